@@ -1,6 +1,7 @@
 #include "app/ChessApplication.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "app/Localization.h"
 #include "app/SearchPaths.h"
 #include "app/SkeletalAnimationLayer.h"
+#include "core/BakedGame.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/DamagedFile.h"
@@ -33,6 +35,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/MessageBox.h"
 #include "platform/engine/system/Random.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
@@ -126,7 +129,49 @@ ChessApplication* ChessApplication::getInstance() {
     return instance;
 }
 
+namespace {
+
+/// A text of the strings table, or these words where the folder lacks the table itself.
+std::string startWords(std::string_view key, std::string_view fallback) {
+    std::string words = LL(key);
+    return words == key ? std::string(fallback) : words;
+}
+
+/// What the start reads first and the folder lacks, by its path below the folder; empty for a game hall, whose hall
+/// checks each module before it starts one.
+std::vector<std::string> lackedAtTheStart() {
+    const std::string root = engine::FileUtils::getResourceRoot();
+    const std::string below = root.empty() || root.ends_with('/') ? root : root + "/";
+    const baked_game::Holds holds = [&](const std::string& path) {
+        return engine::FileUtils::getFileSize(below + path) > 0;
+    };
+    return baked_game::lacksForTheStart(engine::FileUtils::readText(below + std::string(baked_game::kFeatureFile)),
+                                        holds);
+}
+
+}  // namespace
+
+/// The start cannot go on: the player reads why, in the system's message window where there is a window, and the
+/// game ends with a status of its own.
+void ChessApplication::endTheStart(const std::string& why) {
+    const std::string words = checkedFormat(
+        startWords("start_cannot_go_on", "The game cannot start: %s. Install or bake the game again."), why);
+    engine::log::error("{}", words);
+    // Nobody is there to dismiss the window in a driven run.
+    if (!engine::Clock::isDriven()) engine::showMessageWindow(words, funConst ? funConst->GameName : "qvgame");
+    Director::getInstance()->end(kCannotStartStatus);
+}
+
 bool ChessApplication::applicationDidFinishLaunching() {
+    try {
+        return launch();
+    } catch (const std::exception& error) {
+        endTheStart(error.what());
+        return false;
+    }
+}
+
+bool ChessApplication::launch() {
     mainThread = std::this_thread::get_id();
     host::DesktopHost::onTestPayment = askTestPayment;
     host::DesktopHost::packageName = kJavaPackage;
@@ -144,6 +189,11 @@ bool ChessApplication::applicationDidFinishLaunching() {
     search_paths::addGameHall();
     GameHallConst::initInstance();
     if (!gameHallConst->EnableGameHallMode) {
+        if (const auto lacked = lackedAtTheStart(); !lacked.empty()) {
+            endTheStart(checkedFormat(startWords("start_lacks_files", "its folder lacks %s, which the start reads"),
+                                      fmt::format("{}", fmt::join(lacked, ", "))));
+            return false;
+        }
         FunctionConst::initInstance();
         search_paths::addSharedOfGame(funConst->GamePath);
     }
@@ -204,11 +254,16 @@ void ChessApplication::launchGameHall() {
 }
 
 void ChessApplication::enterGame() {
-    FunctionConst::initInstance();
-    search_paths::addPatches(funConst->GamePath);
-    search_paths::addGame(funConst->GamePath);
-    nameWindow(funConst->GameName);
-    Chess::getInstance()->didFinishLaunching();
+    // A file that the start reads and cannot use ends the start here, in words, rather than the process.
+    try {
+        FunctionConst::initInstance();
+        search_paths::addPatches(funConst->GamePath);
+        search_paths::addGame(funConst->GamePath);
+        nameWindow(funConst->GameName);
+        Chess::getInstance()->didFinishLaunching();
+    } catch (const std::exception& error) {
+        endTheStart(error.what());
+    }
 }
 
 void ChessApplication::enterGameHall() {

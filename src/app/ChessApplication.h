@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "platform/engine/Application.h"
@@ -16,6 +17,8 @@ class ChessApplication : public engine::Application {
 public:
     static constexpr int kLogoAnimationTag = 888;
     static constexpr const char* kBackgroundLayerName = "bglayer";
+    /// The exit status of a start that its folder cannot serve.
+    static constexpr int kCannotStartStatus = 3;
 
     ChessApplication();
     ~ChessApplication() override;
@@ -48,6 +51,8 @@ public:
     GameHallLayer* getGameHallLayer() const;
 
 private:
+    bool launch();
+    void endTheStart(const std::string& why);
     void launchGame();
     void launchGameHall();
     void enterGame();

@@ -26,4 +26,23 @@ std::string lacks(const std::optional<std::string>& featureText, const Holds& ho
     return {};
 }
 
+std::vector<std::string> lacksForTheStart(const std::optional<std::string>& featureText, const Holds& holds) {
+    std::vector<std::string> missing;
+    for (const std::string_view file : kSharedStartFiles)
+        if (std::string path = std::string(kSharedFolder) + std::string(file); !holds(path))
+            missing.push_back(std::move(path));
+    if (!featureText) {
+        missing.emplace_back(kFeatureFile);
+        return missing;
+    }
+    const std::optional<std::string> game = gameFolder(*featureText);
+    if (!game) {
+        missing.push_back(lacks(featureText, holds));
+        return missing;
+    }
+    for (const std::string_view file : kKeyFiles)
+        if (std::string path = *game + std::string(file); !holds(path)) missing.push_back(std::move(path));
+    return missing;
+}
+
 }  // namespace baked_game

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <sys/wait.h>
+
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "app/SkeletalAnimationLayer.h"
+#include "core/BakedGame.h"
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
 #include "core/Settings.h"
@@ -369,3 +372,69 @@ TEST(Start, AHeadlessStartToTheTitleMapsOnlyTheTransferLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The baked sample in a folder of the test's own, by links, without the file at `lacking` (a path below
+/// the folder) or with these bytes in its place.
+void copyBakeWithout(const std::filesystem::path& to, const std::string& lacking,
+                     const std::optional<std::string>& damaged = std::nullopt) {
+    namespace fs = std::filesystem;
+    const fs::path from = support::contentDir("classic");
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (fs::relative(entry.path(), from) != lacking)
+            fs::create_symlink(entry.path(), target);
+    }
+    if (damaged) std::ofstream(to / lacking, std::ios::binary) << *damaged;
+}
+
+struct Ended {
+    int status = 0;
+    bool aborted = false;
+    std::string log;
+};
+
+/// Starts the game headless on the folder, which a start that goes on to its title never ends.
+Ended startOn(const std::filesystem::path& resources, const std::filesystem::path& folder) {
+    const std::string log = folder / "log.txt";
+    const std::string command =
+        fmt::format("timeout 600 '{}' --headless --seed 1 --no-service --resources '{}' --data '{}' >'{}' 2>&1",
+                    (support::binaryDir() / "qvgame").string(), resources.string(), (folder / "data").string(), log);
+    const int status = std::system(command.c_str());
+    std::ifstream lines(log);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) || WEXITSTATUS(status) == 134,
+            std::string(std::istreambuf_iterator<char>(lines), {})};
+}
+
+}  // namespace
+
+// Each file that the start reads first, missing from a bake, is named in the words that the player reads, and the
+// game ends with a status of its own rather than an abort; so does a layout of the start that cannot be read.
+TEST(Start, AFolderThatLacksWhatTheStartReadsIsToldInWords) {
+    std::ifstream features(support::contentDir("classic") / baked_game::kFeatureFile);
+    const auto game = baked_game::gameFolder(std::string(std::istreambuf_iterator<char>(features), {}));
+    ASSERT_TRUE(game);
+    std::vector<std::string> lacking;
+    for (const std::string_view file : baked_game::kSharedStartFiles)
+        lacking.push_back(std::string(baked_game::kSharedFolder) + std::string(file));
+    for (const std::string_view file : baked_game::kKeyFiles) lacking.push_back(*game + std::string(file));
+    for (const std::string& file : lacking) {
+        const support::TempDir folder;
+        copyBakeWithout(folder.path() / "content", file);
+        const Ended ended = startOn(folder.path() / "content", folder.path());
+        EXPECT_FALSE(ended.aborted) << file << "\n" << ended.log;
+        EXPECT_NE(ended.status, 0) << file;
+        EXPECT_THAT(ended.log, testing::HasSubstr("The game cannot start: its folder lacks " + file)) << file;
+    }
+
+    const support::TempDir folder;
+    copyBakeWithout(folder.path() / "content", "GameResources/globalres/ty_DengLuZhuJieMian.csb", "not a layout");
+    const Ended ended = startOn(folder.path() / "content", folder.path());
+    EXPECT_FALSE(ended.aborted) << ended.log;
+    EXPECT_EQ(ended.status, ChessApplication::kCannotStartStatus) << ended.log;
+    EXPECT_THAT(ended.log, testing::HasSubstr("The game cannot start: The layout ty_DengLuZhuJieMian.csb cannot be "
+                                              "loaded"));
+}

@@ -5,6 +5,7 @@
 #include "bake/Baker.h"
 #include "bake/art/Expression.h"
 #include "bake/art/Picture.h"
+#include "core/BakedGame.h"
 #include "core/SecretFile.h"
 #include "support/Paths.h"
 
@@ -36,7 +37,27 @@ protected:
         assets.write("shared/shapes.svg", kShapes);
     }
 
-    bake::BakeResult bake() { return bake::bakeAll(assets.path(), out.path()); }
+    bake::BakeResult bake() {
+        standInForTheStart();
+        return bake::bakeAll(assets.path(), out.path());
+    }
+
+    /// A bake stops without the files that the game's start reads: a case that writes no source of its own for one
+    /// has it as a plain file, so that what it bakes is a game that starts.
+    void standInForTheStart() {
+        const auto standIn = [&](const std::string& plain, const std::string& source) {
+            const bool own = !source.empty() && exists(assets.path() / source);
+            if (own)
+                bake::fs::remove(assets.path() / plain);
+            else if (!exists(assets.path() / plain))
+                assets.write(plain, "stand-in");
+        };
+        for (const std::string_view file : baked_game::kSharedStartFiles)
+            if (file != "strings.xml") standIn("shared/files/" + std::string(file), "");
+        standIn("sample/files/json/dic_hero.json", "sample/json/dic_hero.json");
+        standIn("sample/files/Scenes/R_00.eex_new", "sample/scenes/R_00.scene");
+        standIn("sample/files/logo.jpg", "");
+    }
 
     bake::fs::path path(const std::string& name, const std::string& variant = "classic") const {
         return out.path() / variant / "GameResources" / name;
@@ -480,6 +501,19 @@ TEST_F(BakerTest, AFailedBakeLeavesWhatWasMadeBefore) {
                 testing::Each(testing::Property(
                     &bake::fs::directory_entry::path,
                     testing::Property(&bake::fs::path::filename, testing::Not(std::string("unpublished"))))));
+}
+
+// An assets folder with nothing in it makes no game: the bake stops, naming each file that the game's start reads.
+TEST(BakerEmpty, AFolderWithoutWhatTheStartReadsStopsNamingEach) {
+    const support::TempDir assets, out;
+    const bake::BakeResult result = bake::bakeAll(assets.path(), out.path());
+    EXPECT_THAT(result.made, IsEmpty());
+    EXPECT_THAT(result.errors, AllOf(Contains(AllOf(HasSubstr("shared: nothing here makes ty_DengLuZhuJieMian.csb"),
+                                                    HasSubstr("which the game reads as it starts"))),
+                                     Contains(HasSubstr("sample: nothing here makes json/dic_hero.json")),
+                                     Contains(HasSubstr("sample: nothing here makes Scenes/R_00.eex_new")),
+                                     Contains(HasSubstr("sample: nothing here makes logo.jpg"))));
+    EXPECT_FALSE(exists(out.path() / "classic"));
 }
 
 TEST(ExpressionTest, ExpandsNamesAndExpressions) {

@@ -265,8 +265,8 @@ TEST(SceneAssembler, TheBakeFailsOnWhatASceneNamesAndNothingMakes) {
     assets.write("sample/json/dic_hero.json", R"([{"hid": 1, "name": "Ann"}])");
     assets.write("sample/scenes/R_00.scene", "army ann\narmy 2\nbackground picture=9\nending\n");
     EXPECT_THAT(bake::bakeAll(assets.path(), out.path()).errors,
-                testing::ElementsAre(HasSubstr("R_00.scene:2: dic_hero.hid has no 2"),
-                                     HasSubstr("R_00.scene:3: there is no file \"img/Mmap/9.jpg\"")));
+                testing::IsSupersetOf({HasSubstr("R_00.scene:2: dic_hero.hid has no 2"),
+                                       HasSubstr("R_00.scene:3: there is no file \"img/Mmap/9.jpg\"")}));
 }
 
 }  // namespace

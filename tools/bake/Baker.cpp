@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "Publisher.h"
 #include "Steps.h"
+#include "core/BakedGame.h"
 
 namespace bake {
 namespace {
@@ -48,6 +50,28 @@ void inParallel(std::size_t count, const Work& work) {
         threads.emplace_back([&] {
             for (std::size_t index = next++; index < count; index = next++) work(index);
         });
+}
+
+/// The files that the game's start reads first, as the game's own check names them, which the sources must make: a
+/// game without one ends as it starts.
+std::vector<std::string> lackedAtTheStart(const Plan& plan, const std::vector<Variant>& variants) {
+    constexpr std::string_view kRoot = "GameResources/";
+    const std::string featureText = nlohmann::json{{"GamePath", plan.sample.target}}.dump();
+    const auto made = [&](const std::string& path) {
+        const std::string output = path.substr(kRoot.size());
+        const auto settles = [&](const Variant& variant) { return variant.settings.contains(output); };
+        return plan.makes(output) || (!variants.empty() && std::ranges::all_of(variants, settles));
+    };
+    std::vector<std::string> errors;
+    for (const std::string& path : baked_game::lacksForTheStart(featureText, made)) {
+        const std::string output = path.substr(kRoot.size());
+        const Tree& tree = output.starts_with(plan.shared.target + "/") ? plan.shared : plan.sample;
+        errors.push_back(
+            fmt::format("{}: nothing here makes {}, which the game reads as it starts, and without which "
+                        "it ends at once: add the source that makes it, as the sample has one",
+                        tree.source.string(), output.substr(tree.target.size() + 1)));
+    }
+    return errors;
 }
 
 void publishAll(const Plan& plan, Publisher& publisher, const std::vector<Variant>& variants, BakeResult& result) {
@@ -92,7 +116,8 @@ BakeResult bakeAll(const fs::path& assets, const fs::path& out) {
         const auto variants = loadVariants(plan);
         result.warnings = plan.warnings;
 
-        result.errors = brokenReferences(plan);
+        result.errors = lackedAtTheStart(plan, variants);
+        std::ranges::move(brokenReferences(plan), std::back_inserter(result.errors));
         if (!result.errors.empty()) return result;
         Publisher publisher(out, Fingerprint().add(readFile(kOwnProgram)).add(keyProbe));
         publishAll(plan, publisher, variants, result);
