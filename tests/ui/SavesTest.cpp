@@ -817,20 +817,43 @@ TEST_F(Saves, AFailedDownloadTellsThePlayerAndLosesNothing) {
     fs::remove(fileOf(1, true));
     history->SetMoney(kLaterMoney);
     openSlots(StoreLoadController::LOAD);
-    for (const auto& [fault, key] :
-         {std::pair{Fault::Garbage, "save_unreadable"}, {Fault::ServerError, "qingqiushibai"}}) {
+    // A page that is no save, from a peer other than the service, is told as the network's failure, and the service's
+    // error in its words; a text that is a save's form and no save is a damaged save.
+    for (const auto& [fault, words] : {std::pair<Fault, std::string>{Fault::Garbage, LL("wangluocuowuqingchongshi")},
+                                       {Fault::ServerError, "failing on request"},
+                                       {Fault::None, LL("save_unreadable")}}) {
         service().setFault("/cloudsave/download", fault);
+        if (fault == Fault::None)
+            service().setHandler("/cloudsave/download", [](service::Call&) { return service::Reply::bytes("QUJD"); });
         confirm("text No.1");
-        awaitText(LL(key));
+        awaitText(words);
         EXPECT_EQ(history->GetMoney(), kLaterMoney);
         EXPECT_TRUE(StoreLoadController::getInstance()->isShown());
     }
+    service().setHandler("/cloudsave/download", {});
 }
 
 class EveryDownloadAnswer : public Saves, public testing::WithParamInterface<support::Answer> {};
 
+/// What the player reads where a download brought no save: the service's words, the game's word for a refusal without
+/// any, and the network's where no service answered; never that a save that never came is damaged.
+std::string wordsOfAFailedDownload(support::Answer answer) {
+    using support::Answer;
+    if (const std::optional<std::string> words = support::refusalWordsOf(answer)) return *words;
+    if (support::refusedByTheService(answer)) return LL("qingqiushibai");
+    const bool noPeer = answer == Answer::None || answer == Answer::TimeOut || answer == Answer::Lost;
+    return LL(noPeer ? "net_unreachable" : "wangluocuowuqingchongshi");
+}
+
+std::vector<support::Answer> everyDownloadAnswer() {
+    std::vector<support::Answer> answers(std::begin(support::kEveryAnswer), std::end(support::kEveryAnswer));
+    answers.insert(answers.end(), std::begin(support::kOtherRefusals), std::end(support::kOtherRefusals));
+    return answers;
+}
+
 // Whatever comes back to a slot's download, the word that it is under way, which has no button, closes as the request
-// ends: the game is loaded, or the slots stay with the game played unchanged, and Back leaves them.
+// ends: the game is loaded, or the slots stay with the game played unchanged, the player reads why in the words of
+// whoever answered, and Back leaves them.
 TEST_P(EveryDownloadAnswer, EndsTheWaitOnAScreenThePlayerCanLeave) {
     openSlots(StoreLoadController::SAVE);
     confirm("text No.1");
@@ -839,17 +862,23 @@ TEST_P(EveryDownloadAnswer, EndsTheWaitOnAScreenThePlayerCanLeave) {
     openSlots(StoreLoadController::LOAD);
     support::answerWith(service(), "/cloudsave/download", GetParam());
     confirm("text No.1");
-    play("wait-for not text \"" + LL("正在下载云存档") + "\"\nwait 30");
+    play("wait-for not text \"" + LL("正在下载云存档") + "\"");
     support::answerNormally(service(), "/cloudsave/download");
     EXPECT_FALSE(ComformScreenController::getInstance()->isShown());
     EXPECT_EQ(service().received("/cloudsave/download").size(), 1u);
+    if (GetParam() != support::Answer::Late) {
+        awaitText(wordsOfAFailedDownload(GetParam()));
+        play("expect not text \"" + LL("save_unreadable") + "\"");
+        shot("told");
+    }
+    play("wait 30");
     if (!StoreLoadController::getInstance()->isShown()) return;
     EXPECT_EQ(history->GetMoney(), kLaterMoney) << "a download that failed loads nothing";
     play("key back\nwait 30");
     EXPECT_FALSE(StoreLoadController::getInstance()->isShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryDownloadAnswer, testing::ValuesIn(support::kEveryAnswer),
+INSTANTIATE_TEST_SUITE_P(Table, EveryDownloadAnswer, testing::ValuesIn(everyDownloadAnswer()),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 // A question that takes the place of a download's word while it runs stays when the download ends, and hears its

@@ -12,6 +12,7 @@
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
+#include "platform/engine/system/Base64.h"
 #include "state/History.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
@@ -35,6 +36,13 @@ CloudReply replyOf(const engine::HttpResponse& response) {
     if (!reply.parsed) reply.json = Json::Value();
     reply.answer = ServiceAnswer::read(response, reply.json);
     return reply;
+}
+
+/// A save comes as Base64 text: JSON in its place is the service's word on the request, and any other page one of
+/// another peer, such as a portal's with status 200. Neither is a save, damaged or not.
+bool isSaveText(std::string_view text) {
+    const auto bytes = engine::base64Decode(text);
+    return bytes && !bytes->empty();
 }
 
 }  // namespace
@@ -122,16 +130,12 @@ void CloudForm::download(bool withDialog, std::function<void(const std::string&)
         // stays to be answered.
         ComformScreenController* shown = ComformScreenController::getInstance();
         if (withDialog && shown->isShown() && shown->getMessage() == LL("正在下载云存档")) shown->show(false);
-        if (response.code == kHttpOk) {
-            // On its way through the form every "+" has become a blank.
-            std::string text = response.body;
-            std::ranges::replace(text, ' ', '+');
-            return callback(text);
-        }
-        const std::string reason = response.code == kHttpNotFound     ? LL("meiyouwangluo")
-                                   : response.code == kHttpBadRequest ? replyOf(response).message()
-                                                                      : "";
-        GlobalPrompt::showGlobalPrompt(reason.empty() ? LL("qingqiushibai") : reason);
+        // On its way through the form every "+" has become a blank.
+        std::string text = response.body;
+        std::ranges::replace(text, ' ', '+');
+        if (response.code == kHttpOk && isSaveText(text)) return callback(text);
+        // A save that never came is not said to be damaged.
+        online::sayNotGranted(FormReply::from(response));
     });
     if (!withDialog) return;
     ComformScreenController* dialog = ComformScreenController::getInstance();
