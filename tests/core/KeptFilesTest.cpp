@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -13,8 +14,9 @@
 // Every file that the game keeps in its own folder is read by one reader, `readKeptFile` (src/core/DamagedFile.h),
 // which tells a file that is damaged from one that is missing: read any other way, a file emptied or cut short reads
 // as none, and the game writes over it with no word to the player and no copy for support. This check finds a read of
-// the game's own folder anywhere else in src/, however its path is made: named in the call, bound to a name before it,
-// or made by a function of the same file.
+// the game's own folder anywhere else in src/, however its path is made and read: named in the call, bound to a name
+// before it, made by a function of the same file, handed to a function or a lambda that reads it, or to the
+// constructor of a class that reads it, by a stream of either way too.
 //
 // It leaves, by design: the platform layer, which stands below the reader and keeps two files with a rule of their
 // own (`settings.plist`, whose damage `UserDefault::onDamaged` hears, and the device id's copy beside it); the saves
@@ -91,11 +93,30 @@ struct PathRead {
 std::vector<PathRead> directPathReadsIn(const std::string& code) {
     static const std::regex pathRead(
         R"(\b(readText|readBytes|directReadFile|encryptReadFile|readResource|Plist::read|Plist::load|fopen)\s*\()"
-        R"(|\bifstream\s+\w+\s*[({]|\bifstream\s*[({])");
+        R"(|\b(?:if|f)stream\s+\w+\s*[({]|\b(?:if|f)stream\s*[({])");
+    // A stream made first and opened after, as "std::ifstream in; in.open(path);".
+    static const std::regex madeStream(R"(\b(?:if|f)stream\s+(\w+)\s*;)");
     std::vector<PathRead> reads;
+    // Most sources read no file: the words of the readers spare them the expressions below.
+    static constexpr std::string_view kReaderWords[] = {"read", "Read", "Plist", "fopen", "stream"};
+    if (std::ranges::none_of(kReaderWords, [&](std::string_view word) { return code.find(word) != code.npos; }))
+        return reads;
+    const auto add = [&](size_t at, size_t open) {
+        const std::vector<std::string> arguments = argumentsAt(code, open);
+        // A stream of both ways reads unless it is opened only to write.
+        const bool writes = arguments.size() > 1 && holdsWord(arguments[1], "out") && !holdsWord(arguments[1], "in");
+        if (!writes) reads.push_back({at, arguments.front()});
+    };
     for (std::sregex_iterator call(code.begin(), code.end(), pathRead), end; call != end; ++call)
-        reads.push_back(
-            {static_cast<size_t>(call->position()), argumentsAt(code, call->position() + call->length() - 1).front()});
+        add(static_cast<size_t>(call->position()), call->position() + call->length() - 1);
+    for (std::sregex_iterator
+             made(code.find("stream ") == code.npos ? code.end() : code.begin(), code.end(), madeStream),
+         end;
+         made != end; ++made) {
+        const std::regex opened("\\b" + (*made)[1].str() + R"(\s*(\.|->)\s*open\s*\()");
+        for (std::sregex_iterator call(code.begin(), code.end(), opened); call != end; ++call)
+            add(static_cast<size_t>(call->position()), call->position() + call->length() - 1);
+    }
     return reads;
 }
 
@@ -105,10 +126,12 @@ std::vector<PathRead> pathReadsIn(const std::string& code) {
     std::vector<PathRead> reads = directPathReadsIn(code);
     // A function that reads its parameter holds a read itself.
     if (reads.empty()) return reads;
-    static const std::regex defined(R"(\b(\w+)\s*\(([^()]*)\)\s*(const\s*)?\{)");
+    // A function, or a lambda bound to a name, as "const auto whole = [](const std::string& path) { ... };".
+    static const std::regex defined(
+        R"(\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)\s*(?:const\s*|mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{)");
     for (std::sregex_iterator found(code.begin(), code.end(), defined), end; found != end; ++found) {
         const size_t open = found->position() + found->length() - 1;
-        const std::vector<std::string> parameters = argumentsAt(code, found->position(1) + found->length(1));
+        const std::vector<std::string> parameters = argumentsAt(code, code.find('(', found->position(1)));
         for (const PathRead& read : directPathReadsIn(code.substr(open, code_text::closing(code, open) - open))) {
             const auto handed = std::ranges::find_if(parameters, [&](const std::string& parameter) {
                 const size_t name = parameter.find_last_of(" &*");
@@ -128,8 +151,44 @@ std::vector<PathRead> pathReadsIn(const std::string& code) {
     return reads;
 }
 
-/// Every line of a source that reads a kept file past its reader, as "line: why".
-std::vector<std::string> keptFileReadsIn(const std::string& text, const std::regex& notKeptName = kNotKept) {
+/// The classes that read the path that their constructor is handed, by name, with the place of that parameter: a
+/// constructor keeps a parameter in a member, `path_(std::move(path))` or `path_ = path;`, that a read of the class
+/// reads, as a shared kept list given its file would.
+using PathTakers = std::map<std::string, size_t, std::less<>>;
+PathTakers classesThatReadTheirPath(const std::string& code) {
+    static const std::regex constructor(R"(\b(\w+)(?:::(\w+))?\s*\(([^()]*)\)\s*(:[^{;]*)?\{)");
+    PathTakers takers;
+    const std::vector<PathRead> reads = directPathReadsIn(code);
+    if (reads.empty()) return takers;
+    static const std::regex declared(R"(\b(?:class|struct)\s+(\w+))");
+    std::set<std::string, std::less<>> classes;
+    for (std::sregex_iterator found(code.begin(), code.end(), declared), end; found != end; ++found)
+        classes.insert((*found)[1]);
+    for (std::sregex_iterator found(code.begin(), code.end(), constructor), end; found != end; ++found) {
+        const std::string name = (*found)[2].matched ? (*found)[2].str() : (*found)[1].str();
+        if ((*found)[2].matched ? (*found)[1] != (*found)[2] : !classes.contains(name)) continue;
+        const size_t open = found->position() + found->length() - 1;
+        const std::string kept = (*found)[4].str() + code.substr(open, code_text::closing(code, open) - open);
+        const std::vector<std::string> parameters = argumentsAt(code, code.find('(', found->position(1)));
+        for (size_t at = 0; at < parameters.size(); ++at) {
+            const size_t cut = parameters[at].find_last_of(" &*");
+            const std::string parameter = parameters[at].substr(cut == std::string::npos ? 0 : cut + 1);
+            if (parameter.empty()) continue;
+            const std::regex member(R"(\b(\w+)\s*(?:[({]|=)\s*(?:std::move\s*\()?\s*)" + parameter + R"(\b)");
+            for (std::sregex_iterator held(kept.begin(), kept.end(), member); held != end; ++held)
+                if ((*held)[1] != parameter && std::ranges::any_of(reads, [&](const PathRead& read) {
+                        return holdsWord(read.path, (*held)[1].str());
+                    }))
+                    takers[name] = at;
+        }
+    }
+    return takers;
+}
+
+/// Every line of a source that reads a kept file past its reader, as "line: why". `takers` are the classes of other
+/// sources that read the path that they are made with.
+std::vector<std::string> keptFileReadsIn(const std::string& text, const std::regex& notKeptName = kNotKept,
+                                         const PathTakers& takers = {}) {
     const std::string code = codeOf(text);
     std::vector<std::string> found;
     const auto fault = [&](size_t at, const char* why) {
@@ -159,17 +218,42 @@ std::vector<std::string> keptFileReadsIn(const std::string& text, const std::reg
             fault(read.at,
                   "a kept file read past its reader: read it with readKeptFile, KeptForm::Plain for a file "
                   "written plain");
+    // A class that reads the path that it is made with, made with a path of the folder: as a variable, a temporary
+    // or by make_unique and make_shared.
+    PathTakers all = classesThatReadTheirPath(code);
+    all.insert(takers.begin(), takers.end());
+    for (const auto& [name, parameter] : all) {
+        if (!holdsWord(code, name)) continue;
+        const std::regex made(R"(\b)" + name + R"(\s*>?\s*(?:\w+\s*)?[({]|\bmake_(?:unique|shared)\s*<\s*)" + name +
+                              R"(\s*>\s*\()");
+        for (std::sregex_iterator use(code.begin(), code.end(), made), end; use != end; ++use) {
+            const std::vector<std::string> arguments = argumentsAt(code, use->position() + use->length() - 1);
+            if (parameter < arguments.size() && names(arguments[parameter], kTheFolder, folder()) &&
+                !names(arguments[parameter], notKeptName, notKept()))
+                fault(use->position(),
+                      "a kept file read past its reader by a class made with its path: make it with the file's name "
+                      "and read it with readKeptFile");
+        }
+    }
     return found;
 }
 
 TEST(KeptFiles, AreReadByTheirOneReaderOnly) {
     std::vector<std::string> found;
     int readers = 0;
-    for (const auto& [relative, text] : code_text::sourcesIn("src")) {
+    const std::vector<code_text::Source> sources = code_text::sourcesIn("src");
+    // A class and its constructor may stand in a header, its reads in the source beside it.
+    PathTakers takers;
+    std::map<std::string, std::string> classFiles;
+    for (const auto& [relative, text] : sources)
+        if (!relative.starts_with("platform/") && !kReaders.contains(relative))
+            classFiles[relative.substr(0, relative.rfind('.'))] += codeOf(text) + "\n";
+    for (const auto& [stem, code] : classFiles) takers.merge(classesThatReadTheirPath(code));
+    for (const auto& [relative, text] : sources) {
         if (relative.starts_with("platform/") || kReaders.contains(relative)) continue;
         readers += holdsWord(codeOf(text), "readKeptFile");
         const bool replays = relative.starts_with("battle/replay/");
-        for (const std::string& fault : keptFileReadsIn(text, replays ? kNotKeptInReplays : kNotKept))
+        for (const std::string& fault : keptFileReadsIn(text, replays ? kNotKeptInReplays : kNotKept, takers))
             found.push_back("src/" + relative + ":" + fault);
     }
     EXPECT_THAT(found, testing::IsEmpty());
@@ -226,6 +310,27 @@ TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
          "void store() {\n    engine::FileUtils::writeFile(path(), text);\n    setDamagedFileAside(path());\n}",
          false},
         {"// read as ChessReadFile(kFile, true) did\nconst char* k = \"readText(getWritablePath())\";", false},
+        // The shapes that a newcomer writes as often: a stream of both ways, one opened after it is made, a lambda
+        // handed the path, and a class that keeps the path that it is made with, as a shared kept list would.
+        {"std::fstream file(keptFilePath(kFile));\nfile >> text;", true},
+        {"std::ifstream in;\nin.open(FileUtils::getWritablePath() + kFile);", true},
+        {"std::fstream file(keptFilePath(kFile), std::ios::out | std::ios::trunc);\nfile << text;", false},
+        {"const auto whole = [](const std::string& path) { return FileUtils::readText(path).value_or(\"\"); };\n"
+         "parse(whole(keptFilePath(kFile)));",
+         true},
+        {"class KeptList {\npublic:\n    explicit KeptList(std::string path) : path_(std::move(path)) {}\n"
+         "    Json::Value load() const { return parse(FileUtils::readText(path_)); }\n\nprivate:\n"
+         "    std::string path_;\n};\nKeptList& payments() {\n"
+         "    static KeptList list(keptFilePath(\"payments.json\"));\n    return list;\n}",
+         true},
+        {"class KeptList {\npublic:\n    explicit KeptList(std::string path) : path_(std::move(path)) {}\n"
+         "    Json::Value load() const { return parse(FileUtils::readText(path_)); }\n\nprivate:\n"
+         "    std::string path_;\n};\nauto list = std::make_unique<KeptList>(FileUtils::getWritablePath() + kFile);",
+         true},
+        {"class KeptList {\npublic:\n    explicit KeptList(std::string name) : name_(std::move(name)) {}\n"
+         "    KeptFile load() const { return readKeptFile(name_); }\n\nprivate:\n"
+         "    std::string name_;\n};\nKeptList list(\"payments.json\");",
+         false},
     };
     for (const auto& [text, found] : cases) EXPECT_EQ(keptFileReadsIn(text).empty(), !found) << text;
 }
