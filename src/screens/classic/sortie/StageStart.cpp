@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Localization.h"
@@ -13,6 +15,8 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/StatConfig.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "state/History.h"
 
@@ -30,6 +34,20 @@ namespace stage_start {
 namespace {
 
 constexpr size_t kLongestSign = 29;
+
+/// The stages whose read has named a price for a start: a start of theirs that the service grants may have taken gold
+/// or items at the service.
+std::set<int>& pricedStages() {
+    return engine::immortal<std::set<int>>();
+}
+
+/// What a granted start took is the service's to count: the purse and the items held show its ledger as the answer
+/// leaves it, not what the game held before the start.
+void readWhatTheStartTook(int stage) {
+    if (!pricedStages().contains(stage)) return;
+    if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
+    qvData->getPlayerCreditsItemList();
+}
 
 struct Exchange {
     const char* name;
@@ -86,9 +104,12 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         checkText += fmt::format("&bossID={}", bossId);
     }
 
-    const auto onReply = [&exchange, done](const ServiceReply& reply) {
+    const auto onReply = [&exchange, done, stage](const ServiceReply& reply) {
         engine::log::debug("{} = {}", exchange.name, js::dump(messageOf(reply)));
         StageStartInfo info = parse(reply);
+        if (&exchange == &kRead && (info.payNum > 0 || info.paySiNum > 0 || info.payGoldNum > 0))
+            pricedStages().insert(stage);
+        if (&exchange == &kRegister && reply.code() == 1) readWhatTheStartTook(stage);
         info.reached = reply.reached();
         // Why a start was turned down, in the words of every refusal: never an empty word.
         info.err_msg = online::refusalWords(reply, LL("wangluocuowuqingchongshi"));
