@@ -11,6 +11,7 @@
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
 #include "core/Settings.h"
+#include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "net/ServiceAnswer.h"
 #include "platform/engine/net/Downloader.h"
@@ -42,6 +43,19 @@ GameHallLayer* hall() {
 std::string packageAddress(const std::string& file) {
     if (file.starts_with("http://") || file.starts_with("https://")) return file;
     return settings::url(settings::kUpdateHost, file.starts_with('/') ? file : "/" + file);
+}
+
+/// Who asks, so that the update host gives each player a place of his own among the downloads that it serves at once.
+/// Only the update host hears the account's token: an address elsewhere is a host that the game does not log in to.
+std::vector<std::string> downloadHeaders(const std::string& address) {
+    const std::string host = settings::url(settings::kUpdateHost, "/");
+    if (!qvData || qvData->playerToken.empty() || !address.starts_with(host)) return {};
+    return {"token: " + qvData->playerToken};
+}
+
+/// The answers of a host that is too busy for the download now and would take it a moment later.
+bool isBusy(int status) {
+    return status == 503 || status == 429;
 }
 
 constexpr const char* kFreshSuffix = ".new";
@@ -165,10 +179,11 @@ void AutoUpdateWorker::downloadUpdate() {
     auto digest = std::make_shared<Sha256Context>();
     cancelled_ = std::make_shared<std::atomic<bool>>(false);
     const int64_t announced = found_.size;
+    const std::string address = packageAddress(found_.file);
     engine::Downloader::download(
-        packageAddress(found_.file), archive,
-        [this, alive = alive_, archive, digest](const std::string& error) {
-            if (*alive) onDownloaded(archive, error, error.empty() ? bytesToHexString(digest->digest()) : "");
+        address, archive,
+        [this, alive = alive_, archive, digest](const std::string& error, int status) {
+            if (*alive) onDownloaded(archive, error, status, error.empty() ? bytesToHexString(digest->digest()) : "");
         },
         // The end is told once, when the whole package has come and holds what was announced.
         [this, alive = alive_, lastBytes, announced](int64_t received, int64_t expected) {
@@ -180,14 +195,16 @@ void AutoUpdateWorker::downloadUpdate() {
         },
         {.maxBytes = announced,
          .onBytes = [digest](std::string_view bytes) { digest->update(bytes); },
-         .cancelled = cancelled_});
+         .cancelled = cancelled_,
+         .headers = downloadHeaders(address)});
 }
 
 void AutoUpdateWorker::cancelDownload() {
     if (cancelled_) cancelled_->store(true);
 }
 
-void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::string& error, const std::string& digest) {
+void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::string& error, int status,
+                                    const std::string& digest) {
     wasCancelled_ = cancelled_ && cancelled_->load();
     cancelled_.reset();
     std::string why = error;
@@ -196,7 +213,8 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
     if (!why.empty()) {
         engine::log::warn("the module download failed: {}", why);
         FileUtils::removeFile(archive);
-        if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(LL(kFailedDownloadKey));
+        if (!error.empty() && isBusy(status)) failureKey_ = kBusyServiceKey;
+        if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(LL(failureKey_));
         return finish(false);
     }
     if (delegate_) delegate_->downloadCompleteCB();
@@ -204,39 +222,50 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
 }
 
 void AutoUpdateWorker::install(const std::string& archive) {
-    auto unpacked = std::make_shared<bool>(false), recorded = std::make_shared<bool>(false);
-    auto refusedEntry = std::make_shared<bool>(false);
+    /// What the pool's task found, read on the main thread once it is done.
+    struct Unpacked {
+        bool whole = false;
+        bool refusedEntry = false;
+        std::string fault;      ///< why it would not play as the module
+        std::string otherGame;  ///< why it is not the game that the hall lists
+        bool recorded = false;
+    };
+    auto unpacked = std::make_shared<Unpacked>();
     const Found package = found_;
     const std::string listedGame = delegate_ ? delegate_->getDownloadGameName() : std::string();
     const std::string folder = moduleFolder(package.package), fresh = folder + kFreshSuffix;
+    const std::string installedFolder = FileUtils::isDirectoryExist(folder) ? folder : std::string();
+    // Reading every table, scene, picture and sound of a module takes seconds for a large one: the window goes on
+    // drawing the hall's "Installing" meanwhile.
     engine::TaskPool::enqueue(
-        [unpacked, recorded, refusedEntry, archive, fresh] {
-            *unpacked = unpackBeside(archive, fresh, *refusedEntry);
-            // The record of the files is made from what was unpacked, before anything can change it.
-            *recorded = *unpacked && module_package::writeRecord(fresh);
+        [unpacked, archive, fresh, package, listedGame, installedFolder] {
+            unpacked->whole = unpackBeside(archive, fresh, unpacked->refusedEntry);
             FileUtils::removeFile(archive);
+            if (!unpacked->whole) return;
+            unpacked->fault = module_package::fault(fresh, package.package, installedFolder);
+            // A first download has no installed version to be held to but the hall's list.
+            if (unpacked->fault.empty() && installedFolder.empty())
+                unpacked->otherGame = module_package::listedFault(fresh, listedGame);
+            // The record of the files is made from what was unpacked, before anything can change it.
+            unpacked->recorded =
+                unpacked->fault.empty() && unpacked->otherGame.empty() && module_package::writeRecord(fresh);
         },
-        [this, alive = alive_, unpacked, recorded, refusedEntry, package, listedGame, folder, fresh] {
+        [this, alive = alive_, unpacked, package, folder, fresh] {
             if (!*alive) return;
-            failureKey_ = *refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
+            failureKey_ = unpacked->refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
             bool installed = false;
-            if (*unpacked) {
-                const std::string installedFolder = FileUtils::isDirectoryExist(folder) ? folder : std::string();
-                if (const std::string why = module_package::fault(fresh, package.package, installedFolder);
-                    !why.empty()) {
-                    engine::log::warn("the package of {} would not play as the module: {}", package.package, why);
-                    failureKey_ = kIncompletePackageKey;
-                } else if (const std::string other =
-                               installedFolder.empty() ? module_package::listedFault(fresh, listedGame) : std::string();
-                           !other.empty()) {
-                    // A first download has no installed version to be held to but the hall's list.
-                    engine::log::warn("the package of {} is not the module listed: {}", package.package, other);
-                    failureKey_ = kOtherGameKey;
-                } else if (!*recorded) {
-                    engine::log::warn("the record of the files of {} could not be written", package.package);
-                } else {
-                    installed = swapIn(fresh, folder);
-                }
+            if (unpacked->whole && !unpacked->fault.empty()) {
+                engine::log::warn("the package of {} would not play as the module: {}", package.package,
+                                  unpacked->fault);
+                failureKey_ = kIncompletePackageKey;
+            } else if (unpacked->whole && !unpacked->otherGame.empty()) {
+                engine::log::warn("the package of {} is not the module listed: {}", package.package,
+                                  unpacked->otherGame);
+                failureKey_ = kOtherGameKey;
+            } else if (unpacked->whole && !unpacked->recorded) {
+                engine::log::warn("the record of the files of {} could not be written", package.package);
+            } else if (unpacked->whole) {
+                installed = swapIn(fresh, folder);
             }
             FileUtils::removeDirectory(fresh);
             if (installed) {

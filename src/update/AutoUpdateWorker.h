@@ -25,6 +25,8 @@ public:
     static constexpr const char* kRefusedPackageKey = "hall_package_refused";
     static constexpr const char* kIncompletePackageKey = "hall_package_incomplete";
     static constexpr const char* kOtherGameKey = "hall_package_other_game";
+    /// The update host had no place for the download just now.
+    static constexpr const char* kBusyServiceKey = "hall_download_busy";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -72,7 +74,7 @@ private:
 
     void onCheckAnswer(const engine::HttpResponse& response, const std::string& package);
     void report(int code);
-    void onDownloaded(const std::string& archive, const std::string& error, const std::string& digest);
+    void onDownloaded(const std::string& archive, const std::string& error, int status, const std::string& digest);
     void install(const std::string& archive);
     void finish(bool succeeded);
 

@@ -18,6 +18,7 @@
 #include "data/tables/TableRow.h"
 #include "platform/engine/system/FileUtils.h"
 #include "script/ScriptHandler.h"
+#include "update/WholeMedia.h"
 
 using engine::FileUtils;
 
@@ -87,19 +88,42 @@ public:
 
     /// Why the file does not load as the game loads it; empty when it does.
     std::string fault(const std::string& path, std::string_view game) const {
-        if (isTable(path, game)) {
-            // The loaders name their tables by the path below the game's folder, which says what the rows hold.
-            const tables::TableFile table(path.substr(game.size()), read(path));
-            return table ? std::string() : path + " does not load as a table";
-        }
+        if (isTable(path, game)) return tableFault(path, game);
         if (isScene(path, game)) {
             const auto scene = read(path);
             return scene && ScriptHandler::isSceneFile(*scene) ? std::string() : path + " does not read as a scene";
+        }
+        if (whole_media::isMedia(path)) {
+            // The engine reads pictures and sounds as they lie, sealed resources or not.
+            const auto bytes = ChessFile::directReadFile(pathIn(folder_, path));
+            return bytes ? whole_media::fault(path, *bytes) : path + " cannot be read";
         }
         return {};
     }
 
 private:
+    /// A table of the game holds rows of the fields that the game reads from it, and rows at all where a new game needs
+    /// them: rows of another table, or none, load as an array and leave a game without generals or stages.
+    std::string tableFault(const std::string& path, std::string_view game) const {
+        // The loaders name their tables by the path below the game's folder, which says what the rows hold.
+        const std::string named = path.substr(game.size());
+        const tables::TableFile table(named, read(path));
+        if (!table) return path + " does not load as a table";
+        const tables::TableFields* declared = tables::fieldsOf(named);
+        if (!declared) return {};
+        if (declared->rows == tables::Rows::Needed && table.size() == 0)
+            return path + " holds no rows, and a new game cannot play without them";
+        for (int row = 0; row < table.size(); ++row) {
+            const Json::Value& value = table.document()[row];
+            if (!value.isObject()) return fmt::format("row {} of {} is not a row of fields", row + 1, path);
+            for (const std::string& field : value.getMemberNames())
+                if (!tables::declares(*declared, field))
+                    return fmt::format("row {} of {} has \"{}\", which the game does not read of {}", row + 1, path,
+                                       field, declared->table);
+        }
+        return {};
+    }
+
     std::string folder_;
     bool encrypted_ = false;
 };
@@ -172,7 +196,8 @@ std::string fault(const std::string& folder, const std::string& package, const s
         if (!FileUtils::isFileExist(pathIn(folder, path))) return "the module lacks " + path;
     }
     const GameFiles files(folder, keys);
-    for (const std::string& path : filesBelow(folder, game))
+    // The pictures and sounds of the hall's own folders too, which the module's screens show.
+    for (const std::string& path : filesBelow(folder, "GameResources/"))
         if (std::string why = files.fault(path, game); !why.empty()) return why;
     if (before) {
         for (const std::string& path : dataOf(installed, game))
@@ -222,9 +247,19 @@ std::optional<std::string> recordFault(const std::string& folder) {
     if (lines.empty() || !readNumber(lines.front(), count) || count != static_cast<int64_t>(lines.size()) - 1)
         return damaged;
 
+    // A record checks what it lists: one without the files that a start reads first checks nothing that matters.
+    std::vector<std::string> unlisted = {std::string(baked_game::kFeatureFile)};
+    if (const std::optional<std::string> game = gameOf(folder))
+        for (const std::string_view file : baked_game::kKeyFiles) unlisted.push_back(*game + std::string(file));
     for (const std::string_view line : std::span(lines).subspan(1)) {
         const std::optional<RecordedFile> recorded = recordedFile(line);
         if (!recorded) return damaged;
+        std::erase(unlisted, recorded->path);
+    }
+    if (!unlisted.empty()) return damaged;
+
+    for (const std::string_view line : std::span(lines).subspan(1)) {
+        const std::optional<RecordedFile> recorded = recordedFile(line);
         const std::string path(recorded->path), file = pathIn(folder, path);
         if (!FileUtils::isFileExist(file)) return "the module lacks " + path;
         if (FileUtils::getFileSize(file) != recorded->size) return path + " is not the size that it was installed with";

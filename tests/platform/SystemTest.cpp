@@ -176,8 +176,8 @@ TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
     HttpClient::send({HttpRequest::Method::Post, host + "/echo", "b", {"x: a"}}, hear);
     HttpClient::send({.url = host + "/silent", .readTimeoutSeconds = 1}, hear);
     HttpClient::send({.url = "file://" + kept}, hear);
-    Downloader::download(host + "/absent", kept, [&](const std::string& error) { heard.push_back(error); });
-    Downloader::download(host + "/file", replaced, [&](const std::string& error) { heard.push_back(error); });
+    Downloader::download(host + "/absent", kept, [&](const std::string& error, int) { heard.push_back(error); });
+    Downloader::download(host + "/file", replaced, [&](const std::string& error, int) { heard.push_back(error); });
     EXPECT_TRUE(heard.empty());
     settle();
     settle();
@@ -257,7 +257,7 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
     const std::jthread listener([&] { server.listen_after_bind(); });
 
     std::vector<std::string> heard;
-    const auto hear = [&](const std::string& error) { heard.push_back(error); };
+    const auto hear = [&](const std::string& error, int) { heard.push_back(error); };
     auto seen = std::make_shared<std::string>();
     const std::string whole = (dir.path() / "whole").string(), longer = (dir.path() / "longer").string(),
                       given = (dir.path() / "given").string();

@@ -10,15 +10,18 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
+#include "data/ChessData.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
 #include "service/Digests.h"
+#include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
@@ -35,6 +38,7 @@ using engine::UserDefault;
 using service::Json;
 
 constexpr const char* kFailed = "The download failed.";
+constexpr const char* kIncomplete = "It does not hold the whole module";
 
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,6 +72,55 @@ struct TricklingHost {
         changed.notify_all();
     }
 };
+
+/// Downloads of the module that other clients hold open, each with the token that it names, having taken its first
+/// bytes, until they are let go.
+class HeldDownloads {
+public:
+    HeldDownloads(const std::string& address, const std::string& path, const std::vector<std::string>& tokens) {
+        for (const std::string& token : tokens)
+            holders_.emplace_back([this, address, path, token] {
+                httplib::Client client(address);
+                client.set_read_timeout(60);
+                client.Get(path, {{"token", token}}, [this](const char*, size_t) {
+                    std::unique_lock lock(mutex_);
+                    if (started_.insert(std::this_thread::get_id()).second) changed_.notify_all();
+                    changed_.wait(lock, [this] { return goingOn_; });
+                    return false;
+                });
+            });
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return started_.size() == tokens.size(); });
+    }
+    ~HeldDownloads() {
+        {
+            const std::scoped_lock lock(mutex_);
+            goingOn_ = true;
+        }
+        changed_.notify_all();
+    }
+    size_t held() const {
+        const std::scoped_lock lock(mutex_);
+        return started_.size();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::thread::id> started_;
+    bool goingOn_ = false;
+    std::vector<std::jthread> holders_;
+};
+
+/// A visitor's login, as the game sends it: the new account's token.
+std::string newVisitor(const std::string& address, const std::string& device) {
+    httplib::Client client(address);
+    const std::string text = "qvid=" + device + "&visitorphone=";
+    const auto result =
+        client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+                    "application/x-www-form-urlencoded");
+    return result ? Json::parse(result->body, nullptr, false).value("token", std::string()) : std::string();
+}
 
 /// The hall's module, downloaded, damaged and offered again through the hall's own screens and the update service.
 class ModuleFaults : public support::RunningGame {
@@ -155,6 +208,10 @@ TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithIts
         {"a byte of the constants changed", [] { flipAByte(gameFolder() / "json/const.json"); }},
         {"the constants cut short", [] { fs::resize_file(gameFolder() / "json/const.json", 100); }},
         {"a battle's scene removed", [] { fs::remove(gameFolder() / "Scenes/S_00.eex_new"); }},
+        // A record that lists none of the files, or not those that the start reads first, would check nothing.
+        {"a record of no files", [] { writeWhole(folder() / "files.record", "0\n"); }},
+        {"a record of one file that the start does not read",
+         [] { writeWhole(folder() / "files.record", "1\n1 - GameResources/readme.txt\n"); }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -325,6 +382,45 @@ std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
     return digests;
 }
 
+// The package download says who asks, so that each player has places of his own among the downloads that the service
+// sends at once: four other players' downloads under way leave room for the fifth's, which comes whole. Where the
+// service has no place for a download, the hall says to try again in a moment and version 1 stays as it was.
+TEST_F(ModuleFaults, EachPlayersDownloadHasItsOwnPlaceAndABusyServiceIsToldAsOneToTryAgain) {
+    acceptAndOpenTheModule();
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("file_2")) << real;
+    const std::string path = real["file_2"];
+    const std::string own = qvData->playerToken;
+    ASSERT_FALSE(own.empty());
+    std::vector<std::string> others;
+    for (int player = 0; player < 4; ++player)
+        others.push_back(newVisitor(service().address(), fmt::format("other{}", player)));
+    ASSERT_EQ(std::count(others.begin(), others.end(), std::string()), 0);
+    {
+        const HeldDownloads theirs(service().address(), path, others);
+        ASSERT_EQ(theirs.held(), others.size());
+        download();
+    }
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    const auto asked = service().received(path);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().header("token"), own);
+
+    const auto installed = digestsBelow(folder());
+    announceAt(path, real["size_2"], real["sha256_2"]);
+    {
+        const HeldDownloads mine(service().address(), path, {own, own, own, own});
+        ASSERT_EQ(mine.held(), 4u);
+        download("Start");
+        play("expect text \"" + LL(AutoUpdateWorker::kBusyServiceKey) + "\"");
+        shot("hall-download-busy");
+    }
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_EQ(digestsBelow(folder()), installed);
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
 TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
     acceptAndOpenTheModule();
     const struct {
@@ -443,6 +539,57 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     EXPECT_EQ(readWhole(folder() / "GameResources/next.txt"), filler);
     upToDate();
     play("tap Button_1\nwait-for Button_ksyx");
+}
+
+// Packages of the size and the digest announced whose tables load as arrays and whose pictures and sounds begin as
+// theirs do, yet hold what the game cannot play: no generals, another table's rows, no stages, a title picture or a
+// sound cut short. Each is refused with version 1 kept file for file, and a new game of version 1 marches.
+TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOfVersionOneMarches) {
+    acceptAndOpenTheModule();
+    download();
+    const auto installed = digestsBelow(folder());
+    const fs::path next = data.path() / "next";
+    const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
+        fs::remove_all(next);
+        fs::copy(folder(), next, fs::copy_options::recursive);
+        change(next / "GameResources/lantern");
+    };
+    const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) * 2 / 3); };
+    const auto firstOf = [](const fs::path& below, const std::string& suffix) {
+        for (const auto& entry : fs::recursive_directory_iterator(below))
+            if (entry.path().extension() == suffix) return entry.path();
+        return fs::path();
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& game)> change;
+    } packages[] = {
+        {"no generals", [](const fs::path& game) { writeWhole(game / "json/dic_hero.json", "[]"); }},
+        {"the generals' table holding the stages' rows",
+         [](const fs::path& game) { writeWhole(game / "json/dic_hero.json", readWhole(game / "json/dic_gk.json")); }},
+        {"the generals' table holding numbers",
+         [](const fs::path& game) { writeWhole(game / "json/dic_hero.json", "[1, 2, 3]"); }},
+        {"no stages", [](const fs::path& game) { writeWhole(game / "json/dic_gk.json", "[]"); }},
+        {"no ground to walk on", [](const fs::path& game) { writeWhole(game / "json/dic_jobWalk.json", "[]"); }},
+        {"the title's picture cut short", [&](const fs::path& game) { cut(game / "logo.jpg"); }},
+        {"a picture cut short", [&](const fs::path& game) { cut(firstOf(game, ".png")); }},
+        {"a bitmap cut short", [&](const fs::path& game) { cut(firstOf(game.parent_path(), ".bmp")); }},
+        {"a sound cut short", [&](const fs::path& game) { cut(firstOf(game, ".wav")); }},
+        {"music cut short", [&](const fs::path& game) { cut(firstOf(game.parent_path(), ".mp3")); }},
+    };
+    for (const auto& package : packages) {
+        SCOPED_TRACE(package.what);
+        fromVersionOne(package.change);
+        announceFolder(next);
+        download(kIncomplete);
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(digestsBelow(folder()), installed);
+        EXPECT_EQ(caption(), "Start");
+    }
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx\ninclude " +
+         (support::sourceDir() / "tests/play/steps/first-battle.play").string());
+    play("expect screen BattleScreen");
 }
 
 /// An earlier run's: the agreement accepted, the module downloaded and started, and its first battle begun, which

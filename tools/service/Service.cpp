@@ -17,6 +17,7 @@
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Workers.h"
+#include "service/features/GameHall.h"
 
 namespace service {
 namespace {
@@ -223,6 +224,7 @@ bool Service::start(int port) {
     // Data that it cannot read, or a database lost beside its accounts' files, is not served as if it were new; nor is
     // a folder that holds no game served as one.
     if (!fault().empty()) return false;
+    removeHalfMadePackages(config_.dataFolder);
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();

@@ -6,9 +6,14 @@
 /// that has another, so that a misspelt field stops the bake instead of reading as 0.
 namespace tables {
 
+/// Whether a new game can play from the table with no rows: without generals, stages, jobs or the ground that they
+/// walk on, it cannot.
+enum class Rows { MayBeNone, Needed };
+
 struct TableFields {
     std::string_view table;   ///< "dic_gk" for json/dic_gk.json
     std::string_view fields;  ///< separated by blanks
+    Rows rows = Rows::MayBeNone;
 };
 
 inline constexpr TableFields kTableFields[] = {
@@ -29,7 +34,8 @@ inline constexpr TableFields kTableFields[] = {
     {"dic_filter_class", "index list_id name shop_id"},
     {"dic_gk",
      "ban_autoload ban_skin ban_type battle_value buyhid buyid can_replay enter_from_bigmap gkid gkname guideRid hid "
-     "map_seid openhid seid sweep_type tubian_seid type type1 type_tubian version"},
+     "map_seid openhid seid sweep_type tubian_seid type type1 type_tubian version",
+     Rows::Needed},
     {"dic_goldMall",
      "buy_times class display gk_id gold_id good_id hotsell index level name num object_id oncebuymax price promotion "
      "rebuy refresh tips vip_open"},
@@ -45,7 +51,8 @@ inline constexpr TableFields kTableFields[] = {
     {"dic_hechengsx", "id itid name ueid"},
     {"dic_hero",
      "assist_id atk burst coat_id def face_id fortune good_id hid hp info ints jobid kill killid level level_max mp "
-     "name retreat rimg_id seid skill spid stealitem tujian_id up_ex weapon_id"},
+     "name retreat rimg_id seid skill spid stealitem tujian_id up_ex weapon_id",
+     Rows::Needed},
     {"dic_heroinfo", "atk burst def display face_id fortune hid info ints name nation"},
     {"dic_item",
      "Itidnum1 Itidnum2 Itidnum3 Itidnum4 battle_value cid frame free good_id hid image_id info isThinking item_effect "
@@ -56,16 +63,17 @@ inline constexpr TableFields kTableFields[] = {
     {"dic_itemType", "imgid itLL itfun itid itname itpos sellid"},
     {"dic_job",
      "atk atkid burst changejob_imgid def fortune hp_up imgid info ints jobid level move mp_up music name seid shiye "
-     "spe spid"},
+     "spe spid",
+     Rows::Needed},
     {"dic_job_class",
-     "Transfer atk_delay atk_music cid cval ex_job_type job_type job_wuxing jobid name skill wuqitushi"},
+     "Transfer atk_delay atk_music cid cval ex_job_type job_type job_wuxing jobid name skill wuqitushi", Rows::Needed},
     {"dic_job_pk", "cid cidpk hart"},
     {"dic_jobchange", "atk burst changeid consume def fortune frontid good_id grade info ints jobid level name"},
     {"dic_jobimgid", "1 2 3 4 5 6 hid"},
     {"dic_jobItem", "1 2 3 4 5 6 7 job"},
     {"dic_jobSkill", "jobid lv_up skid"},
-    {"dic_jobTerrain", "1 10 11 12 13 14 15 16 17 18 19 2 20 21 22 23 24 25 3 4 5 6 7 8 9 class"},
-    {"dic_jobWalk", "1 10 11 12 13 14 15 16 17 18 19 2 20 21 22 23 24 25 3 4 5 6 7 8 9 class"},
+    {"dic_jobTerrain", "1 10 11 12 13 14 15 16 17 18 19 2 20 21 22 23 24 25 3 4 5 6 7 8 9 class", Rows::Needed},
+    {"dic_jobWalk", "1 10 11 12 13 14 15 16 17 18 19 2 20 21 22 23 24 25 3 4 5 6 7 8 9 class", Rows::Needed},
     {"dic_kanbanTalk", "content id path random tabs type"},
     {"dic_kill_txt", "1 2 3 killid"},
     {"dic_level_exp", "level_exp type"},
@@ -121,7 +129,7 @@ inline constexpr TableFields kTableFields[] = {
     {"juezhan_main", "boss_img describe gk_id juezhan_id juezhan_name"},
     {"juezhan_medal", "img juezhan_id order score stage"},
     {"juezhan_reward", "juezhan_id name num reward stage"},
-    {"map_terrain", "effect mapid music name seid type"},
+    {"map_terrain", "effect mapid music name seid type", Rows::Needed},
     {"net_ward",
      "costAddNum costBaseNum costID costMaxNum costSiAddNum costSiBaseNum costSiID costSiMaxNum costType cycle "
      "difficulty endTime freeRewardNum gkid maxRewardNum refreshTime startTime sweep_on time_limit"},

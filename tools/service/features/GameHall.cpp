@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "service/features/GameHall.h"
+
 #include "service/Digests.h"
 #include "service/Routes.h"
 
@@ -19,6 +21,7 @@ constexpr int kAvailableForDownload = 1;
 constexpr int kStatusNewPackage = 100, kStatusUpToDate = 101;
 constexpr int kPackageVersion = 1;
 constexpr std::string_view kPackagePath = "/modules/";
+constexpr std::string_view kPackageFolder = "packages", kPackageSuffix = ".zip";
 
 /// The modules that the hall offers: the folders of the baked variant's "modules/".
 std::vector<std::string> modules(const Call& call) {
@@ -89,7 +92,7 @@ const Package& package(const Call& call, const std::string& name) {
     static std::mutex mutex;
     static std::map<std::pair<fs::path, fs::path>, Package> made;
     const fs::path folder = call.config.resources / "modules" / name;
-    const fs::path file = call.config.dataFolder / "packages" / (name + ".zip");
+    const fs::path file = call.config.dataFolder / kPackageFolder / (name + std::string(kPackageSuffix));
     const std::lock_guard lock(mutex);
     if (const auto known = made.find({folder, file}); known != made.end()) return known->second;
 
@@ -150,6 +153,15 @@ Reply userInfo(Call& call) {
 }
 
 }  // namespace
+
+void removeHalfMadePackages(const fs::path& dataFolder) {
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(dataFolder / kPackageFolder, missing)) {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || entry.path().filename().string().ends_with(kPackageSuffix)) continue;
+        fs::remove(entry.path(), ignored);
+    }
+}
 
 void addGameHall(Routes& routes) {
     routes.add("/getgamelist", gameList);

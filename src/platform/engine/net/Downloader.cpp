@@ -60,7 +60,10 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
     part->maxBytes = options.maxBytes;
     FileUtils::removeFile(part->path);
     part->descriptor = ::open(part->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    HttpRequest request{.url = url, .onProgress = std::move(progress), .cancelled = std::move(options.cancelled)};
+    HttpRequest request{.url = url,
+                        .headers = std::move(options.headers),
+                        .onProgress = std::move(progress),
+                        .cancelled = std::move(options.cancelled)};
     request.onData = [part, onBytes = std::move(options.onBytes)](std::string_view bytes) {
         if (!part->take(bytes)) return false;
         if (onBytes) onBytes(bytes);
@@ -74,7 +77,7 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
         part->closeFile();
         if (error.empty() && !FileUtils::renameFile(part->path, path)) error = "cannot write " + path;
         if (!error.empty()) FileUtils::removeFile(part->path);
-        if (done) done(error);
+        if (done) done(error, response.code);
     });
 }
 

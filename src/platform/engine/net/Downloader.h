@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,12 +17,14 @@ struct DownloadOptions {
     std::function<void(std::string_view)> onBytes;
     /// Set from any thread to give the download up. A host that keeps the download waiting does not hold the screen.
     std::shared_ptr<const std::atomic<bool>> cancelled;
+    /// "Name: value", sent with the request.
+    std::vector<std::string> headers;
 };
 
 class Downloader {
 public:
-    /// Hears an empty text on success, else the reason.
-    using Done = std::function<void(const std::string& error)>;
+    /// Hears an empty text on success, else the reason, and the HTTP status that the host answered with (0 for none).
+    using Done = std::function<void(const std::string& error, int status)>;
     using Progress = std::function<void(int64_t received, int64_t expected)>;
 
     /// Fetches the address into the file piece by piece, never holding it whole; the file is only replaced by a whole

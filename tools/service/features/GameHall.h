@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace service {
+
+/// Removes what a service killed while it made a module's package left beside the packages: the archive is written
+/// under a name of its own and renamed into place as it closes, so only whole packages end in ".zip". Run as the
+/// service starts, before any package is made again.
+void removeHalfMadePackages(const std::filesystem::path& dataFolder);
+
+}  // namespace service
