@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "CodeText.h"
+#include "support/Paths.h"
 
 // Every file that the game keeps in its own folder is read by one reader, `readKeptFile` (src/core/DamagedFile.h),
 // which tells a file that is damaged from one that is missing: read any other way, a file emptied or cut short reads
@@ -333,6 +336,201 @@ TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
          false},
     };
     for (const auto& [text, found] : cases) EXPECT_EQ(keptFileReadsIn(text).empty(), !found) << text;
+}
+
+/// A call of the one reader, and the names of the files that it reads, as far as the sources tell them.
+struct KeptRead {
+    std::string place;  ///< "file: function"
+    size_t line;
+    std::set<std::string> names;
+    bool named = true;  ///< false where a name is made at run time, which no constant of the sources holds
+};
+
+/// The text of a constant of the sources, "constexpr const char* kFile = "x.dat";", by its name, in the source first.
+std::optional<std::string> constantText(const std::string& name, const std::string& text,
+                                        const std::vector<code_text::Source>& sources) {
+    const std::regex constant("\\b" + name + R"re(\s*(?:\[\])?\s*=\s*"([^"]+)")re");
+    std::smatch found;
+    if (std::regex_search(text, found, constant)) return found[1];
+    for (const auto& source : sources)
+        if (source.text.find(name) != std::string::npos && std::regex_search(source.text, found, constant))
+            return found[1];
+    return std::nullopt;
+}
+
+/// What an argument names: a text, a constant, or a parameter of the function that holds it, which its callers hand
+/// on, in its own source first.
+void resolve(const std::string& argument, size_t at, const code_text::Source& source,
+             const std::vector<code_text::Source>& sources, KeptRead& read, int depth) {
+    static const std::regex text(R"re(^"([^"]*)"$)re"), name(R"(^(?:\w+::)*(\w+)$)");
+    std::smatch found;
+    if (std::regex_match(argument, found, text)) return void(read.names.insert(found[1]));
+    if (!std::regex_match(argument, found, name) || depth > 3) return void(read.named = false);
+    const std::string word = found[1];
+    const std::string code = codeOf(source.text);
+    const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+    const code_text::Function* within = code_text::functionAt(functions, at);
+    if (within) {
+        const size_t close = code.rfind(')', within->open), open = code.rfind(within->name, close);
+        const std::vector<std::string> parameters = argumentsAt(code, code.find('(', open));
+        const auto parameter = std::ranges::find_if(parameters, [&](const std::string& each) {
+            const size_t cut = each.find_last_of(" &*");
+            return each.substr(cut == std::string::npos ? 0 : cut + 1) == word;
+        });
+        if (parameter != parameters.end()) {
+            const size_t index = parameter - parameters.begin();
+            const std::regex call("\\b" + within->name + R"(\s*\()");
+            bool called = false;
+            const auto callsIn = [&](const code_text::Source& caller) {
+                const std::string callerCode = codeOf(caller.text);
+                for (std::sregex_iterator use(callerCode.begin(), callerCode.end(), call), end; use != end; ++use) {
+                    const size_t bracket = use->position() + use->length() - 1;
+                    if (bracket == code.find('(', open) && &caller == &source) continue;
+                    // A declaration follows its type, where a call follows an operator, a bracket or a return.
+                    const size_t before =
+                        callerCode.find_last_not_of(" \t\n", use->position() == 0 ? 0 : use->position() - 1);
+                    const bool declared =
+                        before != std::string::npos &&
+                        (code_text::isWordCharacter(callerCode[before]) || callerCode[before] == '*' ||
+                         callerCode[before] == '&' || callerCode[before] == '>') &&
+                        !callerCode.substr(0, before + 1).ends_with("return");
+                    if (declared) continue;
+                    const std::vector<std::string> arguments = argumentsAt(caller.text, bracket);
+                    if (index >= arguments.size()) continue;
+                    called = true;
+                    resolve(arguments[index], use->position(), caller, sources, read, depth + 1);
+                }
+            };
+            callsIn(source);
+            if (!called)
+                for (const auto& caller : sources)
+                    if (&caller != &source && holdsWord(caller.text, within->name)) callsIn(caller);
+            if (!called) read.named = false;
+            return;
+        }
+    }
+    if (const std::optional<std::string> value = constantText(word, source.text, sources))
+        read.names.insert(*value);
+    else
+        read.named = false;
+}
+
+/// The reads whose names are made at run time, and the files that they read, each of which has its row.
+const std::map<std::string, std::string, std::less<>> kNamedAtRunTime = {
+    {"net/data/TaskFile.cpp: unpack", "the daily tasks' files, named by the package, whose rows name them"},
+    {"data/tables/TableRow.cpp: TableFile", "the tables that the game keeps, bbs.json and dic_ownhero.json"},
+    {"graphics/QVImage.cpp: loadPicture", "the pictures that the service sent, which show nothing until fetched again"},
+};
+
+/// Every call of the one reader in the sources, with the files that it reads.
+std::vector<KeptRead> keptReadsIn(const std::vector<code_text::Source>& sources) {
+    static const std::regex reader(R"(\breadKeptFile\s*\()");
+    std::vector<KeptRead> reads;
+    for (const code_text::Source& source : sources) {
+        if (source.relative.starts_with("platform/") || kReaders.contains(source.relative)) continue;
+        const std::string code = codeOf(source.text);
+        const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+        for (std::sregex_iterator call(code.begin(), code.end(), reader), end; call != end; ++call) {
+            const size_t at = call->position();
+            const code_text::Function* within = code_text::functionAt(functions, at);
+            if (!within) continue;
+            KeptRead read{source.relative + ": " + within->name, code_text::lineOf(code, at), {}};
+            // A read whose names are made at run time is listed with the files that it reads.
+            if (kNamedAtRunTime.contains(read.place)) {
+                read.named = false;
+                reads.push_back(std::move(read));
+                continue;
+            }
+            resolve(argumentsAt(source.text, at + call->length() - 1).front(), at, source, sources, read, 0);
+            reads.push_back(std::move(read));
+        }
+    }
+    return reads;
+}
+
+/// The files that a table of the damaged files' tests has a row of, by the name that begins each row.
+std::set<std::string> rowsOf(const std::string& test, const std::vector<code_text::Source>& sources) {
+    const std::string text = [&] {
+        std::ifstream file(support::sourceDir() / test);
+        return std::string{std::istreambuf_iterator<char>(file), {}};
+    }();
+    const size_t open = text.find('{', text.find("kFiles[] = {")), close = code_text::closing(codeOf(text), open);
+    static const std::regex row(R"re(\n    \{(?:"([^"]+)"|((?:\w+::)*(\w+))),)re");
+    std::set<std::string> names;
+    const std::string rows = text.substr(open, close - open);
+    for (std::sregex_iterator match(rows.begin(), rows.end(), row), end; match != end; ++match)
+        if ((*match)[1].matched)
+            names.insert((*match)[1]);
+        else if (const auto value = constantText((*match)[3], text, sources))
+            names.insert(*value);
+    return names;
+}
+
+/// The kept files read before the tables of the damaged files walked every one, each with why it has no row yet. The
+/// list only shrinks.
+const std::map<std::string, std::string, std::less<>> kNoRowYet = {
+    {"account.info", "the older account's file, read once to move it"},
+    {"bannerInfo.dat", "the banners' cache, which the service's next answer fills again"},
+    {"comment_detail.dat", "the comments' choices, which no road of the tests reaches yet"},
+    {"hdqd.dat", "the day that the sign-in last showed, which only shows it again"},
+};
+
+/// Every kept file that no row of the damaged files' tests damages, and every read whose name the sources do not tell.
+std::vector<std::string> keptFilesWithoutARow(const std::vector<KeptRead>& reads, const std::set<std::string>& rows) {
+    std::vector<std::string> found;
+    std::set<std::string> read;
+    for (const KeptRead& each : reads) {
+        if (!each.named && !kNamedAtRunTime.contains(each.place))
+            found.push_back("src/" + each.place + ":" + std::to_string(each.line) +
+                            ": a kept file read by a name that the sources do not tell: name it by a constant beside "
+                            "its reader, which a row of kFiles (tests/app/DamagedKeptFilesTest.cpp) then names");
+        for (const std::string& name : each.names) {
+            read.insert(name);
+            if (!rows.contains(name) && !kNoRowYet.contains(name))
+                found.push_back(name + " (src/" + each.place + ":" + std::to_string(each.line) +
+                                "): no row of kFiles (tests/app/DamagedKeptFilesTest.cpp) damages it: add its row, "
+                                "its bytes as the game writes them, the road to its reader and its words");
+        }
+    }
+    for (const auto& [name, why] : kNoRowYet)
+        if (rows.contains(name) || !read.contains(name))
+            found.push_back(name + " (" + why + "): has its row, or is read no more: it leaves the list");
+    return found;
+}
+
+TEST(KeptFiles, EachHasItsRowInDamagedKeptFiles) {
+    const std::vector<code_text::Source> sources = code_text::sourcesIn("src");
+    const std::vector<KeptRead> reads = keptReadsIn(sources);
+    EXPECT_GT(reads.size(), 15u);
+    std::set<std::string> rows = rowsOf("tests/app/DamagedKeptFilesTest.cpp", sources);
+    rows.merge(rowsOf("tests/app/DamagedDeviceFilesTest.cpp", sources));
+    EXPECT_GT(rows.size(), 20u);
+    EXPECT_THAT(keptFilesWithoutARow(reads, rows), testing::IsEmpty());
+}
+
+// A newcomer's kept file, read through its reader and its damage ignored, is found by its name, whether the reader
+// names its constant or is handed it by its callers; a name made at run time is found as such.
+TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"ui/a.cpp",
+         "constexpr const char* kFile = \"new_list.json\";\n"
+         "Json::Value load() {\n    const KeptFile kept = readKeptFile(kFile, KeptForm::Plain);\n"
+         "    return parse(kept.text.value_or(\"\"));\n}"},
+        {"ui/b.cpp",
+         "Json::Value records(const char* file) {\n    return parse(readKeptFile(file).text);\n}\n"
+         "void f() {\n    records(\"old_list.dat\");\n    records(\"listed.dat\");\n}"},
+        {"ui/c.cpp", "void g(int slot) {\n    readKeptFile(fmt::format(\"slot{}.dat\", slot));\n}"},
+    };
+    const std::vector<KeptRead> reads = keptReadsIn(sources);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[0].names, std::set<std::string>{"new_list.json"});
+    EXPECT_EQ(reads[1].names, (std::set<std::string>{"listed.dat", "old_list.dat"}));
+    EXPECT_FALSE(reads[2].named);
+    const std::vector<std::string> found = keptFilesWithoutARow(reads, {"listed.dat"});
+    EXPECT_THAT(found,
+                testing::Contains(testing::StartsWith("new_list.json (src/ui/a.cpp: load:3): no row of kFiles")));
+    EXPECT_THAT(found, testing::Contains(testing::StartsWith("old_list.dat (src/ui/b.cpp: records:2)")));
+    EXPECT_THAT(found, testing::Contains(testing::StartsWith("src/ui/c.cpp: g:2: a kept file read by a name")));
 }
 
 }  // namespace
