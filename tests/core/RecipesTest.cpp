@@ -33,7 +33,7 @@ std::map<std::string, std::string> recipes() {
     const std::string page = readFile(support::sourceDir() / "docs/architecture.md");
     const std::size_t begin = page.find("## Recipes"), end = page.find("\n## ", begin + 1);
     const std::string section = page.substr(begin, end - begin);
-    const std::regex title(R"(\*\*(Add [^*]+)\.\*\*)");
+    const std::regex title(R"(\*\*(Add [^*.]+)\.?\*\*)");
     std::map<std::string, std::string> found;
     for (std::sregex_iterator match(section.begin(), section.end(), title), last; match != last; ++match) {
         const std::size_t from = match->position(), next = section.find("\n**Add ", from + 1);
@@ -85,6 +85,30 @@ TEST(Recipes, EveryFileThatTheyNameIsThere) {
             EXPECT_TRUE(there) << title << ": " << name;
         }
     }
+}
+
+// A test that a recipe names, `Suite.Name`, is there: the step that tells the reader which check holds his change
+// points at one that runs.
+TEST(Recipes, EveryTestThatTheyNameIsThere) {
+    std::set<std::string> tests;
+    const std::regex test(R"(\bTEST(?:_F|_P)?\(\s*(\w+),\s*(\w+)\))");
+    for (const fs::path& file : checkoutFiles()) {
+        if (!file.string().starts_with("tests/") || file.extension() != ".cpp") continue;
+        const std::string text = readFile(support::sourceDir() / file);
+        for (std::sregex_iterator match(text.begin(), text.end(), test), end; match != end; ++match)
+            tests.insert((*match)[1].str() + "." + (*match)[2].str());
+    }
+    const std::regex named("`([A-Z]\\w+\\.[A-Z]\\w+)`");
+    int found = 0;
+    for (const auto& [title, text] : recipes())
+        for (std::sregex_iterator match(text.begin(), text.end(), named), end; match != end; ++match) {
+            ++found;
+            EXPECT_TRUE(tests.contains((*match)[1])) << title << ": " << (*match)[1];
+        }
+    EXPECT_GE(found, 8) << "the tests that the recipes name were not found";
+    // The recipes that the checks of requests send their reader to (tests/core/RequestsTest.cpp).
+    for (const char* sentTo : {"Add a grant road", "Add a request that may be refused", "Add a kept file"})
+        EXPECT_TRUE(recipes().contains(sentTo)) << sentTo;
 }
 
 // A model to copy is a test of the kind that the recipe asks for: each of its tests stands on that fixture.
