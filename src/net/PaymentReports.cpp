@@ -20,6 +20,7 @@
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
+#include "net/VipLevelBefore.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "platform/engine/base/Immortal.h"
@@ -65,9 +66,6 @@ struct Reports {
     std::set<std::string> told;
     /// Set while a report of this run found no service, and its payment waits for the service to answer again.
     bool unreached = false;
-    /// The VIP level known as each payment of this run was first reported, which its confirmation tells a rise
-    /// against, however late it comes.
-    std::map<std::string, int> levelBefore;
 };
 
 Reports& reports() {
@@ -209,7 +207,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     }
     drop(payment.payId);
     const bool waited = told().erase(payment.payId) > 0 || resent;
-    const auto before = reports().levelBefore.extract(payment.payId);
+    const int before = vip_level_before::take(payment.payId);
     if (word == Word::Refused) {
         engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
         const std::string reason = reply.message().empty() ? LL("pay_refused_no_reason") : reply.message();
@@ -220,7 +218,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
     // The VIP level follows the yuan paid, which the service has just counted: every screen that keeps goods for a
     // level reads the new one, and the VIP screen says it.
-    MenuBarView_yv::getUsersVipInfo(false, {}, before ? before.mapped() : -1);
+    MenuBarView_yv::getUsersVipInfo(false, {}, before);
     if (waited) tellWhatArrived(payment.goldId);
     return Outcome::Credited;
 }
@@ -296,9 +294,13 @@ void askAboutOpenOrders() {
         // An order that the service does not list is none of this account's, or one that it no longer keeps: it
         // stays for a later start, unless the damage leaves nothing else to confirm it by.
         std::vector<std::string> unconfirmed;
+        int levelBefore = -1;
         for (const Json::Value& order : open) {
             const std::string payId = js::getString(order, "payid");
             askedAbout().insert(payId);
+            if (paid.contains(payId) || unpaid.contains(payId))
+                if (const int level = vip_level_before::take(payId); level >= 0 && paid.contains(payId))
+                    levelBefore = levelBefore < 0 ? level : std::min(levelBefore, level);
             if (paid.contains(payId)) qvData->accountBuy->DeleteFailRecord(payId);
             if (!damaged && unpaid.contains(payId)) {
                 qvData->accountBuy->DeleteFailRecord(payId);
@@ -308,6 +310,8 @@ void askAboutOpenOrders() {
                 unconfirmed.push_back(payId);
         }
         if (!paid.empty()) StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+        // A payment confirmed here tells the VIP level that it raised, as one whose report the service answered does.
+        if (levelBefore >= 0) MenuBarView_yv::getUsersVipInfo(false, {}, levelBefore);
         const std::string numbers = fmt::format("{}", fmt::join(unconfirmed, ", "));
         if (damaged)
             tellOfDamage(unconfirmed.empty() ? LL("pay_record_damaged")
@@ -353,7 +357,7 @@ bool answeredWhole(const engine::HttpResponse& answer) {
 
 void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
     const Kept payment{payId, goldId, ownerNow()};
-    reports().levelBefore.try_emplace(payId, qvData->vipLv);
+    vip_level_before::remember(payId);
     keep(payment);
     post(payment, false, std::move(answered));
 }

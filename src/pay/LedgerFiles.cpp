@@ -12,6 +12,7 @@
 #include "core/DamagedFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "net/VipLevelBefore.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -142,6 +143,7 @@ void QvAccountBuy::failRecordDamageTold() {
 }
 
 void QvAccountBuy::AddFailRecord(const std::string& payId, int buyId) {
+    vip_level_before::remember(payId);
     failRecords_.push_back({payId, buyId});
     saveFailRecords();
 }

@@ -19,6 +19,7 @@
 #include "state/History.h"
 #include "support/GameProcess.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 
 namespace {
 
@@ -245,6 +246,29 @@ protected:
             }
         });
         return orders;
+    }
+
+    /// The service credits the payment of Elixir x5, and the game hears `answer` to its report, then stops as a kill
+    /// stops it: the next start says what the payment brought and the VIP level that it raised, and the service holds
+    /// it paid.
+    void confirmedAtTheNextStart(support::Answer answer) {
+        reachTheStoryMenu();
+        support::answerWith(service(), "/setClentResult", answer);
+        play(std::string(GetParam().buyElixirs) + kPay);
+        play(answer == support::Answer::Lost ? "wait-for text \"the service has not confirmed it yet\"" : "wait 30");
+        const std::string order = chess().pendingPayId;
+        ASSERT_FALSE(order.empty());
+        const int levelBefore = qvData->vipLv;
+        ASSERT_GE(levelBefore, 0);
+        startAgain(fmt::format(R"(wait-for bglayer
+            wait-for text "The service has confirmed your payment for Elixir x5."
+            wait-for text "Your VIP level has risen to VIP {}."
+            wait 120)",
+                               levelBefore + 1));
+        const Orders after = ordersAfter(order);
+        EXPECT_TRUE(after.order.value("paid", false)) << after.order.dump();
+        EXPECT_EQ(after.paid, 1);
+        EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
     }
 
     support::TempDir next_;
@@ -688,6 +712,17 @@ TEST_P(NextStartOfALimit, AnOrderNamedUnpaidFreesTheLimitItHeld) {
 
 std::string tagOf(const testing::TestParamInfo<Variant>& info) {
     return info.param.tag;
+}
+
+// The service credits the payment, but its answer is lost on the way back, or the game is ended while the answer is
+// still on its way: the next start confirms the payment once, and tells the VIP level that it raised beside what it
+// brought, though the level that the service gives that start already counts it.
+TEST_P(NextStart, APaymentCreditedWhoseAnswerWasLostTellsTheRiseAtTheNextStart) {
+    confirmedAtTheNextStart(support::Answer::Lost);
+}
+
+TEST_P(NextStart, APaymentCreditedWhileTheGameEndedTellsTheRiseAtTheNextStart) {
+    confirmedAtTheNextStart(support::Answer::Overdue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants), tagOf);
