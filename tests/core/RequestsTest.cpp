@@ -13,6 +13,7 @@
 
 #include "CodeText.h"
 #include "data/EndpointPaths.h"
+#include "service/Ledger.h"
 #include "service/Routes.h"
 #include "support/Paths.h"
 
@@ -98,17 +99,26 @@ TEST(Endpoints, ANumberTakenAndAPathLeftOutAreFound) {
                 testing::ElementsAre(testing::HasSubstr("Endpoint::C has the number 2 of Endpoint::B")));
 }
 
-TEST(Requests, EveryRouteOfTheServiceIsDeclaredWithItsKind) {
-    service::Routes routes;
-    service::addFeatures(routes);
+/// Every route of the service whose path no row declares, with what to do.
+std::vector<std::string> undeclaredRoutes(const service::Routes& routes) {
     std::vector<std::string> undeclared;
     for (const std::string& path : routes.paths())
         if (!kindOfPath(path))
             undeclared.push_back(path +
                                  ": declare what it is, beside its endpoint in kEndpointPaths or in "
                                  "kPostedPaths (src/data/EndpointPaths.h)");
+    return undeclared;
+}
+
+// Every route of the service is declared, and a newcomer's new one, which the service answers and no row declares,
+// is named.
+TEST(Requests, EveryRouteOfTheServiceIsDeclaredWithItsKind) {
+    service::Routes routes;
+    service::addFeatures(routes);
     EXPECT_GT(routes.paths().size(), 150u);
-    EXPECT_THAT(undeclared, testing::IsEmpty());
+    EXPECT_THAT(undeclaredRoutes(routes), testing::IsEmpty());
+    routes.addSigned("/claimLanternGift", [](service::Call&) { return service::accepted({{"goods", 1}}); });
+    EXPECT_THAT(undeclaredRoutes(routes), testing::ElementsAre(testing::StartsWith("/claimLanternGift: declare")));
 }
 
 /// The calls of the service's ledger that book a grant as owed.
@@ -363,6 +373,26 @@ TEST(Requests, ARequestThatNoRowWalksIsNamed) {
     walked.notYet = {{"/getemailgoods", "a reason"}};
     EXPECT_THAT(unwalked(walked, {"/getemailgoods"}),
                 testing::Contains(testing::StartsWith("/getemailgoods has its row in kRoads")));
+    // A request of the player's, whose refusal no row tells.
+    EXPECT_THAT(unwalked(kPlayersRequests, {}),
+                testing::Contains(testing::StartsWith("/ranksys/setUserInfo: no row of kPlayersRequests")));
+}
+
+// The requests that the game sends of its own accord never hold the player's taps, and are told of by no word: a
+// request of the player's or a grant listed among them would be walked as neither.
+TEST(Requests, EveryUnattendedRequestIsTheGamesOwn) {
+    const std::string text = readSource("tests/ui/EveryRequestAnswerTest.cpp");
+    const size_t open = text.find('{', text.find("kUnattended = {"));
+    ASSERT_NE(open, std::string::npos);
+    const std::string listed = text.substr(open, code_text::closing(codeOf(text), open) - open);
+    static const std::regex path(R"re("(/[^"]+)")re");
+    std::vector<std::string> found;
+    int paths = 0;
+    for (std::sregex_iterator match(listed.begin(), listed.end(), path), end; match != end; ++match, ++paths)
+        if (kindOfPath((*match)[1].str()) != Request::GamesOwn)
+            found.push_back((*match)[1].str() + ": listed in kUnattended, and not declared the game's own");
+    EXPECT_GE(paths, 5);
+    EXPECT_THAT(found, testing::IsEmpty());
 }
 
 }  // namespace
