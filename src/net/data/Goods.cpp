@@ -15,6 +15,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
+#include "net/data/PayGiftsEvent.h"
 
 using nlohmann::json;
 
@@ -43,6 +44,7 @@ void takePayGifts(const ServiceReply& reply) {
     qvData->payGifts.clear();
     for (const json& entry : js::getArray(reply.body(), "payGiftList"))
         if (const auto gift = parsePayGift(entry)) qvData->payGifts[gift->gold_id] = *gift;
+    online::postUiEvent(kPayGiftsArrived);
 }
 
 void takeExchangeLists(const ServiceReply& reply) {

@@ -12,13 +12,16 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
 #include "net/KQDa.h"
 #include "net/PayResults.h"
 #include "net/StatConfig.h"
+#include "net/data/PayGiftsEvent.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/widgets/Widgets.h"
@@ -92,9 +95,20 @@ PurchaseLimitGiftView* PurchaseLimitGiftView::create() {
     return view;
 }
 
+PurchaseLimitGiftView::~PurchaseLimitGiftView() {
+    engine::EventDispatcher::getInstance()->removeEventListener(giftsArrived_);
+}
+
 bool PurchaseLimitGiftView::init() {
     addMask();
     if (!Layer::init()) return false;
+    // A pack's card shows the gift's words, which a start without the service has not read yet when the list comes.
+    giftsArrived_ = engine::EventDispatcher::getInstance()->addCustomEventListener(
+        online::kUiEvent, [this](engine::EventCustom* event) {
+            const auto* inner = static_cast<const engine::EventCustom*>(event->getUserData());
+            if (inner && inner->getEventName() == kPayGiftsArrived && isVisible() && !itemList_.empty())
+                loadGiftList(Json::Value(itemList_));
+        });
     payResultHooks().mallViewLimit = [](const Json::Value& entry) {
         if (PurchaseLimitGiftView* view = instance()) view->showLimit(entry);
     };

@@ -8,6 +8,9 @@
 #include "ui/shop/gifts/LayoutGiftView.h"
 
 struct PurchaseLimitGift;
+namespace engine {
+class CustomListener;
+}
 
 /// The limited packs' screen: the packs that the service offers now as cards four to a row, each bought, collected
 /// once paid, or sold out; collect-all takes every pack that waits.
@@ -17,6 +20,7 @@ public:
     /// The one view, which its controller made.
     static PurchaseLimitGiftView* instance();
 
+    ~PurchaseLimitGiftView() override;
     bool init() override;
     void update(float dt) override;
     void show(bool visible) override;
@@ -56,4 +60,6 @@ private:
     std::vector<widgets::Widget*> cards_;
     /// The entries of the list on show.
     Json::Value itemList_;
+    /// Fills the cards again once the pay gifts' words arrive, which may come after the list.
+    engine::CustomListener* giftsArrived_ = nullptr;
 };
