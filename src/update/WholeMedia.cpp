@@ -154,7 +154,8 @@ std::optional<size_t> mp3FrameLength(const Bytes& bytes, size_t at) {
     return samplesPerByte * kbps * 1000 / (kFrequencies[frequency] / divisor) + padding;
 }
 
-/// Its frames after any tag before them: the last must be whole.
+/// Its frames after any tag before them: the last must be whole. Frames of another layer, or of a free rate, have
+/// lengths that their headers do not give, and are taken as they begin.
 std::string_view mp3Fault(const Bytes& bytes) {
     size_t at = 0;
     if (bytes.startsWith("ID3") && bytes.has(0, 10)) {
@@ -162,13 +163,18 @@ std::string_view mp3Fault(const Bytes& bytes) {
         for (size_t i = 6; i < 10; ++i) tag = tag << 7 | (bytes.at(i) & 0x7f);
         at = 10 + tag;
     }
-    if (!mp3FrameLength(bytes, at)) return bytes.has(at, 4) ? kNotItsKind : kCut;
+    const std::optional<uint16_t> sync = bytes.big16(at);
+    if (!sync) return kCut;
+    if ((*sync >> 5) != 0x7ff) return kNotItsKind;
     // Frames follow each other; what does not begin one ends the walk, as a tag after them does.
     while (const std::optional<size_t> length = mp3FrameLength(bytes, at)) {
         if (!bytes.has(at, *length)) return kCut;
         at += *length;
     }
-    return {};
+    // The end came within the next frame's header.
+    const bool headerBegun = bytes.has(at, 1) && !bytes.has(at, 4) && bytes.at(at) == 0xff &&
+                             (!bytes.has(at, 2) || (bytes.at(at + 1) & 0xe0) == 0xe0);
+    return headerBegun ? kCut : std::string_view();
 }
 
 }  // namespace
