@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "net/ServiceAnswer.h"
 #include "platform/engine/base/Ref.h"
@@ -52,8 +53,9 @@ public:
     /// Whether the last download came whole as announced and its package was refused, so that the same bytes would
     /// be refused again: every key of such a refusal is one of these.
     bool packageRefused() const {
-        return failureKey_ == kRefusedPackageKey || failureKey_ == kIncompletePackageKey ||
-               failureKey_ == kOtherGameKey;
+        // By the words' keys: one literal may lie at another address in each file that names it.
+        const std::string_view key = failureKey_;
+        return key == kRefusedPackageKey || key == kIncompletePackageKey || key == kOtherGameKey;
     }
 
     /// Where a downloaded module lives: writable + "games/" + package.

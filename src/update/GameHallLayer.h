@@ -165,6 +165,13 @@ private:
     /// Tells the player that the module cannot start; a downloaded one is offered for download again.
     void refuseModule(const std::string& name, const std::string& why);
     widgets::Widget* detailPart(const char* name) const;
+    /// Keeps the package that the download brought and the hall refused, and forgets it once a version installs.
+    void rememberTheDownload(bool installed);
+    /// The detail panel's Update again, while the installed module's update is refused.
+    void showUpdateAgain(const std::string& package);
+    void askForTheRefusedUpdate(const std::string& package);
+    /// The tip for a package refused before: why, and whether to fetch it again.
+    void sayRefusedBefore(const std::string& why);
 
     engine::Ref<engine::Layer> _mainLayer;
     engine::Ref<engine::Layer> _downloadLayer;

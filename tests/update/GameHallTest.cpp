@@ -190,7 +190,9 @@ TEST_F(GameHall, AFailedUpdateLeavesTheHallUsableAndTheInstalledModuleWhole) {
     }
     shot("hall-failed-update");
 
-    // When the check had no answer at all, the panel asks again or closes.
+    // When the check had no answer at all, the panel asks again or closes. The host offers a package that the hall
+    // has not refused, whose tip the check brings.
+    announce(good, service::sha256(good));
     const size_t checks = service().received("/checkupdate").size();
     hall().showRequestFail();
     hall().showRequestFail();

@@ -366,11 +366,60 @@ TEST_F(ModuleFaults, AnotherGameUnderTheModulesNameIsRefusedAtAFirstDownload) {
     EXPECT_EQ(UserDefault::getInt(kModule), 0);
     EXPECT_FALSE(fs::exists(folder()));
     EXPECT_EQ(caption(), "Download");
+    // Offered again, with nothing installed to play, the tip says why it was refused and lets the player fetch it.
+    play("tap Button_1\nwait-for text \"Download it again?\"\nexpect text \"another game\"\nexpect not Button_gengxin");
+    shot("hall-refused-before");
+    play("tap Button_1_0\nwait 5");
 
     support::answerNormally(service(), "/checkupdate");
     download();
     EXPECT_EQ(UserDefault::getInt(kModule), 1);
     play("tap Button_1\nwait-for Button_ksyx");
+}
+
+// The package that the hall refused is fetched again only when the player asks for it, by the panel's Update again, or
+// when the host offers another; a damaged record of the refusal is dropped, which costs one download at most and
+// leaves version 1 whole.
+TEST_F(ModuleFaults, ARefusedPackageComesAgainOnlyWhenAskedForOrAnotherIsOffered) {
+    acceptAndOpenTheModule();
+    download();
+    const std::string whole = readWhole(featureFile());
+    const auto fetched = [this] { return service().received("/modules/next.zip").size(); };
+    // The module's feature file alone, which the hall refuses.
+    const auto announceRefused = [&](const std::string& beside) {
+        const std::string bytes =
+            archiveOf({{"GameResources/function.txt", whole}, {"GameResources/next.txt", beside}});
+        announce(bytes, bytes.size(), service::sha256(bytes));
+    };
+    announceRefused("a");
+    download(kFailed);
+    shot("hall-update-refused");
+    EXPECT_EQ(fetched(), 1u);
+    EXPECT_TRUE(detail("Button_gengxin")->isVisible());
+    EXPECT_EQ(caption(), "Start");
+
+    // Asked for again, it comes again and is refused again.
+    play("tap Button_gengxin\nwait-for text \"The update is\"\nexpect not Button_gengxin\ntap text Download\nwait 5");
+    play("wait-for text \"" + std::string(kFailed) + "\"\nexpect Button_gengxin");
+    EXPECT_EQ(fetched(), 2u);
+    // Another package is offered as a new one.
+    announceRefused("b");
+    download(kFailed);
+    EXPECT_EQ(fetched(), 3u);
+    // A record that does not read is dropped: the package is offered as new.
+    const std::string key = std::string("refused_package_") + kModule;
+    for (const std::string& damaged : {std::string("garbage"), UserDefault::getString(key).substr(1)}) {
+        SCOPED_TRACE(damaged);
+        UserDefault::setString(key, damaged);
+        play("tap Button_1\nwait-for text \"The update is\"\ntap Button_1_0\nwait 5");
+        EXPECT_TRUE(UserDefault::getString(key).empty());
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(readWhole(featureFile()), whole);
+        download(kFailed);
+    }
+    EXPECT_EQ(fetched(), 5u);
+    play("tap Button_1\nwait-for Button_ksyx");
+    EXPECT_EQ(fetched(), 5u);
 }
 
 /// Each file below the folder, by its path there, and the digest of its bytes.

@@ -40,6 +40,7 @@
 #include "update/GameHallLayer.h"
 #include "update/ModulePackage.h"
 #include "update/hall/HallRequests.h"
+#include "update/hall/RefusedPackages.h"
 
 using engine::FileUtils;
 using engine::UserDefault;
@@ -230,9 +231,20 @@ void GameHallLayer::processGame(const std::string& name) {
 
 void GameHallLayer::checkUpdateCB(int code) {
     if (code > 0) {
+        // The package that the hall refused, offered again: an installed version plays, and the same bytes come again
+        // only when the player asks for them, by the panel's Update again or, with none installed, the tip.
+        const std::optional<hall::RefusedPackage> refused = hall::refusedPackage(_packageName);
+        const bool offeredAgain = refused && refused->sha256 == _worker->announcedDigest();
+        if (offeredAgain && UserDefault::getInt(_packageName) > 0) {
+            engine::log::debug("{} starts with version {}, its update refused", _packageName,
+                               UserDefault::getInt(_packageName));
+            return startGameWithVerify(_packageName);
+        }
         // A banner goes to an installed module without its panel, and the tip is shown in that panel's layer.
         if (_downloadLayer && !_downloadLayer->isVisible()) showDetail(_packageName, iconOf(_packageName));
-        return showTipLayer(code);
+        showTipLayer(code);
+        if (offeredAgain) sayRefusedBefore(refused->why);
+        return;
     }
     if (const int version = UserDefault::getInt(_packageName); version > 0) {
         engine::log::debug("{} starts with version {}", _packageName, version);
@@ -249,6 +261,7 @@ void GameHallLayer::checkUpdateCB(int code) {
 void GameHallLayer::updateProgressingCB(float partDone, float) {
     _isDownloading = true;
     if (!_detailNode) return;
+    detailPart("Button_gengxin")->setVisible(false);
     auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
     button->setEnabled(false);
     widgets::require<widgets::Text>(button, "Text_3")
@@ -280,11 +293,34 @@ void GameHallLayer::updateResultCB(bool succeeded) {
         caption->setString(LL(succeeded || UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption));
         if (succeeded) loadIcons(0);
     }
+    rememberTheDownload(succeeded);
+    if (_detailNode) showUpdateAgain(_packageName);
     if (!succeeded && !(_worker && _worker->wasCancelled())) {
         showErrorMSG(LL(_worker ? _worker->failureKey() : AutoUpdateWorker::kFailedDownloadKey));
         reportFailure("下载失败");
     }
     _isDownloading = false;
+}
+
+void GameHallLayer::rememberTheDownload(bool installed) {
+    if (installed) return hall::forgetRefused(_packageName);
+    // A package that came as announced and was refused would be refused again; one whose download failed may come
+    // whole the next time.
+    if (_worker && !_worker->wasCancelled() && _worker->packageRefused())
+        hall::rememberRefused(_packageName, {_worker->announcedDigest(), _worker->failureKey()});
+}
+
+void GameHallLayer::showUpdateAgain(const std::string& package) {
+    detailPart("Button_gengxin")
+        ->setVisible(!gameHallConst->moduleInGames && UserDefault::getInt(package) > 0 &&
+                     hall::refusedPackage(package).has_value());
+}
+
+void GameHallLayer::askForTheRefusedUpdate(const std::string& package) {
+    if (_worker->isInProgress() || _isVerifying) return;
+    hall::forgetRefused(package);
+    detailPart("Button_gengxin")->setVisible(false);
+    processGame(package);
 }
 
 void GameHallLayer::showRequestFail() {
@@ -422,7 +458,10 @@ void GameHallLayer::refuseModule(const std::string& name, const std::string& why
     // A downloaded one is fetched anew; the saves lie apart from its folder and stay.
     forgetModule(name);
     showErrorMSG(LL(kDamagedKey));
-    if (_detailNode) widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(LL(kDownloadCaption));
+    if (_detailNode) {
+        widgets::require<widgets::Text>(detailPart("Button_1"), "Text_3")->setString(LL(kDownloadCaption));
+        showUpdateAgain(name);
+    }
     if (_masterNode) loadIcons(shownTab());
 }
 

@@ -29,6 +29,7 @@ constexpr const char* kStartCaption = "开始游戏";
 constexpr const char* kDownloadCaption = "下载";
 constexpr const char* kUpdateTip = "需要更新部分内容才可继续";
 constexpr const char* kUpdateSizeFormat = "更新包大小为%dMB, 建议使用WIFI网络下载.";
+constexpr const char* kDownloadAgain = "hall_download_again";
 constexpr const char* kStartBeforeUpdate = "更新前上报成功, 开始下载";
 constexpr int64_t kBytesPerMegabyte = 1048576;
 constexpr float kDescriptionWidth = 560, kDescriptionHeight = 350, kNoticeWidth = 800;
@@ -162,6 +163,8 @@ void GameHallLayer::showDetail(std::string gamePackage, std::string iconFile) {
         processGame(gamePackage);
     });
     part(_detailNode, "LoadingBar_2")->setVisible(false);
+    showUpdateAgain(gamePackage);
+    bindClick(part(_detailNode, "Button_gengxin"), [this, gamePackage] { askForTheRefusedUpdate(gamePackage); });
     dim(true);
 }
 
@@ -190,6 +193,11 @@ void GameHallLayer::showTipLayer(int bytes) {
             hideTipLayer();
         });
     }
+}
+
+void GameHallLayer::sayRefusedBefore(const std::string& why) {
+    widgets::require<widgets::Text>(part(_confirmNode, "ListView_2"), "Text_2")
+        ->setString(LL(why) + "\n" + LL(kDownloadAgain));
 }
 
 void GameHallLayer::hideTipLayer() {

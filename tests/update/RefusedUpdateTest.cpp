@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+#include "service/Service.h"
+#include "support/GameProcess.h"
+#include "support/Paths.h"
+#include "update/Archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hall_test::kModule;
+using service::Json;
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeWhole(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
+    std::map<std::string, std::string> digests;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            digests[fs::relative(entry.path(), folder).generic_string()] = service::sha256(readWhole(entry.path()));
+    return digests;
+}
+
+/// A version 2 that the hall refuses, made from the installed version 1 in the folder `next`: its entries beside.
+struct RefusedPackage {
+    const char* name;
+    std::function<void(const fs::path& installed, const fs::path& next)> make;
+    std::vector<std::pair<std::string, std::string>> beside;
+};
+
+void PrintTo(const RefusedPackage& package, std::ostream* out) {
+    *out << package.name;
+}
+
+void copyOf(const fs::path& installed, const fs::path& next) {
+    fs::copy(installed, next, fs::copy_options::recursive);
+}
+
+/// Version 1 as another game: its game folder and the feature file's name of it changed, and the module's name too.
+void asAnotherGame(const fs::path& installed, const fs::path& next, const std::string& package) {
+    copyOf(installed, next);
+    fs::rename(next / "GameResources/lantern", next / "GameResources/lamplight");
+    std::string features = readWhole(installed / "GameResources/function.txt");
+    features.replace(features.find("\"lantern\""), 9, "\"lamplight\"");
+    features.replace(features.find(kModule), std::string_view(kModule).size(), package);
+    writeWhole(next / "GameResources/function.txt", features);
+}
+
+const RefusedPackage kRefused[] = {
+    {"ConstantsDamaged",
+     [](const fs::path& installed, const fs::path& next) {
+         copyOf(installed, next);
+         const fs::path constants = next / "GameResources/lantern/json/const.json";
+         std::string bytes = readWhole(constants);
+         bytes.replace(bytes.size() / 2, 4, std::string(4, '"'));
+         writeWhole(constants, bytes);
+     }},
+    {"ABattleSceneMissing",
+     [](const fs::path& installed, const fs::path& next) {
+         copyOf(installed, next);
+         fs::remove(next / "GameResources/lantern/Scenes/S_00.eex_new");
+     }},
+    {"TheFiveFilesAlone",
+     [](const fs::path& installed, const fs::path& next) {
+         for (const char* file : {"function.txt", "lantern/json/const.json", "lantern/json/dic_hero.json",
+                                  "lantern/Scenes/R_00.eex_new", "lantern/logo.jpg"})
+             writeWhole(next / "GameResources" / file, readWhole(installed / "GameResources" / file));
+     }},
+    {"AnotherModule",
+     [](const fs::path& installed, const fs::path& next) { asAnotherGame(installed, next, "com.example.lamplight"); }},
+    {"ThisModulesNameOnAnotherGame",
+     [](const fs::path& installed, const fs::path& next) { asAnotherGame(installed, next, kModule); }},
+    {"AnEntryOutsideItsFolder", copyOf, {{"../escaped.txt", "out"}}},
+};
+
+constexpr const char* kPackagePath = "/modules/whole.zip";
+const std::string kToTheModule = "wait 10\ntap com.example.lanternmarch/Image\nwait 10\n";
+
+class RefusedUpdate : public testing::TestWithParam<RefusedPackage> {
+protected:
+    RefusedUpdate() { EXPECT_TRUE(host.start()) << host.fault(); }
+
+    fs::path installed() const { return data.path() / "games" / kModule; }
+    /// The game's own program on the data folder, against the stand-in service and update host.
+    void run(const std::string& steps) {
+        const support::GameRun run = support::runGame("hall", data.path(), steps, host.address());
+        ASSERT_TRUE(run.passed) << run.output;
+    }
+    /// The host announces version 2 as this package, with its right size and digest.
+    void announce(const RefusedPackage& package) {
+        const fs::path next = made.path() / "next", file = made.path() / "next.zip";
+        package.make(installed(), next);
+        ASSERT_TRUE(hall_test::writeFolderArchive(file, next, package.beside));
+        const Json announcement = {{"status", 100},
+                                   {"patch_version", 2},
+                                   {"file_2", kPackagePath},
+                                   {"size_2", fs::file_size(file)},
+                                   {"sha256_2", service::sha256(readWhole(file))}};
+        host.setHandler("/checkupdate", [announcement](service::Call&) { return service::Reply(announcement); });
+        host.setHandler(kPackagePath, [file](service::Call&) {
+            return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
+        });
+    }
+    size_t fetched() const { return host.received(kPackagePath).size(); }
+
+    support::TempDir data, made, hostData;
+    service::Service host{{hostData.path(), support::contentDir("hall"), service::gameSecrets()}};
+};
+
+// While the host goes on offering a version 2 that the hall refused, the version installed plays: the refusal is told
+// once, Start then reaches version 1's title at once in the same run and in the next process, and the package is
+// fetched once, where every Start showed the update's tip again and each Download fetched and refused it anew.
+TEST_P(RefusedUpdate, StartPlaysVersionOneInTheSameRunAndTheNext) {
+    run("wait 10\ntap Button_dl\nwait 5\n" + kToTheModule +
+        "tap Button_1\nwait-for text Download\ntap text Download\nwait-for text Start");
+    const auto versionOne = digestsBelow(installed());
+    announce(GetParam());
+
+    run(kToTheModule + "tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\n" +
+        "wait-for Button_gengxin\nexpect errorMessage\ntap Button_1\nwait-for Button_ksyx");
+    EXPECT_EQ(fetched(), 1u);
+    EXPECT_EQ(digestsBelow(installed()), versionOne);
+    EXPECT_FALSE(fs::exists(data.path() / "games/escaped.txt"));
+
+    run(kToTheModule + "expect text Start\nexpect Button_gengxin\ntap Button_1\nwait-for Button_ksyx\n" +
+        "expect not text \"The update is\"");
+    EXPECT_EQ(fetched(), 1u);
+    EXPECT_EQ(host.received("/gamelogin").size(), 2u);
+    EXPECT_EQ(digestsBelow(installed()), versionOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, RefusedUpdate, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
