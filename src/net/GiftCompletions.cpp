@@ -1,130 +1,121 @@
 #include "net/GiftCompletions.h"
 
 #include <fmt/format.h>
-#include <json/value.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "app/Localization.h"
-#include "core/DamagedFile.h"
-#include "core/Digest.h"
-#include "core/JsonAccess.h"
-#include "data/ChessData.h"
+#include "net/KeptList.h"
 #include "net/StatConfig.h"
-#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
-#include "ui/common/DamagedFileNotice.h"
 
 namespace gift_completions {
 namespace {
 
-constexpr const char* kFile = "gift_completions.json";
-
+/// A claim of an exchange gift by the account that made it: sent with its claim's id, then, once the service has
+/// passed it, granted, and kept until the service has the word that it was.
 struct Kept {
+    static constexpr KeptListId kList = KeptListId::GiftCompletions;
     int giftId = 0;
-    /// The SHA-256 of the token of the account that redeemed: the gift is that account's, and the token itself stays
-    /// out of the file.
     std::string owner;
+    /// The claim's own id, which the service remembers with the gift as it passes it, so that the same claim sent
+    /// again after its answer was lost passes again, and no other does.
+    std::string claim;
+    /// The claim is out and the service's pass of it has not been heard: nothing is granted yet.
+    bool asked = false;
 
-    /// What the entry's "check" holds: a byte changed on the device would otherwise read as another gift, or another
-    /// account's, and the gift be offered again.
-    std::string check() const { return sha256Hex(fmt::format("{}|{}", giftId, owner)); }
+    void fields(auto& f) {
+        f("giftId", giftId);
+        f("owner", owner);
+        f.ifSet("claim", claim);
+        f.ifSet("asked", asked);
+    }
+    bool sound() const { return giftId > 0; }
+    bool is(int gift, const std::string& account) const { return giftId == gift && owner == account; }
 };
 
-std::string path() {
-    return keptFilePath(kFile);
+std::vector<Kept>::iterator find(std::vector<Kept>& gifts, int giftId, const std::string& owner) {
+    return std::ranges::find_if(gifts, [&](const Kept& kept) { return kept.is(giftId, owner); });
 }
 
-std::string ownerNow() {
-    return qvData->playerToken.empty() ? "" : sha256Hex(qvData->playerToken);
-}
-
-void store(const std::vector<Kept>& gifts) {
-    Json::Value kept(Json::arrayValue);
-    for (const Kept& gift : gifts) {
-        Json::Value& entry = kept.append(Json::Value());
-        entry["giftId"] = gift.giftId;
-        entry["owner"] = gift.owner;
-        entry["check"] = gift.check();
-    }
-    if (!engine::FileUtils::writeFile(path(), js::dump(kept))) engine::log::warn("cannot write {}", kFile);
-}
-
-/// A file that reads as no list, or that holds an entry whose check fails, goes aside whole, where nothing kept later
-/// writes over it, and the player hears of it; the sound entries of the latter stay kept.
-std::vector<Kept> load() {
-    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
-    if (!file.text && !file.damaged) return {};
-    Json::Value kept;
-    const bool list = file.text && js::parse(*file.text, kept) && kept.isArray();
-    std::vector<Kept> gifts;
-    bool damaged = !list;
-    for (const Json::Value& entry : list ? kept : Json::Value(Json::arrayValue)) {
-        const Kept gift{js::getInt(entry, "giftId"), js::getString(entry, "owner")};
-        if (gift.giftId > 0 && js::getString(entry, "check") == gift.check())
-            gifts.push_back(gift);
-        else
-            damaged = true;
-    }
-    if (damaged) {
-        engine::log::warn("{} is damaged: it is kept as {}", kFile, setDamagedFileAside(path()));
-        tellOfDamagedFile(kFile, LL("gift_completions_damaged"));
-        if (!gifts.empty()) store(gifts);
-    }
-    return gifts;
-}
-
-bool isKept(const std::vector<Kept>& gifts, const Kept& gift) {
-    return std::ranges::any_of(gifts, [&](const Kept& k) { return k.giftId == gift.giftId && k.owner == gift.owner; });
+/// An id that no other claim of the device has had, in this run or another: the clock of a headless run stands still
+/// and its rolls repeat, so the id comes from the system's own randomness.
+std::string newClaimId() {
+    std::random_device device;
+    return fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
 }
 
 void drop(const Kept& gift) {
-    std::vector<Kept> gifts = load();
-    const auto dropped =
-        std::erase_if(gifts, [&](const Kept& k) { return k.giftId == gift.giftId && k.owner == gift.owner; });
-    if (dropped > 0) store(gifts);
+    std::vector<Kept> gifts = kept_list::load<Kept>();
+    if (std::erase_if(gifts, [&](const Kept& kept) { return kept.is(gift.giftId, gift.owner); }) > 0)
+        kept_list::store(gifts);
 }
 
-/// Only the service's yes settles the word: no answer, a page, a time-out or a refusal leaves it kept, to go again. A
-/// refusal too, since the gift was granted all the same and must not be offered again. A word sent twice is answered
-/// as the first was.
+/// Only the service's last word settles the word: its yes, or a refusal that it marks final. No answer, a page, a
+/// time-out or a refusal that may pass leaves it kept, to go again; the gift was granted all the same, and the
+/// service's own record of the claim keeps it from being offered again. A word sent twice is answered as the first.
 void post(const Kept& gift) {
     StatConfig* client = StatConfig::getInstance();
     if (!client) return;
-    client->exchangeGiftComplete(gift.giftId, [gift](bool marked) {
-        if (marked) return drop(gift);
+    client->exchangeGiftComplete(gift.giftId, [gift](bool settled) {
+        if (settled) return drop(gift);
         engine::log::warn("the service has not yet marked exchange gift {} redeemed: it goes again", gift.giftId);
     });
 }
 
 }  // namespace
 
+std::string claimOf(int giftId) {
+    const std::string owner = kept_list::ownerNow();
+    std::vector<Kept> gifts = kept_list::load<Kept>();
+    if (const auto kept = find(gifts, giftId, owner); kept != gifts.end() && !kept->claim.empty()) return kept->claim;
+    Kept claim{.giftId = giftId, .owner = owner, .claim = newClaimId(), .asked = true};
+    std::erase_if(gifts, [&](const Kept& kept) { return kept.is(giftId, owner); });
+    gifts.push_back(claim);
+    kept_list::store(gifts);
+    return claim.claim;
+}
+
+std::string openClaims() {
+    const std::string owner = kept_list::ownerNow();
+    std::vector<std::string> claims;
+    for (const Kept& gift : kept_list::load<Kept>())
+        if (gift.owner == owner && gift.asked && !gift.claim.empty()) claims.push_back(gift.claim);
+    return fmt::format("{}", fmt::join(claims, ","));
+}
+
 bool grantOnce(int giftId, const std::function<void()>& grant) {
-    const Kept gift{giftId, ownerNow()};
-    std::vector<Kept> gifts = load();
-    if (isKept(gifts, gift)) return false;
-    gifts.push_back(gift);
-    store(gifts);
+    const std::string owner = kept_list::ownerNow();
+    std::vector<Kept> gifts = kept_list::load<Kept>();
+    auto kept = find(gifts, giftId, owner);
+    if (kept != gifts.end() && !kept->asked) return false;
+    if (kept == gifts.end()) kept = gifts.insert(gifts.end(), Kept{.giftId = giftId, .owner = owner});
+    kept->asked = false;
+    const Kept gift = *kept;
+    kept_list::store(gifts);
     grant();
     post(gift);
     return true;
 }
 
 bool waits(int giftId) {
-    return isKept(load(), Kept{giftId, ownerNow()});
+    std::vector<Kept> gifts = kept_list::load<Kept>();
+    const auto kept = find(gifts, giftId, kept_list::ownerNow());
+    return kept != gifts.end() && !kept->asked;
 }
 
 void resend() {
-    const std::string owner = ownerNow();
+    const std::string owner = kept_list::ownerNow();
     if (owner.empty()) return;
-    for (const Kept& gift : load())
-        if (gift.owner == owner) post(gift);
+    for (const Kept& gift : kept_list::load<Kept>())
+        if (gift.owner == owner && !gift.asked) post(gift);
 }
 
 void readAtTheStart() {
-    load();
+    kept_list::load<Kept>();
 }
 
 }  // namespace gift_completions

@@ -1,16 +1,26 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
-/// Exchange gifts that the game has granted and that the service has not yet marked redeemed. The service only checks
-/// a redemption ("/userdh2017"); the game grants the gift from its own copy of the list and then tells the service
-/// that it did ("/userdhcomplete2017"), which keeps the gift off the account's list from then on. That word is kept in
-/// the writable folder, for the account that redeemed, before the gift is granted, and stays kept until the service
-/// answers it yes: one whose answer was lost, came too late, or never came because the game was ended, goes again as
-/// the gift list is next asked for and at the next start, once the login has its token. The service marks a gift
-/// once however often it hears of it. Meanwhile a gift whose word is kept is neither offered nor granted again, so
-/// that it reaches the bag once for the account, whatever became of the word.
+/// Exchange gifts that the game has claimed or granted and that the service has not yet marked redeemed. A claim
+/// ("/userdh2017") goes with an id of its own, kept in the writable folder for the account before it goes: the
+/// service passes a gift once for the account and remembers the claim that it passed, so that the same claim sent
+/// again after its answer was lost passes again, and any other, as a new playthrough's after the device's file was
+/// lost, is refused; the lists of gifts leave a passed gift out but for the claim that the list names. The game grants
+/// the gift from its own copy of the list and then tells the service that it did ("/userdhcomplete2017"). That word
+/// is kept before the gift is granted, and stays kept until the service's last word on it: one whose answer was lost,
+/// came too late, or never came because the game was ended, goes again as the gift list is next asked for and at the
+/// next start, once the login has its token. Meanwhile a gift whose word is kept is neither offered nor granted
+/// again, so that it reaches the bag once for the account, whatever became of the word or of the device's file.
 namespace gift_completions {
+
+/// The id of the account's claim of the gift, kept before the claim goes: the one kept already, for a claim whose
+/// pass was not heard, else a new one.
+std::string claimOf(int giftId);
+/// The ids of the account's claims whose pass was not heard, joined by commas, which a list of gifts names so that
+/// the service offers their gifts to this device again.
+std::string openClaims();
 
 /// Grants the gift once: keeps its word for the account that is logged in, runs `grant`, and tells the service. A gift
 /// whose word is kept already was granted before, and `grant` does not run. Gives whether it ran.

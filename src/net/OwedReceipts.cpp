@@ -16,8 +16,6 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
-#include "core/DamagedFile.h"
-#include "core/Digest.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
@@ -25,21 +23,19 @@
 #include "data/codes/GoldId.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/KeptList.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
-#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
-#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/GlobalPrompt.h"
 
 namespace {
 
-constexpr const char* kFile = "owed_receipts.json";
-constexpr int kAccepted = 1, kDeclined = -1;
+constexpr int kAccepted = 1;
 constexpr const char* kOwedReason = "owed goods";
 /// Long enough to read what arrived, as the word of a payment confirmed later is.
 constexpr float kArrivalSeconds = 6;
@@ -66,13 +62,39 @@ Run& run() {
     return engine::immortal<Run>();
 }
 
-std::string path() {
-    return keptFilePath(kFile);
-}
+/// A receipt of the account whose rewards it fetches, under an id of its own.
+struct Kept {
+    static constexpr KeptListId kList = KeptListId::OwedReceipts;
+    std::string id;
+    std::string owner;
+    int goldId = 0;
+    int itemId = -1;
+    int getNum = 0;
+    int units = 0;
+    bool task = false;
+    int report = 0;
+    std::string reason;
+    bool rounds = false;
+    bool pieces = false;
 
-/// The account whose rewards a receipt fetches: the SHA-256 of its token, so that the token stays out of the file.
+    void fields(auto& f) {
+        f("id", id);
+        f("owner", owner);
+        f("goldId", goldId);
+        f("itemId", itemId);
+        f("getNum", getNum);
+        f("units", units);
+        f("task", task);
+        f("report", report);
+        f("reason", reason);
+        f("rounds", rounds);
+        f.ifSet("pieces", pieces);
+    }
+};
+
+/// The account whose rewards a receipt fetches.
 std::string owner() {
-    return sha256Hex(qvData->playerToken);
+    return kept_list::ownerNow();
 }
 
 /// An id that no other receipt of the device has had, in this run or another: the clock of a headless run stands still
@@ -82,78 +104,62 @@ std::string newReceiptId() {
     return fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
 }
 
-bool store(const Json::Value& kept) {
-    if (engine::FileUtils::writeFile(path(), js::dump(kept))) return true;
-    engine::log::warn("cannot write {}", kFile);
-    return false;
+bool store(const std::vector<Kept>& kept) {
+    return kept_list::store(kept);
 }
 
-Json::Value load() {
-    Json::Value kept;
-    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
-    if (!file.text && !file.damaged) return Json::Value(Json::arrayValue);
-    // A damaged file goes aside, where the receipts written later take nothing of it, for support to read.
-    if (!file.text || !js::parse(*file.text, kept) || !kept.isArray()) {
-        engine::log::warn("{} holds no list: it is kept as {}", kFile, setDamagedFileAside(path()));
-        tellOfDamagedFile(kFile, LL("owed_receipts_damaged"));
-        return Json::Value(Json::arrayValue);
-    }
+std::vector<Kept> load() {
+    std::vector<Kept> kept = kept_list::load<Kept>();
     // A receipt kept by an older game has neither id nor owner: it was the account's that logs in, and is sent with an
     // id from then on. Read before any login, as the game starts, it stays as it is.
     if (qvData->playerToken.empty()) return kept;
     bool named = false;
-    for (Json::Value& entry : kept) {
-        if (!entry.isObject() || !js::getString(entry, "id").empty()) continue;
-        entry["id"] = newReceiptId();
-        entry["owner"] = owner();
+    for (Kept& entry : kept) {
+        if (!entry.id.empty()) continue;
+        entry.id = newReceiptId();
+        entry.owner = owner();
         named = true;
     }
     if (named) store(kept);
     return kept;
 }
 
-Json::Value entryOf(const GoodsReceipt& receipt, const std::string& id) {
-    Json::Value entry;
-    entry["id"] = id;
-    entry["owner"] = owner();
-    entry["goldId"] = receipt.goods->gold_id;
-    entry["itemId"] = receipt.itemId;
-    entry["getNum"] = receipt.getNum;
-    entry["units"] = receipt.surplusNum;
-    entry["task"] = receipt.recordsTask;
-    entry["report"] = static_cast<int>(receipt.report);
-    entry["reason"] = receipt.reason;
-    entry["rounds"] = receipt.grant.buysRounds;
-    if (receipt.inPieces) entry["pieces"] = true;
-    return entry;
+Kept entryOf(const GoodsReceipt& receipt, const std::string& id) {
+    return {.id = id,
+            .owner = owner(),
+            .goldId = receipt.goods->gold_id,
+            .itemId = receipt.itemId,
+            .getNum = receipt.getNum,
+            .units = receipt.surplusNum,
+            .task = receipt.recordsTask,
+            .report = static_cast<int>(receipt.report),
+            .reason = receipt.reason,
+            .rounds = receipt.grant.buysRounds,
+            .pieces = receipt.inPieces};
 }
 
 /// The receipt of a kept entry; none when its goods have left the tables.
-std::optional<GoodsReceipt> receiptOf(const Json::Value& entry) {
-    const GoldMall* row = goldMallRow(js::getInt(entry, "goldId"));
+std::optional<GoodsReceipt> receiptOf(const Kept& entry) {
+    const GoldMall* row = goldMallRow(entry.goldId);
     if (!row) return std::nullopt;
     return GoodsReceipt{.goods = row,
-                        .getNum = std::max(js::getInt(entry, "getNum"), 0),
-                        .surplusNum = js::getInt(entry, "units"),
-                        .itemId = js::getInt(entry, "itemId", -1),
-                        .recordsTask = js::getBool(entry, "task"),
-                        .inPieces = js::getBool(entry, "pieces"),
-                        .report = static_cast<GoodsReceipt::Report>(js::getInt(entry, "report")),
-                        .reason = js::getString(entry, "reason"),
-                        .grant = {.buysRounds = js::getBool(entry, "rounds")}};
+                        .getNum = std::max(entry.getNum, 0),
+                        .surplusNum = entry.units,
+                        .itemId = entry.itemId,
+                        .recordsTask = entry.task,
+                        .inPieces = entry.pieces,
+                        .report = static_cast<GoodsReceipt::Report>(entry.report),
+                        .reason = entry.reason,
+                        .grant = {.buysRounds = entry.rounds}};
 }
 
 /// Takes the receipt of that id out of the file. False when it was no longer kept: another answer has granted it.
 bool take(const std::string& id) {
-    Json::Value kept = load(), left(Json::arrayValue);
-    bool found = false;
-    for (const Json::Value& entry : kept) {
-        if (!found && js::getString(entry, "id") == id)
-            found = true;
-        else
-            left.append(entry);
-    }
-    return found && store(left);
+    std::vector<Kept> kept = load();
+    const auto found = std::ranges::find(kept, id, &Kept::id);
+    if (found == kept.end()) return false;
+    kept.erase(found);
+    return store(kept);
 }
 
 /// Tells the player of goods that arrived where no screen shows them: neither the reward's that granted them nor a
@@ -210,13 +216,6 @@ void sendHeard(FormPost form, std::function<void(const FormReply&, bool answered
     });
 }
 
-/// Whether the service has said its last word on a receipt: its yes, or a decline that it marks final, as of goods no
-/// longer owed. Anything else that comes back, the words of a busy service or JSON of another shape, may stand where
-/// the service took the goods and its answer was lost, so the receipt stays kept for the next send.
-bool settles(const FormReply& reply) {
-    return reply.code() == kAccepted || (reply.code() == kDeclined && js::getBool(reply.json, "final"));
-}
-
 /// Sends a kept receipt, as one of the round's requests or of a screen's. Only the service's last word takes it out of
 /// the file, and only the yes that takes it grants.
 void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, std::function<void(bool)> done) {
@@ -228,7 +227,7 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
     sendHeard(receipt.form(id),
               [receipt, id, ofTheRound, done = std::move(done)](const FormReply& reply, bool answered) {
                   run().underWay.erase(id);
-                  const bool settled = answered && settles(reply);
+                  const bool settled = answered && kept_list::dropsTheEntry(reply);
                   const bool taken = settled && take(id);
                   const bool granted = taken && reply.code() == kAccepted;
                   if (granted) receipt.grantUnits();
@@ -250,8 +249,8 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
 void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<void(bool)> done) {
     if (!receipt.goods || receipt.surplusNum < 1) return;
     const std::string id = newReceiptId();
-    Json::Value kept = load();
-    kept.append(entryOf(receipt, id));
+    std::vector<Kept> kept = load();
+    kept.push_back(entryOf(receipt, id));
     // A receipt that cannot be kept still goes out: only its answer, should it be lost, is then lost with it.
     store(kept);
     post(receipt, id, ofTheRound, std::move(done));
@@ -262,10 +261,8 @@ void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<voi
 std::map<std::pair<bool, int>, int> keptUnits() {
     std::map<std::pair<bool, int>, int> units;
     const std::string account = owner();
-    for (const Json::Value& entry : load())
-        if (js::getString(entry, "owner") == account)
-            units[{js::getBool(entry, "pieces"), js::getInt(entry, "goldId")}] +=
-                std::max(js::getInt(entry, "units"), 0);
+    for (const Kept& entry : load())
+        if (entry.owner == account) units[{entry.pieces, entry.goldId}] += std::max(entry.units, 0);
     return units;
 }
 
@@ -328,9 +325,9 @@ void resend(std::function<void(const Fetched&)> done) {
     const std::string account = qvData->playerToken.empty() ? std::string() : owner();
     std::vector<std::pair<GoodsReceipt, std::string>> again;
     if (!account.empty())
-        for (const Json::Value& entry : load())
-            if (js::getString(entry, "owner") == account)
-                if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, js::getString(entry, "id"));
+        for (const Kept& entry : load())
+            if (entry.owner == account)
+                if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, entry.id);
     // The list is the round's last request, asked for once every kept receipt has its answer, so that what they fetch
     // is not fetched again by it. Counted from the start, it holds the round open until then.
     ++round.out;

@@ -12,19 +12,17 @@
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
-#include "core/DamagedFile.h"
-#include "core/Digest.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/KeptList.h"
 #include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
 #include "net/VipLevelBefore.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "platform/engine/base/Immortal.h"
-#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
@@ -35,24 +33,30 @@
 namespace payment_reports {
 namespace {
 
-constexpr const char* kFile = "payments_to_confirm.json";
 constexpr const char* kReportTag = "Post_Client_Result";
-constexpr int kAccepted = 1;
 constexpr float kSecondsShown = 6;
 /// Set while the orders open at the time of a damaged file have not been asked about.
 constexpr const char* kDamagedKey = "payments_to_confirm_damaged";
 
+/// A payment of the account that paid, by its owner's digest.
 struct Kept {
+    static constexpr KeptListId kList = KeptListId::Payments;
     std::string payId;
     int goldId = 0;
-    /// The SHA-256 of the token of the account that paid: the report is that account's to make, and the token itself
-    /// stays out of the file.
     std::string owner;
 
-    /// What the entry's "check" holds: a byte of the entry changed on the device, in the owner as anywhere, would
-    /// otherwise read as another account's payment and never be reported.
-    std::string check() const { return sha256Hex(fmt::format("{}|{}|{}", payId, goldId, owner)); }
+    void fields(auto& f) {
+        f("payid", payId);
+        f("goldId", goldId);
+        f("owner", owner);
+    }
+    bool sound() const { return !payId.empty(); }
+    /// A damaged file takes with it what the device knew of its payments: the orders that the purchase ledger still
+    /// holds open are asked about once the service can be reached.
+    static void afterSetAside() { engine::UserDefault::setBool(kDamagedKey, true); }
 };
+
+const char* const kFile = kept_list::nameOf(Kept::kList).file;
 
 /// Orders whose report is out, each with what waits for its answer; and those whose wait the player has been told of
 /// in this run.
@@ -87,60 +91,12 @@ bool& reportUnreached() {
     return reports().unreached;
 }
 
-std::string path() {
-    return keptFilePath(kFile);
-}
-
-std::string ownerNow() {
-    return qvData->playerToken.empty() ? "" : sha256Hex(qvData->playerToken);
-}
-
-/// A damaged file goes aside, where no later payment writes over it, and the orders that the purchase ledger still
-/// holds open are asked about once the service can be reached.
-void setAside() {
-    const std::string aside = setDamagedFileAside(path());
-    engine::log::warn("{} is damaged: it is kept as {}, and the open orders are asked about", kFile, aside);
-    engine::UserDefault::setBool(kDamagedKey, true);
+std::vector<Kept> load() {
+    return kept_list::load<Kept>();
 }
 
 void store(const std::vector<Kept>& payments) {
-    Json::Value kept(Json::arrayValue);
-    for (const Kept& payment : payments) {
-        Json::Value& entry = kept.append(Json::Value());
-        entry["payid"] = payment.payId;
-        entry["goldId"] = payment.goldId;
-        entry["owner"] = payment.owner;
-        entry["check"] = payment.check();
-    }
-    if (!engine::FileUtils::writeFile(path(), js::dump(kept))) engine::log::warn("cannot write {}", kFile);
-}
-
-/// A file that reads as no list, or that holds an entry whose check fails, goes aside whole; the sound entries of the
-/// latter are kept, to be reported as before. An entry without a check is of an older game: it is taken as it reads,
-/// and the list is written again at once with a check on every entry, so that a byte changed in it later is found.
-std::vector<Kept> load() {
-    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
-    Json::Value kept;
-    if (!file.text && !file.damaged) return {};
-    if (!file.text || !js::parse(*file.text, kept) || !kept.isArray()) {
-        setAside();
-        return {};
-    }
-    std::vector<Kept> payments;
-    bool damaged = false, unchecked = false;
-    for (const Json::Value& entry : kept) {
-        Kept payment{js::getString(entry, "payid"), js::getInt(entry, "goldId"), js::getString(entry, "owner")};
-        const bool checked = entry.isObject() && entry.isMember("check");
-        if (checked && js::getString(entry, "check") != payment.check()) {
-            damaged = true;
-        } else if (!payment.payId.empty()) {
-            unchecked = unchecked || !checked;
-            payments.push_back(std::move(payment));
-        }
-    }
-    if (damaged) setAside();
-    if (damaged ? !payments.empty() : unchecked) store(payments);
-    return payments;
+    kept_list::store(payments);
 }
 
 void keep(const Kept& payment) {
@@ -175,18 +131,6 @@ void tellWhatArrived(int goldId) {
     tell(goods.empty() ? LL("pay_confirmed_plain") : checkedFormat(LL("pay_confirmed"), goods));
 }
 
-/// What the service said of a payment, in its own form: an object whose "code" is 1 for a payment credited (or orders
-/// listed) and another number for a refusal. Anything else (no answer, an error, a page, JSON of another shape) says
-/// nothing of it, and the payment stays the service's to credit.
-enum class Word { Accepted, Refused, None };
-
-Word wordOn(const FormReply& reply) {
-    if (!reply.transferred || !reply.answer.answered() || !reply.json.isObject()) return Word::None;
-    const Json::Value& code = js::member(reply.json, "code");
-    if (!code.isIntegral()) return Word::None;
-    return code.asLargestInt() == kAccepted ? Word::Accepted : Word::Refused;
-}
-
 /// A payment that was resent, or whose wait the player heard of, is news when it lands; the first report's answer is
 /// not, since the screen that took the channel's result has said what was bought. A refusal is always news: nothing
 /// else tells the player that the order was not credited, nor what to keep if money moved for it.
@@ -197,10 +141,13 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     }
     // A reply to drop leaves the payment kept, for the next report.
     if (reply.status() == HttpManager::kSilent) return Outcome::Unreached;
-    // No word of the service on it: the payment is still the service's to credit, and goes again once it answers.
-    const Word word = wordOn(reply);
-    if (word == Word::None) {
-        if (reply.transferred) engine::log::warn("the report of order {} had no answer of the service", payment.payId);
+    // No last word of the service on it, as no answer, or a refusal that it did not mark final, such as a busy
+    // service's: the payment is still the service's to credit, and goes again once it answers.
+    const kept_list::Word word = kept_list::wordOn(reply);
+    if (word == kept_list::Word::None) {
+        if (reply.transferred)
+            engine::log::warn("the report of order {} had no last word of the service: {}", payment.payId,
+                              reply.message());
         reportUnreached() = true;
         if (told().insert(payment.payId).second) online::sayUnreachableAs(LL("pay_waits_confirmation"), kSecondsShown);
         return Outcome::Unreached;
@@ -208,7 +155,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     drop(payment.payId);
     const bool waited = told().erase(payment.payId) > 0 || resent;
     const int before = vip_level_before::take(payment.payId);
-    if (word == Word::Refused) {
+    if (word == kept_list::Word::FinalNo) {
         engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
         const std::string reason = reply.message().empty() ? LL("pay_refused_no_reason") : reply.message();
         tell(checkedFormat(LL("pay_refused"), payment.payId, reason));
@@ -248,7 +195,8 @@ void post(const Kept& payment, bool resent, std::function<void(Outcome)> answere
 
 /// Once: each file of the device's record of payments that was damaged, by its name, and what the player can do.
 void tellOfDamage(const std::string& text) {
-    if (engine::UserDefault::getBool(kDamagedKey)) tellOfDamagedFile(kFile, text);
+    // The list named its file as it found it damaged: what the service then said of the open orders is news.
+    if (engine::UserDefault::getBool(kDamagedKey) && text != LL("pay_record_damaged")) tellOfDamagedFile(kFile, text);
     if (QvAccountBuy::failRecordsDamaged()) tellOfDamagedFile(QvAccountBuy::kFailRecordFile, text);
     engine::UserDefault::setBool(kDamagedKey, false);
     QvAccountBuy::failRecordDamageTold();
@@ -285,7 +233,7 @@ void askAboutOpenOrders() {
     askingAboutOpenOrders() = true;
     client->getPayBuyid(js::dump(open), [open, damaged](const FormReply& reply) {
         askingAboutOpenOrders() = false;
-        if (wordOn(reply) != Word::Accepted) return;
+        if (kept_list::wordOn(reply) != kept_list::Word::Yes) return;
         // Only an order that the service names with its word on it, paid or not, is settled by the answer.
         std::set<std::string> paid, unpaid;
         for (const Json::Value& order : js::getArray(reply.json, "list"))
@@ -356,14 +304,14 @@ bool answeredWhole(const engine::HttpResponse& answer) {
 }  // namespace
 
 void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
-    const Kept payment{payId, goldId, ownerNow()};
+    const Kept payment{payId, goldId, kept_list::ownerNow()};
     vip_level_before::remember(payId);
     keep(payment);
     post(payment, false, std::move(answered));
 }
 
 void resend(std::function<void()> answered) {
-    const std::string owner = ownerNow();
+    const std::string owner = kept_list::ownerNow();
     // What is kept is sent before what is open is asked about, so that an order has one word: its report's.
     reportKept(owner, [answered, asks = !owner.empty()] {
         if (asks) askAboutOpenOrders();
@@ -375,7 +323,7 @@ void serviceAnswered(const engine::HttpResponse& answer) {
     // The reports' own answers are settled by their reports, and a report that is refused again waits for another
     // call, so that no report follows from its own.
     if (!reportUnreached() || answer.request.tag == kReportTag || !answeredWhole(answer)) return;
-    const std::string owner = ownerNow();
+    const std::string owner = kept_list::ownerNow();
     if (owner.empty()) return;
     reportUnreached() = false;
     reportKept(owner, {});

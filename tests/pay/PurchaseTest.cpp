@@ -266,8 +266,11 @@ TEST_F(PurchaseTest, ThePayRecordsOfAChannelAccountBringItsToken) {
     EXPECT_EQ(outcomes(ResponseType::PayDownLoad), (Outcomes{true, true}));
 }
 
+// The list comes before the claim, as on every screen: once the service has passed the gift, only a list that names
+// the claim offers it again.
 TEST_F(PurchaseTest, AGiftIsRedeemedOnce) {
     client().downloadExchangeGift();
+    finishRequests();
     client().exchangeGift(1);
     finishRequests();
     EXPECT_EQ(ledger().GetExGiftTimes(1), 1);

@@ -11,6 +11,7 @@
 #include "data/FunctionConst.h"
 #include "net/GiftCompletions.h"
 #include "net/HttpManager.h"
+#include "net/KeptList.h"
 #include "net/PayResults.h"
 #include "net/PaymentReports.h"
 #include "net/StatConfig.h"
@@ -119,22 +120,25 @@ void StatConfig::downloadExchangeGift() {
     // A gift granted earlier whose word the service never had is marked first, so that the list leaves it out.
     gift_completions::resend();
     FormPost form(Endpoint::ExchangeRecord, "Post_Exchange_Gift_List");
-    addAccount(form).sign().send(queued(&DResponseProcess::processExchangeGiftList));
+    addAccount(form).add("claims", gift_completions::openClaims()).sign();
+    form.send(queued(&DResponseProcess::processExchangeGiftList));
 }
 
 void StatConfig::exchangeGift(int giftId) {
     FormPost form(Endpoint::UserExchange, "Post_Exchange_Gift");
-    addAccount(form).add("giftID", giftId).add("platForm", qvData->getPlatform());
+    addAccount(form)
+        .add("giftID", giftId)
+        .add("claimID", gift_completions::claimOf(giftId))
+        .add("platForm", qvData->getPlatform());
     form.withSpinner().send(queued(passOnVerdict(ResponseType::ExchangeGift2)));
 }
 
-void StatConfig::exchangeGiftComplete(int giftId, std::function<void(bool marked)> answered) {
+void StatConfig::exchangeGiftComplete(int giftId, std::function<void(bool settled)> answered) {
     FormPost form(Endpoint::UserExchangeComplete, "Post_Exchange_Gift_Complete");
     addAccount(form).add("giftID", giftId).add("platForm", qvData->getPlatform());
     form.send(queued([answered = std::move(answered)](DResponseProcess& process) {
-        const bool marked = process.reply().code() == 1;
-        if (marked) process.respond(ResponseType::ExchangeGiftComplete, true);
-        if (answered) answered(marked);
+        if (process.reply().code() == 1) process.respond(ResponseType::ExchangeGiftComplete, true);
+        if (answered) answered(kept_list::dropsTheEntry(process.reply()));
     }));
 }
 

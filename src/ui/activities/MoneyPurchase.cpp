@@ -1,59 +1,50 @@
 #include "ui/activities/MoneyPurchase.h"
 
-#include <json/value.h>
-
 #include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/CheckedFormat.h"
-#include "core/DamagedFile.h"
-#include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/codes/GoldId.h"
 #include "net/AntiAddiction.h"
 #include "net/KQDa.h"
+#include "net/KeptList.h"
 #include "net/PayResults.h"
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
 #include "pay/SelectPayController.h"
-#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/HistoryGood.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/ComformScreenController.h"
-#include "ui/common/DamagedFileNotice.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
 namespace money_purchase {
 namespace {
 
-constexpr const char* kFile = "activity_orders.json";
+/// An order of an activity in flight, from its start to the channel's result; oldest first.
+struct Kept {
+    static constexpr KeptListId kList = KeptListId::ActivityOrders;
+    int buyer = 0;
+    std::string orderNo;
+    int goldId = 0;
+    std::string goods;
 
-std::string path() {
-    return keptFilePath(kFile);
-}
-
-/// [{"buyer", "orderNo", "goldId"}], oldest first.
-Json::Value orders() {
-    Json::Value kept;
-    const KeptFile file = readKeptFile(kFile, KeptForm::Plain);
-    if (!file.text && !file.damaged) return Json::Value(Json::arrayValue);
-    // A damaged file goes aside, where the orders written later take nothing of it, for support to read.
-    if (!file.text || !js::parse(*file.text, kept) || !kept.isArray()) {
-        engine::log::warn("{} holds no list: it is kept as {}", kFile, setDamagedFileAside(path()));
-        tellOfDamagedFile(kFile, LL("activity_orders_damaged"));
-        return Json::Value(Json::arrayValue);
+    void fields(auto& f) {
+        f("buyer", buyer);
+        f("orderNo", orderNo);
+        f("goldId", goldId);
+        f.ifSet("goods", goods);
     }
-    return kept;
-}
+};
 
-void store(const Json::Value& kept) {
-    (void)engine::FileUtils::writeFile(path(), js::dump(kept));
+std::vector<Kept> orders() {
+    return kept_list::load<Kept>();
 }
 
 const QvGoodItem* findGoods(int goldId) {
@@ -84,37 +75,30 @@ void handlePayment(const Request& request) {
                                  request.activity, request.fund)
             : payment->startPay(orderNo, goods->id, goods->charge_id, false, SelectPayController::kCataloguePrice);
     if (!started) return;
-    Json::Value kept = orders();
-    Json::Value order;
-    order["buyer"] = static_cast<int>(request.buyer);
-    order["orderNo"] = orderNo;
-    order["goldId"] = goods->id;
-    if (!request.goods.empty()) order["goods"] = request.goods;
-    kept.append(order);
-    store(kept);
+    std::vector<Kept> kept = orders();
+    kept.push_back({static_cast<int>(request.buyer), orderNo, goods->id, request.goods});
+    kept_list::store(kept);
     flagOf(request.buyer) = true;
 }
 
 /// The kept order that a result names: by its own number, else, when it bears the number that the service gave the
 /// order under way, the last one kept, which is that order; never an older one that a player left unpaid.
-int orderOf(const Json::Value& kept, Buyer buyer, const std::string& tag) {
+int orderOf(const std::vector<Kept>& kept, Buyer buyer, const std::string& tag) {
     if (tag.empty()) return -1;
-    const auto isBuyers = [&](int i) { return js::getInt(kept[i], "buyer") == static_cast<int>(buyer); };
-    for (int i = 0; i < js::size(kept); ++i)
-        if (isBuyers(i) && js::getString(kept[i], "orderNo") == tag) return i;
-    const int last = js::size(kept) - 1;
+    const auto isBuyers = [&](int i) { return kept[i].buyer == static_cast<int>(buyer); };
+    for (int i = 0; i < std::ssize(kept); ++i)
+        if (isBuyers(i) && kept[i].orderNo == tag) return i;
+    const int last = static_cast<int>(std::ssize(kept)) - 1;
     if (last >= 0 && isBuyers(last) && tag == SelectPayController::getInstance()->tradeNo() &&
-        !js::getString(kept[last], "orderNo").empty())
+        !kept[last].orderNo.empty())
         return last;
     return -1;
 }
 
 /// The kept orders without the one at `index`.
-void forget(const Json::Value& kept, int index) {
-    Json::Value rest(Json::arrayValue);
-    for (int i = 0; i < js::size(kept); ++i)
-        if (i != index) rest.append(kept[i]);
-    store(rest);
+void forget(std::vector<Kept> kept, int index) {
+    kept.erase(kept.begin() + index);
+    kept_list::store(kept);
 }
 
 }  // namespace
@@ -139,14 +123,14 @@ void buy(const Request& request) {
 }
 
 bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason) {
-    const Json::Value kept = orders();
+    const std::vector<Kept> kept = orders();
     const int index = orderOf(kept, buyer, result.tag);
     if (index < 0) return false;
     // A payment that ended unpaid is done with: its goods are not owed, and no later result is its.
     forget(kept, index);
     if (!result.isSuccess) return false;
-    const int goldId = js::getInt(kept[index], "goldId");
-    const std::string sold = js::getString(kept[index], "goods");
+    const int goldId = kept[index].goldId;
+    const std::string sold = kept[index].goods;
     if (funConst->OpenTransactionOrder && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(result.tag);
 
     const QvGoodItem* goods = findGoods(goldId);
@@ -178,7 +162,7 @@ bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reas
 
 int waiting(Buyer buyer) {
     int count = 0;
-    for (const Json::Value& order : orders()) count += js::getInt(order, "buyer") == static_cast<int>(buyer);
+    for (const Kept& order : orders()) count += order.buyer == static_cast<int>(buyer);
     return count;
 }
 

@@ -125,7 +125,10 @@ TEST_P(RefusedPurchase, GrantsNothingAndSaysWhy) {
     const Buyer& buyer = GetParam();
     const bool withReason = std::string(buyer.name) != "MonthCard";
     service().setHandler("/setClentResult", [withReason](service::Call&) {
-        return service::Reply(withReason ? service::declined("No such order.") : service::Json{{"code", -1}});
+        // Refused for good, as an order that the service never made: only such a refusal drops the kept payment.
+        service::Json refusal = withReason ? service::declined("No such order.") : service::Json{{"code", -1}};
+        refusal["final"] = true;
+        return service::Reply(refusal);
     });
     reachTheStoryMenu();
     play(buyer.reach);

@@ -228,12 +228,16 @@ protected:
         }
     }
 
-    /// The service takes a second over the report of the payment, then refuses it; the player presses Back meanwhile.
+    /// The service takes a second over the report of the payment, then refuses it for good, as an order that it never
+    /// made; the player presses Back meanwhile.
     /// Nothing is granted, he reads why, with the order's number, and he can buy again.
     void refusedAsThePlayerLeaves(const std::string& sizeName) {
         service().setFault("/setClentResult", service::Service::Fault::Slow);
-        service().setHandler("/setClentResult",
-                             [](service::Call&) { return service::Reply(service::declined("No such order.")); });
+        service().setHandler("/setClentResult", [](service::Call&) {
+            service::Json refusal = service::declined("No such order.");
+            refusal["final"] = true;
+            return service::Reply(refusal);
+        });
         reachTheStoryMenu();
         const int before = elixirs();
         play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs) + "\nwait 5\nkey back");
@@ -253,13 +257,15 @@ protected:
         EXPECT_EQ(elixirs(), before + 5) << "the next purchase is granted";
     }
 
-    /// The report of each payment is answered with status 200 by what is no word of the service on it: the payment
-    /// stays kept, the player hears that it waits, and it goes again once the service answers, credited once.
+    /// The report of each payment is answered with status 200 by what is no last word of the service on it: the
+    /// payment stays kept, the player hears that it waits, the order stays open, and it goes again once the service
+    /// answers, credited once. A refusal that the service did not mark final, as a busy service's, is no last word.
     void answeredByNoWordOfTheService() {
         const std::pair<const char*, std::string> answers[] = {
             {"a list", R"([{"unexpected":true},42,"x"])"},
             {"an object of another shape", R"({"result":"ok","data":{"items":[]}})"},
             {"a portal's page", "<html><body>Welcome to the lobby's network</body></html>"},
+            {"a busy service's refusal", R"({"code":-1,"message":"The service is busy: try again later."})"},
         };
         reachTheStoryMenu();
         for (int bought = 1; const auto& [name, body] : answers) {
@@ -270,6 +276,11 @@ protected:
             const std::string order = Chess::getInstance()->pendingPayId;
             play("expect not text \"credited nothing\"\ntap btn_fanHui\nwait-for not text \"has not confirmed\"");
             EXPECT_EQ(payment_reports::waiting(), 1);
+            service().withStore([&](service::Store& store) {
+                const std::optional<service::Json> open = store.findOrder(qvData->playerToken, order);
+                ASSERT_TRUE(open);
+                EXPECT_FALSE(open->value("cancelled", false)) << "the order stays the service's to credit";
+            });
 
             service().setHandler("/setClentResult", {});
             play(R"(tap btn_chongZhi

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -6,11 +8,26 @@
 namespace service {
 namespace {
 
+/// The account's record of its exchange gifts: "usedGifts", those whose grant the game has told, and "passedGifts",
+/// each gift that a claim passed with the id of that claim. A gift is the account's once, whatever becomes of the
+/// device's own record of it: once passed, only the same claim passes again, as one sent again after its answer was
+/// lost; any other claim of it, a new playthrough's after the device's file was lost, is refused.
+bool hadBefore(const Json& account, int giftId, const std::string& claim) {
+    const std::string id = std::to_string(giftId);
+    if (account.value("usedGifts", Json::object()).contains(id)) return true;
+    const Json passed = account.value("passedGifts", Json::object());
+    const auto found = passed.find(id);
+    return found != passed.end() && (claim.empty() || !found->is_string() || found->get<std::string>() != claim);
+}
+
 Reply redeem(Call& call) {
-    const Json used = call.account().value("usedGifts", Json::object());
-    if (findRow(table(call, "exchange_gift"), "giftID", call.number("giftID")).is_null())
-        return declined("There is no such gift.");
-    return used.contains(std::to_string(call.number("giftID"))) ? declined("You have had this gift.") : accepted();
+    const int giftId = static_cast<int>(call.number("giftID"));
+    if (findRow(table(call, "exchange_gift"), "giftID", giftId).is_null()) return declined("There is no such gift.");
+    Json& account = call.account();
+    const std::string claim = call.field("claimID");
+    if (hadBefore(account, giftId, claim)) return declined("You have had this gift.");
+    account["passedGifts"][std::to_string(giftId)] = claim;
+    return accepted();
 }
 
 Reply markRedeemed(Call& call) {
@@ -20,6 +37,33 @@ Reply markRedeemed(Call& call) {
     account["usedGifts"][std::to_string(call.number("giftID"))] = 1;
     touchLedger(account);
     return accepted();
+}
+
+/// The exchange gifts that the account has not had. A gift passed for a claim that the list names is offered again,
+/// for that claim to be sent again; "claims" joins the device's claims whose pass it never heard by commas.
+Json giftsNotHad(Call& call, const Json* account) {
+    std::vector<std::string> claims;
+    for (std::string rest = call.field("claims"); !rest.empty();) {
+        const size_t comma = rest.find(',');
+        claims.push_back(rest.substr(0, comma));
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
+    Json gifts = Json::array();
+    for (const Json& gift : table(call, "exchange_gift")) {
+        const int giftId = gift.value("giftID", 0);
+        const bool had =
+            account && hadBefore(*account, giftId, "") && std::ranges::none_of(claims, [&](const std::string& claim) {
+                return !claim.empty() && !hadBefore(*account, giftId, claim);
+            });
+        if (!had) gifts.push_back(gift);
+    }
+    return gifts;
+}
+
+/// The exchange gifts on offer. The request names no token; when it comes with one, the gifts that account has had
+/// are left out. Redeeming checks again either way.
+Reply listExchangeGifts(Call& call) {
+    return giftsNotHad(call, call.store.account(call.token()));
 }
 
 Reply listSpecialGoods(Call& call) {
@@ -74,9 +118,10 @@ Reply claimActivity(Call& call) {
 
 void addGifts(Routes& routes) {
     routes.add("/dhrecord", [](Call& call) {
-        checkedBuyer(call);
-        return accepted({{"list", table(call, "exchange_gift")}});
+        const Json& account = checkedBuyer(call);
+        return accepted({{"list", giftsNotHad(call, &account)}});
     });
+    routes.add("/getGoods_new", listExchangeGifts);
     routes.add("/userdh2017", redeem);
     routes.add("/userdhcomplete2017", markRedeemed);
     routes.addSigned("/getGamePayGiftInfo", [](Call& call) {

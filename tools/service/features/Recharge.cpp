@@ -9,17 +9,6 @@ constexpr int kCollected = 0, kNotCollected = 2;
 /// The one direct-shop activity of the sample.
 constexpr int kDirectShopActivity = 1;
 
-/// The exchange gifts on offer. The request names no token; when it comes with one, the gifts that account has had
-/// are left out. Redeeming checks again either way.
-Reply listExchangeGifts(Call& call) {
-    const Json* known = call.store.account(call.token());
-    const Json used = known ? known->value("usedGifts", Json::object()) : Json::object();
-    Json gifts = Json::array();
-    for (const Json& gift : table(call, "exchange_gift"))
-        if (!used.contains(std::to_string(gift.value("giftID", 0)))) gifts.push_back(gift);
-    return gifts;
-}
-
 /// The one-key collect names the mall goods that the game is about to grant; each stays within what the account
 /// bought or is owed, as a receipt does. All of them pass, or none is taken.
 Reply checkItemList(Call& call) {
@@ -78,7 +67,6 @@ Reply listDirectShop(Call& call) {
 }  // namespace
 
 void addRecharge(Routes& routes) {
-    routes.add("/getGoods_new", listExchangeGifts);
     routes.addSigned("/checkitemlist", checkItemList);
     routes.add("/getuserlimitgift", listLimitGifts);
     routes.add("/checkuserlimitgift", checkLimitGift);

@@ -97,6 +97,7 @@ void ShoppingMallViewImp::downloadExchangeGift() {
         .add("qvid", StatConfig::getInstance()->getAccountName())
         .add("gamePackage", online::packageName())
         .add("platForm", qvData->getPlatform())
+        .add("claims", gift_completions::openClaims())
         .withSpinner()
         .send([watch = lifetime.watch(), this](const FormReply& reply) {
             if (!reply.transferred || !reply.parsed) return;
@@ -200,6 +201,7 @@ void ShoppingMallViewImp::onSecretGiftClaimClick(int giftId, ui::Component* clai
                 .add("gamePackage", online::packageName())
                 .add("token", qvData->playerToken)
                 .add("giftID", giftId)
+                .add("claimID", gift_completions::claimOf(giftId))
                 .add("platForm", qvData->getPlatform())
                 .send([this, giftId, claim, watch](const FormReply& reply) {
                     // Refused, the player reads why, and the claim may be tried again.

@@ -53,6 +53,7 @@ void RechargeView::collectLiBao(int giftId) {
         .add("gamePackage", online::packageName())
         .add("token", qvData->playerToken)
         .add("giftID", giftId)
+        .add("claimID", gift_completions::claimOf(giftId))
         .add("platForm", qvData->getPlatform());
     // What a redeemed gift grants is applied whether or not the shop is still open.
     form.send([giftId](const FormReply& reply) {

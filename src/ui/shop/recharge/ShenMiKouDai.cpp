@@ -120,7 +120,8 @@ void RechargeView::getShenMiData() {
         FormPost form(Endpoint::GetGoods, "Post_Exchange_Gift");
         form.add("qvid", StatConfig::getInstance()->getAccountName())
             .add("gamePackage", online::packageName())
-            .add("platForm", qvData->getPlatform());
+            .add("platForm", qvData->getPlatform())
+            .add("claims", gift_completions::openClaims());
         form.send(lifetime.guard([this](const FormReply& reply) {
             // The exchange gifts, and the list that they head, come only from the service: without it the tab is
             // empty, and says why.

@@ -1,0 +1,236 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+struct FormReply;
+
+/// The lists that the game keeps in its own folder, plain in every edition, of what is still under way: a payment
+/// to report, a receipt of owed goods, the word that an exchange gift was granted, an activity's order awaiting the
+/// channel's result. An entry of the service's lists belongs to the account that made it, by the SHA-256 of its
+/// token (`ownerNow`; the token itself stays out of the file). Every entry carries a check over all its fields, so
+/// that a byte changed in any entry is found. A file that reads as no list, or holds an entry that fails its check or
+/// holds a key that the list never writes, is set aside whole, where nothing written later takes anything of it, and
+/// named at once in the notice of damaged files with what it held; its sound entries stay kept. An entry without a
+/// check is an older game's: it is taken as it reads and written again at once with its check.
+///
+/// A list is its row below and its entry, a struct in the `.cpp` that keeps it, which names the row, its fields and
+/// what makes an entry sound:
+///
+///     struct Kept {
+///         static constexpr KeptListId kList = KeptListId::Payments;
+///         std::string payId;
+///         int goldId = 0;
+///         std::string owner;
+///         void fields(auto& f) { f("payid", payId); f("goldId", goldId); f("owner", owner); }
+///         bool sound() const { return !payId.empty(); }
+///     };
+///
+/// `kept_list::load<Kept>()` and `kept_list::store(entries)` read and write it. A field that a later game added is
+/// `f.ifSet(name, value)`: written, and checked, only where it differs from its default, so that the entries of a
+/// game before it still check. A list that must do more once its file goes aside says it in `static void
+/// afterSetAside()`. Fields are strings, whole numbers and booleans.
+enum class KeptListId { Payments, OwedReceipts, GiftCompletions, ActivityOrders, Count };
+
+/// A kept list's file and the key of the strings table that tells the player what it held once it is damaged.
+struct KeptListName {
+    KeptListId id;
+    const char* file;
+    const char* damagedWords;
+};
+
+/// Every kept list, in the order of `KeptListId`.
+inline constexpr KeptListName kKeptLists[] = {
+    {KeptListId::Payments, "payments_to_confirm.json", "pay_record_damaged"},
+    {KeptListId::OwedReceipts, "owed_receipts.json", "owed_receipts_damaged"},
+    {KeptListId::GiftCompletions, "gift_completions.json", "gift_completions_damaged"},
+    {KeptListId::ActivityOrders, "activity_orders.json", "activity_orders_damaged"},
+};
+static_assert(std::size(kKeptLists) == static_cast<size_t>(KeptListId::Count), "a kept list without its row");
+
+namespace kept_list {
+
+constexpr const KeptListName& nameOf(KeptListId id) {
+    return kKeptLists[static_cast<size_t>(id)];
+}
+
+/// The owner of what the account logged in keeps: the SHA-256 of its token; empty before any login.
+std::string ownerNow();
+
+/// What the service said of a kept entry, as the one rule to drop it reads it: its yes (a "code" of 1), or a
+/// refusal that it marks final (`"final": true` beside its code), after which no later send can change what it
+/// said. Anything else, the words of a busy service, a refusal that it did not mark final, JSON of another shape or
+/// no answer, may stand where the service acted and its answer was lost: the entry stays kept for the next send.
+enum class Word { Yes, FinalNo, None };
+Word wordOn(const FormReply& reply);
+/// Whether the reply lets the entry go: the service's yes or its final no.
+inline bool dropsTheEntry(const FormReply& reply) {
+    return wordOn(reply) != Word::None;
+}
+
+/// What is common to every list: the file read whole through the one reader of kept files.
+struct Read {
+    /// The list's entries as the file holds them; none for a missing or damaged file.
+    Json::Value entries{Json::arrayValue};
+    /// The file is there but gives no text, or its text is no list.
+    bool damaged = false;
+};
+Read readList(const KeptListName& list);
+/// Sets the file aside, logs why and tells the player with the list's words.
+void setAside(const KeptListName& list, std::string_view why);
+bool writeList(const KeptListName& list, const Json::Value& entries);
+/// The check of an entry: the SHA-256 of its fields' texts joined by "|".
+std::string checkOf(const std::string& fieldsText);
+
+namespace detail {
+
+template <class T>
+Json::Value toJson(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return Json::Value(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return Json::Value(value);
+    else
+        return Json::Value(static_cast<Json::Int64>(value));
+}
+
+template <class T>
+std::string toText(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>)
+        return value;
+    else if constexpr (std::is_same_v<T, bool>)
+        return value ? "true" : "false";
+    else
+        return std::to_string(value);
+}
+
+template <class T>
+bool fromJson(const Json::Value& entry, const char* name, T& value) {
+    if (!entry.isMember(name)) return true;
+    const Json::Value& read = entry[name];
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!read.isString()) return false;
+        value = read.asString();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!read.isBool()) return false;
+        value = read.asBool();
+    } else {
+        if (!read.isIntegral() || !read.isInt()) return false;
+        value = static_cast<T>(read.asInt());
+    }
+    return true;
+}
+
+/// Writes the fields into an entry and their texts into the check.
+struct Checked {
+    std::string text;
+    bool first = true;
+    void add(const std::string& field) {
+        if (!std::exchange(first, false)) text += '|';
+        text += field;
+    }
+};
+
+struct Writer {
+    Json::Value entry{Json::objectValue};
+    Checked checked;
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        entry[name] = toJson(value);
+        checked.add(toText(value));
+    }
+    template <class T>
+    void ifSet(const char* name, const T& value) {
+        if (value != T{}) (*this)(name, value);
+    }
+};
+
+/// Reads the fields out of an entry, and their texts into the check; counts the members read, so that a key that the
+/// list never writes is found.
+struct Reader {
+    const Json::Value& entry;
+    Checked checked;
+    unsigned members = 0;
+    bool wrongType = false;
+    template <class T>
+    void operator()(const char* name, T& value) {
+        members += entry.isMember(name);
+        wrongType = wrongType || !fromJson(entry, name, value);
+        checked.add(toText(value));
+    }
+    template <class T>
+    void ifSet(const char* name, T& value) {
+        members += entry.isMember(name);
+        wrongType = wrongType || !fromJson(entry, name, value);
+        if (value != T{}) checked.add(toText(value));
+    }
+};
+
+template <class Entry>
+bool soundEntry(const Entry& entry) {
+    if constexpr (requires { entry.sound(); })
+        return entry.sound();
+    else
+        return true;
+}
+
+/// What a list does beyond being named once its file goes aside, as the payments ask about the open orders.
+template <class Entry>
+void setAside(std::string_view why) {
+    kept_list::setAside(nameOf(Entry::kList), why);
+    if constexpr (requires { Entry::afterSetAside(); }) Entry::afterSetAside();
+}
+
+}  // namespace detail
+
+template <class Entry>
+bool store(const std::vector<Entry>& entries) {
+    Json::Value list(Json::arrayValue);
+    for (Entry kept : entries) {
+        detail::Writer writer;
+        kept.fields(writer);
+        writer.entry["check"] = checkOf(writer.checked.text);
+        list.append(std::move(writer.entry));
+    }
+    return writeList(nameOf(Entry::kList), list);
+}
+
+/// The list's entries as the file holds them. A damaged file or entry is set aside and told once read; an older
+/// game's entries gain their checks.
+template <class Entry>
+std::vector<Entry> load() {
+    const Read read = readList(nameOf(Entry::kList));
+    if (read.damaged) detail::setAside<Entry>("no list");
+    std::vector<Entry> entries;
+    bool damaged = false, unchecked = false;
+    for (const Json::Value& stored : read.entries) {
+        if (!stored.isObject()) {
+            damaged = true;
+            continue;
+        }
+        Entry kept;
+        detail::Reader reader{stored};
+        kept.fields(reader);
+        const bool checked = stored.isMember("check");
+        const bool whole = !reader.wrongType && reader.members + checked == stored.size();
+        if (!whole || !detail::soundEntry(kept) ||
+            (checked && (!stored["check"].isString() || stored["check"].asString() != checkOf(reader.checked.text)))) {
+            damaged = true;
+            continue;
+        }
+        unchecked = unchecked || !checked;
+        entries.push_back(std::move(kept));
+    }
+    if (damaged) detail::setAside<Entry>("an entry that fails its check");
+    if (damaged ? !entries.empty() : unchecked) store(entries);
+    return entries;
+}
+
+}  // namespace kept_list
