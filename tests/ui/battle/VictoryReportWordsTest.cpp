@@ -68,18 +68,50 @@ private:
     std::vector<std::string> words_;
 };
 
-/// A victory's report, as the variant sends it, met by an answer.
-struct Case {
+/// The tower's first floor, from the story's menu up to its floor's screen.
+constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
+    wait-for view_TowerMainUI
+    wait 30
+    tap 210 300
+    wait-for node n12 text "Floor 1: The Gate"
+    wait 30)";
+
+/// A battle whose victory is reported, and how the player reaches it and fights it out.
+struct Road {
+    const char* name;
     const char* variant;
-    /// The report's path: the newer screens report a start that the service signed, whose goods it owes.
+    /// The report's path.
     const char* path;
+    /// The steps from the story's menu to the battle, or up to where the battle starts.
+    std::string reach;
+    /// The battle fought out and its victory answered, up to where the player has read what became of the report.
+    std::string fight;
+    /// Whether the service owes the report's goods until the game fetches them, so that an answer lost loses none.
+    bool owed;
+};
+
+const Road kTarnFord{"TarnFord", "modern", "/updateUserGKReward2024", steps("march-to-tarn-ford.play"), "", true};
+const Road kOlderTarnFord{
+    "OlderTarnFord", "classic", "/updateusergkreward", steps("march-to-tarn-ford.play"), "", false};
+const Road kTowerFloor{
+    "TowerFloor", "newest", "/setTowerWarEnd", kTheTowersFirstFloor, steps("tower-first-floor-won.play"), true};
+const Road kBossFight{"BossFight",
+                      "newest",
+                      "/setMwWorldBossWarEnd",
+                      steps("world-boss-battle.play"),
+                      "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 30",
+                      true};
+
+/// A victory's report met by an answer.
+struct Case {
+    const Road* road;
     Answer answer;
     /// A 4:3 screen, where the word must fit as well.
     bool tall = false;
 };
 
 std::string nameOf(const Case& c) {
-    return std::string(c.variant) + "_" + support::nameOf(c.answer) + (c.tall ? "_tall" : "");
+    return std::string(c.road->name) + "_" + support::nameOf(c.answer) + (c.tall ? "_tall" : "");
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -92,47 +124,57 @@ void PrintTo(const Case& c, std::ostream* out) {
 std::string expectedWords(const Case& c) {
     if (const std::optional<std::string> words = support::refusalWordsOf(c.answer)) return *words;
     if (support::refusedByTheService(c.answer)) return LL("qingqiushibai");
-    if (c.path == std::string("/updateUserGKReward2024")) return LL("report_goods_owed");
+    if (c.road->owed) return LL("report_goods_owed");
     return c.answer == Answer::Lost ? LL("net_unreachable") : LL("wangluocuowu");
 }
 
 const Case kCases[] = {
-    {"modern", "/updateUserGKReward2024", Answer::Refusal},
-    {"modern", "/updateUserGKReward2024", Answer::RefusalInMessage},
-    {"modern", "/updateUserGKReward2024", Answer::RefusalWithoutWords},
-    {"modern", "/updateUserGKReward2024", Answer::Lost},
-    {"modern", "/updateUserGKReward2024", Answer::Portal},
-    {"modern", "/updateUserGKReward2024", Answer::OtherJson},
-    {"modern", "/updateUserGKReward2024", Answer::Lost, true},
-    {"modern", "/updateUserGKReward2024", Answer::RefusalInMessage, true},
-    {"classic", "/updateusergkreward", Answer::Refusal},
-    {"classic", "/updateusergkreward", Answer::RefusalInMessage},
-    {"classic", "/updateusergkreward", Answer::Lost},
+    {&kTarnFord, Answer::Refusal},
+    {&kTarnFord, Answer::RefusalInMessage},
+    {&kTarnFord, Answer::RefusalWithoutWords},
+    {&kTarnFord, Answer::Lost},
+    {&kTarnFord, Answer::Portal},
+    {&kTarnFord, Answer::OtherJson},
+    {&kTarnFord, Answer::Lost, true},
+    {&kTarnFord, Answer::RefusalInMessage, true},
+    {&kOlderTarnFord, Answer::Refusal},
+    {&kOlderTarnFord, Answer::RefusalInMessage},
+    {&kOlderTarnFord, Answer::Lost},
+    {&kTowerFloor, Answer::RefusalInMessage},
+    {&kTowerFloor, Answer::Lost},
+    {&kBossFight, Answer::Refusal},
+    {&kBossFight, Answer::Lost},
 };
 
 class VictoryReportWords : public support::RunningGame, public testing::WithParamInterface<Case> {
 protected:
     VictoryReportWords()
-        : RunningGame(Setup{.variant = GetParam().variant,
+        : RunningGame(Setup{.variant = GetParam().road->variant,
                             .width = GetParam().tall ? 1024 : 1350,
                             .height = GetParam().tall ? 768 : 600}) {}
 };
 
-// Tarn Ford won, its report met by the answer of the case: from the victory to the story after it, the player reads
+// A battle won, its report met by the answer of the case: from the victory to the screen after it, the player reads
 // once what became of the report, in the service's words or in a word of what follows, and never the network's plea to
 // try again.
 TEST_P(VictoryReportWords, TellOnceWhatBecameOfTheReport) {
     const Case& c = GetParam();
+    const Road& road = *c.road;
     reachTheStoryMenu();
-    play(steps("march-to-tarn-ford.play"));
-    support::answerWith(service(), c.path, c.answer);
+    play(road.reach);
+    support::answerWith(service(), road.path, c.answer);
     Told told;
     const std::string expected = expectedWords(c);
-    play(steps("auto-battle.play") + "\nuntil \"text \\\"" + expected + "\\\"\" " + steps("carry-on.play"));
-    shot("told");
-    play("until \"screen RedeScreen\" " + steps("carry-on.play") + "\nwait 30");
-    support::answerNormally(service(), c.path);
-    ASSERT_EQ(service().received(c.path).size(), 1u) << "the report, sent once";
+    if (road.fight.empty()) {
+        // The story's battle: the word is looked at as it shows, before the story goes on.
+        play(steps("auto-battle.play") + "\nuntil \"text \\\"" + expected + "\\\"\" " + steps("carry-on.play"));
+        shot("told");
+        play("until \"screen RedeScreen\" " + steps("carry-on.play") + "\nwait 30");
+    } else {
+        play(road.fight);
+    }
+    support::answerNormally(service(), road.path);
+    ASSERT_EQ(service().received(road.path).size(), 1u) << "the report, sent once";
     RecordProperty("told", fmt::format("{}", fmt::join(told.words(), " | ")));
     EXPECT_EQ(told.count(expected), 1) << expected << "\ntold: " << fmt::format("{}", fmt::join(told.words(), " | "));
     EXPECT_EQ(told.count(LL("wangluocuowuqingchongshi")), 0) << "a report that is not sent again";
