@@ -9,9 +9,11 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -253,13 +255,17 @@ public:
     explicit Visitor(const std::string& address) : client_(address) { client_.set_read_timeout(30); }
 
     /// The token, or empty when refused.
-    std::string logIn(const std::string& number, const std::string& device) {
-        const std::string text = "qvid=LC" + device + "&visitorphone=" + number;
+    std::string logIn(const std::string& number, const std::string& device, const std::string& accountId = {}) {
+        const std::string text = "qvid=" + (accountId.empty() ? "LC" + device : accountId) + "&visitorphone=" + number;
         const Json reply = post("/vlogin2017", text + "&validateCode=" + md5(secrets_.md5Salt + text), {});
         number_ = reply.value("visitorphone", "");
         return reply.value("token", "");
     }
     const std::string& number() const { return number_; }
+    /// The id that "/getaccountid" gives the device.
+    std::string accountIdOf(const std::string& device) {
+        return post("/getaccountid?device=" + device, "", {}).value("qvid", "");
+    }
 
     /// Keeps a save for inspection in slot 1, a file of the account's.
     bool keepSave(const std::string& token, const std::string& content) {
@@ -392,7 +398,7 @@ TEST(DataFile, AFileOfACallThatAKillCutShortIsRemovedAtTheNextStart) {
 /// paid an order and left another open, beside a served folder's accounts, ranking name, board score and cloud save.
 struct Played {
     struct Player {
-        std::string device, number, token;
+        std::string device, number, token, accountId;
     };
     std::vector<Player> players;
     std::vector<std::string> orders;  // the buyer's: paid, then open
@@ -404,8 +410,10 @@ Played play(const fs::path& data) {
     EXPECT_TRUE(service.start()) << service.fault();
     Visitor visitor(service.address());
     for (const char* device : {"device-a", "device-b", "device-c"}) {
-        const std::string token = visitor.logIn("", device);
-        played.players.push_back({device, visitor.number(), token});
+        const std::string accountId = visitor.accountIdOf(device);
+        EXPECT_FALSE(accountId.empty());
+        const std::string token = visitor.logIn("", device, accountId);
+        played.players.push_back({device, visitor.number(), token, accountId});
     }
     httplib::Client client(service.address());
     const std::string buyer = played.players.front().token;
@@ -538,7 +546,8 @@ TEST(DataFile, ThatADamagedTableIsRefusedNamingItOrMadeAgain) {
         }
         ASSERT_TRUE(service.start()) << service.fault();
         Visitor visitor(service.address());
-        for (const auto& [device, number, token] : players.players) EXPECT_EQ(visitor.logIn(number, device), token);
+        for (const auto& [device, number, token, accountId] : players.players)
+            EXPECT_EQ(visitor.logIn(number, device, accountId), token);
         service.withStore([&](service::Store& store) {
             EXPECT_EQ(store.accountCount(), 201u + players.players.size());
             for (const std::string& order : players.orders)
@@ -581,6 +590,84 @@ TEST(DataFile, ThatADamagedTableIsRefusedNamingItOrMadeAgain) {
     ASSERT_GT(fs::file_size(data / "service.db"), 0u);
     service::Service fresh(configOf(data));
     EXPECT_TRUE(fresh.start()) << fresh.fault();
+}
+
+// A row lost alone, whose record another holds, as a partial restore or a slip of an operator's hand leaves the folder:
+// each order of a buyer, open or paid, lost alone, keeps the service from starting, naming the table, so that no
+// payment that the device kept is refused as an order never made; a section whose members another record holds the
+// other way round (a device's account id, the devices' last accounts) is made again from it, and every returning
+// player comes into his own account by the id that his device was given. No such pair of the played folder is left
+// out of the walk.
+TEST(DataFile, ARowLostAloneIsRefusedOrMadeAgainFromTheRecordThatHoldsItToo) {
+    const support::TempDir folder;
+    const fs::path played = servedFolder(folder);
+    const Played players = play(played);
+    const std::string buyer = players.players.front().token;
+    for (const std::string& order : players.orders) {
+        SCOPED_TRACE(order);
+        const fs::path data = folder.path() / ("lost " + order), file = data / "service.db";
+        fs::copy(played, data, fs::copy_options::recursive);
+        ASSERT_TRUE(service::Database(file).run("DELETE FROM orders WHERE id = ?", {order}));
+        const std::multiset<std::string> damaged = rowsOf(file, "orders");
+        ASSERT_EQ(damaged.size() + 1, rowsOf(played / "service.db", "orders").size());
+        service::Service service(configOf(data));
+        EXPECT_FALSE(service.start());
+        EXPECT_THAT(service.fault(),
+                    testing::HasSubstr(file.string() + "'s table orders lacks orders of the account " + buyer));
+        EXPECT_EQ(rowsOf(file, "orders"), damaged) << "the refused file was written to";
+    }
+
+    // Which sections of the played folder hold what another record holds too, as the walk finds them.
+    std::map<std::string, std::map<std::string, std::string>> sections;
+    service::Database(played / "service.db")
+        .run("SELECT section, key, data FROM members", {}, [&](const service::Database::Row& row) {
+            if (const Json value = Json::parse(row[2], nullptr, false); value.is_string())
+                sections[row[0]][row[1]] = value.get<std::string>();
+        });
+    std::map<std::string, Json> accounts;
+    service::Database(played / "service.db").run("SELECT token, data FROM accounts", {}, [&](const auto& row) {
+        accounts[row[0]] = Json::parse(row[1], nullptr, false);
+    });
+    std::set<std::string> memberNames;
+    for (const auto& [token, account] : accounts)
+        for (const auto& [member, ignored] : account.items()) memberNames.insert(member);
+    std::set<std::string> found;
+    for (const auto& [name, members] : sections) {
+        for (const auto& [other, mirror] : sections)
+            if (other != name && std::ranges::all_of(members, [&](const auto& member) {
+                    const auto back = mirror.find(member.second);
+                    return back != mirror.end() && back->second == member.first;
+                }))
+                found.insert(name + " < " + other);
+        for (const std::string& member : memberNames)
+            if (std::ranges::all_of(members, [&](const auto& entry) {
+                    const auto account = accounts.find(entry.second);
+                    return account != accounts.end() && account->second.value(member, Json()) == entry.first;
+                }))
+                found.insert(name + " < accounts' " + member);
+    }
+    std::set<std::string> walked;
+    for (const service::Store::HeldElsewhere& held : service::Store::kHeldElsewhere) {
+        const std::string pair =
+            fmt::format("{} < {}", held.section,
+                        held.mirror ? std::string(held.mirror) : fmt::format("accounts' {}", held.byAccountMember));
+        SCOPED_TRACE(pair);
+        walked.insert(pair);
+        const fs::path data = folder.path() / pair, file = data / "service.db";
+        fs::copy(played, data, fs::copy_options::recursive);
+        const std::multiset<std::string> before = rowsOf(file, "members");
+        ASSERT_TRUE(sections.contains(held.section)) << "a section that the played folder holds members of";
+        ASSERT_TRUE(service::Database(file).run("DELETE FROM members WHERE section = ?", {held.section}));
+        {
+            service::Service service(configOf(data));
+            ASSERT_TRUE(service.start()) << service.fault();
+            Visitor visitor(service.address());
+            for (const auto& [device, number, token, accountId] : players.players)
+                EXPECT_EQ(visitor.logIn(number, device, accountId), token) << device;
+        }
+        EXPECT_EQ(rowsOf(file, "members"), before);
+    }
+    EXPECT_EQ(found, walked) << "a section held against another record that the walk leaves out";
 }
 
 }  // namespace

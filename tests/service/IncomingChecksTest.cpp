@@ -5,6 +5,7 @@
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Ledger.h"
 
 namespace {
 
@@ -135,6 +136,27 @@ TEST_F(IncomingChecks, ALetterWithoutItsIdIsNoLetterAndItsGoodsWaitForTheRightOn
         }
     const Answer collected = postSigned("/getemailgoods", {{"emailID", 1}});
     EXPECT_EQ(collected.body["goods"], Json::parse(R"([{"gold_id":21,"num":1}])"));
+}
+
+// The goods of a letter are counted by the service where the game's bag counts them itself, the special items but gold
+// and the appearance above them, and owed to the game's receipts where the bag takes them through the mall's rows:
+// gold, and the ids between the two, which are the mall's too.
+TEST_F(IncomingChecks, ALettersGoodsAreCountedOrOwedAsTheBagTakesThem) {
+    const struct {
+        int goldId;
+        bool counted;
+    } goods[] = {{21, false},     {100000, false}, {100001, true}, {109999, true}, {110000, false},
+                 {150000, false}, {200000, false}, {200001, true}, {430001, true}};
+    Json letter = {{"emailID", 9}, {"status", 0}, {"received", false}, {"goods", Json::array()}};
+    for (const auto& [goldId, counted] : goods) letter["goods"].push_back({{"gold_id", goldId}, {"num", 2}});
+    changeAccount([&](Json& account) { account["mails"] = Json::array({letter}); });
+    ASSERT_TRUE(postSigned("/getemailgoods", {{"emailID", 9}}).body.contains("goods"));
+    const Json after = account();
+    for (const auto& [goldId, counted] : goods) {
+        const std::string id = std::to_string(goldId);
+        EXPECT_EQ(after.value("specialGoods", Json::object()).value(id, 0), counted ? 2 : 0) << goldId;
+        EXPECT_EQ(service::owedGoodsOf(after).value(id, 0), counted ? 0 : 2) << goldId;
+    }
 }
 
 TEST_F(IncomingChecks, TheWheelsExchangeIsBoundedByItsRowAfterAFairOne) {

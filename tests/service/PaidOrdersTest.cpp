@@ -437,6 +437,36 @@ TEST_F(PaidOrdersOnline, SettledOrdersCountInTheAccountsShare) {
     EXPECT_LE(kept, service::kMostBytesOfAnAccount);
 }
 
+// A report of a payment for an order that the account never made is refused for good, "final" beside its words, so
+// that the game lets go of what it kept; one for an order that it made and that is not there to credit, as one never
+// recorded or one let go unpaid as the oldest of too many open, is refused without it, and the game keeps the payment.
+// The account's row counts the rows of its orders that it holds, the one let go no more.
+TEST_F(PaidOrdersOnline, AReportOfAnOrderNeverMadeIsRefusedForGoodAndOfOneMadeIsNot) {
+    const auto report = [&](const std::string& payId) { return buyerForm("/setClentResult", "&payid=" + payId).body; };
+    const std::string letGo = order();
+    std::vector<std::string> open;
+    for (int each = 0; each < 64; ++each) open.push_back(order());
+    ASSERT_TRUE(ended({letGo}).empty()) << "let go as the oldest of too many";
+    ASSERT_FALSE(ended({open.front()}).empty());
+    const std::string last = open.back();
+    ASSERT_EQ(record(last, 1), 1);
+    const auto ofNumber = [&](int64_t number) { return last.substr(0, last.rfind('n') + 1) + std::to_string(number); };
+    struct Case {
+        std::string payId;
+        bool final;
+    };
+    for (const Case& refused : {Case{letGo, false}, Case{open.front(), false}, Case{ofNumber(66), true},
+                                Case{ofNumber(0), true}, Case{"T1n", true}, Case{"another's order", true}}) {
+        const Json answer = report(refused.payId);
+        EXPECT_EQ(answer.value("code", 0), -1) << refused.payId << ": " << answer;
+        EXPECT_EQ(answer.value("message", ""), "No such order.") << refused.payId;
+        EXPECT_EQ(answer.value("final", false), refused.final) << refused.payId << ": " << answer;
+    }
+    EXPECT_EQ(report(last).value("code", 0), 1);
+    EXPECT_EQ(account().value("orderRows", 0), 64);
+    EXPECT_EQ(account().value("ordersMade", 0), 65);
+}
+
 // The routes that name an order find a settled one in its row: its payment is told, a second report of it is taken
 // as the first was, and a pop-up gift's log may tie it once, paid before or after, as the game ties an order paid in
 // coins.

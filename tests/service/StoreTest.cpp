@@ -80,7 +80,7 @@ TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
         (*store.account("buyer"))["gold"] = 6;
         ASSERT_TRUE(store.commit());
     }
-    EXPECT_THAT(rows("SELECT token, data FROM accounts"), testing::ElementsAre(R"(buyer {"gold":6})"));
+    EXPECT_THAT(rows("SELECT token, data FROM accounts"), testing::ElementsAre(R"(buyer {"gold":6,"orderRows":1})"));
     EXPECT_THAT(rows("SELECT token, id FROM orders"), testing::ElementsAre("buyer T1n2"));
 
     {
@@ -92,7 +92,7 @@ TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
     EXPECT_EQ(service::ordersOf(*again.account("older")), (Json{{"T9n1", {{"paid", true}, {"price", 600}}}}));
     EXPECT_EQ(service::ordersOf(*again.account("buyer")), (Json{{"T1n2", {{"paid", false}, {"price", 600}}}}));
     EXPECT_THAT(rows("SELECT token, data FROM accounts WHERE token = 'older'"),
-                testing::ElementsAre(R"(older {"gold":1})"));
+                testing::ElementsAre(R"(older {"gold":1,"orderRows":1})"));
     EXPECT_THAT(rows("SELECT token, id FROM orders"), testing::ElementsAre("buyer T1n2", "older T9n1"));
 }
 

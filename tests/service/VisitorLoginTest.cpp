@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -147,6 +148,45 @@ TEST_F(VisitorLogin, ALoginTriedAgainComesIntoTheAccountThatItMadeOnItsOwnDevice
     const std::string later = logIn("", "LCdevice-c", kOldTry).value("token", "");
     EXPECT_FALSE(later.empty());
     EXPECT_NE(later, old) << "a try of a month ago";
+}
+
+// One who knows a device's account id, as its profile shows it, sends logins with no number that name the device, each
+// with a try of his own, twice as many as the device may make accounts at once: none pushes out the try of the device's
+// own start whose answer was lost, which still comes into the account that it made for the month that a try is kept.
+// The service keeps as many tries of the device as it may make accounts at once.
+TEST_F(VisitorLogin, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfItsOwnLostAnswer) {
+    const int allowance = service::LoginLimits().newAccountsPerDevice.burst;
+    constexpr const char* kTry = "00112233445566778899aabbccddeeff";
+    const std::string accountId = post("/getaccountid?device=device-a", "").body.value("qvid", "");
+    const Json made = logIn("", accountId, kTry);
+    const std::string token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    const auto kept = [&] {
+        Json tries;
+        service.withStore([&](service::Store& store) { tries = store.peekEntry("visitorLoginTries", "device-a"); });
+        return tries;
+    };
+    for (int stranger = 0; stranger < 2 * allowance; ++stranger) {
+        now += service::LoginLimits().newAccountsPerDevice.refillSeconds;
+        const Json pushed = logIn("", accountId, fmt::format("{:032x}", stranger + 1));
+        EXPECT_NE(pushed.value("token", token), token) << pushed;
+    }
+    ASSERT_TRUE(kept().is_array()) << kept();
+    EXPECT_EQ(kept().size(), size_t(allowance));
+    EXPECT_EQ(kept()[0].value("try", ""), kTry) << kept();
+    for (const std::string& qvid : {accountId, std::string("LCdevice-a")})
+        EXPECT_EQ(logIn("", qvid, kTry).value("token", ""), token) << qvid;
+
+    // A month on, the device's tries are forgotten, and one kept by an older service, alone, is read as before.
+    now += int64_t{31} * 24 * 60 * 60;
+    EXPECT_NE(logIn("", accountId, kTry).value("token", token), token);
+    EXPECT_EQ(kept().size(), 1u) << "the month's tries, forgotten";
+    constexpr const char* kOlderTry = "ffeeddccbbaa99887766554433221100";
+    service.withStore([&](service::Store& store) {
+        store.entry("visitorLoginTries", "device-a") = {
+            {"try", kOlderTry}, {"number", made.value("visitorphone", "")}, {"made", now}};
+    });
+    EXPECT_EQ(logIn("", accountId, kOlderTry).value("token", ""), token);
 }
 
 // A refusal that the same login meets again however often the device sends it says so, and the game tries it no more;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,8 @@
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "net/LoginRefusal.h"
+#include "service/Database.h"
+#include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -260,6 +263,109 @@ TEST_P(KilledFirstStart, TheNextStartComesIntoTheAccountThatTheFirstMade) {
     EXPECT_EQ(logins[0].field("loginTry"), made[0].field("loginTry")) << "the same try, sent again";
 }
 
+// The same first start, killed as its login's answer is on the way; then one who knows the account id that the
+// device's plate shows sends, to a later run of the service, logins with no number that name the device, each with a
+// try of his own, twice as many as the device may make accounts at once. None of them pushes out the try of the
+// killed start: the next start still comes into the account that the first made, and the service keeps no more of the
+// device's tries than it may make accounts at once.
+TEST_P(KilledFirstStart, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfTheStartThatWasKilled) {
+    const service::Config config{.dataFolder = data.path() / "service",
+                                 .resources = support::contentDir(GetParam()),
+                                 .secrets = service::gameSecrets(),
+                                 .now = [] { return kSeededStart; }};
+    std::string victim, named;
+    {
+        service::Service first(config);
+        first.setFault(std::string(kLogin), service::Service::Fault::Overdue);
+        ASSERT_TRUE(first.start()) << first.fault();
+        const support::GameRun run =
+            support::runGame(GetParam(), data.path(), fmt::format("{}\nwait 10\nkill", toTheLogin()), first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        const std::vector<service::Request> made = first.received(std::string(kLogin));
+        ASSERT_EQ(made.size(), 1u) << run.output;
+        first.withStore([&](service::Store& store) {
+            const service::Json accounts = store.allAccounts();
+            ASSERT_EQ(accounts.size(), 1u);
+            victim = accounts.begin().key();
+            const service::Json& ids = store.peek(service::Store::kAccountIds);
+            named = ids.is_object() && ids.size() == 1 ? ids.begin()->get<std::string>() : made[0].field("qvid");
+        });
+    }
+    const int allowance = service::LoginLimits().newAccountsPerDevice.burst;
+    {
+        int64_t clock = kSeededStart;
+        service::Config later = config;
+        later.now = [&clock] { return clock; };
+        service::Service stranger(later);
+        ASSERT_TRUE(stranger.start()) << stranger.fault();
+        httplib::Client client(stranger.address());
+        for (int login = 0; login < 2 * allowance; ++login) {
+            clock += service::LoginLimits().newAccountsPerDevice.refillSeconds;
+            const std::string text = fmt::format("qvid={}&visitorphone=&loginTry={:032x}", named, login + 1);
+            const httplib::Result result = client.Post(
+                "/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+                "application/x-www-form-urlencoded");
+            ASSERT_TRUE(result);
+            const service::Json reply = service::Json::parse(result->body, nullptr, false);
+            EXPECT_NE(reply.value("token", victim), victim) << "the stranger's login made an account: " << result->body;
+        }
+    }
+
+    launch();
+    play("wait 30");
+    EXPECT_EQ(qvData->playerToken, victim) << "the account that the killed start made";
+    service().withStore([&](service::Store& store) {
+        const service::Json& tries = store.peek("visitorLoginTries");
+        ASSERT_EQ(tries.size(), 1u) << tries;
+        EXPECT_EQ(tries.begin()->size(), size_t(allowance)) << tries;
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, KilledFirstStart, testing::Values("classic", "newest", "hall"));
+
+class ReturningPlayer : public StartAnswers, public testing::WithParamInterface<const char*> {
+protected:
+    ReturningPlayer() : StartAnswers(GetParam()) {}
+};
+
+// A player's first start comes into a new account; then the operator's folder loses the rows of the section that
+// leads from each account id to its device, as a slip of the hand deletes them. The next start, whose login names the
+// device by the id that the first was given, comes into the same account and is not told that the number is another
+// device's: the service made the section again from the one that leads from each device to its id.
+TEST_P(ReturningPlayer, ComesIntoHisAccountAfterTheFolderLostTheDevicesOfTheAccountIds) {
+    std::string token;
+    {
+        service::Service first({.dataFolder = data.path() / "service",
+                                .resources = support::contentDir(GetParam()),
+                                .secrets = service::gameSecrets(),
+                                .now = [] { return kSeededStart; }});
+        ASSERT_TRUE(first.start()) << first.fault();
+        const support::GameRun run =
+            support::runGame(GetParam(), data.path(), "wait-for bglayer\nwait 60", first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        first.withStore([&](service::Store& store) {
+            const service::Json accounts = store.allAccounts();
+            ASSERT_EQ(accounts.size(), 1u);
+            token = accounts.begin().key();
+            EXPECT_EQ(store.peek(service::Store::kAccountIdDevices).size(), 1u);
+        });
+    }
+    ASSERT_TRUE(service::Database(data.path() / "service" / "service.db")
+                    .run("DELETE FROM members WHERE section = ?", {service::Store::kAccountIdDevices}));
+
+    launch();
+    play("wait 30");
+    const std::vector<service::Request> logins = service().received(std::string(kLogin));
+    ASSERT_FALSE(logins.empty());
+    EXPECT_FALSE(logins[0].field("qvid").starts_with("LC")) << "the login names the device by its account id";
+    EXPECT_EQ(qvData->playerToken, token);
+    EXPECT_EQ(accountsOfTheDevice(), 1u);
+    service().withStore([&](service::Store& store) {
+        EXPECT_EQ(store.peek(service::Store::kAccountIdDevices).size(), 1u);
+        EXPECT_EQ(store.accountCount(), 1u);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ReturningPlayer, testing::Values("classic", "oldest", "modern", "newest"));
 
 }  // namespace

@@ -467,4 +467,10 @@ Json declined(const std::string& message) {
     return {{"code", -1}, {"message", message}};
 }
 
+Json declinedForGood(const std::string& message) {
+    Json refused = declined(message);
+    refused["final"] = true;
+    return refused;
+}
+
 }  // namespace service

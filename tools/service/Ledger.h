@@ -13,11 +13,9 @@
 namespace service {
 
 inline constexpr int kStartingGold = 500;
-/// Goods from this id on are only counted, gold being the first special item; the game keeps the others in its saves.
-inline constexpr int kFirstSpecialGoods = GoldId::kSpecialItems.first + 1;
 
 /// The section that leads from each account id that "/getaccountid" gave out to the device that it was given to.
-inline constexpr const char* kAccountIdDevices = "accountIdDevices";
+inline constexpr const char* kAccountIdDevices = Store::kAccountIdDevices;
 
 /// Where the store keeps the weeks that the sample's dates move by: chosen when the data folder's service first starts
 /// and kept, so that what the service remembers of an event keeps to the event's dates on any later day.
@@ -144,6 +142,11 @@ int64_t playerIdOf(Store& store, Json& account);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());
+/// {"code": -1} with the words that the game shows. The game sends such a request again later, as the words of a busy
+/// service ask it to.
 Json declined(const std::string& message);
+/// The same, marked `"final": true`: a decline that the same request meets however often it is sent, of a login, a
+/// receipt or a payment's report, on which the game lets go of what it kept to send.
+Json declinedForGood(const std::string& message);
 
 }  // namespace service

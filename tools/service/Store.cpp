@@ -60,6 +60,10 @@ constexpr const char* kPaidAtIndex =
 constexpr const char* kObjectText = "{}";
 /// The member of an account whose entries are rows of their own.
 constexpr const char* kOrders = "orders";
+/// The member of an account that counts its rows of orders, open and settled: each order that the store adds counts
+/// in the commit that writes its row, and each that it drops, so that the rows are held against the account's own
+/// count as the folder opens, one by one.
+constexpr const char* kOrderRows = "orderRows";
 /// The member of an order that says when it was paid, in seconds.
 constexpr const char* kPaidAt = "paidAt";
 
@@ -419,6 +423,7 @@ std::string Store::load() {
     const auto unreadable = [&] { return fmt::format("cannot read {}: {}", file.string(), database_->error()); };
     std::vector<std::string> ordersInRow;
     std::string damage;
+    bool countedAnew = false;
     const auto noteDamage = [&](const char* table, const std::string& row) {
         if (damage.empty()) damage = unreadableRow(file, table, row);
     };
@@ -478,6 +483,17 @@ std::string Store::load() {
         return unreadable();
     if (!damage.empty()) return damage;
     if (std::string lost = disagreement(settledRows); !lost.empty()) return lost;
+    countedAnew |= makeAgainWhatIsHeldElsewhere();
+    // An account of an older service counts its rows of orders from now on, as the folder holds them.
+    for (auto& [token, account] : accounts_.items()) {
+        const auto settled = settledRows.find(token);
+        const int64_t rows =
+            static_cast<int64_t>(ordersIn(account).size()) + (settled != settledRows.end() ? settled->second : 0);
+        if (rows == 0 || account.contains(kOrderRows)) continue;
+        account[kOrderRows] = rows;
+        touchedAccounts_.insert(token);
+        countedAnew = true;
+    }
     // An older service kept the orders in the account's row: they move to rows of their own. It kept the paid ones
     // in memory too, and summed them at each call: they are settled now, once.
     for (const std::string& token : ordersInRow) touchedAccounts_.insert(token);
@@ -486,7 +502,7 @@ std::string Store::load() {
         for (const auto& [token, orders] : writtenOrders_)
             if (accounts_.contains(token)) allOrdersOf_.insert(token);
     if (!index_.mend(writtenIndexed_, unreadable_) || !index_.countKeysBesideRows(accounts_)) return unreadable();
-    if (allOrdersOf_.empty()) return {};
+    if (allOrdersOf_.empty() && !countedAnew) return {};
     if (!commit()) fmt::print(stderr, "[service] cannot settle the orders that the data folder holds\n");
     return {};
 }
@@ -536,19 +552,61 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
     if (nameless > 0)
         return lost(writtenSections_.contains(kVisitorBook) ? "members" : "sections",
                     fmt::format("the visitors' numbers of {} accounts, the account {} among them", nameless, example));
-    if (!nameOrders_) return {};
     for (const auto& [token, account] : accounts_.items()) {
-        const OrdersNamed named = nameOrders_(account);
         const auto settled = settledRows.find(token);
         const int64_t settledKept = settled != settledRows.end() ? settled->second : 0;
         // The open ones are in the account by now, with those that an older service kept in the account's row.
         const auto openKept = static_cast<int64_t>(ordersIn(account).size());
+        // Every order that the account holds is counted in its row: one lost, open or paid, is missed, whichever.
+        if (const Json& counted = account.value(kOrderRows, Json());
+            counted.is_number_integer() && settledKept + openKept < counted.get<int64_t>())
+            return lost("orders",
+                        fmt::format("orders of the account {}, whose row counts {} of them, where it holds {}", token,
+                                    counted.get<int64_t>(), settledKept + openKept));
+        if (!nameOrders_) continue;
+        const OrdersNamed named = nameOrders_(account);
         if (settledKept < named.settled || (named.made > 0 && settledKept + openKept == 0))
             return lost("orders", fmt::format("orders of the account {}, which made {} and was paid for {}, where it "
                                               "holds {}",
                                               token, named.made, named.settled, settledKept + openKept));
     }
     return {};
+}
+
+bool Store::makeAgainWhatIsHeldElsewhere() {
+    bool madeAny = false;
+    for (const HeldElsewhere& held : kHeldElsewhere) {
+        // What leads to each member that the section should hold: the key of the member, and what it names.
+        std::vector<std::pair<std::string, std::string>> leads;
+        if (held.mirror) {
+            if (const Json& other = peek(held.mirror); other.is_object())
+                for (const auto& [key, value] : other.items())
+                    if (value.is_string()) leads.emplace_back(value.get<std::string>(), key);
+        } else {
+            // The latest made of the accounts that hold the same text, as the last that its device came into.
+            std::map<std::string, std::pair<int64_t, std::string>> latest;
+            for (const auto& [token, account] : accounts_.items())
+                if (const Json& named = account.value(held.byAccountMember, Json()); named.is_string()) {
+                    auto [at, first] = latest.try_emplace(named.get<std::string>(), -1, token);
+                    if (const int64_t made = account.value("createTime", int64_t{0}); made > at->second.first)
+                        at->second = {made, token};
+                }
+            for (const auto& [key, account] : latest) leads.emplace_back(key, account.second);
+        }
+        size_t madeAgain = 0;
+        for (const auto& [key, value] : leads)
+            if (peekEntry(held.section, key).is_null()) {
+                entry(held.section, key) = value;
+                ++madeAgain;
+            }
+        if (madeAgain == 0) continue;
+        madeAny = true;
+        fmt::print(stderr, "[service] {}'s section {} lacked {} members that {}: they are made again from it\n",
+                   (folder_ / kDatabaseName).string(), held.section, madeAgain,
+                   held.mirror ? fmt::format("the section {} holds", held.mirror)
+                               : fmt::format("the accounts name by their {}", held.byAccountMember));
+    }
+    return madeAny;
 }
 
 void Store::noteUnreadable(const std::string& token) const {
@@ -728,7 +786,19 @@ Json& Store::order(const std::string& token, const std::string& id) {
         return reread.order;
     }
     touchedOrders_.emplace(token, id);
-    return orders[id];
+    touchedAccounts_.insert(token);
+    Json& counted = accounts_[token][kOrderRows];
+    if (!counted.is_number_integer()) counted = static_cast<int64_t>(orders.size()) + settledRowsOf(token);
+    counted = counted.get<int64_t>() + 1;
+    return accounts_[token][kOrders][id];
+}
+
+int64_t Store::settledRowsOf(const std::string& token) const {
+    int64_t rows = 0;
+    if (database_ && !replacedAccounts_.contains(token))
+        database_->run("SELECT count(*) FROM orders WHERE token = ? AND settled = 1", {token},
+                       [&](const Database::Row& row) { rows = std::stoll(row[0]); });
+    return rows;
 }
 
 std::optional<Json> Store::findOrder(const std::string& token, const std::string& id) const {
@@ -764,8 +834,11 @@ void Store::settledOrdersPaid(const std::string& token, int64_t first, int64_t l
 void Store::dropOrder(const std::string& token, const std::string& id) {
     hold(token);
     touchedOrders_.emplace(token, id);
-    if (const auto account = accounts_.find(token); account != accounts_.end() && account->contains(kOrders))
-        (*account)[kOrders].erase(id);
+    const auto account = accounts_.find(token);
+    if (account == accounts_.end() || !account->contains(kOrders) || (*account)[kOrders].erase(id) == 0) return;
+    touchedAccounts_.insert(token);
+    if (Json& counted = (*account)[kOrderRows]; counted.is_number_integer() && counted.get<int64_t>() > 0)
+        counted = counted.get<int64_t>() - 1;
 }
 
 Json& Store::addAccount(const std::string& token, Json account) {

@@ -55,6 +55,29 @@ public:
     /// by a login, and its number in the book leads to it.
     static constexpr const char* kVisitorDevice = "visitorDevice";
 
+    /// The section that leads from each device to the account id that "/getaccountid" gave it, and the one that leads
+    /// back from each id to its device.
+    static constexpr const char* kAccountIds = "accountIds";
+    static constexpr const char* kAccountIdDevices = "accountIdDevices";
+    /// The section that leads from each device that a visitor's account is bound to (`kVisitorDevice`) to the last of
+    /// them that it came into.
+    static constexpr const char* kDeviceAccounts = "visitorDeviceAccounts";
+
+    /// A section that holds no more than other records show, so that the folder opens with it made again from them
+    /// where it lost members: a section whose members are another's the other way round (`byAccountMember` null),
+    /// each member's text the key of the other's member that leads back; or one that leads from the text of a member
+    /// of the accounts to an account that holds it. The folder check walks them all.
+    struct HeldElsewhere {
+        const char* section;
+        const char* mirror;
+        const char* byAccountMember;
+    };
+    static constexpr HeldElsewhere kHeldElsewhere[] = {
+        {kAccountIds, kAccountIdDevices, nullptr},
+        {kAccountIdDevices, kAccountIds, nullptr},
+        {kDeviceAccounts, nullptr, kVisitorDevice},
+    };
+
     /// Accounts kept in memory after a commit: the latest used. More than the players of a busy hour.
     static constexpr size_t kAccountsHeld = 1024;
 
@@ -222,6 +245,10 @@ private:
     /// Why the rows read disagree, as when a table was emptied or a row cut, naming the table and what it lacks;
     /// empty when they do not. `settledRows` counts each account's settled orders.
     std::string disagreement(const std::map<std::string, int64_t>& settledRows) const;
+    /// How many rows of settled orders the account has, as written.
+    int64_t settledRowsOf(const std::string& token) const;
+    /// Makes again what the sections of `kHeldElsewhere` lack of the records that hold it; false when none lacked any.
+    bool makeAgainWhatIsHeldElsewhere();
     void importStateFile();
     void open();
     void refuse(std::string why);

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/host/DesktopHost.h"
 #include "scenes/RedeScreen.h"
+#include "service/Database.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -298,6 +301,57 @@ TEST_P(NextStart, APaymentKeptWhileTheServiceWasDownHasOneWord) {
     EXPECT_FALSE(after.order.contains("cancelled"));
     EXPECT_EQ(after.paid, 1);
     EXPECT_EQ(openedFile(next_.path() / "failrecord.info").find(order), std::string::npos);
+    EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
+}
+
+// The player buys twice, both paid, and the second's report never reaches the service, so the device keeps it; then the
+// operator's folder loses that one order's row, as a partial restore or a slip of the hand leaves it. The next start
+// finds no service, as it does not start on a folder that lacks an order its account made, and the device keeps the
+// payment, never told that the order is none; once the folder is put back whole, the start after reports it, and the
+// service holds both orders paid, once.
+TEST_P(NextStart, APaymentKeptForAnOrderWhoseRowTheFolderLostStaysUntilTheFolderIsWhole) {
+    reachTheStoryMenu();
+    play(std::string(GetParam().buyLimited) + kPay + "\nwait 90");
+    stopTheServiceAtThePayment();
+    play(std::string(GetParam().buyLimited) + kPay + "\nwait-for text \"the service has not confirmed it yet\"");
+    const std::string order = chess().pendingPayId;
+    ASSERT_FALSE(order.empty());
+    service().stop();
+    const support::TempDir copy;
+    const fs::path whole = copy.path() / "service";
+    fs::copy(data.path() / "service", whole, fs::copy_options::recursive);
+    fs::copy(data.path(), next_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path rows = next_.path() / "service" / "service.db";
+    {
+        service::Database database(rows);
+        ASSERT_TRUE(database.run("DELETE FROM orders WHERE id = ?", {order}));
+        int64_t left = 0;
+        database.run("SELECT count(*) FROM orders", {}, [&](const auto& row) { left = std::stoll(row[0]); });
+        ASSERT_EQ(left, 1) << "the first order's row, paid";
+    }
+    const support::GameRun lost = support::runGame(GetParam().name, next_.path(), R"(wait-for bglayer
+            wait 150
+            expect not text "refused the payment")");
+    EXPECT_TRUE(lost.passed) << lost.output;
+    EXPECT_NE(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos)
+        << "the payment dropped for a row that the service lost";
+    {
+        service::Service refused(service::Config{.dataFolder = next_.path() / "service",
+                                                 .resources = support::contentDir(GetParam().name),
+                                                 .secrets = service::gameSecrets()});
+        EXPECT_FALSE(refused.start());
+        EXPECT_THAT(refused.fault(), testing::HasSubstr(rows.string() + "'s table orders lacks orders of the account"));
+    }
+
+    fs::remove_all(next_.path() / "service");
+    fs::copy(whole, next_.path() / "service", fs::copy_options::recursive);
+    const support::GameRun back = support::runGame(GetParam().name, next_.path(), R"(wait-for bglayer
+        wait-for text "The service has confirmed your payment for"
+        wait 120)");
+    EXPECT_TRUE(back.passed) << back.output;
+    const Orders after = ordersAfter(order);
+    EXPECT_TRUE(after.order.value("paid", false)) << after.order.dump();
+    EXPECT_EQ(after.paid, 2);
     EXPECT_EQ(readFile(next_.path() / "payments_to_confirm.json").find(order), std::string::npos);
 }
 

@@ -37,7 +37,7 @@ void book(Json& account, int64_t goldId, int64_t count) {
     const int id = static_cast<int>(goldId);
     if (id >= kIngotBagsFrom && id <= kIngotBagsTo)
         addGold(account, count);
-    else if (id >= kFirstSpecialGoods)
+    else if (GoldId::isCountedReward(id))
         addSpecialGoods(account, id, count);
     else if (id > 0)
         oweGoods(account, id, static_cast<int>(count));
@@ -304,7 +304,7 @@ Reply claimTier(Call& call) {
     claims.push_back(pgNum);
     for (const Json& reward : tier.value("rewardList", Json::array())) {
         const int gid = reward.value("gid", 0), num = reward.value("num", 0);
-        gid >= kFirstSpecialGoods ? addSpecialGoods(account, gid, num) : oweGoods(account, gid, num);
+        GoldId::isCountedReward(gid) ? addSpecialGoods(account, gid, num) : oweGoods(account, gid, num);
     }
     return Json{{"status", 1},
                 {"message",

@@ -21,7 +21,7 @@ std::string countOlderBossFight(Call& call);
 
 namespace {
 
-constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
+constexpr int kGoldCurrency = GoldId::kGold;
 
 /// The goods of the first row of "json/battle_rewards" for that kind of battle; a row without an id fits all of them.
 /// What the service keeps for the player is credited here, and the rest is left to the game.
@@ -32,7 +32,7 @@ Json payOut(Call& call, const std::string& kind, int64_t id) {
         for (const Json& goods : row.at("goods")) {
             const int goldId = goods.at("gid");
             if (goldId == kGoldCurrency) addGold(account, goods.at("num"));
-            if (goldId >= kFirstSpecialGoods) addSpecialGoods(account, goldId, goods.at("num"));
+            if (GoldId::isCountedReward(goldId)) addSpecialGoods(account, goldId, goods.at("num"));
         }
         return row.at("goods");
     }

@@ -37,7 +37,7 @@ Reply describeBox(Call& call) {
 void give(Json& account, Json& given, int64_t goodsId, int64_t count) {
     if (goodsId == kGoldGoods)
         addGold(account, count);
-    else if (goodsId >= kFirstSpecialGoods)
+    else if (GoldId::isCountedReward(static_cast<int>(goodsId)))
         addSpecialGoods(account, static_cast<int>(goodsId), count);
     else if (goodsId > 0 && count > 0)
         owePieces(account, static_cast<int>(goodsId), count);

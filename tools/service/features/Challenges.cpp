@@ -140,7 +140,7 @@ Reply sweep(Call& call) {
             const int id = std::atoi(text.substr(start, end - start).c_str());
             if (id > 0) {
                 rewards.push_back({{"itemID", id}, {"itemNum", 1}});
-                id >= kFirstSpecialGoods ? addSpecialGoods(account, id, 1) : oweGoods(account, id, 1);
+                GoldId::isCountedReward(id) ? addSpecialGoods(account, id, 1) : oweGoods(account, id, 1);
             }
             start = end + 1;
         }

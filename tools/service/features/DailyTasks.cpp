@@ -192,7 +192,7 @@ Json refused(const std::string& text) {
 void grant(Json& account, const Json& rewards) {
     for (const Json& reward : rewards) {
         const int gid = reward.value("gid", 0), num = reward.value("num", 0);
-        if (gid >= kFirstSpecialGoods)
+        if (GoldId::isCountedReward(gid))
             addSpecialGoods(account, gid, num);
         else
             oweGoods(account, gid, num);

@@ -84,7 +84,7 @@ bool isIssuedAccountId(Call& call, const std::string& id) {
     Json& older = call.store.transient("idsGivenWithoutDevice");
     if (!older.is_object()) {
         older = Json::object();
-        const Json &ids = call.store.peek("accountIds"), &devices = call.store.peek(kAccountIdDevices);
+        const Json &ids = call.store.peek(Store::kAccountIds), &devices = call.store.peek(kAccountIdDevices);
         if (ids.is_object())
             for (const Json& given : ids)
                 if (given.is_string() && !(devices.is_object() && devices.contains(given.get<std::string>())))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "service/ChinaTime.h"
 #include "service/Digests.h"
@@ -35,8 +36,7 @@ std::string newVisitorPhone(Call& call) {
 
 /// The member of a visitor's account that names the device whose number it is.
 constexpr const char* kVisitorDevice = "visitorDevice";
-/// The section that names, for each device that a visitor's account is bound to, the last of them that it came into.
-constexpr const char* kDeviceAccounts = "visitorDeviceAccounts";
+constexpr const char* kDeviceAccounts = Store::kDeviceAccounts;
 /// The section that keeps, for each phone, the addresses from which it came into its account: its holder's.
 constexpr const char* kPhoneHolders = "phoneHolders";
 /// How many of a phone's holder's addresses are kept, the latest ones.
@@ -71,14 +71,10 @@ bool isHoldersAddress(const Call& call, const std::string& phone) {
     return holders.is_array() && std::ranges::find(holders, Json(call.address)) != holders.end();
 }
 
+/// A refusal that the game tries again quietly, as one that asks to wait; one that the same login meets however often
+/// the device sends it is `declinedForGood`, which the game tells and stops there.
 Reply refusedLogin(const std::string& message) {
-    return Json{{"code", -1}, {"message", message}};
-}
-
-/// A refusal that the same login meets again however often the device sends it: the game tells it and stops there,
-/// where a refusal without "final", as one that asks to wait, is one that the game tries again quietly.
-Reply refusedForGood(const std::string& message) {
-    return Json{{"code", -1}, {"message", message}, {"final", true}};
+    return declined(message);
 }
 
 /// `book` leads from numbers to tokens; a new number gets an account, and its token is drawn from the system's
@@ -102,7 +98,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
     const std::string device = visitor ? deviceOf(call) : std::string();
-    if (visitor && device.empty()) return refusedForGood("This login names no device. Please start the game again.");
+    if (visitor && device.empty()) return declinedForGood("This login names no device. Please start the game again.");
     Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
     Tries newOfDevice(call, "newAccountsOfDevice", device, limits.newAccountsPerDevice);
     Tries misses(call, "peerMisses", call.peer, limits.missesPerPeer);
@@ -134,7 +130,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         Json kept = found->value(kVisitorDevice, Json());
         // An id given out before each was kept with its device stood for itself: it is its device's still, which is
         // now known by it, whether the device names itself by that id or by its own, as before the service's answer.
-        const Json& given = call.store.peekEntry("accountIds", device);
+        const Json& given = call.store.peekEntry(Store::kAccountIds, device);
         const bool givenHere = given.is_string() && kept == "id:" + given.get<std::string>();
         if (kept.is_string() && (kept == "id:" + call.key("qvid") || givenHere) && kept != device) {
             (*found)[kVisitorDevice] = device;
@@ -150,7 +146,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
             // Counted only for a number that is missed, so that the logins of its holders leave no trace.
             ofNumber.add();
             miss();
-            return refusedForGood("This number belongs to another device.");
+            return declinedForGood("This number belongs to another device.");
         }
         if (!kept.is_string()) (*found)[kVisitorDevice] = device;
     }
@@ -161,7 +157,7 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
         if (missed && !mayMiss()) return missedTooOften();
         if (missed && !call.store.peekEntry(kDeviceAccounts, device).is_null()) {
             miss();
-            return refusedForGood("This number belongs to no account of this device.");
+            return declinedForGood("This number belongs to no account of this device.");
         }
         if (visitor && newOfDevice.spent())
             return refusedLogin(fmt::format("This device has made several accounts just now. Try again in {}.",
@@ -198,22 +194,48 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
                      {"qdchannelId", call.field("channelName")}});
 }
 
-/// The section that keeps, for each device, the last login with no number that made it an account: the id that the
-/// game gave that try, the number of the account, and when it was made.
+/// The section that keeps, for each device, the logins with no number that made it an account: for each, the id that
+/// the game gave that try, the number of the account, and when it was made.
 constexpr const char* kLoginTries = "visitorLoginTries";
 /// How long a try is remembered: longer than a game stays closed after a start whose login's answer it never heard.
 constexpr int64_t kLoginTryKeptSeconds = int64_t{30} * 24 * 60 * 60;
+
+/// The device's tries that are remembered still, the oldest first. An older service kept one, as an object.
+Json triesOf(const Call& call, const std::string& device) {
+    Json kept = call.store.peekEntry(kLoginTries, device);
+    if (kept.is_object()) kept = Json::array({kept});
+    Json remembered = Json::array();
+    for (Json& made : kept.is_array() ? kept : Json::array())
+        if (made.is_object() && call.now() - made.value("made", int64_t{0}) <= kLoginTryKeptSeconds)
+            remembered.push_back(std::move(made));
+    return remembered;
+}
 
 /// The number of the account that the device's login with no number made under the id `tryId`, if it is remembered
 /// and its account still holds it; empty otherwise. The try is looked up under the device that sends it, so that its id
 /// leads no other device anywhere.
 std::string numberOfTry(const Call& call, const std::string& device, const std::string& tryId) {
     if (device.empty() || tryId.empty()) return {};
-    const Json& kept = call.store.peekEntry(kLoginTries, device);
-    if (!kept.is_object() || kept.value("try", "") != tryId) return {};
-    if (call.now() - kept.value("made", int64_t{0}) > kLoginTryKeptSeconds) return {};
-    const std::string number = kept.value("number", "");
-    return call.store.peekEntry("visitors", number).is_string() ? number : std::string();
+    for (const Json& made : triesOf(call, device)) {
+        if (made.value("try", "") != tryId) continue;
+        const std::string number = made.value("number", "");
+        return call.store.peekEntry("visitors", number).is_string() ? number : std::string();
+    }
+    return {};
+}
+
+/// Remembers the try that made an account for the device. Each of its tries is kept for its time, as many as the
+/// device may make accounts at once (`LoginLimits::newAccountsPerDevice`): a login beyond them pushes out none of those
+/// kept, and is itself not remembered, so that one who names another's device, as its account id lets him, cannot
+/// push out the try of a game whose answer was lost.
+void rememberTry(Call& call, const std::string& device, const std::string& tryId, const std::string& number) {
+    Json kept = triesOf(call, device);
+    if (std::cmp_greater_equal(kept.size(), call.config.loginLimits.newAccountsPerDevice.burst)) {
+        if (kept != call.store.peekEntry(kLoginTries, device)) call.store.entry(kLoginTries, device) = std::move(kept);
+        return;
+    }
+    kept.push_back({{"try", tryId}, {"number", number}, {"made", call.now()}});
+    call.store.entry(kLoginTries, device) = std::move(kept);
 }
 
 /// A visitor's login names his number, or none for a new account. A login that names none may carry the id of its try
@@ -230,7 +252,7 @@ Reply visitorLogin(Call& call) {
     Reply reply = logIn(call, "visitors", number);
     // Only a try that made its account is remembered: a refused one made nothing, and goes again as a new one.
     if (!device.empty() && !tryId.empty() && call.store.peekEntry("visitors", number).is_string())
-        call.store.entry(kLoginTries, device) = {{"try", tryId}, {"number", number}, {"made", call.now()}};
+        rememberTry(call, device, tryId, number);
     return reply;
 }
 

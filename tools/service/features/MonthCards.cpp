@@ -55,7 +55,7 @@ Json collect(Call& call, Json& account, const Json& card, Json& record) {
     Json gifts = Json::array();
     for (const Json& reward : card.value("reward_daily", Json::array())) {
         const int id = reward.value("goldID", 0), count = reward.value("num", 0);
-        id >= kFirstSpecialGoods ? addSpecialGoods(account, id, count) : oweGoods(account, id, count);
+        GoldId::isCountedReward(id) ? addSpecialGoods(account, id, count) : oweGoods(account, id, count);
         gifts.push_back({{"gid", id}, {"num", count}});
     }
     return gifts;

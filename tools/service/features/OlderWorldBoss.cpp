@@ -132,7 +132,7 @@ Reply sweep(Call& call) {
         const int goldId = std::atoi(reward.substr(0, comma).c_str()),
                   count = std::atoi(reward.substr(comma + 1).c_str());
         rewards.push_back({{"itemID", goldId}, {"itemNum", count}});
-        if (goldId >= kFirstSpecialGoods)
+        if (GoldId::isCountedReward(goldId))
             addSpecialGoods(account, goldId, count);
         else if (goldId > 0 && count > 0)
             oweGoods(account, goldId, count);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "service/Ledger.h"
@@ -79,14 +80,6 @@ void rememberReceipt(Json& account, const std::string& receiptId, int goldId, in
     if (taken.size() > kReceiptsRemembered) taken.erase(taken.begin());
 }
 
-/// A decline of a receipt that no later send of it can change: the game drops the receipt it kept, where any other
-/// answer but the yes, as the words of a busy service, leaves it kept for the next send.
-Reply declinedForGood(const std::string& message) {
-    Json refused = declined(message);
-    refused["final"] = true;
-    return refused;
-}
-
 ReceiptOf receiptOf(const std::string& owed) {
     if (owed.empty()) return ReceiptOf::OwedFirst;
     if (owed == "2") return ReceiptOf::Pieces;
@@ -154,6 +147,23 @@ Reply createOrder(Call& call) {
     return accepted({{"payid", payId}});
 }
 
+/// Whether the account ever made an order of that id: "/createpay" numbers them "T<time>n<number>", from 1 on, and
+/// the account counts them (`ordersMade`). An account that counts none made none unless it holds some, as an older
+/// one did before it counted them.
+bool madeOrder(const Call& call, const Json& account, const std::string& payId) {
+    const Json& made = account.value("ordersMade", Json());
+    if (!made.is_number_integer())
+        return !ordersOf(account).empty() || settledOrdersOf(account) > 0 || call.store.findOrder(call.token(), payId);
+    const size_t mark = payId.rfind('n');
+    if (!payId.starts_with('T') || mark == std::string::npos || mark + 1 == payId.size()) return false;
+    int64_t number = 0;
+    for (const char digit : std::string_view(payId).substr(mark + 1)) {
+        if (digit < '0' || digit > '9' || number > made.get<int64_t>()) return false;
+        number = number * 10 + (digit - '0');
+    }
+    return number >= 1 && number <= made.get<int64_t>();
+}
+
 /// The order to change, null when the account has none of that id.
 Json* findOrder(Call& call, const std::string& payId) {
     return call.store.findOrder(call.token(), payId) ? &call.store.order(call.token(), payId) : nullptr;
@@ -174,7 +184,7 @@ void fulfil(const Call& call, Json& order) {
     const Json gift = findRow(table(call, "pay_gift"), "gold_id", goldId);
     for (const Json& reward : gift.is_null() ? Json::array() : gift.at("rewardList")) {
         const int id = reward.value("gid", 0), count = reward.value("num", 0);
-        id >= kFirstSpecialGoods ? addSpecialGoods(account, id, count) : addPurchase(account, id, count);
+        GoldId::isCountedReward(id) ? addSpecialGoods(account, id, count) : addPurchase(account, id, count);
     }
     grantTreasureMarketOrder(call, account, order);
 }
@@ -331,9 +341,16 @@ Reply recordOrder(Call& call) {
 /// No money moves here, so the game's word stands in for the payment provider's. A "result" other than a payment's
 /// says that the player cancelled it: the order credits nothing and no longer holds its goods against their limit,
 /// though a payment that the provider confirms later is still credited.
+///
+/// An order that the account never made is refused for good, so that the game lets go of the payment that it kept:
+/// no later report can change that. One that it made and that is gone was let go unpaid, as the oldest of too many
+/// open ones (a folder that lost its row is not served at all), and one never recorded was not paid through the
+/// game: their refusal is not final, and the game keeps the payment, which is the player's to show.
 Reply markPaid(Call& call) {
-    checkedBuyer(call);
-    Json* order = findOrder(call, call.field("payid"));
+    const Json& account = checkedBuyer(call);
+    const std::string payId = call.field("payid");
+    Json* order = findOrder(call, payId);
+    if (!order && !madeOrder(call, account, payId)) return declinedForGood("No such order.");
     if (!order || !order->contains("goldID")) return declined("No such order.");
     if (const std::string result = call.field("result"); !result.empty() && result != std::to_string(kPaid)) {
         if (!order->value("paid", false)) (*order)["cancelled"] = true;

@@ -165,7 +165,7 @@ Reply buyWithYuanbao(Call& call) {
             const int gid = reward.value("gid", 0), count = reward.value("num", 0);
             if (gid == kGold)
                 addGold(account, count);
-            else if (gid >= kFirstSpecialGoods)
+            else if (GoldId::isCountedReward(gid))
                 addSpecialGoods(account, gid, count);
             else
                 addPurchase(account, gid, count);

@@ -21,7 +21,7 @@ void grantGoods(Json& account, const Json& goods) {
         if (!each.is_object()) continue;
         const int goldId = each.value("gold_id", 0), count = std::max(each.value("num", 1), 0);
         if (count == 0) continue;
-        goldId >= kFirstSpecialGoods ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
+        GoldId::isCountedReward(goldId) ? addSpecialGoods(account, goldId, count) : oweGoods(account, goldId, count);
     }
 }
 

@@ -65,7 +65,7 @@ void grant(Json& account, const Json& rewards) {
         const int id = reward.value("id", -1), count = reward.value("num", 0);
         if (id == -1) return;
         if (count <= 0) continue;
-        if (id >= kFirstSpecialGoods)
+        if (GoldId::isCountedReward(id))
             addSpecialGoods(account, id, count);
         else
             oweGoods(account, id, count);

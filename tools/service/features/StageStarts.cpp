@@ -11,7 +11,7 @@ namespace service {
 namespace {
 
 constexpr int kLimited = 1, kOpen = 2, kRefused = -11, kRewardsUsedUp = -12;
-constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
+constexpr int kGoldCurrency = GoldId::kGold;
 constexpr int kDaily = 1, kPaidInGold = 1;
 constexpr size_t kSignLength = 16;
 

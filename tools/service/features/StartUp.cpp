@@ -28,14 +28,14 @@ std::string newAccountId(const Call& call) {
 /// that has its id gets it again whatever the count.
 Reply accountId(Call& call) {
     const std::string device = call.key("device");
-    if (call.store.peekEntry("accountIds", device).is_null()) {
+    if (call.store.peekEntry(Store::kAccountIds, device).is_null()) {
         Tries newDevices(call, "newDevices", call.peer, call.config.loginLimits.newAccountsPerPeer);
         if (newDevices.spent())
             return Json{{"message", fmt::format("Many new devices are being named just now. Please try again in {}.",
                                                 waitWords(newDevices.secondsLeft()))}};
         newDevices.add();
     }
-    Json& id = call.store.entry("accountIds", device);
+    Json& id = call.store.entry(Store::kAccountIds, device);
     if (id.is_null()) id = newAccountId(call);
     // Kept with its device once, also for an id given out before that was kept.
     if (id.is_string() && !call.store.peekEntry(kAccountIdDevices, id.get<std::string>()).is_string())

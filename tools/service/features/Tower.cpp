@@ -11,7 +11,7 @@
 namespace service {
 namespace {
 
-constexpr int kGoldCurrency = kFirstSpecialGoods - 1;
+constexpr int kGoldCurrency = GoldId::kGold;
 constexpr int kNotEnoughCurrency = -2;
 constexpr int kRankRows = 50;
 /// Kinds of ranking: the highest floor reached, and the floors cleared first.
@@ -166,9 +166,11 @@ Reply sweep(Call& call) {
     const std::vector<int64_t> ids = numbersOf(floor, "pass_rewards");
     const std::vector<int64_t> counts = numbersOf(floor, "pass_rewards_num");
     for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
-        if (ids[i] == kGoldCurrency) addGold(account, counts[i]);
-        if (ids[i] >= kFirstSpecialGoods) addSpecialGoods(account, static_cast<int>(ids[i]), counts[i]);
-        if (ids[i] > 0 && ids[i] < kGoldCurrency && counts[i] > 0)
+        if (ids[i] == kGoldCurrency)
+            addGold(account, counts[i]);
+        else if (GoldId::isCountedReward(static_cast<int>(ids[i])))
+            addSpecialGoods(account, static_cast<int>(ids[i]), counts[i]);
+        else if (ids[i] > 0 && counts[i] > 0)
             owePieces(account, static_cast<int>(ids[i]), counts[i]);
         goods.push_back({{"gid", ids[i]}, {"num", counts[i]}});
     }

@@ -76,7 +76,7 @@ void grant(Json& account, const Json& goods, int64_t units) {
         const int64_t count = costOf(units, entry.value("num", int64_t{0}));
         if (id == kGold)
             addGold(account, count);
-        else if (id >= kFirstSpecialGoods)
+        else if (GoldId::isCountedReward(id))
             addSpecialGoods(account, id, count);
     }
 }

@@ -33,7 +33,7 @@ Reply describeWashes(Call& call) {
     Json items = Json::array();
     for (const Json& general : terms) {
         const int id = general.value("currency_id", 0);
-        if (general.value("currency_type", kGoldCurrency) != kGoldCurrency && id >= kFirstSpecialGoods)
+        if (general.value("currency_type", kGoldCurrency) != kGoldCurrency && GoldId::isCountedReward(id))
             items.push_back({{"goodID", id}, {"count", specialGoodsOf(account, id)}});
     }
     return Json{{"status", 1}, {"data", {{"configList", terms}, {"goldNum", goldOf(account)}, {"spItemList", items}}}};

@@ -101,9 +101,9 @@ Reply claimLoginDay(Call& call) {
     const Json goods = day.value("goods", Json::array());
     for (const Json& reward : goods) {
         const int goldId = reward.value("gid", 0), count = reward.value("num", 0);
-        if (goldId >= kFirstSpecialGoods)
+        if (GoldId::isCountedReward(goldId))
             addSpecialGoods(call.account(), goldId, count);
-        else if (goldId > 0 && goldId < GoldId::kGold && count > 0)
+        else if (goldId > 0 && goldId != GoldId::kGold && count > 0)
             owePieces(call.account(), goldId, count);
     }
     return Json{{"status", 1}, {"message", {{"activity", {{"goods", goods}}}}}};
