@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CodeText.h"
+#include "net/KeptList.h"
 #include "support/Paths.h"
 
 // Every file that the game keeps in its own folder is read by one reader, `readKeptFile` (src/core/DamagedFile.h),
@@ -435,6 +436,12 @@ std::vector<KeptRead> keptReadsIn(const std::vector<code_text::Source>& sources)
             const code_text::Function* within = code_text::functionAt(functions, at);
             if (!within) continue;
             KeptRead read{source.relative + ": " + within->name, code_text::lineOf(code, at), {}};
+            // The kept lists are read by one reader, to which their registry hands each file.
+            if (read.place == "net/KeptList.cpp: readList") {
+                for (const KeptListName& list : kKeptLists) read.names.insert(list.file);
+                reads.push_back(std::move(read));
+                continue;
+            }
             // A read whose names are made at run time is listed with the files that it reads.
             if (kNamedAtRunTime.contains(read.place)) {
                 read.named = false;
