@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "support/Paths.h"
@@ -42,6 +43,21 @@ TEST(WholeMedia, EveryPictureAndSoundOfTheModuleIsWholeAndEachCutIsTold) {
     for (const char* other : {"title.png", "title.bmp", "title.wav", "title.mp3"})
         EXPECT_NE(whole_media::fault(other, picture), "") << other;
     EXPECT_EQ(whole_media::fault("readme.txt", ""), "");
+}
+
+// The install reads every picture and sound of a module as its decoder does, by the kind that its name says: a file of
+// a kind that it neither reads so nor knows as another kind is named, so that a new kind of picture or sound is held
+// as the others are rather than installed unread.
+TEST(WholeMedia, EveryKindOfFileOfTheModuleIsReadAsAPictureOrSoundOrKnownAsAnother) {
+    // Layouts, packages, tables, scenes, sprite sheets, maps, fonts, shaders, texts and the sealed constants.
+    const std::set<std::string> others = {".json", ".csb", ".fui", ".eex_new", ".plist", ".bin",
+                                          ".xml",  ".tmx", ".TTF", ".txt",     ".fsh",   ".e5"};
+    std::set<std::string> unread;
+    for (const auto& entry : fs::recursive_directory_iterator(support::contentDir("hall") / "modules"))
+        if (entry.is_regular_file() && !whole_media::isMedia(entry.path().string()) &&
+            !others.contains(entry.path().extension().string()))
+            unread.insert(entry.path().filename().string());
+    EXPECT_EQ(unread, std::set<std::string>());
 }
 
 }  // namespace
