@@ -217,6 +217,11 @@ private:
     /// What the request-failed panel's Retry sends besides its own, for the requests that joined it; after its Cancel,
     /// what the hall's next try sends.
     std::vector<std::function<void()>> _joinedRetries;
+    /// A Download pressed before the service's list came, which says how the module is fetched: carried out once it
+    /// comes, as the login that it waits for lands, unless the player closes the module's panel first.
+    std::string _keptStart;
+    /// The service's list has come in this run.
+    bool _listCame = false;
     /// Beneath the request-failed panel, over the rest of the hall.
     engine::Ref<engine::LayerColor> _failureShade;
 

@@ -363,6 +363,25 @@ TEST_F(HallWhoseLoginIsOut, TheHallShowsAtOnceAndFillsOnceTheLoginComes) {
     play("expect text \"The Lantern March\"");
 }
 
+// A first start's Download pressed before the login that brings the list has landed is kept, and told, and tries
+// the login again where it found no service: once it lands the module's update check goes, and the module downloads
+// and starts, where the press was dropped without a word.
+TEST_F(HallWhoseLoginIsOut, AnEarlyDownloadIsKeptAndCarriedOutOnceTheLoginLands) {
+    start();
+    support::answerWith(service(), "/vlogin2017", support::Answer::None);
+    launch();
+    play("wait-for Text_reason\ntap Button_2_0\nwait 5\ntap Button_dl\nexpect not FileNode_xieyi");
+    support::answerNormally(service(), "/vlogin2017");
+    play("tap com.example.lanternmarch/Image\nwait 10\nexpect text \"The Lantern March\"");
+    EXPECT_TRUE(service().received("/getgamelist").empty());
+    play("tap Button_1\nexpect text \"once your account has logged in\"");
+    shot("hall-download-kept");
+    play("wait-for text \"The update is\"\ntap text Download\nwait-for text " + std::string(kStart));
+    EXPECT_EQ(service().received("/checkupdate").size(), 1u);
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
 /// A road by which the player of a first start without the service asks for it again: what he does while it is
 /// still gone, and what he does once it is back.
 struct ComingBack {

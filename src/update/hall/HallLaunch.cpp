@@ -58,6 +58,7 @@ constexpr const char* kDamagedKey = "hall_module_damaged";
 constexpr const char* kUpdateUnansweredKey = "hall_request_failed";
 constexpr const char* kServiceUnreachableKey = "hall_service_unreachable";
 constexpr const char* kCannotStartKey = "hall_module_cannot_start";
+constexpr const char* kStartKeptKey = "hall_start_after_login";
 
 void reportFailure(const char* why) {
     analytics::post("start_failed_hotfix", {{"start_reason", kFailureReason}, {"failed_reason", why}});
@@ -208,6 +209,13 @@ void startTheModulesGame() {
 
 void GameHallLayer::processGame(const std::string& name) {
     if (_worker->isInProgress() || gameHallConst->moduleStarted || _isVerifying) return;
+    if (!_listCame && listedEntry(name).isNull()) {
+        // The list comes with the login, at a first start after the hall shows; one that found no service is tried
+        // again, as the hall's tabs try it.
+        _keptStart = name;
+        showErrorMSG(LL(kStartKeptKey));
+        return tryFillingAgain();
+    }
     const std::string stored = UserDefault::getString(kGameListKey);
     if (stored.empty()) return;
     Json::Value list;

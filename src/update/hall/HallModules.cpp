@@ -1,6 +1,7 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
@@ -155,6 +156,8 @@ void GameHallLayer::getAllGameList() {
                 if (!_phone.empty()) _phoneText->setString(_phone);
             }
             loadIcons(anyInstalled(answer.body) ? 0 : 1);
+            _listCame = true;
+            if (!_keptStart.empty()) processGame(std::exchange(_keptStart, {}));
         });
 }
 

@@ -68,6 +68,17 @@ bool startsWithoutDownload(const std::string& package) {
     return engine::UserDefault::getInt(package) > 0 || engine::FileUtils::isDirectoryExist("GameResources/" + package);
 }
 
+/// The module's name in the hall's settings, for one that no list has named yet, as before a first start's login; its
+/// package where they name none.
+std::string settingsNameOf(const std::string& package) {
+    Json::Value settings;
+    if (js::parse(engine::UserDefault::getString(GameHallLayer::kSettingsKey), settings) && settings.isObject())
+        for (const Json::Value& entry : js::getArray(settings, "gameList"))
+            if (js::getString(entry, "gamePackage") == package && !js::getString(entry, "gameName").empty())
+                return js::getString(entry, "gameName");
+    return package;
+}
+
 }  // namespace
 
 void GameHallLayer::loadIdentityVerify() {
@@ -143,7 +154,7 @@ void GameHallLayer::showDetail(std::string gamePackage, std::string iconFile) {
 
     const auto record = _gameInfos.find(gamePackage);
     widgets::require<widgets::Text>(part(_detailNode, "Node_3"), "Text_1")
-        ->setString(record != _gameInfos.end() ? record->second.name : gamePackage);
+        ->setString(record != _gameInfos.end() ? record->second.name : settingsNameOf(gamePackage));
 
     auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
     auto* caption = widgets::require<widgets::Text>(button, "Text_3");
@@ -169,6 +180,7 @@ void GameHallLayer::showDetail(std::string gamePackage, std::string iconFile) {
 }
 
 void GameHallLayer::hideDetail() {
+    _keptStart.clear();
     _maskCatches = false;
     _touchListener->setSwallowTouches(false);
     _downloadLayer->setVisible(false);
