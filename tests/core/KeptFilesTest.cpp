@@ -359,13 +359,60 @@ std::optional<std::string> constantText(const std::string& name, const std::stri
     return std::nullopt;
 }
 
-/// What an argument names: a text, a constant, or a parameter of the function that holds it, which its callers hand
-/// on, in its own source first.
+/// The texts that the rows of a table of the sources give a member, "file" of
+/// `{Id::Payments, "payments.json", "words"}` where the rows' struct declares `const char* file;` second: a register of
+/// kept files that names each file once.
+std::set<std::string> registeredAs(const std::string& member, const std::vector<code_text::Source>& sources) {
+    static const std::regex structure(R"(\bstruct\s+(\w+)\s*\{)");
+    static const std::regex field(R"(([A-Za-z_]\w*)\s*(?:=[^;]*)?;)");
+    std::set<std::string> texts;
+    for (const auto& source : sources) {
+        if (!holdsWord(source.text, member)) continue;
+        const std::string code = codeOf(source.text);
+        for (std::sregex_iterator found(code.begin(), code.end(), structure), end; found != end; ++found) {
+            const size_t open = found->position() + found->length() - 1;
+            const std::string body = code.substr(open + 1, code_text::closing(code, open) - open - 1);
+            // Its fields in order; a struct with functions or nested types is no row of a table.
+            if (body.find_first_of("(){}") != std::string::npos) continue;
+            std::vector<std::string> fields;
+            for (std::sregex_iterator each(body.begin(), body.end(), field); each != end; ++each)
+                fields.push_back((*each)[1]);
+            const auto at = std::ranges::find(fields, member);
+            if (at == fields.end()) continue;
+            const size_t index = at - fields.begin();
+            const std::regex table("\\b" + (*found)[1].str() + R"(\s+\w+\s*\[\s*\]\s*=\s*\{)");
+            for (const auto& holder : sources) {
+                if (!holdsWord(holder.text, (*found)[1].str())) continue;
+                const std::string tableCode = codeOf(holder.text);
+                for (std::sregex_iterator rows(tableCode.begin(), tableCode.end(), table); rows != end; ++rows) {
+                    const size_t first = rows->position() + rows->length() - 1;
+                    for (const std::string& row : argumentsAt(holder.text, first)) {
+                        if (!row.starts_with("{")) continue;
+                        const std::vector<std::string> values = argumentsAt(row, 0);
+                        if (index < values.size() && values[index].size() > 1 && values[index].front() == '"')
+                            texts.insert(values[index].substr(1, values[index].size() - 2));
+                    }
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+/// What an argument names: a text, a constant, a file of a register, or a parameter of the function that holds it,
+/// which its callers hand on, in its own source first.
 void resolve(const std::string& argument, size_t at, const code_text::Source& source,
              const std::vector<code_text::Source>& sources, KeptRead& read, int depth) {
     static const std::regex text(R"re(^"([^"]*)"$)re"), name(R"(^(?:\w+::)*(\w+)$)");
     std::smatch found;
     if (std::regex_match(argument, found, text)) return void(read.names.insert(found[1]));
+    static const std::regex member(R"((?:\.|->)\s*(\w+)$)");
+    if (std::regex_search(argument, found, member)) {
+        const std::set<std::string> registered = registeredAs(found[1], sources);
+        if (registered.empty()) read.named = false;
+        read.names.insert(registered.begin(), registered.end());
+        return;
+    }
     if (!std::regex_match(argument, found, name) || depth > 3) return void(read.named = false);
     const std::string word = found[1];
     const std::string code = codeOf(source.text);
@@ -411,9 +458,15 @@ void resolve(const std::string& argument, size_t at, const code_text::Source& so
         }
     }
     if (const std::optional<std::string> value = constantText(word, source.text, sources))
-        read.names.insert(*value);
-    else
-        read.named = false;
+        return void(read.names.insert(*value));
+    // A constant made of another, as "const char* const kFile = nameOf(kList).file;".
+    const std::regex made("\\b" + word + R"(\s*=\s*([^;]+);)");
+    if (std::smatch value; std::regex_search(code, value, made) && value[1].str().find('"') == std::string::npos) {
+        std::string expression = value[1];
+        expression.erase(expression.find_last_not_of(" \t\n") + 1);
+        return resolve(expression, value.position(1), source, sources, read, depth + 1);
+    }
+    read.named = false;
 }
 
 /// The reads whose names are made at run time, and the files that they read, each of which has its row.
@@ -527,9 +580,17 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
          "Json::Value records(const char* file) {\n    return parse(readKeptFile(file).text);\n}\n"
          "void f() {\n    records(\"old_list.dat\");\n    records(\"listed.dat\");\n}"},
         {"ui/c.cpp", "void g(int slot) {\n    readKeptFile(fmt::format(\"slot{}.dat\", slot));\n}"},
+        // A register of kept lists, each named once, which one reader reads by its row.
+        {"net/d.h",
+         "struct ListName {\n    ListId id;\n    const char* file;\n    const char* words;\n};\n"
+         "inline constexpr ListName kLists[] = {\n    {ListId::A, \"listed.dat\", \"a_damaged\"},\n"
+         "    {ListId::B, \"unlisted.json\", \"b_damaged\"},\n};"},
+        {"net/d.cpp", "Entries load(const ListName& list) {\n    return parse(readKeptFile(list.file).text);\n}"},
     };
     const std::vector<KeptRead> reads = keptReadsIn(sources);
-    ASSERT_EQ(reads.size(), 3u);
+    ASSERT_EQ(reads.size(), 4u);
+    EXPECT_EQ(reads[3].names, (std::set<std::string>{"listed.dat", "unlisted.json"}));
+    EXPECT_TRUE(reads[3].named);
     EXPECT_EQ(reads[0].names, std::set<std::string>{"new_list.json"});
     EXPECT_EQ(reads[1].names, (std::set<std::string>{"listed.dat", "old_list.dat"}));
     EXPECT_FALSE(reads[2].named);
@@ -538,6 +599,7 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
                 testing::Contains(testing::StartsWith("new_list.json (src/ui/a.cpp: load:3): no row of kFiles")));
     EXPECT_THAT(found, testing::Contains(testing::StartsWith("old_list.dat (src/ui/b.cpp: records:2)")));
     EXPECT_THAT(found, testing::Contains(testing::StartsWith("src/ui/c.cpp: g:2: a kept file read by a name")));
+    EXPECT_THAT(found, testing::Contains(testing::StartsWith("unlisted.json (src/net/d.cpp: load:2)")));
 }
 
 }  // namespace
