@@ -362,7 +362,8 @@ std::optional<std::string> constantText(const std::string& name, const std::stri
 /// The texts that the rows of a table of the sources give a member, "file" of
 /// `{Id::Payments, "payments.json", "words"}` where the rows' struct declares `const char* file;` second: a register of
 /// kept files that names each file once.
-std::set<std::string> registeredAs(const std::string& member, const std::vector<code_text::Source>& sources) {
+std::set<std::string> registeredAs(const std::string& member, const std::string& type,
+                                   const std::vector<code_text::Source>& sources) {
     static const std::regex structure(R"(\bstruct\s+(\w+)\s*\{)");
     static const std::regex field(R"(([A-Za-z_]\w*)\s*(?:=[^;]*)?;)");
     std::set<std::string> texts;
@@ -378,7 +379,7 @@ std::set<std::string> registeredAs(const std::string& member, const std::vector<
             for (std::sregex_iterator each(body.begin(), body.end(), field); each != end; ++each)
                 fields.push_back((*each)[1]);
             const auto at = std::ranges::find(fields, member);
-            if (at == fields.end()) continue;
+            if (at == fields.end() || (!type.empty() && (*found)[1] != type)) continue;
             const size_t index = at - fields.begin();
             const std::regex table("\\b" + (*found)[1].str() + R"(\s+\w+\s*\[\s*\]\s*=\s*\{)");
             for (const auto& holder : sources) {
@@ -406,9 +407,21 @@ void resolve(const std::string& argument, size_t at, const code_text::Source& so
     static const std::regex text(R"re(^"([^"]*)"$)re"), name(R"(^(?:\w+::)*(\w+)$)");
     std::smatch found;
     if (std::regex_match(argument, found, text)) return void(read.names.insert(found[1]));
-    static const std::regex member(R"((?:\.|->)\s*(\w+)$)");
+    static const std::regex member(R"(^(\w+)?.*?(?:\.|->)\s*(\w+)$)");
     if (std::regex_search(argument, found, member)) {
-        const std::set<std::string> registered = registeredAs(found[1], sources);
+        // The struct of the row, where the name is a parameter, as "const KeptListName& list".
+        std::string type;
+        const std::string code = codeOf(source.text);
+        const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+        if (const code_text::Function* within = code_text::functionAt(functions, at); within && found[1].matched) {
+            const size_t close = code.rfind(')', within->open), open = code.rfind(within->name, close);
+            for (const std::string& parameter : argumentsAt(code, code.find('(', open))) {
+                std::smatch typed;
+                static const std::regex declared(R"((\w+)\s*[&*]*\s*(\w+)$)");
+                if (std::regex_search(parameter, typed, declared) && typed[2] == found[1].str()) type = typed[1];
+            }
+        }
+        const std::set<std::string> registered = registeredAs(found[2], type, sources);
         if (registered.empty()) read.named = false;
         read.names.insert(registered.begin(), registered.end());
         return;
@@ -586,6 +599,8 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
          "inline constexpr ListName kLists[] = {\n    {ListId::A, \"listed.dat\", \"a_damaged\"},\n"
          "    {ListId::B, \"unlisted.json\", \"b_damaged\"},\n};"},
         {"net/d.cpp", "Entries load(const ListName& list) {\n    return parse(readKeptFile(list.file).text);\n}"},
+        {"ui/e.h",
+         "struct Weather {\n    const char* file;\n};\ninline constexpr Weather kSkies[] = {{\"rain.plist\"}};"},
     };
     const std::vector<KeptRead> reads = keptReadsIn(sources);
     ASSERT_EQ(reads.size(), 4u);

@@ -67,6 +67,22 @@ std::vector<fs::path> checkoutFiles() {
     return files;
 }
 
+/// The names of files that the sources of the game write as texts, as the kept files' "activity_orders.json".
+const std::set<std::string>& keptFileNames() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> found;
+        const std::regex text(R"re("([\w.-]+\.(json|dat|plist|info|txt))")re");
+        for (const auto& entry : fs::recursive_directory_iterator(support::sourceDir() / "src")) {
+            if (!entry.is_regular_file()) continue;
+            const std::string source = readFile(entry.path());
+            for (std::sregex_iterator match(source.begin(), source.end(), text), end; match != end; ++match)
+                found.insert((*match)[1]);
+        }
+        return found;
+    }();
+    return names;
+}
+
 TEST(Recipes, EveryFileThatTheyNameIsThere) {
     const std::vector<fs::path> files = checkoutFiles();
     const auto recipesFound = recipes();
@@ -82,6 +98,8 @@ TEST(Recipes, EveryFileThatTheyNameIsThere) {
                 const std::string path = file.string();
                 return path == name || path.ends_with("/" + name) || (name.ends_with('/') && path.starts_with(name));
             });
+            // A bare name may be a file that the game keeps in its own folder, which its source names.
+            if (!there && name.find('/') == std::string::npos && keptFileNames().contains(name)) continue;
             EXPECT_TRUE(there) << title << ": " << name;
         }
     }
