@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ public:
     static constexpr const char* kRefusedPackageKey = "hall_package_refused";
     static constexpr const char* kIncompletePackageKey = "hall_package_incomplete";
     static constexpr const char* kOtherGameKey = "hall_package_other_game";
+    static constexpr const char* kRefusalKeys[] = {kRefusedPackageKey, kIncompletePackageKey, kOtherGameKey};
     /// The update host had no place for the download just now.
     static constexpr const char* kBusyServiceKey = "hall_download_busy";
 
@@ -51,11 +53,13 @@ public:
     /// The SHA-256 of the package that the last check announced, by which one refused before is known again.
     const std::string& announcedDigest() const { return found_.sha256; }
     /// Whether the last download came whole as announced and its package was refused, so that the same bytes would
-    /// be refused again: every key of such a refusal is one of these.
-    bool packageRefused() const {
-        // By the words' keys: one literal may lie at another address in each file that names it.
-        const std::string_view key = failureKey_;
-        return key == kRefusedPackageKey || key == kIncompletePackageKey || key == kOtherGameKey;
+    /// be refused again.
+    bool packageRefused() const { return isRefusal(failureKey_); }
+    /// Whether the words of a download that installed nothing say that its package was refused: every key of such a
+    /// refusal is one of `kRefusalKeys`, by the key's text, as one literal may lie at another address in each file
+    /// that names it.
+    static bool isRefusal(std::string_view key) {
+        return std::ranges::any_of(kRefusalKeys, [key](std::string_view refusal) { return key == refusal; });
     }
 
     /// Where a downloaded module lives: writable + "games/" + package.

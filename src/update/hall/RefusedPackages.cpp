@@ -11,9 +11,6 @@ namespace {
 
 constexpr const char* kKeyPrefix = "refused_package_";
 constexpr size_t kDigestLength = 64;
-/// The reasons that a refused package can have.
-constexpr const char* kReasons[] = {AutoUpdateWorker::kRefusedPackageKey, AutoUpdateWorker::kIncompletePackageKey,
-                                    AutoUpdateWorker::kOtherGameKey};
 
 std::string keyOf(const std::string& module) {
     return kKeyPrefix + module;
@@ -22,10 +19,6 @@ std::string keyOf(const std::string& module) {
 bool isDigest(std::string_view text) {
     return text.size() == kDigestLength &&
            std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-bool isReason(std::string_view text) {
-    return std::ranges::any_of(kReasons, [text](const char* reason) { return text == reason; });
 }
 
 }  // namespace
@@ -37,14 +30,14 @@ std::optional<RefusedPackage> refusedPackage(const std::string& module) {
     const size_t blank = kept.find(' ');
     RefusedPackage package;
     if (blank != std::string::npos) package = {kept.substr(0, blank), kept.substr(blank + 1)};
-    if (isDigest(package.sha256) && isReason(package.why)) return package;
+    if (isDigest(package.sha256) && AutoUpdateWorker::isRefusal(package.why)) return package;
     engine::log::warn("the record of the refused package of {} is damaged, and is dropped: \"{}\"", module, kept);
     forgetRefused(module);
     return std::nullopt;
 }
 
 void rememberRefused(const std::string& module, const RefusedPackage& package) {
-    if (!isDigest(package.sha256) || !isReason(package.why)) return;
+    if (!isDigest(package.sha256) || !AutoUpdateWorker::isRefusal(package.why)) return;
     engine::UserDefault::setString(keyOf(module), package.sha256 + " " + package.why);
 }
 
