@@ -315,7 +315,6 @@ const Walked kPlayersRequests{
         {"/buyCurrencyShop", kPurchase},
         {"/buygroupbuyitem", kPurchase},
         {"/buydiscountitem", kPurchase},
-        {"/checkuserbuymonthcard", kPurchase},
         {"/buyAndSendPayGiftReward", kPurchase},
         {"/createUserPopGiftBuyLog", kPurchase},
         {"/updateUserPopGiftGoldBuyLog", kPurchase},

@@ -658,6 +658,13 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/userdraw",
      .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
      .tap = "tap Button_turn1time"},
+    // The check that a month card may be bought, which the tap on its price asks before the card's page opens.
+    {.name = "MonthCardCheck",
+     .screen = "MonthCards",
+     .path = "/checkuserbuymonthcard",
+     .reach = "wait-for card_1\nwait 10",
+     .tap = "tap card_1/n10",
+     .close = "if \"n0/n12\" tap n0/n12\nwait 10"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",

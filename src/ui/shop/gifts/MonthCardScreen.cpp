@@ -170,7 +170,7 @@ void MonthCardScreen::checkUserBuyMonthCard(int cardId, const nlohmann::json& ca
     month_cards::checkPurchase(cardId, lifetime.guard([this, cardId, card](const ServiceReply& reply) {
         if (js::getInt(reply.body(), "status") == 1 && reply.code() > 0) return monthCardDetail(cardId, card);
         // The card may have been filled from another device: it shows the days that the service counts.
-        if (reply.code() <= 0) online::sayRefused(reply);
+        if (reply.code() <= 0) online::sayNotGranted(reply);
         getList();
     }));
 }
