@@ -116,8 +116,8 @@ TEST_F(Configuration, TestServerMovesTheEndpointsThatHaveATwin) {
 }
 
 // The checks that stop the build over the table of paths, each on a small table of its shape: an endpoint declared
-// without its path, a path copied from the line above, a number out of its order or beyond the table. A reserved slot
-// and a pair named as sharing its path pass.
+// without its path, a path copied from the line above, a number out of its order or beyond the table, a row without
+// its kind. A reserved slot and a pair named as sharing its path pass.
 TEST(EndpointPaths, EachShapeOfAPathOutOfItsRecipeIsFound) {
     constexpr auto slot = [](int number) { return static_cast<Endpoint>(number); };
     constexpr EndpointPath sound[] = {{slot(0), "/a"}, {slot(1), "/b"}, {slot(3), "/c"}};
@@ -141,6 +141,10 @@ TEST(EndpointPaths, EachShapeOfAPathOutOfItsRecipeIsFound) {
     EXPECT_FALSE(eachEndpointHasASlotOfItsOwn(numberCopied));
     EXPECT_TRUE(everyPathHasASlot(sound, 4));
     EXPECT_FALSE(everyPathHasASlot(sound, 3)) << "beyond the table";
+
+    constexpr EndpointPath kinded[] = {{slot(0), "/a", Request::GamesOwn}, {slot(1), "/b", Request::OwedGrant}};
+    EXPECT_TRUE(everyRowHasAKind<EndpointPath>(kinded));
+    EXPECT_FALSE(everyRowHasAKind<EndpointPath>(sound)) << "rows that leave their kind out";
 }
 
 TEST_F(Configuration, ServiceUrlFileReplacesTheAddressesOfItsMode) {
