@@ -10,6 +10,7 @@
 #include "state/History.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 
 namespace {
 
@@ -58,6 +59,27 @@ TEST_F(PaidStart, ThePurseShowsTheGoldThatTheStartTook) {
     EXPECT_EQ(history->GetGold(), goldAtTheService()) << "after the battle";
     play("tap btn_beiBao\nwait-for view_beiBaoUI\nwait 20");
     shot("bag");
+}
+
+// The same paid start, whose answer is lost after the service took the gold: the battle does not begin, and the purse
+// shows the gold that the service's ledger holds.
+TEST_F(PaidStart, APaidStartWhoseAnswerWasLostShowsTheLedgersGold) {
+    reachTheStoryMenu();
+    play(steps("challenge.play"));
+    const int64_t before = goldAtTheService();
+    support::answerWith(service(), "/userStartGKInfo2024", support::Answer::Lost);
+    play(steps("ember-gauntlet.play") + R"(
+        tap n28/n47 text Brisa
+        tap n28/n47 text Corwen
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        wait 120)");
+    support::answerNormally(service(), "/userStartGKInfo2024");
+    const int64_t after = goldAtTheService();
+    ASSERT_LT(after, before) << "the service took the gold";
+    play("expect not awaits orders");
+    EXPECT_EQ(history->GetGold(), after);
 }
 
 }  // namespace

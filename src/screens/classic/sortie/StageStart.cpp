@@ -41,8 +41,9 @@ std::set<int>& pricedStages() {
     return engine::immortal<std::set<int>>();
 }
 
-/// What a granted start took is the service's to count: the purse and the items held show its ledger as the answer
-/// leaves it, not what the game held before the start.
+/// What a start took is the service's to count: the purse and the items held show its ledger as the answer leaves it,
+/// not what the game held before the start. Only the service's refusal took nothing: a start whose answer never came
+/// may have been paid all the same.
 void readWhatTheStartTook(int stage) {
     if (!pricedStages().contains(stage)) return;
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
@@ -109,7 +110,8 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         StageStartInfo info = parse(reply);
         if (&exchange == &kRead && (info.payNum > 0 || info.paySiNum > 0 || info.payGoldNum > 0))
             pricedStages().insert(stage);
-        if (&exchange == &kRegister && reply.code() == 1) readWhatTheStartTook(stage);
+        if (&exchange == &kRegister && (reply.code() == 1 || !online::refusedByTheService(reply)))
+            readWhatTheStartTook(stage);
         info.reached = reply.reached();
         // Why a start was turned down, in the words of every refusal: never an empty word.
         info.err_msg = online::refusalWords(reply, LL("wangluocuowuqingchongshi"));
