@@ -34,14 +34,12 @@ constexpr int kHerb = 20;
 const std::string kHad = "You have had this gift.";
 
 constexpr Redeemer kRedeemers[] = {
-    {"RechargeShop", "modern", Redeemer::StoryMenu, "",
-     "tap btn_chongZhi\nwait-for text \"Traveller's Pack\"\nwait 20\ntap text \"Traveller's Pack\"\nwait 10\n"
-     "tap btn_lingQu",
-     nullptr},
+    {"RechargeShop", "modern", Redeemer::StoryMenu, "tap btn_chongZhi\nwait-for text \"Traveller's Pack\"\nwait 20",
+     "tap text \"Traveller's Pack\"\nwait 10\ntap btn_lingQu", nullptr},
     {"MallViewSecretShop", "tasks", Redeemer::NewGame,
      "until \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"
-     "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 60\nmall-view\nwait 30",
-     "tap text \"Secret Pouch\"\nwait-for text \"Traveller's Pack\"\nwait 10\n"
+     "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 60\nmall-view\nwait 30\n"
+     "tap text \"Secret Pouch\"\nwait-for text \"Traveller's Pack\"\nwait 10",
      "tap item_secretGood[0]/btn_lingqu\nwait-for Button_qd\ntap Button_qd",
      "tap item_secretGood[0]/btn_lingqu\nwait-for Button_qd"},
     {"ClassicStore", "classic", Redeemer::ImmortalShop, "", "wait-for screen SimpleInfoScreen", nullptr},
@@ -56,8 +54,9 @@ protected:
     static std::pair<int, int> size() { return std::get<1>(GetParam()); }
 };
 
-// The Traveller's Pack redeemed on another device while this one shows it: the claim is refused with the service's
-// reason, in every screen that redeems it, grants nothing, and a claim that the screen turned off can be tried again.
+// The Traveller's Pack redeemed on another device while this one shows it, its list fetched before: the claim is
+// refused with the service's reason, in every screen that redeems it, grants nothing, and a claim that the screen
+// turned off can be tried again. A list fetched after leaves the gift out.
 TEST_P(GiftRefusals, AGiftHadOnAnotherDeviceIsRefusedInTheServicesWords) {
     if (redeemer().start == Redeemer::StoryMenu)
         reachTheStoryMenu();

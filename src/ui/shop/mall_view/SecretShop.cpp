@@ -97,6 +97,7 @@ void ShoppingMallViewImp::downloadExchangeGift() {
         .add("qvid", StatConfig::getInstance()->getAccountName())
         .add("gamePackage", online::packageName())
         .add("platForm", qvData->getPlatform())
+        .add("token", qvData->playerToken)
         .add("claims", gift_completions::openClaims())
         .withSpinner()
         .send([watch = lifetime.watch(), this](const FormReply& reply) {

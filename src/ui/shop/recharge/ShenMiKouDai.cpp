@@ -121,7 +121,9 @@ void RechargeView::getShenMiData() {
         form.add("qvid", StatConfig::getInstance()->getAccountName())
             .add("gamePackage", online::packageName())
             .add("platForm", qvData->getPlatform())
+            .add("token", qvData->playerToken)
             .add("claims", gift_completions::openClaims());
+        // The account's token lets the service leave out the gifts that the account has had, by its own record.
         form.send(lifetime.guard([this](const FormReply& reply) {
             // The exchange gifts, and the list that they head, come only from the service: without it the tab is
             // empty, and says why.
