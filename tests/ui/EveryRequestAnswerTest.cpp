@@ -665,6 +665,18 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for card_1\nwait 10",
      .tap = "tap card_1/n10",
      .close = "if \"n0/n12\" tap n0/n12\nwait 10"},
+    // Purchases with gold: the mall's Healing Herb, and the daily tasks' crate.
+    {.name = "MallGoldPurchase",
+     .screen = "Mall",
+     .path = "/buyCurrencyShop",
+     .reach = "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5",
+     .tap = "tap btn_gouMai"},
+    {.name = "DailyTaskCrate",
+     .screen = "DailyTasks",
+     .path = "/completedaytaskgoldgift",
+     .reach = "wait-for n17\nwait 20\ntap text Growth\nwait-for text \"Buy the quartermaster's crate\"\ntap text "
+              "Buy\nwait-for n22\nwait 10",
+     .tap = "tap n22/n3"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",

@@ -23,23 +23,17 @@ namespace {
 constexpr int kBought = 1;
 constexpr const char* kBuyReason = "//商城购买道具//";
 
-/// What a failed purchase shows. `quietOnDamage`: the discount purchase says nothing of a damaged or failed reply.
+/// What a failed purchase shows. A purchase with gold tells the service's words, that the request failed where it
+/// refused without any, and the network's where no service answered. The discount purchase (`quietOnDamage`) says
+/// nothing of a damaged or failed reply, its bargain's refusal in the words under its "error", and the failure of a
+/// purchase that the service took in a popup or a toast (`popupOnRefusal`).
 void reportFailure(const FormReply& reply, bool quietOnDamage, bool popupOnRefusal) {
-    if (!reply.parsed && !reply.transferred && reply.text.empty()) {
-        if (!quietOnDamage) GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
-        return;
-    }
-    if (!reply.parsed) {
-        if (!quietOnDamage)
-            CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("goumaishibai"), CommonPopScreen::TYPE_CONFIRM);
-        return;
-    }
+    if (!quietOnDamage) return online::sayNotGranted(reply);
+    if (!reply.parsed) return;
     if (!reply.transferred) {
         const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
         if (answer.isObject() && js::member(answer, "code").isInt() && js::member(answer, "error").isString())
             GlobalPrompt::showGlobalPrompt(js::getString(answer, "error"));
-        else if (!quietOnDamage)
-            GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
         return;
     }
     if (popupOnRefusal)
