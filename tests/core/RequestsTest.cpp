@@ -335,7 +335,6 @@ const Walked kPlayersRequests{
         {"/userStartGKInfo2024", kFightStart},
         {"/userstartgkinfo", kFightStart},
         {"/worldboss/buyNum", kFightStart},
-        {"/resetTower", kFightStart},
         {"/avatar/changeAvatar", kShowcase},
         {"/board/changeBoard", kShowcase},
         {"/board/addboardman", kShowcase},

@@ -677,6 +677,13 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for n17\nwait 20\ntap text Growth\nwait-for text \"Buy the quartermaster's crate\"\ntap text "
               "Buy\nwait-for n22\nwait 10",
      .tap = "tap n22/n3"},
+    {.name = "TowerReset",
+     .screen = "Towers",
+     .path = "/resetTower",
+     .reach = "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait "
+              "30\ntap n26\nwait 20",
+     .tap = "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd",
+     .close = "tap n23\nwait 10"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",
