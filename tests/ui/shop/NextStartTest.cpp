@@ -779,6 +779,23 @@ TEST_P(NextStart, APaymentCreditedWhileTheGameEndedTellsTheRiseAtTheNextStart) {
     confirmedAtTheNextStart(support::Answer::Overdue);
 }
 
+// The first run is left at the payment's question, and the payment's provider confirms the order to the service
+// meanwhile: the next start finds the order paid as it asks about those left open, and tells the VIP level that it
+// raised, though the level that the start read already counts it.
+TEST_P(NextStart, AnOrderLeftOpenAndFoundPaidTellsTheRiseItBrought) {
+    reachTheStoryMenu();
+    play(std::string(GetParam().buyElixirs) + "\nwait-for text \"A test payment\"");
+    const std::string order = chess().pendingPayId;
+    ASSERT_FALSE(order.empty());
+    ASSERT_GE(qvData->vipLv, 0);
+    service().withStore([&order](service::Store& store) { store.order(qvData->playerToken, order)["paid"] = true; });
+    startAgain(fmt::format(R"(wait-for bglayer
+        wait-for text "Your VIP level has risen to VIP {}."
+        wait 120)",
+                           qvData->vipLv + 1));
+    EXPECT_EQ(openedFile(next_.path() / "failrecord.info").find(order), std::string::npos) << "settled";
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants), tagOf);
 INSTANTIATE_TEST_SUITE_P(Goods, NextStartOfALimit, testing::ValuesIn(kLimitedGoods), tagOf);
 
