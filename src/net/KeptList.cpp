@@ -30,7 +30,12 @@ Word wordOn(const FormReply& reply) {
     const Json::Value& code = js::member(reply.json, "code");
     if (!code.isIntegral()) return Word::None;
     if (code.asLargestInt() == kYes) return Word::Yes;
-    return js::getBool(reply.json, "final") ? Word::FinalNo : Word::None;
+    return refusedForGood(reply.json) ? Word::FinalNo : Word::None;
+}
+
+bool refusedForGood(const Json::Value& answer) {
+    const Json::Value& code = js::member(answer, "code");
+    return code.isIntegral() && code.asLargestInt() != kYes && js::getBool(answer, "final");
 }
 
 Read readList(const KeptListName& list) {

@@ -70,6 +70,8 @@ std::string ownerNow();
 /// no answer, may stand where the service acted and its answer was lost: the entry stays kept for the next send.
 enum class Word { Yes, FinalNo, None };
 Word wordOn(const FormReply& reply);
+/// Whether the service's JSON is a refusal that it marks final: the login reads its refusals by the same mark.
+bool refusedForGood(const Json::Value& answer);
 /// Whether the reply lets the entry go: the service's yes or its final no.
 inline bool dropsTheEntry(const FormReply& reply) {
     return wordOn(reply) != Word::None;

@@ -18,9 +18,11 @@ namespace payment_reports {
 
 /// What became of a report.
 enum class Outcome {
-    Credited,   ///< The service has the order paid.
-    Refused,    ///< The service credits nothing for the order; the player has been told why.
-    Unreached,  ///< No verdict came: the payment stays kept, for the service to credit later.
+    Credited,  ///< The service has the order paid.
+    Refused,   ///< The service refused the order for good and credits nothing for it; the player has been told why.
+    /// No last word came, as no answer or a refusal that the service did not mark final: the payment stays kept, for
+    /// the service to credit later.
+    Unreached,
 };
 
 /// Keeps the payment of the order, which bought the goods of that gold id, for the account that is logged in, and

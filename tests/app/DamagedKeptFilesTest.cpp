@@ -115,7 +115,7 @@ constexpr KeptFile kFiles[] = {
     {"gift_completions.json",
      "[{\"check\":\"f3c930da8b750575b149fc0b324db5912c370aae8331835bcb99cc4ce63e0e36\",\"giftId\":1,\"owner\":\"\"}]",
      "gift_completions_damaged", Reader::AtStart, "modern", kPlainOnly},
-    {"activity_orders.json", "[{\"buyer\":\"\",\"goldId\":1001,\"orderNo\":\"A1\"}]", "activity_orders_damaged",
+    {"activity_orders.json", "[{\"buyer\":0,\"goldId\":1001,\"orderNo\":\"A1\"}]", "activity_orders_damaged",
      Reader::Activities, "modern", kPlainOnly},
     {"_diff", kDifficulties, "difficulty_file_damaged", Reader::Challenge, "modern", kPlainOnly},
     {"com.example.lanternmarch_task.txt", kTaskFile, "task_progress_damaged", Reader::NewGame, "newest", kPlainOnly},

@@ -25,6 +25,7 @@
 #include "net/FormPost.h"
 #include "net/GiftCompletions.h"
 #include "net/HttpManager.h"
+#include "net/KeptList.h"
 #include "net/LoginRefusal.h"
 #include "net/OwedReceipts.h"
 #include "net/PaymentReports.h"
@@ -284,7 +285,7 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
     const bool declined = answer.answered() && hasCode(account, kDeclined);
     // A refusal that the service gives however often the login goes, as for a number that is another device's: the
     // run neither tries it again nor promises the player that it will let him in.
-    const bool forGood = declined && js::getBool(account, "final");
+    const bool forGood = declined && kept_list::refusedForGood(account);
     if (kind == Kind::Visitor && forGood)
         online::loginRefusedForGood();
     else if (kind == Kind::Visitor)
