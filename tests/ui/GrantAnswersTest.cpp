@@ -255,6 +255,15 @@ const Road kRoads[] = {
      .herbs = 5,
      .variant = "classic",
      .collect = kOffersCollectAll},
+    // The same day gift, claimed by the month cards' Collect All.
+    {.name = "MonthCardsCollectAll",
+     .path = "/updateuserallmonthcardgift",
+     .reach = kMonthCardBought.c_str(),
+     .claim = "if \"n5\" tap n5\nwait 60",
+     .leave = "tap n2\nwait 30",
+     .herbs = 5,
+     .variant = "classic",
+     .collect = kOffersCollectAll},
     // A start that the service signed: the first win of its stage is owed to the receipts.
     {.name = "Victory",
      .path = "/updateUserGKReward2024",
