@@ -596,8 +596,8 @@ TEST(DataFile, ThatADamagedTableIsRefusedNamingItOrMadeAgain) {
 // each order of a buyer, open or paid, lost alone, keeps the service from starting, naming the table, so that no
 // payment that the device kept is refused as an order never made; a section whose members another record holds the
 // other way round (a device's account id, the devices' last accounts) is made again from it, and every returning
-// player comes into his own account by the id that his device was given. No such pair of the played folder is left
-// out of the walk.
+// player comes into his own account by the id that his device was given; a member of such a pair changed rather than
+// lost is refused by name. No such pair of the played folder is left out of the walk.
 TEST(DataFile, ARowLostAloneIsRefusedOrMadeAgainFromTheRecordThatHoldsItToo) {
     const support::TempDir folder;
     const fs::path played = servedFolder(folder);
@@ -666,6 +666,20 @@ TEST(DataFile, ARowLostAloneIsRefusedOrMadeAgainFromTheRecordThatHoldsItToo) {
                 EXPECT_EQ(visitor.logIn(number, device, accountId), token) << device;
         }
         EXPECT_EQ(rowsOf(file, "members"), before);
+        if (!held.mirror) continue;
+        // A member changed rather than lost disagrees with the other's: which one holds is not the folder's to guess.
+        const fs::path changed = folder.path() / (pair + " changed"), changedFile = changed / "service.db";
+        fs::copy(played, changed, fs::copy_options::recursive);
+        const auto& [key, value] = *sections[held.section].begin();
+        ASSERT_TRUE(service::Database(changedFile)
+                        .run("UPDATE members SET data = ? WHERE section = ? AND key = ?",
+                             {Json(value + "0").dump(), held.section, key}));
+        const std::multiset<std::string> damaged = rowsOf(changedFile, "members");
+        service::Service service(configOf(changed));
+        EXPECT_FALSE(service.start());
+        EXPECT_THAT(service.fault(),
+                    testing::HasSubstr(fmt::format("section {} has {} lead to {}0", held.section, key, value)));
+        EXPECT_EQ(rowsOf(changedFile, "members"), damaged) << "the refused file was written to";
     }
     EXPECT_EQ(found, walked) << "a section held against another record that the walk leaves out";
 }

@@ -539,6 +539,23 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
         return lost("accounts",
                     fmt::format("{} accounts that the logins' numbers lead to, the account of {} among them", unbooked,
                                 example));
+    // Two sections that hold one pair each the other way round must agree where both hold it: a member changed by
+    // hand would be made again into the other, and its device turned away as another's.
+    for (const HeldElsewhere& held : kHeldElsewhere) {
+        if (!held.mirror) continue;
+        const Json& members = peek(held.section);
+        if (!members.is_object()) continue;
+        for (const auto& [key, value] : members.items()) {
+            if (!value.is_string()) continue;
+            const Json& back = peekEntry(held.mirror, value.get<std::string>());
+            if (back.is_string() && back != key)
+                return fmt::format(
+                    "{}'s section {} has {} lead to {}, where its section {} has {} lead to {}: one of "
+                    "them was changed, and the folder cannot tell which; put back a whole copy of it",
+                    file.string(), held.section, key, value.get<std::string>(), held.mirror, value.get<std::string>(),
+                    back.get<std::string>());
+        }
+    }
     std::set<std::string> ordered;
     for (const auto& [token, orders] : writtenOrders_) ordered.insert(token);
     for (const auto& [token, count] : settledRows) ordered.insert(token);
