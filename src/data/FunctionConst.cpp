@@ -12,6 +12,7 @@
 #include "data/ConfigKeys.h"
 #include "data/EndpointPaths.h"
 #include "data/FeatureFile.h"
+#include "data/FunctionConstKeys.h"
 #include "data/GameHallConst.h"
 #include "graphics/ChessViewTool.h"
 #include "pay/QDSupport.h"
@@ -25,27 +26,6 @@ namespace {
 
 constexpr std::string_view kFromManifest = "fromManifest";
 constexpr int kPackagedAppType = 2;
-
-// clang-format off
-#define KEY(name) {#name, &FunctionConst::name}
-
-constexpr config::Key<FunctionConst, std::string> kTexts[] = {
-    KEY(GameName), KEY(GameVersion), KEY(UserSource), KEY(GamePath), KEY(OldGamePath), KEY(TalkingDataAppId),
-    KEY(MMID), KEY(MMKEY), KEY(PackageName), KEY(WXAPPID), KEY(WXSecret), KEY(QQAPPID), KEY(LeancloudAppId),
-    KEY(LeancloudKey),
-};
-
-constexpr config::Key<FunctionConst, bool> kSwitches[] = {
-    KEY(EnableTalkingData), KEY(AllowOtherVerifyURL), KEY(EnableMM), KEY(EncryptResource), KEY(ShowFrame),
-    KEY(ShowStartVideo), KEY(BgLayerVisible), KEY(AssetSave), KEY(OpenSorVik), KEY(LoginLayerVisible),
-    KEY(OldLoginLayer), KEY(OldTitleScreen), KEY(OpenTransactionOrder), KEY(OpenThirdLogin), KEY(TestServer),
-    KEY(AUTO_DELETE_FRIEND_ANEMY), KEY(LOAD_REMOTE_SAVE_FILE),
-};
-
-constexpr config::Key<FunctionConst, int> kIntegers[] = {KEY(SMSType), KEY(OpenSkeletalAnimation)};
-
-#undef KEY
-// clang-format on
 
 [[noreturn]] void quit(const char* reason) {
     std::fprintf(stderr, "%s\n", reason);
@@ -157,12 +137,13 @@ void FunctionConst::loadConfig() {
     if (const char* why = feature_file::refusal(feature_file::read(), &keys)) quit(why);
 
     buildId = ChessDirectReadFile("/buildid.txt").value_or("");
+    using namespace function_const_keys;
     config::apply(keys, kTexts, *this);
     config::apply(keys, kSwitches, *this);
     config::apply(keys, kIntegers, *this);
-    config::apply(keys, "ThinkingDataAppId", ThinkingDataAppId);
-    applyDesignSize(keys, "DESIGN_SCREEN_SIZE_X", DESIGN_SCREEN_SIZE_X);
-    applyDesignSize(keys, "DESIGN_SCREEN_SIZE_Y", DESIGN_SCREEN_SIZE_Y);
+    config::apply(keys, kAnalyticsId, ThinkingDataAppId);
+    applyDesignSize(keys, kDesignWidth, DESIGN_SCREEN_SIZE_X);
+    applyDesignSize(keys, kDesignHeight, DESIGN_SCREEN_SIZE_Y);
 
     if (UserSource == kFromManifest) UserSource = statGetDeviceParams(StatDeviceParamType::UserSource);
     if (PackageName == kFromManifest) PackageName = statGetDeviceParams(StatDeviceParamType::PackageName);

@@ -149,14 +149,14 @@ void noteInGameState(const Script& command, int listIndex) {
 }
 
 /// The game cannot go on from here, so the one button leads to the title.
-void refuse(const std::string& file, const char* reason) {
+void refuse(const std::string& file, const char* reason, const std::string& words) {
     engine::log::error("{} is {}", file, reason);
     auto* dialog = ComformScreenController::getInstance();
     const auto leave = [](auto) {
         Chess::getInstance()->isDataValid = true;
         Chess::getInstance()->ExitToLogo();
     };
-    dialog->setDeterminMenue("File PARA error\n" + LL("ziyuanyichanglianxikefu"), leave,
+    dialog->setDeterminMenue(words.empty() ? "File PARA error\n" + LL("ziyuanyichanglianxikefu") : words, leave,
                              ComformScreenController::ONE_BUTTON);
     dialog->show(true);
 }
@@ -191,10 +191,14 @@ bool ScriptHandler::LoadSFile(int scene) {
 
     reportLoad('S', scene);
     analytics::post("plot_enter", {{"plot_id", sceneName('S', scene)}});
-    if (data && DecodeScenes(*data, true)) return true;
+    if (data && DecodeScenes(*data, true)) {
+        runaway().clear();
+        return true;
+    }
 
     Chess::getInstance()->isDataValid = false;
-    refuse(file, data ? "malformed" : "missing");
+    // The story before stopped a list that looped, and went on from there to a battle that it may never have had.
+    refuse(file, data ? "malformed" : "missing", data ? "" : std::exchange(runaway(), {}));
     return false;
 }
 
@@ -208,9 +212,10 @@ void ScriptHandler::LoadRFile(int scene) {
     const auto data = ChessReadFile(file);
     file_ = file;
     const bool loaded = data && DecodeScenes(*data, true);
+    if (loaded) runaway().clear();
     if (loaded && !lists.empty()) return SetScriptList(0);
 
-    if (data && !loaded) refuse(file, "malformed");
+    if (data && !loaded) refuse(file, "malformed", "");
     ClearScriptList();
     if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
         history->SpecialCalcBaseLevel();

@@ -1,10 +1,14 @@
 #include "script/ScriptHandler.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "battle/BattleReplay.h"
+#include "core/CheckedFormat.h"
 #include "data/ModConst.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "script/Operands.h"
@@ -29,7 +33,7 @@ constexpr ScriptCode kUnrecorded[] = {
 
 std::string_view commandName(ScriptCode code) {
     std::string_view name = "block mark";
-    params::forEachCommand([&](ScriptCode each, std::string_view text, auto, const auto&) {
+    params::forEachCommand([&](ScriptCode each, std::string_view text, auto, auto, const auto&) {
         if (each == code) name = text;
     });
     return name;
@@ -126,7 +130,18 @@ bool ScriptHandler::leaveFiredSection() {
     return true;
 }
 
+std::string& ScriptHandler::runaway() {
+    struct Runaway {
+        std::string words;
+    };
+    return engine::immortal<Runaway>().words;
+}
+
 void ScriptHandler::warnOfRunaway() const {
+    const std::string scene =
+        file_.empty() ? std::string("a scene") : std::filesystem::path(file_).stem().string() + ".scene";
+    runaway() = checkedFormat(LL("script_loops_without_end"), scene, listIndex + 1, pc + 1,
+                              std::string(current ? commandName(current->code) : "its end"));
     engine::log::warn(
         "{}: list {} has run {} commands in this tick, none of which waits, and stops at its command {} ({}): it "
         "loops without end",

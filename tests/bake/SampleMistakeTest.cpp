@@ -360,6 +360,14 @@ const Mistake kMistakes[] = {
      {kWatchtowerRow, {"sample/scenes/R_{NN}.scene", nullptr, "list \"The road\"\n    place-name \"Below\"\n"}},
      "{at R_{NN}.scene:place-name}",
      "there is no battle of scene {N}: scenes/S_{NN}.scene is missing"},
+    // Every way of the story ends so, whichever way its test goes: no test is named as the one that leads there.
+    {"ABattleThatIsMissingOnEveryWay",
+     {kWatchtowerRow,
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list \"The road\"\n    if flags on=300 {\n        say aren-holt \"Freed.\"\n    } else {\n"
+       "        say aren-holt \"Paid.\"\n    }\n"}},
+     "R_{NN}.scene:6",
+     "this story goes on to its battle when it ends, but there is no battle of scene {N}"},
     {"ABattleWithoutItsStory",
      {kWatchtowerRow, {"sample/scenes/S_{NN}.scene", nullptr, "list \"Opening\"\n    background map=1\n"}},
      "{at S_{NN}.scene:list \"Opening\"}",
@@ -914,6 +922,67 @@ const Mistake kMistakes[] = {
      "{at R_01.scene:goto again}",
      "this goto goes back to label \"again\" on line {line R_01.scene:label again} with nothing on the way that waits",
      true},
+    // Through commands that change money or a pose, which are done within the tick as a variable's are.
+    {"AGotoThroughThePurseThatNeverWaits",
+     {{"sample/scenes/R_01.scene", "\nlist \"The menu\"\n",
+       "    label again\n    purse 5\n    turn aren-holt facing=up\n    goto again\n\nlist \"The menu\"\n"}},
+     "{at R_01.scene:goto again}",
+     "this goto goes back to label \"again\" on line {line R_01.scene:label again} with nothing on the way that waits",
+     true},
+    // On the march, where the game stops the list before its menu no.
+    {"AGotoThatNeverWaitsOnTheMarch",
+     {{"sample/scenes/R_01.scene", "    if battle-chosen {\n",
+       "    if battle-chosen {\n        label again\n        purse 5\n        goto again\n"}},
+     "{at R_01.scene:goto again}",
+     "this goto loops back with nothing on the way that waits, and the game stops its list here on the march"},
+    // In a passage, which then goes on to a battle that it does not have.
+    {"AGotoThatNeverWaitsInAPassage",
+     {{"sample/scenes/R_00.scene", "        say aren-holt \"To the bridge!\"\n",
+       "        say aren-holt \"To the bridge!\"\n        scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list \"A passage\"\n    say aren-holt \"Onward.\"\n    label again\n    turn aren-holt facing=up\n"
+       "    goto again\n    scene story:1\n"}},
+     "{at R_{NN}.scene:goto again}",
+     "this goto loops back with nothing on the way that waits, so the game stops its list here and the story goes on "
+     "to its battle, but there is no battle of scene {N}"},
+    // A walk begun alone in a list, as the warning of a walk that shows again advises, with its talks in the next:
+    // the taps run the walk's list again, and never come to them.
+    {"AWalksClicksInAListAfterItsOwn",
+     {{"sample/scenes/R_02.scene", "        free-walk aren-holt\n    }\n",
+       "        free-walk aren-holt\n    }\n\nlist \"The talks\"\n"}},
+     "{at R_02.scene:if clicked sefa-reed}",
+     "no tap reaches this test of a click, nor the others of its list: the free walk begun at "
+     "{at R_02.scene:free-walk aren-holt} runs its own list again at every tap",
+     true},
+    {"AClickBeforeTheMenu",
+     {{"sample/scenes/R_01.scene", "\nlist \"The menu\"\n",
+       "    if clicked corwen {\n        say corwen \"Too early to talk.\"\n    }\n\nlist \"The menu\"\n"}},
+     "{at R_01.scene:if clicked corwen}",
+     "no tap reaches this test of a click, nor the others of its list: the game tests a click only in the list that "
+     "a tap runs",
+     true},
+    {"AChoiceWithoutACase",
+     {{"sample/scenes/R_01.scene", "\nlist \"The menu\"\n",
+       "    choice \"Rest here.\" \"Push on.\"\n\nlist \"The menu\"\n"}},
+     "{at R_01.scene:Rest here}",
+     "no line of this choice has a case, and whichever the player picks would do nothing",
+     true},
+    // A battle that names a map whose file was saved under another number.
+    {"AMapSavedUnderAnotherNumber",
+     {{"sample/scenes/S_05.scene", "background map=4", "background map=0"}},
+     "{at S_05.scene:background map=0}",
+     "there is no file \"img/HM/0.jpg\": maps/ holds no map 0, and 1-tarn-ford.map beside it is map 1"},
+    // A switch misspelt in a variant that others extend is told where it stands, and a feature's switch as a
+    // constant's is.
+    {"AMisspeltSwitchOfAVariantThatOthersExtend",
+     {{"sample/variants/modern.json", "\"NEW_GAME_SAVE\": 1", "\"NEW_GAME_SAV\": 1"}},
+     "variants/modern.json: ",
+     "const.json has no key NEW_GAME_SAV: the game reads none of that name"},
+    {"AMisspeltFeatureSwitch",
+     {{"sample/variants/oldest.json", "\"OldTitleScreen\": true", "\"OldTitleScren\": true"}},
+     "variants/oldest.json: ",
+     "function.txt has no key OldTitleScren: the game reads none of that name (the keys are those of "
+     "src/data/FunctionConstKeys.h)"},
     {"AnEventThatFiresForever",
      {{"sample/scenes/S_00.scene", "    flags off=1\n", "    flags on=300\n"}},
      "{at S_00.scene:section \"A late raider\"}",

@@ -12,7 +12,9 @@
 #include "bake/Baker.h"
 #include "bake/ContentRanges.h"
 #include "bake/scene/Layouts.h"
+#include "bake/scene/Loops.h"
 #include "bake/scene/SceneAssembler.h"
+#include "bake/scene/Statements.h"
 #include "core/DMemoryReader.h"
 #include "support/Paths.h"
 #include "support/Scenes.h"
@@ -226,6 +228,21 @@ TEST(SceneAssembler, WarnsOfALoopThatNeverWaits) {
           "label a\nvar 1 1 op=add\nvar-is 1 9 is=below\ngoto a", "label a\nif flags on=1 {\nscene story:3\n}\ngoto a",
           "label a\nset-flag 2000\ngoto a", "label a\nif ask {\n}\ngoto a", "goto b\nvar 1 1\nlabel b\nnote \"x\""})
         EXPECT_THAT(warnings(text), testing::IsEmpty()) << text;
+}
+
+// A loop through any command that its declaration calls instant runs within one tick, and one through any other may
+// hold the list: the bake reads which from the declaration, so a new command cannot be left out.
+TEST(SceneAssembler, WarnsOfALoopThroughEveryInstantCommand) {
+    for (const bake::CommandLayout& layout : bake::commandLayouts()) {
+        if (layout.isTest || layout.name == "set-flag") continue;  // a test may skip the jump; the store's flag waits
+        const std::string text = fmt::format("label a\n{}\ngoto a", layout.name);
+        const auto warnings = bake::loopWarnings(bake::readStatements(text, "test.scene"));
+        if (layout.instant)
+            EXPECT_THAT(warnings, testing::ElementsAre(HasSubstr("test.scene:3: this goto goes back to label \"a\"")))
+                << layout.name;
+        else
+            EXPECT_THAT(warnings, testing::IsEmpty()) << layout.name;
+    }
 }
 
 // The events run again after each pass that showed something, so a section that shows whenever it runs holds the

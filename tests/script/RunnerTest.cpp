@@ -4,11 +4,16 @@
 #include <chrono>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
 #include "bake/scene/Layouts.h"
+#include "core/CheckedFormat.h"
+#include "core/ChessFile.h"
 #include "core/DMemoryWriter.h"
 #include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
+#include "script/CommandRegistry.h"
 #include "script/ScriptHandler.h"
+#include "script/format/CommandLayouts.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/OnlineWorld.h"
@@ -137,6 +142,53 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
     EXPECT_FALSE(runner.RunScript()) << "the list runs again when it is next due";
     EXPECT_EQ(path(), 3);
     engine::log::setListener({});
+}
+
+// What the commands' declarations call instant is done on its first run, in a story and in a battle, so that the bake
+// warns of a loop through them alone rightly: none of them holds its list.
+TEST_F(RunnerTest, EveryCommandDeclaredInstantIsDoneAtOnce) {
+    // On a stage that shows a background, as a story's and a battle's do: `purse` waits a tick before the first.
+    history->bg_id = 1;
+    int instant = 0;
+    params::forEachCommand([&](ScriptCode code, std::string_view name, params::Role, params::Pace pace, const auto&) {
+        if (pace != params::Pace::Instant) return;
+        ++instant;
+        for (const bool inStory : {true, false}) {
+            const auto command = CommandRegistry::create(code);
+            if (!command) continue;  // an unused code, which the game passes over
+            RedeScreen screen;
+            const int result = inStory ? command->HandleRScript(&screen) : command->HandleScript();
+            EXPECT_LE(result, Script::kDone) << name << (inStory ? " in a story" : " in a battle");
+        }
+    });
+    EXPECT_GT(instant, 0);
+}
+
+// A story whose list the game stops at a loop goes on from there, and where that leads it to a battle that the scene
+// lacks, the player reads of the loop and where it stands, through the strings table, not that a file is damaged.
+TEST_F(RunnerTest, AStoryThatLoopsIntoAMissingBattleIsToldOfTheLoop) {
+    constexpr int kPassage = 41;  // a scene with no battle, beyond the sample's
+    ASSERT_FALSE(ChessReadFile(ScriptHandler::sceneFileName('S', kPassage)));
+    for (const char* instant : {"turn aren-holt facing=up", "var 700 1 op=add", "set-flag 300"}) {
+        putStory(kPassage, fmt::format("list\nlabel again\n{}\ngoto again\nscene story:1\n", instant));
+        RedeScreen screen;
+        screen.script.LoadRFile(kPassage);
+        EXPECT_FALSE(screen.script.RunRScript(&screen)) << instant;
+        ScriptHandler battle;
+        EXPECT_FALSE(battle.LoadSFile(kPassage));
+        EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
+                  checkedFormat(LL("script_loops_without_end"), fmt::format("R_{}.scene", kPassage), 1, 3,
+                                std::string("goto")))
+            << instant;
+    }
+    // A battle that is missing after a story that ran as written is a missing file.
+    putStory(kPassage, "list\nvar 700 1\n");
+    RedeScreen screen;
+    screen.script.LoadRFile(kPassage);
+    screen.script.RunRScript(&screen);
+    ScriptHandler battle;
+    EXPECT_FALSE(battle.LoadSFile(kPassage));
+    EXPECT_THAT(ComformScreenController::getInstance()->getMessage(), testing::HasSubstr("File PARA error"));
 }
 
 TEST_F(RunnerTest, ACutOrGarbledFileIsRefusedWhole) {

@@ -1,8 +1,11 @@
 #include "Variant.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "data/FunctionConstKeys.h"
 #include "data/ModConstKeys.h"
 
 namespace bake {
@@ -20,19 +23,27 @@ json takeSettings(const fs::path& base, const std::string& file, json& overrides
     return settings;
 }
 
-/// A switch of the constants that the game reads by no key of that name would bake and be left unread, and the variant
-/// would show what it meant to turn off: a misspelt key stops the bake, named.
-void checkConstantKeys(const fs::path& file, const json& overrides) {
-    if (!overrides.contains("const.json") || !overrides["const.json"].is_object()) return;
-    for (const auto& [key, value] : overrides["const.json"].items())
-        if (!mod_const_keys::isKey(key))
-            throw BakeError(file.string(), "const.json has no key " + key +
-                                               ": the game reads none of that name (the "
-                                               "keys are those of src/data/ModConstKeys.h)");
+/// A switch that the game reads by no key of that name would bake and be left unread, and the variant would show what
+/// it meant to turn off: a misspelt key of the constants or of the features stops the bake, named in the file where it
+/// stands, which for a variant that extends another may be the other's.
+void checkKeys(const fs::path& file, const json& settings) {
+    const struct {
+        const char* name;
+        bool (*isKey)(std::string_view);
+        const char* header;
+    } kFiles[] = {{"const.json", mod_const_keys::isKey, "src/data/ModConstKeys.h"},
+                  {"function.txt", function_const_keys::isKey, "src/data/FunctionConstKeys.h"}};
+    for (const auto& [name, isKey, header] : kFiles) {
+        if (!settings.contains(name) || !settings[name].is_object()) continue;
+        for (const auto& [key, value] : settings[name].items())
+            if (!isKey(key))
+                throw BakeError(file.string(), fmt::format("{} has no key {}: the game reads none of that name (the "
+                                                           "keys are those of {})",
+                                                           name, key, header));
+    }
 }
 
 Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
-    checkConstantKeys(file, overrides);
     const fs::path& source = plan.sample.source;
     const json constants = takeSettings(source / "json/const.json", "const.json", overrides);
     json features = takeSettings(source / "function.txt", "function.txt", overrides);
@@ -55,6 +66,7 @@ Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
 json overridesOf(const fs::path& file, std::vector<fs::path> seen = {}) {
     json own = parseJson(file);
     if (!own.is_object()) throw BakeError(file.string(), "must hold an object");
+    checkKeys(file, own);
     if (!own.contains("extends")) return own;
     if (!own["extends"].is_string()) throw BakeError(file.string(), "\"extends\" must name a variant");
     const fs::path base = file.parent_path() / (own["extends"].get<std::string>() + ".json");
@@ -85,6 +97,8 @@ bool Variant::encrypts(const std::string& output) const {
 }
 
 std::vector<Variant> loadVariants(const Plan& plan) {
+    if (const fs::path features = plan.sample.source / "function.txt"; fs::exists(features))
+        checkKeys(features, json{{"function.txt", parseJson(features)}});
     std::vector<Variant> variants;
     for (const auto& file : filesUnder(plan.sample.source / "variants", ".json"))
         variants.push_back(makeVariant(plan, file, overridesOf(file)));

@@ -250,7 +250,14 @@ std::optional<StoryWay> intoItsBattle(const SceneFiles& files) {
         const auto way = std::ranges::find_if(*files.storyWays, [](const StoryWay& way) {
             return way.end == StoryWay::End::Battle && !way.battle && (!way.marching || !way.sortie.empty());
         });
-        return way == files.storyWays->end() ? std::nullopt : std::optional(*way);
+        if (way == files.storyWays->end()) return std::nullopt;
+        // A test is worth naming only where another way of the story goes elsewhere.
+        StoryWay found = *way;
+        const bool everyWay = std::ranges::all_of(*files.storyWays, [&](const StoryWay& other) {
+            return other.end == StoryWay::End::Battle && other.place == found.place && other.marching == found.marching;
+        });
+        if (everyWay) found.fork.clear();
+        return found;
     }
     // Where the ways are too many to follow, by what the story's lines say: it marches on the sortie, or when its
     // lists end, unless it leaves.
@@ -480,7 +487,15 @@ void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, i
         // A story goes on to the battle of its scene on every way that neither leaves nor waits, whether a stage row
         // heads that battle or not: when its lists end without a menu, or on the sortie.
         const auto type = stageTypes.find(scene);
-        if (const auto way = files.hasStory && !files.hasBattle ? intoItsBattle(files) : std::nullopt)
+        const auto way = files.hasStory && !files.hasBattle ? intoItsBattle(files) : std::nullopt;
+        if (way && !way->loop.empty())
+            throw BakeError(way->loop,
+                            fmt::format("this goto loops back with nothing on the way that waits, so the game stops "
+                                        "its list here and the story goes on to its battle, but there is no battle of "
+                                        "scene {}: {} is missing; put a wait, a talk or a test that ends the loop on "
+                                        "its way",
+                                        scene, battleFile(scene)));
+        if (way)
             throw BakeError(
                 way->marching ? way->sortie : way->place,
                 fmt::format("this story goes on to its battle{}, but there is no battle of scene {}: {} is missing, "

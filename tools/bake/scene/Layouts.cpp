@@ -30,11 +30,12 @@ struct Describer {
 const std::vector<CommandLayout>& commandLayouts() {
     static const auto layouts = [] {
         std::vector<CommandLayout> all;
-        params::forEachCommand([&](ScriptCode code, std::string_view name, params::Role role, auto parameters) {
-            all.push_back({code, name, role == params::Role::Test});
-            Describer describer{all.back()};
-            parameters.fields(describer);
-        });
+        params::forEachCommand(
+            [&](ScriptCode code, std::string_view name, params::Role role, params::Pace pace, auto parameters) {
+                all.push_back({code, name, role == params::Role::Test, pace == params::Pace::Instant});
+                Describer describer{all.back()};
+                parameters.fields(describer);
+            });
         return all;
     }();
     return layouts;

@@ -16,13 +16,12 @@
 namespace bake {
 namespace {
 
-/// The commands that never wait and never leave the list: they change values, pictures or tunes and are done.
-const std::set<std::string, std::less<>> kInstant = {
-    "note",         "var",          "property",   "general-property", "set-flag",    "clear-flags",
-    "copy-value",   "copy-general", "ability",    "level-up",         "army",        "equip",
-    "job",          "take",         "item-icon",  "battle-image",     "story-image", "music",
-    "sound",        "save-lock",    "climate",    "weather",          "round-limit", "ai",
-    "sortie-limit", "place-name",   "event-name", "win-text",         "head-state",  "palette"};
+/// Whether the command, by its declaration, is done within the tick and goes on to the next.
+bool isInstant(std::string_view command) {
+    const auto& layouts = commandLayouts();
+    const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
+    return layout != layouts.end() && layout->instant;
+}
 
 /// A test, or the `else` that takes what a test left: either may skip what follows.
 bool decides(const std::string& command) {
@@ -39,10 +38,9 @@ bool opensTheStore(const Statement& statement) {
 /// True when a statement of the loop may wait or leave it. A test other than `ask` is instant.
 bool mayWaitOrLeave(const Statement& statement) {
     const std::string command = commandOf(statement);
-    if (command.empty() || command == "block") return false;
+    if (command.empty() || command == "block" || command == "label") return false;
     if (command == "set-flag") return opensTheStore(statement);
-    if (command == "ask") return true;
-    return !decides(command) && !kInstant.contains(command);
+    return !isInstant(command);
 }
 
 std::string_view lineOf(std::string_view place) {

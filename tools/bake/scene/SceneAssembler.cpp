@@ -238,8 +238,13 @@ private:
         choice_->cases.insert(line.value_or(-1));
     }
 
-    /// A line of a choice that has cases for others, but none of its own, does nothing when the player picks it.
+    /// A line of a choice that has no case of its own does nothing when the player picks it.
     void endChoice() {
+        if (choice_ && choice_->cases.empty())
+            warnings_.push_back(
+                fmt::format("{}: no line of this choice has a case, and whichever the player picks "
+                            "would do nothing: give each line its case N {{ … }} after the choice",
+                            choice_->place));
         if (!choice_ || choice_->cases.empty() || choice_->cases.contains(-1)) return choice_.reset();
         for (std::size_t line = 1; line <= choice_->lines.size(); ++line)
             if (!choice_->cases.contains(static_cast<int>(line)))
@@ -604,6 +609,7 @@ void planScenes(Plan& plan) {
         } else {
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(walkReplayWarnings(statements), std::back_inserter(plan.warnings));
+            std::ranges::move(unheardClickWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(seatWarnings(statements, goesToABattle(statements, file, files)),
                               std::back_inserter(plan.warnings));
         }

@@ -107,7 +107,7 @@ struct State {
 
 /// What the way carries that does not decide where it goes.
 struct Trail {
-    std::string sortie, fork;
+    std::string sortie, fork, loop;
     bool forkPassed = false;
     bool clicked = false;
 };
@@ -142,8 +142,8 @@ private:
     }
 
     void end(StoryWay::End how, const State& state, const Trail& trail, const std::string& place) {
-        ways_.push_back(
-            {how, state.marching, trail.clicked, place, state.battle, trail.sortie, trail.fork, trail.forkPassed});
+        ways_.push_back({how, state.marching, trail.clicked, place, state.battle, trail.sortie, trail.fork,
+                         trail.forkPassed, trail.loop});
     }
 
     const std::string& lastPlace(int list) const {
@@ -200,6 +200,8 @@ private:
     Truth truthOf(const Line& line, const State& state) const {
         const std::string& command = line.command;
         if (command == "battle-chosen") return state.marching ? Truth::True : Truth::False;
+        // The game hears a click on a general only in the run of a list that the tap began, never on the march.
+        if (command == "clicked") return state.idle && !state.marching ? Truth::Maybe : Truth::False;
         if (command == "else") return state.skipped ? Truth::True : Truth::False;
         if (command == "case") {
             const auto arguments = argumentsOf(*line.statement);
@@ -253,6 +255,7 @@ private:
     void test(const Line& line, State state, Trail trail) {
         const Truth truth = truthOf(line, state);
         const std::size_t at = state.at;
+        if (line.command == "clicked" && truth != Truth::False) heard_.insert(line.statement);
         const auto flags = line.command == "flags" ? flagsOf(line) : std::nullopt;
         for (const bool passes : {true, false}) {
             if (truth == (passes ? Truth::False : Truth::True)) continue;
@@ -345,7 +348,9 @@ private:
             const auto label = story_.labels.find({line.list, statement.words[1]});
             // A loop that nothing can leave runs until the game ends the list.
             if (label != story_.labels.end() && loopsWithinATick(statements_, label->second, state.at)) {
-                endList(std::move(state), trail);
+                Trail stopped = trail;
+                stopped.loop = statement.place;
+                endList(std::move(state), stopped);
                 return false;
             }
             if (label != story_.labels.end()) {
@@ -358,7 +363,13 @@ private:
         return true;
     }
 
+public:
+    /// The tests of a click that some tap reaches, once `run` has followed every way.
+    const std::set<const Statement*>& heard() const { return heard_; }
+
+private:
     const std::vector<Statement>& statements_;
+    std::set<const Statement*> heard_;
     Story story_;
     const std::optional<std::set<int>>& mayBeSet_;
     std::set<State> seen_;
@@ -371,6 +382,36 @@ private:
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
                                                const std::optional<std::set<int>>& mayBeSet) {
     return Walker(story, mayBeSet).run();
+}
+
+std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story) {
+    Walker walker(story, std::nullopt);
+    if (!walker.run()) return {};
+    std::vector<std::string> warnings;
+    const Statement* walk = nullptr;  // the first free walk begun in a list before the one being read
+    const Statement* walkInThisList = nullptr;
+    bool told = false;  // of the list being read: one warning a list
+    for (const Statement& statement : story) {
+        const std::string command = commandOf(statement);
+        if (command == "list") told = false;
+        if (command == "list" && walkInThisList && !walk) walk = walkInThisList;
+        if (command == "free-walk" && !walkInThisList)
+            if (const auto arguments = argumentsOf(statement); arguments && !arguments->is("general", "none"))
+                walkInThisList = &statement;
+        if (command != "clicked" || told || walker.heard().contains(&statement)) continue;
+        told = true;
+        warnings.push_back(
+            walk ? fmt::format("{}: no tap reaches this test of a click, nor the others of its list: the free walk "
+                               "begun at {} runs its own list again at every tap, and the game never comes to this "
+                               "one while the walk is on, so what they do is lost; put the if clicked blocks in the "
+                               "walk's list, after the free-walk",
+                               statement.place, fs::path(walk->place).filename().string())
+                 : fmt::format("{}: no tap reaches this test of a click, nor the others of its list: the game "
+                               "tests a click only in the list that a tap runs, the list after the one that ends "
+                               "with menu, or a free walk's own",
+                               statement.place));
+    }
+    return warnings;
 }
 
 std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes) {

@@ -30,6 +30,8 @@ struct StoryWay {
     /// The place of the last test on the way whose outcome another way did not share, and whether it passed.
     std::string fork;
     bool forkPassed = false;
+    /// The `goto` of a loop that never waits, which the game stops at, ending the list there, on the way.
+    std::string loop;
 };
 
 /// Every way that the game may take through a story: from its first list to where it leaves, begins its battle or
@@ -39,6 +41,11 @@ struct StoryWay {
 /// any other test may pass or fail. Nothing when the ways are too many to follow.
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
                                                const std::optional<std::set<int>>& mayBeSet = std::nullopt);
+
+/// A warning at each `clicked` of a story that no tap of the player's reaches: the game tests a click only in the run
+/// of a list that a tap begins, as `storyWays` follows them, so a walk's clicks in a later list than the walk's are
+/// never heard.
+std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story);
 
 /// The flags that some scene sets; none where one sets a flag that a variable names, which may be any.
 std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes);

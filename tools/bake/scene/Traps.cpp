@@ -106,6 +106,13 @@ void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const s
     const auto stands = std::ranges::find_if(
         *ways, [](const StoryWay& way) { return way.end == StoryWay::End::Stands && !way.sortie.empty(); });
     if (stands == ways->end()) return;
+    if (!stands->loop.empty())
+        throw BakeError(stands->loop,
+                        fmt::format("this goto loops back with nothing on the way that waits, and the game stops its "
+                                    "list here on the march that {} lets through: the lists run out with the menu "
+                                    "still offered, so the game goes back to the menu and never begins the battle; "
+                                    "put a wait, a talk or a test that ends the loop on its way",
+                                    fs::path(stands->sortie).filename().string()));
     throw BakeError(stands->sortie,
                     "the march that this lets through runs to the end of the story's lists with the menu still "
                     "offered, so the game goes back to the menu and never begins the battle: every March would end "
@@ -125,7 +132,9 @@ std::vector<std::string> walkReplayWarnings(const std::vector<Statement>& story)
             warnings.push_back(fmt::format(
                 "{}: this free walk runs its list again from the top at every tap, and {} at {} stands outside every "
                 "block there, so it shows again at each tap{}; begin the walk in a list of its own, after this one, "
-                "or guard what shows once with a flag, as if flags off=N {{ … set-flag N }}",
+                "with "
+                "the if clicked blocks and the march's battle-chosen in that list, which the taps run, or guard what "
+                "shows once with a flag, as if flags off=N {{ … set-flag N }}",
                 walk->place, commandOf(*shown.front()), fileAndLine(shown.front()->place),
                 std::ranges::any_of(shown, [](const Statement* one) { return commandOf(*one) == "choice"; })
                     ? ", and the choice is answered anew"

@@ -410,6 +410,31 @@ void planTables(Plan& plan) {
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
 }
 
+/// Where a battle names a map that maps/ lacks, the map file whose number is the nearest to it, which may be the one
+/// meant, saved under another number.
+std::string nearestMapWords(const Plan& plan, const std::string& name) {
+    constexpr std::string_view kMapPictures = "img/HM/";
+    const auto number = [](const std::string& text) -> std::optional<long long> {
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return std::stoll(text);
+    };
+    if (!name.starts_with(kMapPictures)) return "";
+    const auto wanted = number(fs::path(name).stem().string());
+    if (!wanted) return "";
+    std::optional<std::pair<long long, fs::path>> nearest;
+    for (const auto& file : filesUnder(plan.sample.source / "maps", ".map")) {
+        const auto its = number(split(file.stem().string(), '-').front());
+        if (its && (!nearest || std::llabs(*its - *wanted) < std::llabs(nearest->first - *wanted)))
+            nearest = std::pair{*its, file};
+    }
+    if (!nearest) return fmt::format(": maps/ holds no map, and background map={} reads {}-NAME.map", *wanted, *wanted);
+    return fmt::format(
+        ": maps/ holds no map {}, and {} beside it is map {}; background map={} reads the file whose "
+        "name begins with {}-, so rename the map or show map={}",
+        *wanted, nearest->second.filename().string(), nearest->first, *wanted, *wanted, nearest->first);
+}
+
 std::vector<std::string> brokenReferences(const Plan& plan) {
     std::map<std::string, std::set<std::string>> columns;
     const auto hasId = [&](const Reference& reference) {
@@ -423,7 +448,7 @@ std::vector<std::string> brokenReferences(const Plan& plan) {
     for (const Reference& reference : plan.references) {
         const auto& [kind, name, value, place] = reference;
         if (kind == Reference::Kind::File && !fileExists(plan, name))
-            broken.push_back(fmt::format("{}: there is no file \"{}\"", place, name));
+            broken.push_back(fmt::format("{}: there is no file \"{}\"{}", place, name, nearestMapWords(plan, name)));
         if (kind == Reference::Kind::String && !plan.stringKeys.contains(name))
             broken.push_back(fmt::format("{}: there is no string \"{}\"", place, name));
         if (kind == Reference::Kind::Id && !hasId(reference))
