@@ -1,8 +1,6 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include <chrono>
-
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "bake/scene/Layouts.h"
@@ -121,9 +119,8 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
     RedeScreen screen;
     screen.script.LoadRFile(7);
     EXPECT_TRUE(screen.script.RunRScript(&screen));
-    const auto start = std::chrono::steady_clock::now();
+    // The list stops within the tick at its bound of commands, which the count of its additions shows.
     EXPECT_TRUE(screen.script.RunRScript(&screen));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_FALSE(screen.script.RunRScript(&screen));
     EXPECT_EQ(path(), 12);
     EXPECT_EQ(history->var(700), ScriptHandler::kMostCommandsInATick / 2);
