@@ -338,7 +338,6 @@ const Walked kPlayersRequests{
         {"/board/changeBoard", kShowcase},
         {"/board/addboardman", kShowcase},
         {"/board/addboard", kShowcase},
-        {"/getdrawtick", kOtherTaps},
         {"/siexchange/exchange", kOtherTaps},
         {"/lqactivity", kOtherTaps},
         {"/setUserInfo", kTestAddress},

@@ -658,6 +658,12 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/userdraw",
      .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
      .tap = "tap Button_turn1time"},
+    {.name = "ScreenFreeTicket",
+     .screen = "ActivityScreen",
+     .path = "/getdrawtick",
+     .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
+     .tap = "tap Button_2",
+     .refusedWord = "lingqushibai"},
     // The check that a month card may be bought, which the tap on its price asks before the card's page opens.
     {.name = "MonthCardCheck",
      .screen = "MonthCards",

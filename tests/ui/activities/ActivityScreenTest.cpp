@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <tuple>
+
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -377,7 +379,9 @@ TEST_F(ActivityScreen, ReceivedGoodsAreGrantedByGoodsIdAndGoldComesWithTheLedger
     EXPECT_EQ(service.received("/Download").size(), downloads + 1) << "one download for both gold entries";
 }
 
-// A request that the service fails with its own answer says so, once, whichever tab sent it.
+// A request that the service fails with its own answer says so, once, whichever tab sent it: the free ticket's claim,
+// as the house tells a refusal, in the service's own words (every other answer to it is walked among the requests of
+// the player's taps).
 TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     pay(600);
     open();
@@ -385,26 +389,26 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     settle();
     ASSERT_EQ(view().topUpListView->numChildren(), 3);
     service.setFault("*", service::Service::Fault::ServerError);
-    const std::pair<const char*, std::function<void()>> requests[] = {
-        {"summed recharge", [] { view().gerUserActSumMoney(); }},
-        {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }},
-        {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }},
-        {"free ticket", [] { view().getdrawtick(); }},
-        {"group-buy ticket", [] { view().getTickDay(); }},
-        {"group-buy rebate", [] { view().getcashback(); }},
-        {"VIP information", [] { view().getUserVipInfo(true); }},
-        {"VIP reward", [] { view().getvipreward(); }},
-        {"discount allowances", [] { view().updateDiscountShopNode(); }},
+    const std::string failed = LL("qingqiushibai"), servicesWords = "failing on request";
+    const std::tuple<const char*, std::function<void()>, const std::string&> requests[] = {
+        {"summed recharge", [] { view().gerUserActSumMoney(); }, failed},
+        {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }, failed},
+        {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }, failed},
+        {"free ticket", [] { view().getdrawtick(); }, servicesWords},
+        {"group-buy ticket", [] { view().getTickDay(); }, failed},
+        {"group-buy rebate", [] { view().getcashback(); }, failed},
+        {"VIP information", [] { view().getUserVipInfo(true); }, failed},
+        {"VIP reward", [] { view().getvipreward(); }, failed},
+        {"discount allowances", [] { view().updateDiscountShopNode(); }, failed},
     };
-    const auto failures = [] { return activity_tabs::labelsShowing(LL("qingqiushibai")); };
-    for (const auto& [name, send] : requests) {
+    for (const auto& [name, send, words] : requests) {
         // The same word said again takes the place of the one still showing: each request is heard on its own.
         GlobalPrompt::withdrawAll();
-        const int before = failures();
+        const int before = activity_tabs::labelsShowing(words);
         send();
         settle();
         settle();
-        EXPECT_EQ(failures(), before + 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(words), before + 1) << name;
     }
     EXPECT_TRUE(view().getTicketButton->isEnabled()) << "the free ticket's claim may be tried again";
     service.setFault("*", service::Service::Fault::None);

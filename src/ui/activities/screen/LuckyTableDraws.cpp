@@ -277,11 +277,16 @@ void ActivityViewImplement::getdrawtick() {
 }
 
 void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
+    const bool drawn = reply.transferred && reply.parsed && reply.code() == kDrawn;
     // Whatever kept the ticket from coming, the claim may be tried again.
-    if (reply.code() != kDrawn || !reply.transferred) getTicketButton->setEnabled(true);
-    if (!online::heard(reply)) return;
-    if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (reply.code() != kDrawn) return toast(online::refusalWords(reply, LL("lingqushibai")));
+    if (!drawn) {
+        getTicketButton->setEnabled(true);
+        if (!reply.reached) return online::sayUnreachable();
+        // The service's own refusal in its words, or the claim's where it gives none; a page or JSON that is not its
+        // answer, and a success with nothing in it, in the network's.
+        if (online::refusedByTheService(reply)) return toast(online::refusalWords(reply, LL("lingqushibai")));
+        return toast(LL("wangluocuowuqingchongshi"));
+    }
     luckyTable.drawNum = js::getInt(reply.json, "tickNum", luckyTable.drawNum);
     drawTicketText->setText(std::to_string(luckyTable.drawNum));
 }
