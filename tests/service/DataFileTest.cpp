@@ -597,7 +597,7 @@ TEST(DataFile, ThatADamagedTableIsRefusedNamingItOrMadeAgain) {
 // payment that the device kept is refused as an order never made; a section whose members another record holds the
 // other way round (a device's account id, the devices' last accounts) is made again from it, and every returning
 // player comes into his own account by the id that his device was given; a member of such a pair changed rather than
-// lost is refused by name. No such pair of the played folder is left out of the walk.
+// lost, or both of the pair lost, is refused by name. No such pair of the played folder is left out of the walk.
 TEST(DataFile, ARowLostAloneIsRefusedOrMadeAgainFromTheRecordThatHoldsItToo) {
     const support::TempDir folder;
     const fs::path played = servedFolder(folder);
@@ -680,6 +680,14 @@ TEST(DataFile, ARowLostAloneIsRefusedOrMadeAgainFromTheRecordThatHoldsItToo) {
         EXPECT_THAT(service.fault(),
                     testing::HasSubstr(fmt::format("section {} has {} lead to {}0", held.section, key, value)));
         EXPECT_EQ(rowsOf(changedFile, "members"), damaged) << "the refused file was written to";
+        // Both of the pair lost leave nothing to make either again from.
+        const fs::path both = folder.path() / (pair + " both lost"), bothFile = both / "service.db";
+        fs::copy(played, both, fs::copy_options::recursive);
+        ASSERT_TRUE(service::Database(bothFile).run("DELETE FROM members WHERE section IN (?, ?)",
+                                                    {held.section, held.mirror}));
+        service::Service bothLost(configOf(both));
+        EXPECT_FALSE(bothLost.start());
+        EXPECT_THAT(bothLost.fault(), testing::HasSubstr("'s table members lacks every member of the sections"));
     }
     EXPECT_EQ(found, walked) << "a section held against another record that the walk leaves out";
 }

@@ -544,6 +544,15 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
     for (const HeldElsewhere& held : kHeldElsewhere) {
         if (!held.mirror) continue;
         const Json& members = peek(held.section);
+        // No member of such a pair is ever let go, and its section is written with the first: both emptied leave
+        // nothing to make either again from, and every device that has an id would be told that it is another's.
+        const auto holdsNone = [&](const char* section) {
+            const Json& kept = peek(section);
+            return !kept.is_object() || kept.empty();
+        };
+        if (writtenSections_.contains(held.section) && holdsNone(held.section) && holdsNone(held.mirror))
+            return lost("members", fmt::format("every member of the sections {} and {}, which hold each other's pairs",
+                                               held.section, held.mirror));
         if (!members.is_object()) continue;
         for (const auto& [key, value] : members.items()) {
             if (!value.is_string()) continue;
