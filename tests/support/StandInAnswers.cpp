@@ -1,11 +1,17 @@
 #include "support/StandInAnswers.h"
 
+#include <algorithm>
 #include "app/Chess.h"
 #include "app/Localization.h"
+
+#include "platform/engine/Director.h"
+#include "platform/engine/actions/Scheduler.h"
 #include "platform/engine/net/HttpClient.h"
+#include "platform/engine/text/Label.h"
 #include "platform/ui/Ui.h"
 #include "service/Service.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
 
 namespace support {
 
@@ -17,6 +23,14 @@ service::Reply page(int status, const char* text) {
     reply.status = status;
     reply.type = "text/html";
     return reply;
+}
+
+const engine::Label* firstLabel(const engine::Node& node) {
+    for (const engine::Node* child : node.getChildren()) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(child)) return label;
+        if (const engine::Label* below = firstLabel(*child)) return below;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -115,6 +129,35 @@ std::optional<std::string> noticeWords() {
 std::vector<std::string> networkWords() {
     return {LL("wanluocuowuqingchongshi"), LL("wangluocuowuqingchongshi"), LL("wangluocuowu"), LL("net_unreachable"),
             LL("shujulianjieyichang")};
+}
+
+Told::Told(Looking looking) : looking_(looking) {
+    if (looking_ == Looking::EveryTick)
+        engine::Scheduler::getInstance()->schedule([this](float) { look(); }, this, 0, "told");
+}
+
+Told::~Told() {
+    if (looking_ == Looking::EveryTick) engine::Scheduler::getInstance()->unschedule("told", this);
+}
+
+void Told::look() {
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) lookBelow(*scene);
+    const std::optional<std::string> notice = noticeWords();
+    if (notice && notice != notice_) words_.push_back(*notice);
+    notice_ = notice;
+}
+
+long Told::count(const std::string& words) const {
+    return std::ranges::count(words_, words);
+}
+
+void Told::lookBelow(engine::Node& node) {
+    if (auto* toast = dynamic_cast<GlobalPrompt*>(&node);
+        toast && std::ranges::count(seen_, toast, &engine::Ref<GlobalPrompt>::get) == 0) {
+        seen_.emplace_back(toast);
+        if (const engine::Label* caption = firstLabel(*toast)) words_.push_back(caption->getString());
+    }
+    for (engine::Node* child : node.getChildren()) lookBelow(*child);
 }
 
 }  // namespace support

@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/base/Ref.h"
 #include "support/EveryValue.h"
+
+class GlobalPrompt;
+namespace engine {
+class Node;
+}
 
 namespace service {
 class Service;
@@ -73,5 +79,30 @@ std::optional<std::string> refusalWordsOf(Answer answer);
 std::optional<std::string> noticeWords();
 /// The words that the game shows where the network failed it, or where no service answered: any of them.
 std::vector<std::string> networkWords();
+
+/// What the game tells the player while this stands: the words of each toast once however long it stands, and of the
+/// notice once for each time that it opens, in the order told. It looks at every tick of the game, or only when it is
+/// told to `look`.
+class Told {
+public:
+    enum class Looking { WhenTold, EveryTick };
+    explicit Told(Looking looking = Looking::WhenTold);
+    ~Told();
+    Told(const Told&) = delete;
+    Told& operator=(const Told&) = delete;
+
+    void look();
+    const std::vector<std::string>& words() const { return words_; }
+    long count(const std::string& words) const;
+
+private:
+    void lookBelow(engine::Node& node);
+
+    Looking looking_;
+    /// Held, so that a new toast never takes the place of one seen.
+    std::vector<engine::Ref<GlobalPrompt>> seen_;
+    std::optional<std::string> notice_;
+    std::vector<std::string> words_;
+};
 
 }  // namespace support

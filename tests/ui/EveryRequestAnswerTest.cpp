@@ -33,7 +33,6 @@
 #include "support/Paths.h"
 #include "support/Roads.h"
 #include "support/StandInAnswers.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
 
@@ -726,41 +725,6 @@ std::vector<RefusalCase> refusalCases() {
     return cases;
 }
 
-/// The words of the toasts that stand in `node`'s tree, each toast once however long it stands, and of the notice,
-/// once for each time that it opens: what the player is told, in the order in which it is told.
-class Told {
-public:
-    void look() {
-        lookBelow(*engine::Director::getInstance()->getRunningScene());
-        const std::optional<std::string> notice = support::noticeWords();
-        if (notice && notice != notice_) words_.push_back(*notice);
-        notice_ = notice;
-    }
-    const std::vector<std::string>& words() const { return words_; }
-
-private:
-    void lookBelow(engine::Node& node) {
-        if (auto* toast = dynamic_cast<GlobalPrompt*>(&node);
-            toast && std::ranges::count(seen_, toast, &engine::Ref<GlobalPrompt>::get) == 0) {
-            seen_.emplace_back(toast);
-            if (const engine::Label* caption = firstLabel(*toast)) words_.push_back(caption->getString());
-        }
-        for (engine::Node* child : node.getChildren()) lookBelow(*child);
-    }
-    static const engine::Label* firstLabel(const engine::Node& node) {
-        for (const engine::Node* child : node.getChildren()) {
-            if (const auto* label = dynamic_cast<const engine::Label*>(child)) return label;
-            if (const engine::Label* below = firstLabel(*child)) return below;
-        }
-        return nullptr;
-    }
-
-    /// Held, so that a new toast never takes the place of one seen.
-    std::vector<engine::Ref<GlobalPrompt>> seen_;
-    std::optional<std::string> notice_;
-    std::vector<std::string> words_;
-};
-
 class EveryRefusalTold : public Walk, public testing::WithParamInterface<RefusalCase> {
 protected:
     EveryRefusalTold() : Walk(screenNamed(requestOf(GetParam()).screen), false) {}
@@ -770,7 +734,7 @@ protected:
         // A late answer comes a second after its request, a time-out a second of the real clock later; every word
         // said then stands for two seconds at least.
         constexpr int kTicksToHear = 4 * engine::Director::kTicksPerSecond;
-        Told told;
+        support::Told told;
         for (const auto line : std::views::split(steps, '\n')) {
             play(std::string_view(line.begin(), line.end()));
             told.look();

@@ -199,12 +199,7 @@ const std::string kMonthCardBought = steps("month-card-bought.play");
 const std::string kSweepOffered = steps("challenge.play") + "\n" + steps("ember-gauntlet.play");
 
 /// The tower's first floor, from the newest menus' story menu.
-constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
-    wait-for view_TowerMainUI
-    wait 30
-    tap 210 300
-    wait-for node n12 text "Floor 1: The Gate"
-    wait 30)";
+const std::string kTheTowersFirstFloor = steps("tower-first-floor.play");
 
 /// The newer world boss's exchange shop, on its supplies.
 constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
@@ -393,7 +388,7 @@ const Road kRoads[] = {
      .pieces = 1},
     {.name = "TowerSweep",
      .path = "/setTowerWarSweep",
-     .reach = kTheTowersFirstFloor,
+     .reach = kTheTowersFirstFloor.c_str(),
      .claim = "tap n25\nwait-for text \"Spend\"\nwait 20\ntap btn_queDing\nwait 60\nif \"view_lingQuJieGuo\" tap "
               "btn_queDing\nwait 20",
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
@@ -401,7 +396,7 @@ const Road kRoads[] = {
      .variant = "newest"},
     {.name = "TowerFloorWon",
      .path = "/setTowerWarEnd",
-     .reach = kTheTowersFirstFloor,
+     .reach = kTheTowersFirstFloor.c_str(),
      .claim = kTheFirstFloorWon.c_str(),
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 2,

@@ -33,15 +33,9 @@ const std::string kNewGame = steps("new-game.play") +
                              "until \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30\n";
 
 /// The tower's first floor won by battle, and its list of floors back with the second chosen.
-const std::string kTowerFloorWon = kNewGame + R"(tap btn_tower
-    wait-for view_TowerMainUI
-    wait 30
-    tap 210 300
-    wait-for node n12 text "Floor 1: The Gate"
-    wait 30
-    )" + steps("tower-first-floor-won.play") +
-                                   R"(
-    expect node n12 text "Floor 2: The Stair")";
+const std::string kTowerFloorWon = kNewGame + steps("tower-first-floor.play") + "\n" +
+                                   steps("tower-first-floor-won.play") +
+                                   "\nexpect node n12 text \"Floor 2: The Stair\"";
 
 /// The world boss's stage, up to its first orders.
 const std::string kWorldBossBattle = kNewGame + steps("world-boss-battle.play");

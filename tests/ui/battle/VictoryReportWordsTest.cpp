@@ -2,21 +2,15 @@
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Localization.h"
-#include "platform/engine/Director.h"
-#include "platform/engine/actions/Scheduler.h"
-#include "platform/engine/base/Ref.h"
-#include "platform/engine/text/Label.h"
 #include "service/Service.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
-#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
@@ -25,56 +19,6 @@ using support::Answer;
 std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
 }
-
-/// Every word that the game tells while it runs, each toast once and the notice once for each time that it opens, in
-/// the order told.
-class Told {
-public:
-    Told() {
-        engine::Scheduler::getInstance()->schedule([this](float) { look(); }, this, 0, "told");
-    }
-    ~Told() { engine::Scheduler::getInstance()->unschedule("told", this); }
-    Told(const Told&) = delete;
-    Told& operator=(const Told&) = delete;
-
-    const std::vector<std::string>& words() const { return words_; }
-    long count(const std::string& words) const { return std::ranges::count(words_, words); }
-
-private:
-    void look() {
-        if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) lookBelow(*scene);
-        const std::optional<std::string> notice = support::noticeWords();
-        if (notice && notice != notice_) words_.push_back(*notice);
-        notice_ = notice;
-    }
-    void lookBelow(engine::Node& node) {
-        if (auto* toast = dynamic_cast<GlobalPrompt*>(&node);
-            toast && std::ranges::count(seen_, toast, &engine::Ref<GlobalPrompt>::get) == 0) {
-            seen_.emplace_back(toast);
-            if (const engine::Label* caption = firstLabel(*toast)) words_.push_back(caption->getString());
-        }
-        for (engine::Node* child : node.getChildren()) lookBelow(*child);
-    }
-    static const engine::Label* firstLabel(const engine::Node& node) {
-        for (const engine::Node* child : node.getChildren()) {
-            if (const auto* label = dynamic_cast<const engine::Label*>(child)) return label;
-            if (const engine::Label* below = firstLabel(*child)) return below;
-        }
-        return nullptr;
-    }
-
-    std::vector<engine::Ref<GlobalPrompt>> seen_;
-    std::optional<std::string> notice_;
-    std::vector<std::string> words_;
-};
-
-/// The tower's first floor, from the story's menu up to its floor's screen.
-constexpr const char* kTheTowersFirstFloor = R"(tap btn_tower
-    wait-for view_TowerMainUI
-    wait 30
-    tap 210 300
-    wait-for node n12 text "Floor 1: The Gate"
-    wait 30)";
 
 /// A battle whose victory is reported, and how the player reaches it and fights it out.
 struct Road {
@@ -94,7 +38,8 @@ const Road kTarnFord{"TarnFord", "modern", "/updateUserGKReward2024", steps("mar
 const Road kOlderTarnFord{
     "OlderTarnFord", "classic", "/updateusergkreward", steps("march-to-tarn-ford.play"), "", false};
 const Road kTowerFloor{
-    "TowerFloor", "newest", "/setTowerWarEnd", kTheTowersFirstFloor, steps("tower-first-floor-won.play"), true};
+    "TowerFloor", "newest", "/setTowerWarEnd", steps("tower-first-floor.play"), steps("tower-first-floor-won.play"),
+    true};
 const Road kBossFight{"BossFight",
                       "newest",
                       "/setMwWorldBossWarEnd",
@@ -163,7 +108,7 @@ TEST_P(VictoryReportWords, TellOnceWhatBecameOfTheReport) {
     reachTheStoryMenu();
     play(road.reach);
     support::answerWith(service(), road.path, c.answer);
-    Told told;
+    support::Told told(support::Told::Looking::EveryTick);
     const std::string expected = expectedWords(c);
     if (road.fight.empty()) {
         // The story's battle: the word is looked at as it shows, before the story goes on.
