@@ -30,6 +30,7 @@
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
+#include "update/ModuleFiles.h"
 
 namespace {
 
@@ -40,20 +41,15 @@ using service::Json;
 constexpr const char* kFailed = "The download failed.";
 constexpr const char* kIncomplete = "It does not hold the whole module";
 
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void writeWhole(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 using hall_test::archiveOf;
+using hall_test::digestsBelow;
 using hall_test::kModule;
+using hall_test::readWhole;
 
 /// An update host that sends a package's first piece and keeps the rest back until it is told to go on.
 struct TricklingHost {
@@ -420,15 +416,6 @@ TEST_F(ModuleFaults, ARefusedPackageComesAgainOnlyWhenAskedForOrAnotherIsOffered
     EXPECT_EQ(fetched(), 5u);
     play("tap Button_1\nwait-for Button_ksyx");
     EXPECT_EQ(fetched(), 5u);
-}
-
-/// Each file below the folder, by its path there, and the digest of its bytes.
-std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
-    std::map<std::string, std::string> digests;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            digests[fs::relative(entry.path(), folder).generic_string()] = service::sha256(readWhole(entry.path()));
-    return digests;
 }
 
 // The package download says who asks, so that each player has places of his own among the downloads that the service

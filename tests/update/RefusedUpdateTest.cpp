@@ -15,31 +15,19 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "update/Archive.h"
+#include "update/ModuleFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using hall_test::digestsBelow;
 using hall_test::kModule;
+using hall_test::readWhole;
 using service::Json;
-
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void writeWhole(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::map<std::string, std::string> digestsBelow(const fs::path& folder) {
-    std::map<std::string, std::string> digests;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            digests[fs::relative(entry.path(), folder).generic_string()] = service::sha256(readWhole(entry.path()));
-    return digests;
 }
 
 /// A version 2 that the hall refuses, made from the installed version 1 in the folder `next`: its entries beside.

@@ -6,18 +6,13 @@
 #include <sstream>
 
 #include "support/Paths.h"
+#include "update/ModuleFiles.h"
 #include "update/WholeMedia.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using hall_test::readWhole;
 
 // Every picture and sound of the sample's module reads whole, also with bytes after its end, and is cut short without
 // its last byte or within its second half's first byte; bytes of another kind under its name are no such file. (Music

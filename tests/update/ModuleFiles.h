@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "service/Digests.h"
+
+namespace hall_test {
+
+/// A file's bytes, or none where it cannot be read.
+inline std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// Each file below the folder, by its path there, and the digest of its bytes: what a module's folder holds, to hold
+/// it to what it held before.
+inline std::map<std::string, std::string> digestsBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> digests;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            digests[std::filesystem::relative(entry.path(), folder).generic_string()] =
+                service::sha256(readWhole(entry.path()));
+    return digests;
+}
+
+}  // namespace hall_test
