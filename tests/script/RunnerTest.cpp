@@ -142,22 +142,31 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
 }
 
 // What the commands' declarations call instant is done on its first run, in a story and in a battle, so that the bake
-// warns of a loop through them alone rightly: none of them holds its list.
+// warns of a loop through them alone rightly: none of them holds its list. One instant on a map is done at once on a
+// stage that shows a map or a background, as a battle's and a drawn story's do, and waits one tick on a bare stage.
 TEST_F(RunnerTest, EveryCommandDeclaredInstantIsDoneAtOnce) {
-    // On a stage that shows a background, as a story's and a battle's do: `purse` waits a tick before the first.
-    history->bg_id = 1;
     int instant = 0;
-    params::forEachCommand([&](ScriptCode code, std::string_view name, params::Role, params::Pace pace, const auto&) {
-        if (pace != params::Pace::Instant) return;
-        ++instant;
-        for (const bool inStory : {true, false}) {
-            const auto command = CommandRegistry::create(code);
-            if (!command) continue;  // an unused code, which the game passes over
-            RedeScreen screen;
-            const int result = inStory ? command->HandleRScript(&screen) : command->HandleScript();
-            EXPECT_LE(result, Script::kDone) << name << (inStory ? " in a story" : " in a battle");
-        }
-    });
+    for (const int background : {1, -1}) {
+        history->bg_id = background;
+        const char* stage = background == -1 ? " on a bare stage" : " on a drawn stage";
+        params::forEachCommand([&](ScriptCode code, std::string_view name, params::Role, params::Pace pace,
+                                   const auto&) {
+            if (pace == params::Pace::Holds) return;
+            ++instant;
+            const bool waitsATick = pace == params::Pace::InstantOnAMap && background == -1;
+            for (const bool inStory : {true, false}) {
+                const auto command = CommandRegistry::create(code);
+                if (!command) continue;  // an unused code, which the game passes over
+                RedeScreen screen;
+                const auto run = [&] { return inStory ? command->HandleRScript(&screen) : command->HandleScript(); };
+                const char* where = inStory ? " in a story" : " in a battle";
+                if (waitsATick) {
+                    EXPECT_EQ(run(), 1) << name << where << stage;
+                }
+                EXPECT_LE(run(), Script::kDone) << name << where << stage;
+            }
+        });
+    }
     EXPECT_GT(instant, 0);
 }
 

@@ -14,8 +14,10 @@ enum class Role { Action, Test };
 /// Whether a command may hold its list: wait for the player or for ticks to pass, or leave the list. An `Instant` one
 /// is done within the tick in every scene, so the list runs on to the next command and the game draws nothing in
 /// between: a jump back to a label with only instant commands on the way loops for ever, which the bake warns of.
-/// `set-flag` of the store's flag opens the store, which takes a tick; the bake knows that flag.
-enum class Pace { Holds, Instant };
+/// `set-flag` of the store's flag opens the store, which takes a tick; the bake knows that flag. An `InstantOnAMap` one
+/// is done within the tick on a stage that shows a map or a background, as every battle and drawn story does, and
+/// waits one tick on a bare stage: a loop through it there goes round once a tick, and the story never goes on either.
+enum class Pace { Holds, Instant, InstantOnAMap };
 
 /// Calls `row(code, name in scene text, role, pace, parameters)` for every command but the two block marks.
 template <class Row>
@@ -78,7 +80,7 @@ void forEachCommand(Row&& row) {
     row(ScriptCode::MoneyTest, "purse-is", Test, Instant, MoneyTest{});
     row(ScriptCode::SetActorAbility, "ability", Action, Instant, SetActorAbility{});
     row(ScriptCode::ActorLevelUp, "level-up", Action, Instant, ActorLevelUp{});
-    row(ScriptCode::MoneyChange, "purse", Action, Instant, MoneyChange{});
+    row(ScriptCode::MoneyChange, "purse", Action, InstantOnAMap, MoneyChange{});
     row(ScriptCode::ArmyChange, "army", Action, Instant, ArmyChange{});
     row(ScriptCode::TestArmyCome, "in-army", Test, Instant, TestArmyCome{});
     row(ScriptCode::GetGood, "give", Action, Holds, GetGood{});

@@ -32,7 +32,7 @@ const std::vector<CommandLayout>& commandLayouts() {
         std::vector<CommandLayout> all;
         params::forEachCommand(
             [&](ScriptCode code, std::string_view name, params::Role role, params::Pace pace, auto parameters) {
-                all.push_back({code, name, role == params::Role::Test, pace == params::Pace::Instant});
+                all.push_back({code, name, role == params::Role::Test, pace != params::Pace::Holds});
                 Describer describer{all.back()};
                 parameters.fields(describer);
             });

@@ -19,7 +19,7 @@ struct CommandLayout {
     ScriptCode code;
     std::string_view name;
     bool isTest = false;
-    /// Done within the tick in every scene: it never waits, nor leaves the list.
+    /// Done within the tick on a drawn stage: it never waits there, nor leaves the list.
     bool instant = false;
     std::vector<FieldLayout> fields{};
     /// Above 0: the command is a table of so many entries, each of `fields`.
