@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,7 +16,9 @@
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/text/Label.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -77,6 +81,9 @@ struct Road {
     /// Whether the same tap claims again. A victory's report goes once, as its battle ends: one that never reached the
     /// service leaves the stage's first win unpaid, for a later victory to earn.
     bool claimsAgain = true;
+    /// Why the service's refusal of the claim is not found told in its words among the claim's steps, where it is
+    /// not: every other road is held to tell it, a new one too.
+    const char* refusalWordsNotFound = nullptr;
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
@@ -241,7 +248,8 @@ const Road kRoads[] = {
      .reach = "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 20",
      .claim = "if \"Button_collect\" tap Button_collect\nwait 30",
      .leave = "key back\nwait 30",
-     .herbs = 5},
+     .herbs = 5,
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "MonthCardDay",
      .path = "/updateusermonthcardgift",
      .reach = kMonthCardBought.c_str(),
@@ -266,14 +274,16 @@ const Road kRoads[] = {
      .claim = kTarnFordWon.c_str(),
      .leave = kAfterTarnFord.c_str(),
      .herbs = 5,
-     .claimsAgain = false},
+     .claimsAgain = false,
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "RechargeTier",
      .path = "/updateuserpayactivitygifts",
      .reach = kBeaconDaysReached.c_str(),
      .claim = "if \"n5/n14/item_tierRow[1]/n7\" tap n5/n14/item_tierRow[1]/n7\nwait 60",
      .leave = "key back\nwait-for not view_huoDongUI\nwait 20",
      .herbs = 15,
-     .variant = "newest"},
+     .variant = "newest",
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "FundDay",
      .path = "/getActivityWelfareReward",
      .reach = kFundDayOffered.c_str(),
@@ -288,7 +298,8 @@ const Road kRoads[] = {
      .claim = "if \"view_ziXuanLiBao\" tap btn_queDing\nwait 60",
      .leave = "if \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 30\nif \"view_ziXuanLiBao\" tap "
               "view_ziXuanLiBao/n9\nwait 20\ntap btn_fanHui\nwait 30",
-     .pieces = 2},
+     .pieces = 2,
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "DailyTask",
      .path = "/updateuserdaytasklistreward",
      .reach = "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",
@@ -328,7 +339,8 @@ const Road kRoads[] = {
      .claim =
          "tap n15/n3/n6[2]\nwait-for btn_queDing\nwait 10\ntap n6/btn_shuLiangJia\nwait 5\ntap btn_queDing\nwait 60",
      .leave = "key back\nwait 20\nkey back\nwait 30",
-     .pieces = 1},
+     .pieces = 1,
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "ScreenWheelDraw",
      .path = "/userdraw",
      .reach = kTheScreensWheel,
@@ -352,7 +364,8 @@ const Road kRoads[] = {
      .leave = "tap Button_5\nwait 20\nkey back\nwait 30",
      .pieces = 1,
      .variant = "classic",
-     .collect = kOffersCollectAll},
+     .collect = kOffersCollectAll,
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "Sweep",
      .path = "/sweepUserGKReward2024",
      .reach = kSweepOffered.c_str(),
@@ -401,7 +414,8 @@ const Road kRoads[] = {
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 2,
      .variant = "newest",
-     .claimsAgain = false},
+     .claimsAgain = false,
+     .refusalWordsNotFound = "not yet looked into"},
     {.name = "BossFight",
      .path = "/setMwWorldBossWarEnd",
      .reach = kTheBossesBattle.c_str(),
@@ -439,7 +453,8 @@ const Road kRoads[] = {
      .variant = "oldest",
      .collect = kOffersCollectAll,
      .prepare = hurtTheBoss,
-     .tappedToTheMenu = true},
+     .tappedToTheMenu = true,
+     .refusalWordsNotFound = "not yet looked into"},
 };
 
 /// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.
@@ -452,6 +467,17 @@ std::vector<Answer> everyAnswer() {
 /// Whether the service has acted on the claim once its answer has come, or failed to.
 bool serviceActs(Answer answer) {
     return answer == Answer::Late || support::actsUnheard(answer);
+}
+
+/// Whether `words` stand in a label of the running scene or in its notice.
+bool wordsShow(const std::string& words, const engine::Node* node = nullptr) {
+    if (!node) {
+        if (support::noticeWords() == words) return true;
+        node = engine::Director::getInstance()->getRunningScene();
+    }
+    if (const auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == words) return true;
+    return std::ranges::any_of(node->getChildren(),
+                               [&words](const engine::Node* child) { return wordsShow(words, child); });
 }
 
 /// What the road counts of the bag.
@@ -504,7 +530,28 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const int before = counted(road);
     int brings = road.pieces > 0 ? road.pieces : road.herbs;
     support::answerWith(service(), road.path, answer);
-    play(road.claim);
+    if (answer == Answer::Refusal && !road.refusalWordsNotFound) {
+        // The service's refusal is told in its own words, whichever screen claimed: a claim that says nothing leaves
+        // the player tapping a button that does nothing.
+        bool told = false;
+        for (const auto line : std::views::split(std::string_view(road.claim), '\n')) {
+            const std::string_view step(line.begin(), line.end());
+            int ticks = 0;
+            if (step.starts_with("wait ") &&
+                std::from_chars(step.data() + 5, step.data() + step.size(), ticks).ec == std::errc()) {
+                for (int tick = 0; tick < ticks; ++tick) {
+                    play("wait 1");
+                    told = told || wordsShow(support::kRefusalWords);
+                }
+            } else {
+                play(step);
+                told = told || wordsShow(support::kRefusalWords);
+            }
+        }
+        EXPECT_TRUE(told) << "the service's words: " << support::kRefusalWords;
+    } else {
+        play(road.claim);
+    }
     support::answerNormally(service(), road.path);
     // A claim that the game never heard answered yes is made again, where the service has not acted on it or has
     // booked nothing.
