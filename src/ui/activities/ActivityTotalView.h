@@ -104,7 +104,7 @@ public:
     void updateDayRechargePanel();
     void updateUserVipPanel();
     /// The answer to a claim of `tier`; true when the tier's goods were granted.
-    static bool onUserPayActivityGiftsReply(const Json::Value& reply, bool transferred, const Json::Value& tier);
+    static bool onUserPayActivityGiftsReply(const struct FormReply& reply, const Json::Value& tier);
     void getUserPayActivityList();
     void gerUserActSumMoney(int activityId);
     void updateAccumulatedRechargeList(int position);

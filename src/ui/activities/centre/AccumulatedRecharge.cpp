@@ -185,14 +185,14 @@ void ActivityTotalView::showAccumulatedRechargeTier(ui::Object* row, const Json:
 
 void ActivityTotalView::updateUserPayActivityGifts(int, int tier) {
     const Json::Value claimed = js::at(payActivityItemList, tier);
-    recharge_activity::claimPayGift(
-        payActivityId, claimedTierMoney, [alive = lifetime.watch(), this, claimed](const FormReply& reply) {
-            // The claim has its answer: the centre's buttons take taps again, so that one which granted nothing can be
-            // claimed again by the same tap.
-            if (alive) isRequesting = false;
-            // What the service has booked is granted whether or not the centre shows.
-            if (!reply.reached) return online::sayUnreachable();
-            const bool granted = onUserPayActivityGiftsReply(reply.json, reply.transferred, claimed);
-            if (alive && granted) getUserPayActivityList();
-        });
+    recharge_activity::claimPayGift(payActivityId, claimedTierMoney,
+                                    [alive = lifetime.watch(), this, claimed](const FormReply& reply) {
+                                        // The claim has its answer: the centre's buttons take taps again, so that one
+                                        // which granted nothing can be claimed again by the same tap.
+                                        if (alive) isRequesting = false;
+                                        // What the service has booked is granted whether or not the centre shows.
+                                        if (!reply.reached) return online::sayUnreachable();
+                                        const bool granted = onUserPayActivityGiftsReply(reply, claimed);
+                                        if (alive && granted) getUserPayActivityList();
+                                    });
 }

@@ -3,27 +3,27 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "ui/activities/ActivityTotalView.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/GlobalPrompt.h"
 
 namespace {
 
-constexpr int kClaimed = 1, kRefused = -1;
+constexpr int kClaimed = 1;
 
 }  // namespace
 
-bool ActivityTotalView::onUserPayActivityGiftsReply(const Json::Value& reply, bool transferred,
-                                                    const Json::Value& tier) {
-    if (!transferred) {
-        GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+bool ActivityTotalView::onUserPayActivityGiftsReply(const FormReply& reply, const Json::Value& tier) {
+    if (!reply.transferred || !reply.parsed || reply.code() != kClaimed) {
+        // The service's refusal in its words, whatever its code, or the claim's where it gives none; a page or JSON
+        // that is not its answer in the network's.
+        GlobalPrompt::showGlobalPrompt(online::refusedByTheService(reply)
+                                           ? online::refusalWords(reply, LL("lingqushibai"))
+                                           : LL("wangluocuowuqingchongshi"));
         return false;
     }
-    if (reply.empty()) return false;
-    const int code = js::getInt(reply, "code");
-    if (code == kRefused) GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-    if (code != kClaimed) return false;
-    recharge_activity::takeLedger(reply);
+    recharge_activity::takeLedger(reply.json);
     GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));
     // A tier shows seven rewards, and all seven are given.
     recharge_activity::grantRewards(tier, recharge_activity::kPayTierRewards, [](const GoldMall& row, int count) {
