@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "ServiceFixture.h"
+#include "service/Ledger.h"
 
 namespace {
 
@@ -33,6 +34,30 @@ protected:
         return -1;
     }
 };
+
+// A start that names its try, sent again after its answer was lost, is the same start: granted with its sign, neither
+// paid nor counted again, until its battle's report spends it; a try sent again after that is a new start.
+TEST_F(BattleResults, AStartSentAgainByItsTryIsTheSameStartUntilItIsFought) {
+    const auto startTry = [&](const std::string& id) {
+        return postSigned("/userstartgkinfo", {{"gkid", 7}, {"cycle", 1}, {"difficulty", 1}, {"startTry", id}}).body;
+    };
+    const auto gold = [&] { return service::goldOf(account()); };
+    const auto count = [&] { return account()["stageStarts"]["7"].value("count", 0); };
+    ASSERT_EQ(startTry("free").value("status", 0), 1);
+    const int64_t before = gold();
+    const Json paidStart = startTry("paid");
+    ASSERT_EQ(paidStart.value("status", 0), 1) << paidStart;
+    EXPECT_EQ(gold(), before - 40);
+    const Json again = startTry("paid");
+    ASSERT_EQ(again.value("status", 0), 1) << again;
+    EXPECT_EQ(again["message"]["sign"], paidStart["message"]["sign"]);
+    EXPECT_EQ(gold(), before - 40) << "paid once";
+    EXPECT_EQ(count(), 2) << "counted once";
+
+    ASSERT_TRUE(paid(report(7, paidStart["message"].value("sign", ""))));
+    EXPECT_EQ(startTry("paid").value("status", 0), -12) << "a fought start is spent, and the day has none left";
+    EXPECT_EQ(gold(), before - 40);
+}
 
 TEST_F(BattleResults, AStageWonWithoutASignPaysOnceAndOnlyAStageThatExists) {
     const int64_t pointsAtFirst = communityPoints();

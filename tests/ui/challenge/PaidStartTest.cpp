@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "data/ChessData.h"
 #include "pay/Purse.h"
+#include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
@@ -81,5 +89,124 @@ TEST_F(PaidStart, APaidStartWhoseAnswerWasLostShowsTheLedgersGold) {
     play("expect not awaits orders");
     EXPECT_EQ(history->GetGold(), after);
 }
+
+// The paid start sent again by the player's next tap after its first try was answered in each form: the battle begins,
+// and the service's ledger holds the start paid once and counted once, whether the first try reached the service
+// (its answer lost or overdue) or not (a time-out, a portal's page, the service's refusal).
+class PaidStartAgain : public PaidStart, public testing::WithParamInterface<support::Answer> {
+protected:
+    int mostStartsToday() {
+        int64_t most = 0;
+        service().withStore([&most](service::Store& store) {
+            for (const auto& [stage, starts] : store.accounts()[qvData->playerToken]["stageStarts"].items())
+                if (starts.is_object()) most = std::max<int64_t>(most, starts.value("count", 0));
+        });
+        return static_cast<int>(most);
+    }
+};
+
+TEST_P(PaidStartAgain, IsPaidAndCountedOnce) {
+    reachTheStoryMenu();
+    play(steps("challenge.play"));
+    const int64_t before = goldAtTheService();
+    const int startsBefore = mostStartsToday();
+    support::answerWith(service(), "/userStartGKInfo2024", GetParam());
+    play(steps("ember-gauntlet.play") + R"(
+        tap n28/n47 text Brisa
+        tap n28/n47 text Corwen
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        wait 400)");
+    support::answerNormally(service(), "/userStartGKInfo2024");
+    play("expect not awaits orders");
+    play(R"(if "btn_queDing" tap btn_queDing
+        wait 10
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        until "awaits orders" if "awaits talk" tap 675 300
+        wait 60)");
+    ASSERT_LT(goldAtTheService(), before) << "the start is paid";
+    const int64_t after = goldAtTheService();
+    EXPECT_EQ(history->GetGold(), after);
+    EXPECT_EQ(mostStartsToday(), startsBefore + 1) << "one start of the day";
+    shot("started");
+
+    // A start fought and left is spent: the next start of the stage is a new one, and the day has none left.
+    play(steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
+         "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30");
+    EXPECT_EQ(goldAtTheService(), after);
+    EXPECT_EQ(history->GetGold(), after);
+    int64_t wins = 0;
+    service().withStore(
+        [&wins](service::Store& store) { wins = store.accounts()[qvData->playerToken]["stageWins"].value("7", 0); });
+    EXPECT_EQ(wins, 2) << "its victory paid";
+}
+
+// The game is killed while the paid start's answer, the service's grant, is still on its way: the next start of the
+// game, a new process on what the first left, sends the same start again, and its battle begins with the start paid
+// and counted once, and its victory is paid.
+TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
+    reachTheStoryMenu();
+    play(steps("challenge.play"));
+    const int64_t before = goldAtTheService();
+    support::answerWith(service(), "/userStartGKInfo2024", support::Answer::Overdue);
+    play(steps("ember-gauntlet.play") + R"(
+        tap n28/n47 text Brisa
+        tap n28/n47 text Corwen
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        wait 5)");
+    // The service has granted the start, and its answer has not reached the game.
+    for (int ticks = 0; goldAtTheService() >= before; ++ticks, step()) ASSERT_LT(ticks, 2000);
+    service().stop();
+    support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string folder = (support::sourceDir() / "tests/play/steps").string();
+    const support::GameRun run = support::runGame("modern", next.path(),
+                                                  fmt::format(R"(include {0}/new-game.play
+        until "awaits choice" include {0}/read.play
+        choose 1
+        until "awaits menu" include {0}/read.play
+        wait 30
+        include {0}/ember-gauntlet.play
+        tap n28/n47 text Brisa
+        tap n28/n47 text Corwen
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        until "awaits orders" if "awaits talk" tap 675 300
+        wait 30
+        include {0}/auto-battle.play
+        until "screen RedeScreen" include {0}/carry-on.play
+        until "btn_zhuXianJuQing" if "awaits talk" tap 675 300
+        wait 30)",
+                                                              folder));
+    EXPECT_TRUE(run.passed) << run.output;
+
+    service::Service after(service::Config{.dataFolder = next.path() / "service",
+                                           .resources = support::contentDir("modern"),
+                                           .secrets = service::gameSecrets()});
+    const std::string token = qvData->playerToken;
+    after.withStore([&](service::Store& store) {
+        const service::Json& all = store.allAccounts();
+        ASSERT_TRUE(all.is_object() && all.contains(token)) << token << " " << all.dump().substr(0, 400);
+        const service::Json& account = all.at(token);
+        EXPECT_EQ(service::goldOf(account), before - 40) << "paid once";
+        int64_t most = 0;
+        const service::Json stages = account.value("stageStarts", service::Json::object());
+        for (const auto& [stage, starts] : stages.items())
+            if (starts.is_object()) most = std::max<int64_t>(most, starts.value("count", 0));
+        EXPECT_EQ(most, 2) << "counted once";
+        EXPECT_EQ(account.value("stageWins", service::Json::object()).value("7", 0), 2) << "its victory paid";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, PaidStartAgain,
+                         testing::Values(support::Answer::Lost, support::Answer::Overdue, support::Answer::TimeOut,
+                                         support::Answer::Portal, support::Answer::Refusal),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 }  // namespace

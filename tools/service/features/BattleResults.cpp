@@ -100,6 +100,10 @@ bool usesUpItsStart(Call& call, int64_t stage) {
     Json& signs = account["stageSigns"];
     if (signs.value(key, Json()) != sign) return false;
     signs.erase(key);
+    // The start is fought: its try, sent again, is a new start.
+    if (auto tries = account.find("stageTries"); tries != account.end() && tries->is_object() && tries->contains(key) &&
+                                                 (*tries)[key].is_object() && (*tries)[key].value("sign", "") == sign)
+        tries->erase(key);
     return true;
 }
 

@@ -31,15 +31,34 @@ Reply answer(int status, Json message) {
     return Json{{"status", status}, {"message", std::move(message)}};
 }
 
+/// A start may name its try ("startTry"), which the game keeps until an answer comes and sends again with each try of
+/// the same start, in its run or a later one. The service holds the last try of each stage that it granted, so that a
+/// try sent again after its answer was lost is granted as before, with the same sign, neither paid nor counted again.
+/// The game drops the try once it hears the answer, and its next start names another; the victory's report that uses
+/// the sign spends it too.
+Json& heldTry(const Call& call) {
+    return call.account()["stageTries"][std::to_string(call.number("gkid"))];
+}
+
+bool holdsTry(const Call& call) {
+    const std::string tryId = call.key("startTry");
+    const Json& tries = call.account().value("stageTries", Json::object());
+    const Json held = tries.is_object() ? tries.value(std::to_string(call.number("gkid")), Json()) : Json();
+    return !tryId.empty() && held.is_object() && held.value("try", "") == tryId;
+}
+
+/// The read names the try of a start that the game still owes an answer to: that start, already paid and counted, is
+/// the player's as a free one.
 Reply describe(Call& call) {
     const Json limit = limitOf(call);
     if (limit.is_null()) return answer(kOpen, {{"maxNum", -1}});
-    const int used = startsToday(call), free = limit.at("free"), most = limit.at("most");
+    const bool held = holdsTry(call);
+    const int used = startsToday(call).get<int>() - (held ? 1 : 0), free = limit.at("free"), most = limit.at("most");
     return answer(used < most ? kLimited : kRewardsUsedUp, {{"time_limit", kDaily},
                                                             {"maxNum", most},
                                                             {"sumNum", used},
                                                             {"cfgFreeNum", free},
-                                                            {"freeNum", std::max(free - used, 0)},
+                                                            {"freeNum", std::max(free - used, held ? 1 : 0)},
                                                             {"userPayPlayNum", std::max(used - free, 0)},
                                                             {"costType", kPaidInGold},
                                                             {"costID", kGoldCurrency},
@@ -50,6 +69,8 @@ Reply describe(Call& call) {
 Reply start(Call& call) {
     if (findRow(table(call, "dic_gk"), "gkid", call.number("gkid")).is_null())
         return answer(kRefused, {{"err_msg", "There is no such stage."}});
+    const std::string tryId = call.key("startTry");
+    if (holdsTry(call)) return answer(1, {{"sign", heldTry(call).at("sign")}});
     const int used = startsToday(call);
     if (const Json limit = limitOf(call); !limit.is_null() && used >= limit.at("free")) {
         const int price = limit.at("price");
@@ -63,6 +84,10 @@ Reply start(Call& call) {
     const std::string sign =
         sha256(fmt::format("{} {} {}", call.token(), call.field("gkid"), used)).substr(0, kSignLength);
     call.account()["stageSigns"][std::to_string(call.number("gkid"))] = sign;
+    if (!tryId.empty())
+        heldTry(call) = {{"try", tryId}, {"sign", sign}};
+    else if (Json& account = call.account(); account.value("stageTries", Json()).is_object())
+        account["stageTries"].erase(std::to_string(call.number("gkid")));
     return answer(1, {{"sign", sign}});
 }
 

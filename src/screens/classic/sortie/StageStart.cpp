@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "state/History.h"
 
 using nlohmann::json;
@@ -48,6 +50,51 @@ void readWhatTheStartTook(int stage) {
     if (!pricedStages().contains(stage)) return;
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
     qvData->getPlayerCreditsItemList();
+}
+
+/// The tries of the starts that the game owes an answer to, by stage, kept before each start goes, so that a start
+/// sent again after no answer came (a time-out, a page in the service's place, an answer lost on the way back, the game
+/// killed before it came) is the same start to the service: granted as before, neither paid nor counted again.
+constexpr const char* kStartTriesKey = "stageStartTries";
+constexpr size_t kStartTryDigits = 32;
+
+json keptStartTries() {
+    json tries = json::parse(engine::UserDefault::getString(kStartTriesKey), nullptr, false);
+    return tries.is_object() ? tries : json::object();
+}
+
+void keepStartTries(const json& tries) {
+    if (!engine::UserDefault::setString(kStartTriesKey, tries.dump()))
+        engine::log::warn("cannot keep the start's try: a lost answer to it may charge the start again");
+}
+
+/// The try that the stage's start owes an answer to; empty when there is none.
+std::string keptStartTryOf(int stage) {
+    const json tries = keptStartTries();
+    const json& kept = js::member(tries, std::to_string(stage));
+    return kept.is_string() && kept.get<std::string>().size() == kStartTryDigits ? kept.get<std::string>() : "";
+}
+
+/// The same, or a new one from the system's own randomness.
+std::string startTryOf(int stage) {
+    if (std::string kept = keptStartTryOf(stage); !kept.empty()) return kept;
+    json tries = keptStartTries();
+    const std::string key = std::to_string(stage);
+    std::random_device device;
+    std::string id = fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
+    tries[key] = id;
+    keepStartTries(tries);
+    return id;
+}
+
+/// The service's own answer, a grant or a refusal, ends the try; whatever else came, the service may have granted the
+/// start, and the try stays for the next one.
+void answeredStartTry(int stage, const std::string& id) {
+    json tries = keptStartTries();
+    const std::string key = std::to_string(stage);
+    if (js::member(tries, key) != id) return;
+    tries.erase(key);
+    keepStartTries(tries);
 }
 
 struct Exchange {
@@ -104,9 +151,16 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         body["bossID"] = bossId;
         checkText += fmt::format("&bossID={}", bossId);
     }
+    HttpManager* http = HttpManager::getInstance();
 
-    const auto onReply = [&exchange, done, stage](const ServiceReply& reply) {
+    // The read names a try still owed an answer, so that the start that it may have paid is offered again.
+    std::string startTry;
+    if (http->hasToken()) startTry = &exchange == &kRegister ? startTryOf(stage) : keptStartTryOf(stage);
+    if (!startTry.empty()) body["startTry"] = startTry;
+
+    const auto onReply = [&exchange, done, stage, startTry](const ServiceReply& reply) {
         engine::log::debug("{} = {}", exchange.name, js::dump(messageOf(reply)));
+        if (&exchange == &kRegister && !startTry.empty() && reply.answered()) answeredStartTry(stage, startTry);
         StageStartInfo info = parse(reply);
         if (&exchange == &kRead && (info.payNum > 0 || info.paySiNum > 0 || info.payGoldNum > 0))
             pricedStages().insert(stage);
@@ -118,7 +172,6 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         if (exchange.issuesSign(reply)) info.sign = js::getString(messageOf(reply), "sign").substr(0, kLongestSign);
         done(info);
     };
-    HttpManager* http = HttpManager::getInstance();
     if (!http->hasToken())
         done({.status = HttpManager::kTransportFailed, .reached = false});
     else if (checkSceneIsWard(stage))
