@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <string>
+#include <tuple>
+
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -745,20 +749,22 @@ TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
     service().setFault("*", service::Service::Fault::ServerError);
-    const std::pair<const char*, std::function<void()>> requests[] = {
-        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }},
-        {"day's sum", [centre] { centre->gerUserDayPayActSumMoneyAndSumDay(); }},
-        {"VIP information", [centre] { centre->getUserVipInfo(true); }},
-        {"VIP reward", [centre] { centre->getvipreward(); }},
-        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }},
+    // The wheel's exchange, a grant road, tells the refusal as the house does, in the service's own words.
+    const std::string failed = LL("qingqiushibai"), servicesWords = "failing on request";
+    const std::tuple<const char*, std::function<void()>, const std::string&> requests[] = {
+        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }, failed},
+        {"day's sum", [centre] { centre->gerUserDayPayActSumMoneyAndSumDay(); }, failed},
+        {"VIP information", [centre] { centre->getUserVipInfo(true); }, failed},
+        {"VIP reward", [centre] { centre->getvipreward(); }, failed},
+        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }, servicesWords},
     };
-    for (const auto& [name, send] : requests) {
+    for (const auto& [name, send, words] : requests) {
         // The same word said again takes the place of the one still showing: each request is heard on its own.
         GlobalPrompt::withdrawAll();
-        const int before = activity_tabs::labelsShowing(LL("qingqiushibai"));
+        const int before = activity_tabs::labelsShowing(words);
         send();
         play("wait 10");
-        EXPECT_EQ(activity_tabs::labelsShowing(LL("qingqiushibai")), before + 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(words), before + 1) << name;
     }
     service().setFault("*", service::Service::Fault::None);
     centre->close();

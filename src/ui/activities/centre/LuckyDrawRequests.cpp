@@ -14,7 +14,7 @@
 namespace lucky_draw {
 namespace {
 
-enum ExchangeCode { kExchanged = 1, kTooFewPoints = -2, kExchangeFailed = -1 };
+enum ExchangeCode { kExchanged = 1, kTooFewPoints = -2 };
 
 }  // namespace
 
@@ -53,16 +53,16 @@ void exchangeItem(int drawId, const DrawExchange& offer, int count,
         .add("itemID", offer.itemID)
         .add("itemNum", count)
         .send([exchanged = std::move(exchanged)](const FormReply& reply) {
-            if (!reply.transferred) {
-                if (reply.readable() || !reply.reached) sayFailed(reply);
-                return;
-            }
-            if (!reply.parsed) return;
-            switch (reply.code()) {
-                case kExchanged: break;
-                case kTooFewPoints: return GlobalPrompt::showGlobalPrompt(LL("tuihuanquanbuzu"));
-                case kExchangeFailed: return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-                default: return;
+            const bool answered = reply.transferred && reply.parsed;
+            if (!answered || reply.code() != kExchanged) {
+                if (!reply.reached) return online::sayUnreachable();
+                if (answered && reply.code() == kTooFewPoints)
+                    return GlobalPrompt::showGlobalPrompt(LL("tuihuanquanbuzu"));
+                // The service's refusal in its words, or the request's failure where it gives none; a page or JSON
+                // that is not its answer in the network's.
+                return GlobalPrompt::showGlobalPrompt(online::refusedByTheService(reply)
+                                                          ? online::refusalWords(reply, LL("qingqiushibai"))
+                                                          : LL("wangluocuowuqingchongshi"));
             }
             recharge_activity::takeLedger(reply.json, "saveInfo");
             exchanged(reply.json);
