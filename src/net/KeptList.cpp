@@ -34,8 +34,11 @@ Word wordOn(const FormReply& reply) {
 }
 
 bool refusedForGood(const Json::Value& answer) {
+    // The service marks a refusal final with true alone: a number or text in its place, as JSON of another shape may
+    // hold, is no mark of its, and lets go of nothing.
     const Json::Value& code = js::member(answer, "code");
-    return code.isIntegral() && code.asLargestInt() != kYes && js::getBool(answer, "final");
+    const Json::Value& final = js::member(answer, "final");
+    return code.isIntegral() && code.asLargestInt() != kYes && final.isBool() && final.asBool();
 }
 
 Read readList(const KeptListName& list) {

@@ -102,7 +102,9 @@ TEST_F(GoodsReceiptTest, AnOwedReceiptWhoseAnswerIsLostIsFetchedOnceLater) {
 // The service took the goods and its answer was lost; the next send meets words or JSON that are not its last word
 // on the receipt, as a busy service's: the receipt stays kept, and the send after it brings the goods once.
 TEST_F(GoodsReceiptTest, AKeptReceiptOutlivesAnyAnswerButTheServicesLastWord) {
-    for (const support::Answer second : {support::Answer::Refusal, support::Answer::OtherJson}) {
+    const support::Answer seconds[] = {support::Answer::Refusal, support::Answer::OtherJson, support::Answer::ErrorPage,
+                                       support::Answer::Empty, support::Answer::Portal};
+    for (const support::Answer second : seconds) {
         SCOPED_TRACE(support::nameOf(second));
         const int before = history->getConsumeGoodNum(kHerb);
         owe(1);
@@ -127,7 +129,7 @@ TEST_F(GoodsReceiptTest, AKeptReceiptOutlivesAnyAnswerButTheServicesLastWord) {
     // A decline that no later send can change drops the receipt and grants nothing.
     EXPECT_FALSE(receive({.surplusNum = 2}));
     EXPECT_EQ(owed_receipts::waiting(), 0);
-    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 10);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), 5 * static_cast<int>(std::size(seconds)));
 }
 
 TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyGrantsNothing) {

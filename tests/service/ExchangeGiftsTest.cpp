@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "ServiceFixture.h"
+#include "service/GameSecrets.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -49,6 +53,24 @@ TEST_F(ExchangeGifts, AClaimPassesOnceForTheAccountWhateverTheDeviceKept) {
     post("/userdhcomplete2017", formText({{"qvid", "q"}, {"token", kToken}, {"giftID", std::to_string(kGift)}}));
     EXPECT_NE(claim("first").body.value("code", 0), 1) << "had, once the game said it granted it";
     EXPECT_FALSE(offered("first"));
+}
+
+// The service's record of a claim that it passed outlives the service: started again on its folder, it passes only the
+// same claim and leaves the gift out of the lists, as before.
+TEST_F(ExchangeGifts, AClaimThatPassedStaysTheAccountsAfterTheServiceStartsAgain) {
+    ASSERT_EQ(claim("first").body.value("code", 0), 1);
+    // The folder as the service left it, copied whole while nothing writes, since the service holds its own.
+    service.stop();
+    const std::filesystem::path restarted = folder.path() / "restarted";
+    std::filesystem::copy(folder.path() / "service", restarted, std::filesystem::copy_options::recursive);
+    service::Service again({restarted, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }});
+    ASSERT_TRUE(again.start()) << again.fault();
+    client = std::make_unique<httplib::Client>(again.address());
+    EXPECT_EQ(claim("another").body.value("message", ""), "You have had this gift.");
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(claim("first").body.value("code", 0), 1) << "the same claim, its answer lost before the restart";
+    client.reset();
+    again.stop();
 }
 
 }  // namespace

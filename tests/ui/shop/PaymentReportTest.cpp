@@ -261,16 +261,30 @@ protected:
     /// payment stays kept, the player hears that it waits, the order stays open, and it goes again once the service
     /// answers, credited once. A refusal that the service did not mark final, as a busy service's, is no last word.
     void answeredByNoWordOfTheService() {
-        const std::pair<const char*, std::string> answers[] = {
+        struct Answer {
+            const char* name;
+            std::string body;
+            int status = 200;
+        };
+        const Answer answers[] = {
             {"a list", R"([{"unexpected":true},42,"x"])"},
             {"an object of another shape", R"({"result":"ok","data":{"items":[]}})"},
             {"a portal's page", "<html><body>Welcome to the lobby's network</body></html>"},
             {"a busy service's refusal", R"({"code":-1,"message":"The service is busy: try again later."})"},
+            {"a gateway's error", "<html><body><h1>502 Bad Gateway</h1></body></html>", 502},
+            // The service's words for an order that it made and let go: not final, so the payment waits.
+            {"a refusal of an order that it made", R"({"code":-1,"message":"No such order."})"},
+            // The service marks a refusal final with true, and nothing else is its mark.
+            {"a final mark of another type", R"({"code":-1,"message":"No such order.","final":1})"},
         };
         reachTheStoryMenu();
-        for (int bought = 1; const auto& [name, body] : answers) {
+        for (int bought = 1; const auto& [name, body, status] : answers) {
             SCOPED_TRACE(name);
-            service().setHandler("/setClentResult", [body](service::Call&) { return service::Reply::bytes(body); });
+            service().setHandler("/setClentResult", [body, status](service::Call&) {
+                service::Reply reply = service::Reply::bytes(body);
+                reply.status = status;
+                return reply;
+            });
             play("tap btn_chongZhi\n" + std::string(kBuyTheElixirs) +
                  "\nwait-for text \"the service has not confirmed it yet\"\nwait 20");
             const std::string order = Chess::getInstance()->pendingPayId;
