@@ -371,7 +371,8 @@ private:
     const std::vector<Statement>& statements_;
     std::set<const Statement*> heard_;
     Story story_;
-    const std::optional<std::set<int>>& mayBeSet_;
+    /// Its own copy: a walker may be made with none, which would leave a reference to a temporary.
+    const std::optional<std::set<int>> mayBeSet_;
     std::set<State> seen_;
     std::vector<std::pair<State, Trail>> open_;
     std::vector<StoryWay> ways_;
