@@ -5,12 +5,15 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <string_view>
 
 #include "support/Paths.h"
 
 namespace code_text {
 
-std::string codeOf(std::string text) {
+namespace {
+
+std::string blanked(std::string text, bool keepTexts) {
     const auto blank = [&text](size_t from, size_t to) {
         for (size_t i = from; i < to && i < text.size(); ++i)
             if (text[i] != '\n') text[i] = ' ';
@@ -34,6 +37,10 @@ std::string codeOf(std::string text) {
             for (end = at + 1; end < text.size() && text[end] != text[at]; ++end)
                 if (text[end] == '\\') ++end;
             ++end;
+            if (keepTexts) {
+                at = end;
+                continue;
+            }
         } else {
             ++at;
             continue;
@@ -43,6 +50,16 @@ std::string codeOf(std::string text) {
         at = end;
     }
     return text;
+}
+
+}  // namespace
+
+std::string codeOf(std::string text) {
+    return blanked(std::move(text), false);
+}
+
+std::string codeWithTextsOf(std::string text) {
+    return blanked(std::move(text), true);
 }
 
 size_t closing(const std::string& code, size_t open) {
@@ -91,6 +108,72 @@ const Function* functionAt(const std::vector<Function>& functions, size_t at) {
     for (const Function& function : functions)
         if (function.open < at && at < function.close && (!within || function.open > within->open)) within = &function;
     return within;
+}
+
+bool inAReplysReader(const std::string& code, size_t at, size_t from) {
+    static const std::regex reply(R"(\b(ServiceReply|FormReply|CloudReply)\b)");
+    for (size_t open = at; open-- > from;) {
+        if (code[open] == '}') {
+            // A block closed before the place holds it not: step over it.
+            int depth = 0;
+            for (; open > 0; --open) {
+                depth += code[open] == '}';
+                depth -= code[open] == '{';
+                if (depth == 0) break;
+            }
+            continue;
+        }
+        if (code[open] != '{') continue;
+        // The parameters of the lambda or the function whose body opens here, past a "const", a "mutable" or a
+        // return type.
+        const size_t before = code.rfind(')', open);
+        if (before == std::string::npos || open - before > 80) continue;
+        static const std::regex trailing(R"(\s*((const|mutable|override|noexcept)\s*)*(->\s*[\w:<>&*\s]+)?)");
+        if (!std::regex_match(code.substr(before + 1, open - before - 1), trailing)) continue;
+        size_t parameters = before;
+        for (int depth = 0; parameters > 0; --parameters) {
+            depth += code[parameters] == ')';
+            depth -= code[parameters] == '(';
+            if (depth == 0) break;
+        }
+        const std::string list = code.substr(parameters, before - parameters);
+        if (std::regex_search(list, reply)) return true;
+    }
+    return false;
+}
+
+std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {
+    // Most sources open no door: the words of the doors spare them the expressions below.
+    static constexpr std::string_view kWords[] = {"oodsToBackpack", "oodsEffect",     "GoodsToBag",
+                                                  "grant",          "ConsumeGoodNum", "addGood"};
+    std::vector<GoodsDoor> doors;
+    if (std::ranges::none_of(kWords, [&](std::string_view word) { return code.find(word) != code.npos; })) return doors;
+    static const std::regex grant(
+        R"(\b((?:KQDa::|BattleControler::)?getGoodsToBackpack|checkinGoodsToBag|store::grant|)"
+        R"((?:\w+::)?[Gg]enerateGoodsEffect|setConsumeGoodNum|addGood)\b)");
+    for (std::sregex_iterator match(code.begin(), code.end(), grant), end; match != end; ++match) {
+        const size_t at = match->position(1);
+        const std::string name = (*match)[1];
+        const size_t next = code.find_first_not_of(" \t\n", at + name.size());
+        const bool called = next != std::string::npos && code[next] == '(';
+        const bool count = name == "setConsumeGoodNum" || name == "addGood";
+        // A getGoodsToBackpack of no class is a screen's own, which hands its goods on to a receipt, or the
+        // battle's, which its own file's reader decides on.
+        if (name == "getGoodsToBackpack") continue;
+        // A grant's own name without a call is a door held for later, taken by address or handed on, as to
+        // std::invoke or std::bind_front.
+        if (!called) {
+            const size_t before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+            const bool handed =
+                before != std::string::npos && std::string_view("&=(,{").find(code[before]) != std::string_view::npos;
+            if (!handed || count) continue;
+        } else if (count) {
+            const std::vector<std::string> arguments = argumentsAt(code, next);
+            if (name == "setConsumeGoodNum" && arguments.size() > 1 && arguments[1].starts_with('-')) continue;
+        }
+        doors.push_back({at, name, count});
+    }
+    return doors;
 }
 
 bool holdsWord(std::string_view text, std::string_view word) {

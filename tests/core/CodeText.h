@@ -18,6 +18,8 @@ inline bool isWordCharacter(char c) {
 /// The text with its comments, strings and characters blanked out, line for line and column for column, so that only
 /// code is read and a place in it is the same place in the text.
 std::string codeOf(std::string text);
+/// The same with its strings kept, so that a path written as a text is read where it stands.
+std::string codeWithTextsOf(std::string text);
 
 /// How much a character opens (1) or closes (-1) of the brackets that a statement nests.
 inline int nesting(char c) {
@@ -47,6 +49,26 @@ std::vector<Function> functionsIn(const std::string& code);
 
 /// The innermost of the functions that holds the place; null outside all of them.
 const Function* functionAt(const std::vector<Function>& functions, size_t at);
+
+/// Whether the place stands in a lambda or a function that reads a reply, one whose parameters take a
+/// `ServiceReply`, a `FormReply` or a reply of the cloud's, opened after `from`.
+bool inAReplysReader(const std::string& code, size_t at, size_t from = 0);
+
+/// A door by which goods reach the bag: where it is called, or taken to be called later, and its name.
+struct GoodsDoor {
+    size_t at;
+    std::string name;
+    /// Whether it is one of the bag's counts, `setConsumeGoodNum` or `addGood`, which the game's own rules set too:
+    /// such a door is a grant where a reply is read, and never where it takes goods away.
+    bool count;
+};
+
+/// The doors of the bag that the code opens: the grants (`KQDa::getGoodsToBackpack`, the battle's own), the goods'
+/// effect in the bag (`GenerateGoodsEffect`, by whatever class it is named), the bag's own check-in
+/// (`checkinGoodsToBag`), the older store's grant (`store::grant`) and the bag's counts (`setConsumeGoodNum`,
+/// `addGood`), each called, held in a pointer or a callback (`&KQDa::getGoodsToBackpack`) or called through
+/// `std::invoke`. A count that takes goods away, as `setConsumeGoodNum(id, -1, 0)`, is none.
+std::vector<GoodsDoor> goodsDoorsIn(const std::string& code);
 
 /// A source of the checkout, by its path from a folder of it.
 struct Source {

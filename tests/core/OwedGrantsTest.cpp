@@ -20,12 +20,11 @@ namespace {
 using code_text::codeOf;
 using code_text::Function;
 
-/// The grants themselves, the battle's, which hands its goods to the first, and the goods' effect in the bag
-/// (`GenerateGoodsEffect`, by whatever class it is named: the screens' own hand theirs to the one of `KQDa`). In a
-/// file of the hub or of the battle a grant named without its class is theirs too.
-const std::regex kGrant(
-    R"(\b(KQDa::getGoodsToBackpack|BattleControler::getGoodsToBackpack|checkinGoodsToBag|store::grant|)"
-    R"((?:\w+::)?[Gg]enerateGoodsEffect)\s*\()");
+/// The doors of the bag (`code_text::goodsDoorsIn`): the grants themselves, the battle's, which hands its goods to the
+/// first, the goods' effect in the bag (`GenerateGoodsEffect`, by whatever class it is named: the screens' own hand
+/// theirs to the one of `KQDa`), the bag's check-in and the older store's grant, called or held to be called later;
+/// and the bag's counts (`setConsumeGoodNum`, `addGood`) where a reply is read, as the game's own rules set them
+/// elsewhere. In a file of the hub or of the battle a grant named without its class is theirs too.
 const std::regex kOwnGrant(R"((^|[^:\w>.])getGoodsToBackpack\s*\()");
 const std::regex kGrantsOwnFile(R"(\b(KQDa|BattleControler)::\w+\s*\([^()]*\)\s*(const\s*)?\{)");
 
@@ -68,6 +67,8 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
     {"ui/activities/MoneyPurchase.cpp: complete", "a payment's goods, kept as an order until its result"},
     {"ui/events/treasure_hunt/TreasureHuntMarket.cpp: recordCharge", "the market's charge goods, paid"},
     {"ui/shop/GoodsCollect.cpp: grantWaiting", "Collect All of the purchases, received against the ledger"},
+    {"ui/shop/mall_view/MallViewCollect.cpp: onCollectAllConfirm",
+     "Collect All of the mall view, which hands its effect of goods to the purchases' Collect All"},
     {"ui/shop/gifts/PopGiftPurchase.cpp: onPayResult", "a pop gift's payment, received against the ledger"},
     {"ui/shop/gifts/PopGiftService.cpp: grantYuanbaoGift", "a pop gift bought with gold, counted in the ledger"},
     {"ui/shop/gifts/PurchaseLimitGiftCollect.cpp: confirmCollectAll",
@@ -123,8 +124,8 @@ std::vector<Found> grantsIn(const std::string& relative, const std::string& text
     const std::string code = codeOf(text);
     const bool ownFile = std::regex_search(code, kGrantsOwnFile);
     std::vector<size_t> calls;
-    for (std::sregex_iterator match(code.begin(), code.end(), kGrant), end; match != end; ++match)
-        calls.push_back(match->position(1));
+    for (const code_text::GoodsDoor& door : code_text::goodsDoorsIn(code))
+        if (!door.count || code_text::inAReplysReader(code, door.at)) calls.push_back(door.at);
     if (ownFile)
         for (std::sregex_iterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
             calls.push_back(match->position() + match->length(1));
@@ -132,7 +133,8 @@ std::vector<Found> grantsIn(const std::string& relative, const std::string& text
     const std::vector<Function> functions = code_text::functionsIn(code);
     std::vector<Found> found;
     for (const size_t at : calls) {
-        if (isDeclared(code, at, code.find('(', at))) continue;
+        const size_t open = code.find_first_not_of(" \t\n", code.find_first_of(" \t\n(", at));
+        if (open != std::string::npos && code[open] == '(' && isDeclared(code, at, open)) continue;
         const Function* within = code_text::functionAt(functions, at);
         found.push_back(
             {relative + ": " + (within ? within->name : "(outside every function)"), code_text::lineOf(code, at)});
@@ -187,6 +189,23 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
          "a.cpp: onReply"},
         {"void View::claim() {\n    store::grant(item, 1, 0);\n}", "a.cpp: claim"},
         {"struct View {\n    static void GenerateGoodsEffect(int goodsIndex, int count, int level);\n};", nullptr},
+        // The bag's other doors: its counts set where a reply is read, and a grant held in a pointer or called
+        // through std::invoke. A count that takes goods away, or that the game's own rules set, is none.
+        {"void View::claim() {\n    post([](const ServiceReply& reply) {\n"
+         "        history->setConsumeGoodNum(kHerb, js::getInt(reply.body(), \"num\"), 0);\n    });\n}",
+         "a.cpp: claim"},
+        {"void View::onClaimReply(const FormReply& reply) {\n    history->addGood(HistoryGood(id, -1));\n}",
+         "a.cpp: onClaimReply"},
+        {"void View::claim() {\n    const auto give = &KQDa::getGoodsToBackpack;\n"
+         "    post([give](const ServiceReply& reply) { give(id, 1, \"x\"); });\n}",
+         "a.cpp: claim"},
+        {"void View::claim() {\n    post([](const ServiceReply& reply) {\n"
+         "        std::invoke(KQDa::GenerateGoodsEffect, id, 1, 0);\n    });\n}",
+         "a.cpp: claim"},
+        {"void View::buy() {\n    post([](const ServiceReply& reply) { history->setConsumeGoodNum(kGold, -price, 0); "
+         "});\n}",
+         nullptr},
+        {"void Bag::use(int book) {\n    history->setConsumeGoodNum(book, 1, 0);\n}", nullptr},
     };
     for (const auto& c : cases) {
         const std::vector<Found> found = grantsIn("a.cpp", c.text);
