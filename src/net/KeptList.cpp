@@ -1,5 +1,7 @@
 #include "net/KeptList.h"
 
+#include <algorithm>
+
 #include "app/Localization.h"
 #include "core/DamagedFile.h"
 #include "core/Digest.h"
@@ -22,14 +24,21 @@ std::string ownerNow() {
     return qvData->playerToken.empty() ? "" : sha256Hex(qvData->playerToken);
 }
 
-Word wordOn(const FormReply& reply) {
+Word wordOn(const FormReply& reply, std::span<const char* const> yesCarries) {
     if (!reply.transferred || !reply.parsed || !reply.answer.answered() || !reply.json.isObject()) return Word::None;
     // A reply that the service asks the game to drop, or that says the account is logged in elsewhere, is no word on
     // the entry.
     if (reply.status() == HttpManager::kSilent || reply.status() == HttpManager::kLoggedInElsewhere) return Word::None;
     const Json::Value& code = js::member(reply.json, "code");
     if (!code.isIntegral()) return Word::None;
-    if (code.asLargestInt() == kYes) return Word::Yes;
+    if (code.asLargestInt() == kYes)
+        return std::ranges::all_of(yesCarries,
+                                   [&](const char* name) {
+                                       const Json::Value& carried = js::member(reply.json, name);
+                                       return carried.isString() && !carried.asString().empty();
+                                   })
+                   ? Word::Yes
+                   : Word::None;
     return refusedForGood(reply.json) ? Word::FinalNo : Word::None;
 }
 

@@ -68,13 +68,15 @@ std::string ownerNow();
 /// refusal that it marks final (`"final": true` beside its code), after which no later send can change what it
 /// said. Anything else, the words of a busy service, a refusal that it did not mark final, JSON of another shape or
 /// no answer, may stand where the service acted and its answer was lost: the entry stays kept for the next send.
+/// A request whose yes is whole only with members that it names, as the login's with its token, names them in
+/// `yesCarries`: a yes without one of them, a text that is empty or no text, is JSON of another shape.
 enum class Word { Yes, FinalNo, None };
-Word wordOn(const FormReply& reply);
-/// Whether the service's JSON is a refusal that it marks final: the login reads its refusals by the same mark.
+Word wordOn(const FormReply& reply, std::span<const char* const> yesCarries = {});
+/// Whether the service's JSON is a refusal that it marks final.
 bool refusedForGood(const Json::Value& answer);
 /// Whether the reply lets the entry go: the service's yes or its final no.
-inline bool dropsTheEntry(const FormReply& reply) {
-    return wordOn(reply) != Word::None;
+inline bool dropsTheEntry(const FormReply& reply, std::span<const char* const> yesCarries = {}) {
+    return wordOn(reply, yesCarries) != Word::None;
 }
 
 /// What is common to every list: the file read whole through the one reader of kept files.

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/ChessFile.h"
@@ -322,6 +323,79 @@ TEST_P(KilledFirstStart, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfTheStart
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, KilledFirstStart, testing::Values("classic", "newest", "hall"));
+
+/// What reaches the game in place of the answer to its first login, which the service made the account for: JSON of
+/// another shape around the answer, the answer in a list, or a refusal in words that the service did not mark final.
+enum class LoginWord { OtherShape, List, RefusalNotFinal };
+
+const char* nameOf(LoginWord word) {
+    switch (word) {
+        case LoginWord::OtherShape: return "other_shape";
+        case LoginWord::List: return "list";
+        case LoginWord::RefusalNotFinal: return "refusal_not_final";
+    }
+    return "";
+}
+
+std::string reachingTheGame(LoginWord word, const std::string& answer) {
+    switch (word) {
+        case LoginWord::OtherShape: return R"({"result":)" + answer + R"(,"ok":true})";
+        case LoginWord::List: return "[" + answer + "]";
+        case LoginWord::RefusalNotFinal: return service::Json{{"code", -1}, {"message", support::kRefusalWords}}.dump();
+    }
+    return answer;
+}
+
+using LoginWordCase = std::tuple<const char*, LoginWord>;
+
+class FirstLoginWord : public StartAnswers, public testing::WithParamInterface<LoginWordCase> {
+protected:
+    FirstLoginWord() : StartAnswers(std::get<0>(GetParam())) {}
+};
+
+// A first start, the game's own program, whose login makes the device's account while what reaches the game is not
+// the service's word on it. Only the service's yes or a refusal that it marks final lets the login's try go: the next
+// start sends the same try and comes into the account that the first made, the one account of the device.
+TEST_P(FirstLoginWord, TheNextStartComesIntoTheAccountThatTheFirstMade) {
+    const auto [variant, word] = GetParam();
+    const std::string toTheLogin =
+        std::string_view(variant) == "hall" ? "wait-for text \"Accept and enter\"" : "wait-for bglayer";
+    std::vector<service::Request> made;
+    std::string token;
+    {
+        service::Service first({.dataFolder = data.path() / "service",
+                                .resources = support::contentDir(variant),
+                                .secrets = service::gameSecrets(),
+                                .now = [] { return kSeededStart; }});
+        first.setReplyFilter([word](const std::string& path, std::string& body) {
+            if (path == kLogin) body = reachingTheGame(word, body);
+        });
+        ASSERT_TRUE(first.start()) << first.fault();
+        const support::GameRun run = support::runGame(variant, data.path(), toTheLogin + "\nwait 60", first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        made = first.received(std::string(kLogin));
+        ASSERT_FALSE(made.empty()) << run.output;
+        ASSERT_EQ(made[0].field("visitorphone"), "");
+        first.withStore([&](service::Store& store) {
+            ASSERT_EQ(store.accountCount(), 1u) << "however often the first start tried its login";
+            token = store.allAccounts().begin().key();
+        });
+    }
+
+    launch();
+    play("wait 30");
+    const std::vector<service::Request> logins = service().received(std::string(kLogin));
+    ASSERT_FALSE(logins.empty());
+    EXPECT_EQ(logins[0].field("loginTry"), made[0].field("loginTry")) << "the same try, sent again";
+    EXPECT_EQ(qvData->playerToken, token) << "the account that the first start made";
+    service().withStore([](service::Store& store) { EXPECT_EQ(store.accountCount(), 1u); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, FirstLoginWord,
+    testing::Combine(testing::Values("classic", "oldest", "modern", "newest", "hall"),
+                     testing::Values(LoginWord::OtherShape, LoginWord::List, LoginWord::RefusalNotFinal)),
+    [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param)); });
 
 class ReturningPlayer : public StartAnswers, public testing::WithParamInterface<const char*> {
 protected:

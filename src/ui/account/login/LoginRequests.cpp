@@ -163,6 +163,14 @@ std::string keptLoginTry() {
     return id;
 }
 
+/// A login's yes is an account: its token with it, or it is JSON of another shape.
+constexpr const char* kLoginYesCarries[] = {"token"};
+
+/// How the service's word on the login is read: by the rule of every kept entry, as its try is one.
+kept_list::Word wordOnLogin(const FormReply& reply) {
+    return kept_list::wordOn(reply, kLoginYesCarries);
+}
+
 bool hasCode(const Json::Value& reply, int code) {
     return js::member(reply, "code").isInt() && js::getInt(reply, "code") == code;
 }
@@ -236,9 +244,10 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         form.add("qvacp", engine::base64Encode(login.toStyledString()));
     }
     form.sendWhateverStatus([this, kind, voice, loginTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
-        // The service's own answer, an account or a refusal, ends the try: a refused one made nothing. Whatever else
-        // came, the service may have made the account, and the try stays for the next login.
-        if (!loginTry.empty() && reply.answer.answered() && reply.status() != HttpManager::kSilent &&
+        // Only the service's word ends the try, as it ends every kept entry: its account, or a refusal that it marks
+        // final, which made nothing. Whatever else came, JSON of another shape, a list, a refusal that may pass or no
+        // answer, the service may have made the account, and the try stays for the next login.
+        if (!loginTry.empty() && wordOnLogin(reply) != kept_list::Word::None &&
             engine::UserDefault::getString(kLoginTryKey) == loginTry)
             engine::UserDefault::remove(kLoginTryKey);
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
@@ -285,7 +294,7 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
     const bool declined = answer.answered() && hasCode(account, kDeclined);
     // A refusal that the service gives however often the login goes, as for a number that is another device's: the
     // run neither tries it again nor promises the player that it will let him in.
-    const bool forGood = declined && kept_list::refusedForGood(account);
+    const bool forGood = wordOnLogin(reply) == kept_list::Word::FinalNo;
     if (kind == Kind::Visitor && forGood)
         online::loginRefusedForGood();
     else if (kind == Kind::Visitor)
