@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/JsonAccess.h"
 #include "net/KeptList.h"
 #include "net/StatConfig.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 
 namespace gift_completions {
 namespace {
@@ -41,6 +43,37 @@ std::vector<Kept>::iterator find(std::vector<Kept>& gifts, int giftId, const std
     return std::ranges::find_if(gifts, [&](const Kept& kept) { return kept.is(giftId, owner); });
 }
 
+/// The list, in its file and in its copy. A gift granted whose word the service has not had yet stays known to the
+/// device where the file is lost, emptied or changed, so that a new playthrough is neither offered it nor granted it
+/// again: the service lets a pass that the game never told as granted go to one claim more, as one whose answer was
+/// lost with the file.
+bool storeKept(const std::vector<Kept>& gifts) {
+    const Json::Value list = kept_list::toList(gifts);
+    if (!engine::UserDefault::setString(kCopyKey, js::dump(list)))
+        engine::log::warn("cannot keep the copy of {}", kept_list::nameOf(Kept::kList).file);
+    return kept_list::store(gifts);
+}
+
+/// The list as its file holds it, and what of the copy the file lacks. An entry leaves both at once, so that only
+/// what the file lost is in the copy alone.
+std::vector<Kept> loadKept() {
+    std::vector<Kept> gifts = kept_list::load<Kept>();
+    Json::Value copy;
+    if (!js::parse(engine::UserDefault::getString(kCopyKey), copy) || !copy.isArray()) return gifts;
+    bool damaged = false, unchecked = false;
+    size_t restored = 0;
+    for (Kept& kept : kept_list::fromList<Kept>(copy, damaged, unchecked))
+        if (find(gifts, kept.giftId, kept.owner) == gifts.end()) {
+            gifts.push_back(std::move(kept));
+            ++restored;
+        }
+    if (restored == 0) return gifts;
+    engine::log::warn("{} lacked {} of its entries: they are taken from its copy", kept_list::nameOf(Kept::kList).file,
+                      restored);
+    kept_list::store(gifts);
+    return gifts;
+}
+
 /// An id that no other claim of the device has had, in this run or another: the clock of a headless run stands still
 /// and its rolls repeat, so the id comes from the system's own randomness.
 std::string newClaimId() {
@@ -49,9 +82,8 @@ std::string newClaimId() {
 }
 
 void drop(const Kept& gift) {
-    std::vector<Kept> gifts = kept_list::load<Kept>();
-    if (std::erase_if(gifts, [&](const Kept& kept) { return kept.is(gift.giftId, gift.owner); }) > 0)
-        kept_list::store(gifts);
+    std::vector<Kept> gifts = loadKept();
+    if (std::erase_if(gifts, [&](const Kept& kept) { return kept.is(gift.giftId, gift.owner); }) > 0) storeKept(gifts);
 }
 
 /// Only the service's last word settles the word: its yes, or a refusal that it marks final. No answer, a page, a
@@ -70,39 +102,39 @@ void post(const Kept& gift) {
 
 std::string claimOf(int giftId) {
     const std::string owner = kept_list::ownerNow();
-    std::vector<Kept> gifts = kept_list::load<Kept>();
+    std::vector<Kept> gifts = loadKept();
     if (const auto kept = find(gifts, giftId, owner); kept != gifts.end() && !kept->claim.empty()) return kept->claim;
     Kept claim{.giftId = giftId, .owner = owner, .claim = newClaimId(), .asked = true};
     std::erase_if(gifts, [&](const Kept& kept) { return kept.is(giftId, owner); });
     gifts.push_back(claim);
-    kept_list::store(gifts);
+    storeKept(gifts);
     return claim.claim;
 }
 
 std::string openClaims() {
     const std::string owner = kept_list::ownerNow();
     std::vector<std::string> claims;
-    for (const Kept& gift : kept_list::load<Kept>())
+    for (const Kept& gift : loadKept())
         if (gift.owner == owner && gift.asked && !gift.claim.empty()) claims.push_back(gift.claim);
     return fmt::format("{}", fmt::join(claims, ","));
 }
 
 bool grantOnce(int giftId, const std::function<void()>& grant) {
     const std::string owner = kept_list::ownerNow();
-    std::vector<Kept> gifts = kept_list::load<Kept>();
+    std::vector<Kept> gifts = loadKept();
     auto kept = find(gifts, giftId, owner);
     if (kept != gifts.end() && !kept->asked) return false;
     if (kept == gifts.end()) kept = gifts.insert(gifts.end(), Kept{.giftId = giftId, .owner = owner});
     kept->asked = false;
     const Kept gift = *kept;
-    kept_list::store(gifts);
+    storeKept(gifts);
     grant();
     post(gift);
     return true;
 }
 
 bool waits(int giftId) {
-    std::vector<Kept> gifts = kept_list::load<Kept>();
+    std::vector<Kept> gifts = loadKept();
     const auto kept = find(gifts, giftId, kept_list::ownerNow());
     return kept != gifts.end() && !kept->asked;
 }
@@ -110,12 +142,12 @@ bool waits(int giftId) {
 void resend() {
     const std::string owner = kept_list::ownerNow();
     if (owner.empty()) return;
-    for (const Kept& gift : kept_list::load<Kept>())
+    for (const Kept& gift : loadKept())
         if (gift.owner == owner && !gift.asked) post(gift);
 }
 
 void readAtTheStart() {
-    kept_list::load<Kept>();
+    loadKept();
 }
 
 }  // namespace gift_completions

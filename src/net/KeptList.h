@@ -194,8 +194,9 @@ void setAside(std::string_view why) {
 
 }  // namespace detail
 
+/// The entries as the file writes them, each with its check.
 template <class Entry>
-bool store(const std::vector<Entry>& entries) {
+Json::Value toList(const std::vector<Entry>& entries) {
     Json::Value list(Json::arrayValue);
     for (Entry kept : entries) {
         detail::Writer writer;
@@ -203,18 +204,20 @@ bool store(const std::vector<Entry>& entries) {
         writer.entry["check"] = checkOf(writer.checked.text);
         list.append(std::move(writer.entry));
     }
-    return writeList(nameOf(Entry::kList), list);
+    return list;
 }
 
-/// The list's entries as the file holds them. A damaged file or entry is set aside and told once read; an older
-/// game's entries gain their checks.
 template <class Entry>
-std::vector<Entry> load() {
-    const Read read = readList(nameOf(Entry::kList));
-    if (read.damaged) detail::setAside<Entry>("no list");
+bool store(const std::vector<Entry>& entries) {
+    return writeList(nameOf(Entry::kList), toList(entries));
+}
+
+/// The sound entries of a list as the file writes it; `damaged` tells of one that is not, `unchecked` of an older
+/// game's, which has no check.
+template <class Entry>
+std::vector<Entry> fromList(const Json::Value& list, bool& damaged, bool& unchecked) {
     std::vector<Entry> entries;
-    bool damaged = false, unchecked = false;
-    for (const Json::Value& stored : read.entries) {
+    for (const Json::Value& stored : list) {
         if (!stored.isObject()) {
             damaged = true;
             continue;
@@ -232,6 +235,17 @@ std::vector<Entry> load() {
         unchecked = unchecked || !checked;
         entries.push_back(std::move(kept));
     }
+    return entries;
+}
+
+/// The list's entries as the file holds them. A damaged file or entry is set aside and told once read; an older
+/// game's entries gain their checks.
+template <class Entry>
+std::vector<Entry> load() {
+    const Read read = readList(nameOf(Entry::kList));
+    if (read.damaged) detail::setAside<Entry>("no list");
+    bool damaged = false, unchecked = false;
+    std::vector<Entry> entries = fromList<Entry>(read.entries, damaged, unchecked);
     if (damaged) detail::setAside<Entry>("an entry that fails its check");
     if (damaged ? !entries.empty() : unchecked) store(entries);
     return entries;

@@ -2,12 +2,16 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ServiceFixture.h"
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
@@ -36,9 +40,10 @@ protected:
         client->set_read_timeout(30);
         client->set_interface(address);
     }
-    size_t accounts() {
+    size_t accounts() { return accountsOf(service); }
+    static size_t accountsOf(service::Service& on) {
         size_t count = 0;
-        service.withStore([&](service::Store& store) { count = store.accountCount(); });
+        on.withStore([&](service::Store& store) { count = store.accountCount(); });
         return count;
     }
 };
@@ -187,6 +192,75 @@ TEST_F(VisitorLogin, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfItsOwnLostAn
             {"try", kOlderTry}, {"number", made.value("visitorphone", "")}, {"made", now}};
     });
     EXPECT_EQ(logIn("", accountId, kOlderTry).value("token", ""), token);
+}
+
+/// A damage to the folder's record of the devices' login tries alone, as a partial restore or an operator's hand leaves
+/// it, in statements on the service's database; and, for a record that cannot be made again, what the refusal to start
+/// names.
+struct TriesDamage {
+    const char* name;
+    std::vector<std::string> statements;
+    const char* refused = nullptr;
+    /// The folder is first an older service's, whose accounts name no try, and a service opens it before the damage.
+    bool older = false;
+};
+
+// A device's login with no number made its account and its answer was lost; then the folder's record of the tries is
+// damaged alone. A record that is lost, its members or its section's row with them, is made again from the accounts as
+// the service starts, and the same try comes into the account that it made; so it does in the folder of an older
+// service, whose accounts did not yet name their tries, once a service has opened it. A member of another shape keeps
+// the service from starting, naming the file, the section and the device, and the file is left as it was.
+TEST_F(VisitorLogin, ALostRecordOfTheTriesIsMadeAgainAndOneOfAnotherShapeIsRefusedByName) {
+    constexpr const char* kTry = "00112233445566778899aabbccddeeff";
+    const std::string token = logIn("", "LCdevice-a", kTry).value("token", "");
+    ASSERT_FALSE(token.empty());
+    const std::string lostMembers = "DELETE FROM members WHERE section = 'visitorLoginTries'";
+    const auto shaped = [](const std::string& value) {
+        return "UPDATE members SET data = '" + value + "' WHERE section = 'visitorLoginTries'";
+    };
+    const TriesDamage damages[] = {
+        {"members lost", {lostMembers}},
+        {"section lost", {lostMembers, "DELETE FROM sections WHERE name = 'visitorLoginTries'"}},
+        {"an older service's, members lost", {lostMembers}, nullptr, true},
+        {"a text", {shaped(R"("x")")}, R"(section visitorLoginTries holds "x" for the device device-a)"},
+        {"a try without its number",
+         {shaped(R"([{"try":"t","made":1}])")},
+         R"(section visitorLoginTries holds [{"made":1,"try":"t"}] for the device device-a)"},
+    };
+    const size_t accountsMade = accounts();
+    client.reset();
+    service.stop();
+    for (const TriesDamage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const std::filesystem::path data = folder.path() / damage.name, file = data / "service.db";
+        std::filesystem::copy(folder.path() / "service", data, std::filesystem::copy_options::recursive);
+        const service::Config config{data, support::contentDir("classic"), service::gameSecrets(),
+                                     [this] { return now; }};
+        if (damage.older) {
+            {
+                service::Service older(config);
+                ASSERT_TRUE(older.start()) << older.fault();
+                older.withStore(
+                    [&](service::Store& store) { store.accounts()[token].erase(service::Store::kLoginTry); });
+            }
+            service::Service opened(config);
+            ASSERT_TRUE(opened.start()) << opened.fault();
+        }
+        for (const std::string& statement : damage.statements)
+            ASSERT_TRUE(service::Database(file).run(statement)) << statement;
+        service::Service again(config);
+        if (damage.refused) {
+            EXPECT_FALSE(again.start());
+            EXPECT_THAT(again.fault(), testing::HasSubstr(file.string() + "'s " + damage.refused));
+            continue;
+        }
+        ASSERT_TRUE(again.start()) << again.fault();
+        client = std::make_unique<httplib::Client>(again.address());
+        EXPECT_EQ(logIn("", "LCdevice-a", kTry).value("token", ""), token) << "the account that the try made";
+        EXPECT_EQ(accountsOf(again), accountsMade);
+        client.reset();
+        again.stop();
+    }
 }
 
 // A refusal that the same login meets again however often the device sends it says so, and the game tries it no more;

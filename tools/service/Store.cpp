@@ -409,6 +409,21 @@ void Store::checkpoint() {
 
 namespace {
 
+/// What of the section of the devices' login tries is of another shape than the service writes it, naming the device;
+/// empty when it all reads. A device's tries are a list of objects, or, as an older service kept one, an object.
+std::string misshapenLoginTries(const Json& section) {
+    if (section.is_null()) return {};
+    if (!section.is_object()) return "no object of devices";
+    const auto isTry = [](const Json& made) {
+        return made.is_object() && made.value("try", Json()).is_string() && made.value("number", Json()).is_string() &&
+               made.value("made", Json()).is_number_integer();
+    };
+    for (const auto& [device, tries] : section.items())
+        if (!(tries.is_array() ? std::ranges::all_of(tries, isTry) : isTry(tries)))
+            return fmt::format("{} for the device {}", toText(tries), device);
+    return {};
+}
+
 /// A row of `table` that is no JSON object, as one cut short or written by hand: what it held is lost to every call.
 std::string unreadableRow(const fs::path& file, const char* table, const std::string& row) {
     return fmt::format(
@@ -565,6 +580,11 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
                     back.get<std::string>());
         }
     }
+    if (std::string misshapen = misshapenLoginTries(peek(kLoginTries)); !misshapen.empty())
+        return fmt::format(
+            "{}'s section {} holds {}, which the service never writes: mend it or put back a whole copy "
+            "of the folder",
+            file.string(), kLoginTries, misshapen);
     std::set<std::string> ordered;
     for (const auto& [token, orders] : writtenOrders_) ordered.insert(token);
     for (const auto& [token, count] : settledRows) ordered.insert(token);
@@ -600,7 +620,7 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
 }
 
 bool Store::makeAgainWhatIsHeldElsewhere() {
-    bool madeAny = false;
+    bool madeAny = makeAgainTheLoginTries();
     for (const HeldElsewhere& held : kHeldElsewhere) {
         // What leads to each member that the section should hold: the key of the member, and what it names.
         std::vector<std::pair<std::string, std::string>> leads;
@@ -633,6 +653,45 @@ bool Store::makeAgainWhatIsHeldElsewhere() {
                                : fmt::format("the accounts name by their {}", held.byAccountMember));
     }
     return madeAny;
+}
+
+bool Store::makeAgainTheLoginTries() {
+    std::map<std::string, std::string> numbers;  // of the visitors' accounts, by token
+    if (const Json& book = peek(kVisitorBook); book.is_object())
+        for (const auto& [number, token] : book.items())
+            if (token.is_string()) numbers.emplace(token.get<std::string>(), number);
+    // An older service kept each try in the section alone: its account names it from now on.
+    size_t named = 0;
+    if (const Json& kept = peek(kLoginTries); kept.is_object())
+        for (const auto& [device, tries] : kept.items())
+            for (const Json& made : tries.is_array() ? tries : Json::array({tries})) {
+                const Json& token = peekEntry(kVisitorBook, made.value("number", ""));
+                const auto account = token.is_string() ? accounts_.find(token.get<std::string>()) : accounts_.end();
+                if (account == accounts_.end() || account->contains(kLoginTry)) continue;
+                (*account)[kLoginTry] = made.at("try");
+                touchedAccounts_.insert(account.key());
+                ++named;
+            }
+    size_t madeAgain = 0;
+    for (const auto& [token, account] : accounts_.items()) {
+        const Json &tryId = account.value(kLoginTry, Json()), &device = account.value(kVisitorDevice, Json());
+        const auto number = numbers.find(token);
+        if (!tryId.is_string() || !device.is_string() || number == numbers.end()) continue;
+        const Json& kept = peekEntry(kLoginTries, device.get<std::string>());
+        Json tries = kept.is_object() ? Json::array({kept}) : kept.is_array() ? kept : Json::array();
+        if (std::ranges::any_of(tries, [&](const Json& made) { return made.value("try", Json()) == tryId; })) continue;
+        tries.push_back(
+            {{"try", tryId}, {"number", number->second}, {"made", account.value("createTime", int64_t{0})}});
+        std::stable_sort(tries.begin(), tries.end(), [](const Json& one, const Json& other) {
+            return one.value("made", int64_t{0}) < other.value("made", int64_t{0});
+        });
+        entry(kLoginTries, device.get<std::string>()) = std::move(tries);
+        ++madeAgain;
+    }
+    if (madeAgain > 0)
+        fmt::print(stderr, "[service] {}'s section {} lacked {} tries that the accounts name: they are made again\n",
+                   (folder_ / kDatabaseName).string(), kLoginTries, madeAgain);
+    return named > 0 || madeAgain > 0;
 }
 
 void Store::noteUnreadable(const std::string& token) const {

@@ -63,6 +63,13 @@ public:
     /// them that it came into.
     static constexpr const char* kDeviceAccounts = "visitorDeviceAccounts";
 
+    /// The section that keeps, for each device, the logins with no number that made it an account: a list of each
+    /// one's "try" id, the "number" of its account and when it was "made". Each account so made names its try in its
+    /// own member `kLoginTry`, so that the folder opens with the section made again from the accounts where it lost
+    /// members; a member of another shape is refused by name as the folder opens.
+    static constexpr const char* kLoginTries = "visitorLoginTries";
+    static constexpr const char* kLoginTry = "loginTry";
+
     /// A section that holds no more than other records show, so that the folder opens with it made again from them
     /// where it lost members: a section whose members are another's the other way round (`byAccountMember` null),
     /// each member's text the key of the other's member that leads back; or one that leads from the text of a member
@@ -249,6 +256,9 @@ private:
     int64_t settledRowsOf(const std::string& token) const;
     /// Makes again what the sections of `kHeldElsewhere` lack of the records that hold it; false when none lacked any.
     bool makeAgainWhatIsHeldElsewhere();
+    /// Makes again the tries of `kLoginTries` that the accounts name and the section lacks, and names in each account
+    /// the try that an older service kept in the section alone; false when nothing was made.
+    bool makeAgainTheLoginTries();
     void importStateFile();
     void open();
     void refuse(std::string why);

@@ -6,7 +6,9 @@
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
+#include "net/GiftCompletions.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
@@ -108,6 +110,51 @@ INSTANTIATE_TEST_SUITE_P(Losses, ExchangeGiftRecord,
                                           testing::Values(Loss::Gone, Loss::Emptied, Loss::EntryChanged)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
+                         });
+
+/// What the device keeps of the claim whose answer was lost: its file alone lost, or its copy with it.
+using LostAnswerCase = std::tuple<const char*, bool>;
+
+class LostClaimAnswer : public support::RunningGame, public testing::WithParamInterface<LostAnswerCase> {
+protected:
+    LostClaimAnswer() : RunningGame(Setup{.variant = std::get<0>(GetParam())}) {}
+};
+
+// The exchange gift claimed, the service passing it and its answer lost on the way back, so that nothing is granted;
+// then the device's file of the claim is gone, and with it, in one case, its copy: the device keeps nothing of it. A
+// new playthrough is offered the gift and granted it, and the gift is then the account's once: no later one is
+// offered it.
+TEST_P(LostClaimAnswer, TheGiftIsHadOnceAfterItsAnswerAndItsFileWereLost) {
+    support::answerWith(service(), "/userdh2017", support::Answer::Lost);
+    reachTheStoryMenu();
+    const int before = history->getConsumeGoodNum(kHealingHerb);
+    play(kClaimTheGift);
+    ASSERT_EQ(history->getConsumeGoodNum(kHealingHerb), before) << "nothing granted without the pass's answer";
+    support::answerNormally(service(), "/userdh2017");
+    fs::remove(data.path() / kFile);
+    if (std::get<1>(GetParam())) engine::UserDefault::remove(gift_completions::kCopyKey);
+
+    reachTheStoryMenu();
+    const int afresh = history->getConsumeGoodNum(kHealingHerb);
+    play(kOpenThePouch);
+    shot(std::string("offered-") + std::get<0>(GetParam()));
+    play("tap text \"Traveller's Pack\"\nwait 10\ntap btn_lingQu\nwait 30\nkey back\nwait 30");
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - afresh, 5) << "the gift, had";
+    service().withStore([](service::Store& store) {
+        EXPECT_TRUE(store.accounts()[qvData->playerToken]["usedGifts"].contains("1")) << "told as granted";
+    });
+
+    reachTheStoryMenu();
+    const int later = history->getConsumeGoodNum(kHealingHerb);
+    play(kOpenThePouch);
+    play("expect not text \"Traveller's Pack\"\nif \"btn_lingQu\" tap btn_lingQu\nwait 30\nkey back\nwait 30");
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb), later) << "once for the account";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, LostClaimAnswer, testing::Combine(testing::Values("modern", "newest"), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_FileAndCopyLost" : "_FileLost");
                          });
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,25 +10,66 @@
 namespace service {
 namespace {
 
-/// The account's record of its exchange gifts: "usedGifts", those whose grant the game has told, and "passedGifts",
-/// each gift that a claim passed with the id of that claim. A gift is the account's once, whatever becomes of the
-/// device's own record of it: once passed, only the same claim passes again, as one sent again after its answer was
-/// lost; any other claim of it, a new playthrough's after the device's file was lost, is refused.
+/// The account's record of its exchange gifts: "usedGifts", those whose grant the game has told; "passedGifts", each
+/// gift that a claim passed with the id of that claim; and "passedAgainGifts", those whose pass was given once more to
+/// another claim. A gift is the account's once, whatever becomes of the device's own record of it: once passed, the
+/// same claim passes again, as one sent again after its answer was lost. Another claim, a new playthrough's after the
+/// device's file was lost, passes only where the game never told that it granted the gift, as where the pass's answer
+/// was lost with the file, and only once: a pass never told as granted may have reached no bag.
+constexpr const char* kUsedGifts = "usedGifts";
+constexpr const char* kPassedGifts = "passedGifts";
+constexpr const char* kPassedAgainGifts = "passedAgainGifts";
+
+/// The member of the record that is of another shape than the service writes, naming it; empty when it reads. Its
+/// claims are refused in words until an operator mends it, never answered by a library's error.
+std::string misshapenRecord(const Json& account) {
+    for (const char* member : {kUsedGifts, kPassedGifts, kPassedAgainGifts}) {
+        const auto kept = account.find(member);
+        if (kept == account.end()) continue;
+        if (!kept->is_object()) return member;
+        for (const Json& value : *kept)
+            if ((member == kPassedGifts && !value.is_string()) || (member == kPassedAgainGifts && !value.is_boolean()))
+                return member;
+    }
+    return {};
+}
+
+bool holds(const Json& account, const char* member, const std::string& giftId) {
+    const auto kept = account.find(member);
+    return kept != account.end() && kept->contains(giftId);
+}
+
+/// Whether the account has had the gift for `claim`, of a record that reads.
 bool hadBefore(const Json& account, int giftId, const std::string& claim) {
     const std::string id = std::to_string(giftId);
-    if (account.value("usedGifts", Json::object()).contains(id)) return true;
-    const Json passed = account.value("passedGifts", Json::object());
-    const auto found = passed.find(id);
-    return found != passed.end() && (claim.empty() || !found->is_string() || found->get<std::string>() != claim);
+    if (holds(account, kUsedGifts, id)) return true;
+    if (!holds(account, kPassedGifts, id)) return false;
+    if (!claim.empty() && account.at(kPassedGifts).at(id) == claim) return false;
+    return holds(account, kPassedAgainGifts, id);
+}
+
+Reply unreadableRecord(const Call& call, const std::string& member) {
+    fmt::print(stderr,
+               "[service] the account {}'s {} is of another shape than the service writes: its exchange gifts are "
+               "refused until it is mended\n",
+               call.token(), member);
+    return declined(
+        "This account's record of its exchange gifts cannot be read now. Nothing of it is lost; try "
+        "again later.");
 }
 
 Reply redeem(Call& call) {
     const int giftId = static_cast<int>(call.number("giftID"));
     if (findRow(table(call, "exchange_gift"), "giftID", giftId).is_null()) return declined("There is no such gift.");
     Json& account = call.account();
-    const std::string claim = call.field("claimID");
+    if (const std::string misshapen = misshapenRecord(account); !misshapen.empty())
+        return unreadableRecord(call, misshapen);
+    const std::string claim = call.field("claimID"), id = std::to_string(giftId);
     if (hadBefore(account, giftId, claim)) return declined("You have had this gift.");
-    account["passedGifts"][std::to_string(giftId)] = claim;
+    // Passed before to another claim, or to an older game's that named none: that was its one pass more.
+    if (holds(account, kPassedGifts, id) && (claim.empty() || account[kPassedGifts][id] != claim))
+        account[kPassedAgainGifts][id] = true;
+    account[kPassedGifts][id] = claim;
     return accepted();
 }
 
@@ -34,7 +77,9 @@ Reply markRedeemed(Call& call) {
     Json& account = call.account();
     if (findRow(table(call, "exchange_gift"), "giftID", call.number("giftID")).is_null())
         return declined("There is no such gift.");
-    account["usedGifts"][std::to_string(call.number("giftID"))] = 1;
+    if (const std::string misshapen = misshapenRecord(account); !misshapen.empty())
+        return unreadableRecord(call, misshapen);
+    account[kUsedGifts][std::to_string(call.number("giftID"))] = 1;
     touchLedger(account);
     return accepted();
 }
@@ -49,6 +94,8 @@ Json giftsNotHad(Call& call, const Json* account) {
         rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
     }
     Json gifts = Json::array();
+    // A record that cannot be read offers nothing, as its claims would be refused.
+    if (account && !misshapenRecord(*account).empty()) return gifts;
     for (const Json& gift : table(call, "exchange_gift")) {
         const int giftId = gift.value("giftID", 0);
         const bool had =

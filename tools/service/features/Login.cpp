@@ -195,8 +195,9 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
 }
 
 /// The section that keeps, for each device, the logins with no number that made it an account: for each, the id that
-/// the game gave that try, the number of the account, and when it was made.
-constexpr const char* kLoginTries = "visitorLoginTries";
+/// the game gave that try, the number of the account, and when it was made. The account names its try too, so that the
+/// section is made again from the accounts where it lost members.
+constexpr const char* kLoginTries = Store::kLoginTries;
 /// How long a try is remembered: longer than a game stays closed after a start whose login's answer it never heard.
 constexpr int64_t kLoginTryKeptSeconds = int64_t{30} * 24 * 60 * 60;
 
@@ -236,6 +237,8 @@ void rememberTry(Call& call, const std::string& device, const std::string& tryId
     }
     kept.push_back({{"try", tryId}, {"number", number}, {"made", call.now()}});
     call.store.entry(kLoginTries, device) = std::move(kept);
+    if (Json* account = call.store.account(call.store.peekEntry("visitors", number).get<std::string>()))
+        (*account)[Store::kLoginTry] = tryId;
 }
 
 /// A visitor's login names his number, or none for a new account. A login that names none may carry the id of its try
