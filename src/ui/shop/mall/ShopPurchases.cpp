@@ -23,12 +23,14 @@ namespace {
 constexpr int kBought = 1;
 constexpr const char* kBuyReason = "//商城购买道具//";
 
-/// What a failed purchase shows. A purchase with gold tells the service's words, that the request failed where it
-/// refused without any, and the network's where no service answered. The discount purchase (`quietOnDamage`) says
-/// nothing of a damaged or failed reply, its bargain's refusal in the words under its "error", and the failure of a
-/// purchase that the service took in a popup or a toast (`popupOnRefusal`).
+/// What a failed purchase shows. A purchase with gold tells the service's words, the mall's own word that the purchase
+/// failed where it refused without any, and the network's where no service answered. The discount purchase
+/// (`quietOnDamage`) says nothing of a damaged or failed reply, its bargain's refusal in the words under its "error",
+/// and the failure of a purchase that the service took in a popup or a toast (`popupOnRefusal`).
 void reportFailure(const FormReply& reply, bool quietOnDamage, bool popupOnRefusal) {
-    if (!quietOnDamage) return online::sayNotGranted(reply);
+    if (!quietOnDamage)
+        return online::sayRefused(reply,
+                                  LL(online::refusedByTheService(reply) ? "goumaishibai" : "wangluocuowuqingchongshi"));
     if (!reply.parsed) return;
     if (!reply.transferred) {
         const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
