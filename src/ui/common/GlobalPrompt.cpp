@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/Localization.h"
@@ -39,6 +41,7 @@ std::string shownText(const std::string& text) {
 
 constexpr const char* kWaitingForTheDialog = "waiting for the dialog";
 constexpr const char* kFollowingTheScreen = "following the screen";
+constexpr const char* kKeepingClear = "keeping clear of the dialog";
 /// A screen that is only built again closes and opens within one frame; one that stays away longer has gone.
 constexpr int kFramesUntilGone = 2;
 
@@ -60,6 +63,44 @@ bool showsAsScreen(const engine::Node& node) {
     if (const auto* popup = dynamic_cast<const Popup*>(&node)) return popup->isOpen();
     return dynamic_cast<const ui::Root*>(&node) &&
            std::ranges::any_of(node.getChildren(), [](const engine::Node* child) { return child->isVisible(); });
+}
+
+/// What a screen shows, by which a screen built again in a new node is known as the same: the view of a package's root,
+/// or the screen's own name. Empty where it has none.
+std::string shownName(const engine::Node& screen) {
+    if (dynamic_cast<const ui::Root*>(&screen))
+        for (const engine::Node* child : screen.getChildren())
+            if (child->isVisible()) return child->getName();
+    return screen.getName();
+}
+
+/// The box of the window that the newest popup shows over the screen, in the scene's space; none where that popup
+/// is a package's screen, which takes the whole view.
+std::optional<engine::Rect> dialogBox() {
+    const Popup* popup = Popup::newestShowing();
+    if (!popup || !popup->view() || popup->component() || !popup->view()->isVisibleInTree()) return std::nullopt;
+    const engine::Node& window = *popup->view();
+    const engine::Rect box = window.getNodeToWorldTransform().apply(engine::Rect({}, window.getContentSize()));
+    if (box.size.height >= engine::Director::getInstance()->getVisibleSize().height) return std::nullopt;
+    return box;
+}
+
+/// Moves the toast off the window of a dialog that it would cover; gives whether it now stands above the window, none
+/// where it covered none.
+std::optional<bool> placeClearOfTheDialog(engine::Node& toast, const engine::Node& background) {
+    const std::optional<engine::Rect> box = dialogBox();
+    if (!box) return std::nullopt;
+    // As the toast stands unfolded, before it rises as it fades.
+    const engine::Size size = background.getContentSize() * toast.getScaleY();
+    const engine::Vec2 middle = toast.convertToWorldSpace({background.getPositionX(), kHeightOnScreen});
+    const engine::Rect band(middle.x - size.width / 2, middle.y - size.height / 2, size.width, size.height);
+    if (!band.intersectsRect(*box)) return std::nullopt;
+    // Above the window where the screen has room for it, as on a wide screen, else below it.
+    const float gap = kGap * toast.getScaleY();
+    const bool above = box->maxY() + gap + size.height <= engine::Director::getInstance()->getVisibleSize().height;
+    const float placed = above ? box->maxY() + gap + size.height / 2 : box->minY() - gap - size.height / 2;
+    toast.setPositionY(toast.getPositionY() + placed - middle.y);
+    return above;
 }
 
 /// The screen that stands in front of the others on the running scene, or null.
@@ -175,9 +216,14 @@ void GlobalPrompt::onEnter() {
     }
     if (!screenFound_) schedule([this](float) { followScreen(); }, 0, kFollowingTheScreen);
     // The place stands above the middle of a wide screen, and below it on a taller one, where the earlier toasts would
-    // go down onto the buttons at the foot of a dialog: they give way towards the middle.
-    const bool aboveTheMiddle =
-        kHeightOnScreen * getScaleY() > engine::Director::getInstance()->getVisibleSize().height / 2;
+    // go down onto the buttons at the foot of a dialog: they give way towards the middle, or away from the window that
+    // the toast has left clear. A toast that a screen puts in a node of its own stands where that screen has it.
+    bool aboveTheMiddle = kHeightOnScreen * getScaleY() > engine::Director::getInstance()->getVisibleSize().height / 2;
+    if (parent == engine::Director::getInstance()->getRunningScene()) {
+        if (const std::optional<bool> above = placeClearOfTheDialog(*this, *background)) aboveTheMiddle = !*above;
+        // A window that opens over the word, such as the question that follows a victory, leaves its title to be read.
+        schedule([this](float) { placeClearOfTheDialog(*this, *background); }, 0, kKeepingClear);
+    }
     const float step = (background->getContentSize().height + kGap) * getScaleY() * (aboveTheMiddle ? -1 : 1);
     for (engine::Node* sibling : parent->getChildren())
         if (auto* earlier = dynamic_cast<GlobalPrompt*>(sibling); earlier && earlier != this)
@@ -188,6 +234,7 @@ void GlobalPrompt::onExit() {
     // A toast may stand inside the screen that it follows, as a naming layer's word does: leaving the scene with it, it
     // lets the screen go, or the two would hold each other for ever.
     unschedule(kFollowingTheScreen);
+    unschedule(kKeepingClear);
     screen_ = {};
     Layer::onExit();
 }
@@ -198,9 +245,18 @@ void GlobalPrompt::followScreen() {
     if (!screenFound_) {
         screenFound_ = true;
         screen_ = frontmostScreen();
+        if (screen_) screenShows_ = shownName(*screen_);
     }
     if (!screen_) return unschedule(kFollowingTheScreen);
     if (showsAsScreen(*screen_)) {
+        framesWithoutScreen_ = 0;
+        return;
+    }
+    // The same screen built again in a new node, as the package's menu is once a battle has handed back to it: the
+    // word stands its time over it.
+    if (engine::Node* front = frontmostScreen();
+        front && front != screen_.get() && !screenShows_.empty() && shownName(*front) == screenShows_) {
+        screen_ = front;
         framesWithoutScreen_ = 0;
         return;
     }

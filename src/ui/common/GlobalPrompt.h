@@ -54,6 +54,7 @@ private:
     std::function<void()> onClose_;
     uint64_t raisedFrame_ = 0;
     engine::Ref<engine::Node> screen_;  ///< The screen on top after the frame of the word; null without one.
+    std::string screenShows_;           ///< What that screen showed, by which the same screen built again is known.
     bool screenFound_ = false;
     int framesWithoutScreen_ = 0;
 };

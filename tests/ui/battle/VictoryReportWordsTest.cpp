@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "app/Localization.h"
+#include "platform/engine/text/Label.h"
+#include "play/Nodes.h"
 #include "service/Service.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/Popup.h"
 
 namespace {
 
@@ -32,6 +36,9 @@ struct Road {
     std::string fight;
     /// Whether the service owes the report's goods until the game fetches them, so that an answer lost loses none.
     bool owed;
+    /// The package's menu that the battle hands back to, over which the word stands its time; none where the player
+    /// reads it before the story goes on.
+    const char* menu = nullptr;
 };
 
 const Road kTarnFord{"TarnFord", "modern", "/updateUserGKReward2024", steps("march-to-tarn-ford.play"), "", true};
@@ -46,6 +53,24 @@ const Road kBossFight{"BossFight",
                       steps("world-boss-battle.play"),
                       "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 30",
                       true};
+
+/// The Ember Gauntlet from the challenge screen: the battle's end loads the kept story and hands back to the package's
+/// menu.
+const Road kEmberGauntlet{"EmberGauntlet",
+                          "modern",
+                          "/updateUserGKReward2024",
+                          steps("ember-gauntlet.play") + R"(
+tap n28/n47 text Brisa
+tap n28/n47 text Corwen
+tap n28/n49
+wait 30
+if "text \"weaker than this battle\"" tap btn_queDing
+until "awaits orders" if "awaits talk" tap 675 300
+wait 30)",
+                          steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
+                              "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300",
+                          true,
+                          "btn_zhuXianJuQing"};
 
 /// A victory's report met by an answer.
 struct Case {
@@ -85,6 +110,9 @@ const Case kCases[] = {
     {&kOlderTarnFord, Answer::Refusal},
     {&kOlderTarnFord, Answer::RefusalInMessage},
     {&kOlderTarnFord, Answer::Lost},
+    {&kOlderTarnFord, Answer::Refusal, true},
+    {&kEmberGauntlet, Answer::Lost},
+    {&kEmberGauntlet, Answer::Refusal},
     {&kTowerFloor, Answer::RefusalInMessage},
     {&kTowerFloor, Answer::Lost},
     {&kBossFight, Answer::Refusal},
@@ -93,6 +121,23 @@ const Case kCases[] = {
 
 class VictoryReportWords : public support::RunningGame, public testing::WithParamInterface<Case> {
 protected:
+    /// The box of the toast that shows the words, in the scene's space; none while none shows them.
+    static std::optional<engine::Rect> toastOf(const std::string& words) {
+        for (const engine::Node* node : play::visibleNodes())
+            if (const auto* label = dynamic_cast<const engine::Label*>(node);
+                label && label->getString() == words && ancestorToast(*label))
+                return worldBox(*ancestorToast(*label)->getChildren().front());
+        return std::nullopt;
+    }
+    static const GlobalPrompt* ancestorToast(const engine::Node& node) {
+        for (const engine::Node* above = &node; above; above = above->getParent())
+            if (const auto* toast = dynamic_cast<const GlobalPrompt*>(above)) return toast;
+        return nullptr;
+    }
+    static engine::Rect worldBox(const engine::Node& node) {
+        return node.getNodeToWorldTransform().apply(engine::Rect({}, node.getContentSize()));
+    }
+
     VictoryReportWords()
         : RunningGame(Setup{.variant = GetParam().road->variant,
                             .width = GetParam().tall ? 1024 : 1350,
@@ -114,9 +159,22 @@ TEST_P(VictoryReportWords, TellOnceWhatBecameOfTheReport) {
         // The story's battle: the word is looked at as it shows, before the story goes on.
         play(steps("auto-battle.play") + "\nuntil \"text \\\"" + expected + "\\\"\" " + steps("carry-on.play"));
         shot("told");
+        // The word stands clear of the question that follows the victory, whose title the player reads too.
+        play("wait 20");
+        const Popup* question = Popup::newestShowing();
+        const std::optional<engine::Rect> toast = toastOf(expected);
+        if (question && question->view() && !question->component() && toast) {
+            EXPECT_FALSE(toast->intersectsRect(worldBox(*question->view()))) << "the word over the question";
+        }
         play("until \"screen RedeScreen\" " + steps("carry-on.play") + "\nwait 30");
     } else {
         play(road.fight);
+    }
+    if (road.menu) {
+        // Handed back to the package's menu, which is built again after the battle, the word stands its time over it.
+        play(std::string("wait-for ") + road.menu + "\nwait 60");
+        shot("told");
+        EXPECT_TRUE(toastOf(expected)) << "the word a second after the menu showed: " << expected;
     }
     support::answerNormally(service(), road.path);
     ASSERT_EQ(service().received(road.path).size(), 1u) << "the report, sent once";

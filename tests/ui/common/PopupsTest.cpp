@@ -80,7 +80,9 @@ protected:
         };
         while (!covered() && said.size() < kMostWords) {
             said.push_back("Word number " + std::to_string(said.size() + 1) + ".");
-            GlobalPrompt::showGlobalPrompt(said.back());
+            // On the scene a toast keeps clear of the window: the screen's own words, which stand where it puts
+            // them, may still come over its button.
+            GlobalPrompt::showGlobalPrompt(said.back(), {}, 2, GiftCodeController::getInstance());
             play("wait 12");
         }
         ASSERT_TRUE(covered()) << "no toast came over the close button";
