@@ -332,7 +332,6 @@ const Walked kPlayersRequests{
         {"/uploadsavefile", kCloud},
         {"/enterChallengeGKReq", kFightStart},
         {"/setMwWorldBossWarStart", kFightStart},
-        {"/userStartGKInfo2024", kFightStart},
         {"/userstartgkinfo", kFightStart},
         {"/worldboss/buyNum", kFightStart},
         {"/avatar/changeAvatar", kShowcase},

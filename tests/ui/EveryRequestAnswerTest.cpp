@@ -683,6 +683,15 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for n17\nwait 20\ntap text Growth\nwait-for text \"Buy the quartermaster's crate\"\ntap text "
               "Buy\nwait-for n22\nwait 10",
      .tap = "tap n22/n3"},
+    // The start of the challenge's Ember Gauntlet, whose rewarded starts the service counts; the battle that an answer
+    // late but granted begins is fought out.
+    {.name = "ChallengeStart",
+     .screen = "Challenges",
+     .path = "/userStartGKInfo2024",
+     .reach = "wait-for n48/n8\nwait 10\ntap n48/n8\nwait-for n24\nwait 10\ntap n24 text \"Ember Gauntlet\"\nwait-for "
+              "n28\nwait 30\ntap n28/n47 text Brisa\ntap n28/n47 text Corwen",
+     .tap = "tap n28/n49\nwait 30\nif \"text \\\"weaker than this battle\\\"\" tap btn_queDing",
+     .close = "if \"not n28\" include {steps}/challenge-fought-out.play"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",
@@ -799,7 +808,7 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
         EXPECT_EQ(support::piecesHeld(), pieces) << "nothing that the service did not grant";
     }
     support::answerNormally(service(), request.path);
-    play(request.close);
+    play(withSteps(request.close));
     leave();
     expectLedgersAgree();
 }

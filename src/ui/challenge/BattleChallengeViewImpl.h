@@ -95,6 +95,7 @@ public:
     void checkStageIsInvalid(int gpid, int gkid, std::function<void()> callback);
     void getUserStartGKInfo();
     void onRewardCounts(const StageStartInfo& info);
+    void showRewardCounts(const StageStartInfo& info);
     bool checkSceneIsWard() const;
 
     // The launches.
@@ -126,9 +127,11 @@ public:
     /// left, the help of a story stage and the sweep, each alone, before the screen.
     PanelBack difficultyBack, filterBack, rewardDetailBack, storyHelpBack, sweepBack;
 
-    // The latest reward counts.
+    // The latest reward counts: none while the read of the stage shown has not come.
     std::optional<StageStartInfo> rewardCountMessage;
     int rewardCountStatus = 0;
+    /// Start was pressed before the read came, and goes on once it does.
+    bool startOnceRead = false;
     int remainingRewardCount = 0;
     std::string costText;
     int costPayNum = 0, costHeldCount = 0;

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
@@ -24,8 +26,6 @@ namespace {
 
 /// How the analytics tell the launches apart.
 enum LaunchTag { kBattleLaunch = 11, kStoryLaunch = 12 };
-/// Refusals that the service explains itself.
-constexpr int kFirstExplained = -16, kLastExplained = -11;
 
 void refreshEquipment() {
     for (HistoryActor* general : history->armyActors()) {
@@ -50,12 +50,20 @@ bool BattleChallengeViewImpl::checkSceneIsWard() const {
 
 // ---- The reward counts of the stage shown.
 
+/// Until the answer comes, what an earlier read said is no longer the stage's word on its starts.
 void BattleChallengeViewImpl::getUserStartGKInfo() {
+    rewardCountMessage.reset();
+    rewardCountStatus = 0;
     stage_start::getUserStartGKInfoOf(selectedStageIndex + 1,
                                       lifetime.guard([this](const StageStartInfo& info) { onRewardCounts(info); }));
 }
 
 void BattleChallengeViewImpl::onRewardCounts(const StageStartInfo& info) {
+    showRewardCounts(info);
+    if (std::exchange(startOnceRead, false) && rewardCountMessage) startGame();
+}
+
+void BattleChallengeViewImpl::showRewardCounts(const StageStartInfo& info) {
     stage_start::keepSign(info);
     ui::Component* panel = deploymentPanel();
     ui::Object* countButton = panel->getChild("n6");
@@ -63,7 +71,7 @@ void BattleChallengeViewImpl::onRewardCounts(const StageStartInfo& info) {
     if (info.isUnreachable()) {
         ComformScreenController* dialog = ComformScreenController::getInstance();
         dialog->setDeterminMenue(
-            LL("wangluocuowuqingchongshi"), [](auto) {}, ComformScreenController::ONE_BUTTON);
+            info.err_msg, [](auto) {}, ComformScreenController::ONE_BUTTON);
         dialog->show(true);
         return;
     }
@@ -111,15 +119,19 @@ void BattleChallengeViewImpl::onRewardCounts(const StageStartInfo& info) {
 // ---- The launches.
 
 void BattleChallengeViewImpl::startGame() {
+    // The service counts a stage's rewarded starts: one made before its read came would be registered nowhere, and its
+    // victory would pay nothing. Start reads again, and starts once the read has come.
+    if (modConst->LEVEL_GIFT_SWITCH != 0 && !rewardCountMessage) {
+        startOnceRead = true;
+        return getUserStartGKInfo();
+    }
     if (rewardCountStatus < 1) return startGameExec();
-    stage_start::getRewardInfoBeforeStartOf(
-        selectedStageIndex + 1, lifetime.guard([this](const StageStartInfo& answer) {
-            stage_start::keepSign(answer);
-            if (answer.status == 1) return startGameExec();
-            GlobalPrompt::showGlobalPrompt(answer.status >= kFirstExplained && answer.status <= kLastExplained
-                                               ? answer.err_msg
-                                               : LL("wangluocuowuqingchongshi"));
-        }));
+    stage_start::getRewardInfoBeforeStartOf(selectedStageIndex + 1,
+                                            lifetime.guard([this](const StageStartInfo& answer) {
+                                                stage_start::keepSign(answer);
+                                                if (answer.status == 1) return startGameExec();
+                                                stage_start::tellNotStarted(answer);
+                                            }));
 }
 
 /// The hub stays under the screen and leads into the stage's battle; the battle's end loads the kept story.

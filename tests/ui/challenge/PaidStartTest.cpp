@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "pay/Purse.h"
 #include "service/GameSecrets.h"
@@ -203,6 +205,85 @@ TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
         EXPECT_EQ(account.value("stageWins", service::Json::object()).value("7", 0), 2) << "its victory paid";
     });
 }
+
+// The day's second start, the paid one, refused by the service in each of its forms: the player reads the service's
+// words, or that the request failed where it gave none, and never the network's; the battle does not begin and the
+// service took no gold.
+class RefusedPaidStart : public PaidStart, public testing::WithParamInterface<support::Answer> {};
+
+TEST_P(RefusedPaidStart, IsToldInTheServicesWords) {
+    reachTheStoryMenu();
+    play(steps("challenge.play"));
+    const int64_t before = goldAtTheService();
+    play(steps("ember-gauntlet.play"));
+    support::answerWith(service(), "/userStartGKInfo2024", GetParam());
+    support::Told told(support::Told::Looking::EveryTick);
+    play(R"(tap n28/n47 text Brisa
+        tap n28/n47 text Corwen
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        wait 120)");
+    support::answerNormally(service(), "/userStartGKInfo2024");
+    ASSERT_EQ(service().received("/userStartGKInfo2024").size(), 2u) << "the free start and the refused one";
+    const std::string expected = support::refusalWordsOf(GetParam()).value_or(LL("qingqiushibai"));
+    EXPECT_EQ(told.count(expected), 1) << fmt::format("{}", fmt::join(told.words(), " | "));
+    for (const std::string& words : support::networkWords()) EXPECT_EQ(told.count(words), 0) << words;
+    play("expect not awaits orders\nexpect n28/n49");
+    EXPECT_EQ(goldAtTheService(), before);
+    EXPECT_EQ(history->GetGold(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRefusal, RefusedPaidStart,
+                         testing::Values(support::Answer::Refusal, support::Answer::RefusalInMessage,
+                                         support::Answer::RefusalWithoutWords),
+                         [](const auto& info) { return support::nameOf(info.param); });
+
+// The stage's read of its rewarded starts answered by a page or no answer as the stage shows: Start does not begin an
+// unregistered battle, whose victory would pay nothing. It reads again, tells the player while that read fails too,
+// and once the read comes, the start is registered with the service and its victory pays.
+class StartAfterAFailedRead : public PaidStart, public testing::WithParamInterface<support::Answer> {};
+
+TEST_P(StartAfterAFailedRead, WaitsForTheReadAndPays) {
+    reachTheStoryMenu();
+    support::answerWith(service(), "/getUserStartGKInfo2024", GetParam());
+    play(steps("ember-gauntlet.play") + R"(
+        wait 120
+        if "Button_qd" tap Button_qd
+        wait 10
+        tap n28/n47 text Brisa
+        tap n28/n47 text Corwen
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        wait 120)");
+    play("expect not awaits orders");
+    EXPECT_TRUE(service().received("/userStartGKInfo2024").empty()) << "no start without the read";
+    EXPECT_EQ(service().received("/getUserStartGKInfo2024").size(), 2u) << "Start read again";
+    const std::string failed = support::refusalWordsOf(GetParam()).value_or(LL("wangluocuowuqingchongshi"));
+    play("expect text \"" + failed + "\"");
+
+    support::answerNormally(service(), "/getUserStartGKInfo2024");
+    play(R"(if "Button_qd" tap Button_qd
+        wait 10
+        tap n28/n49
+        wait 30
+        if "text \"weaker than this battle\"" tap btn_queDing
+        until "awaits orders" if "awaits talk" tap 675 300
+        wait 30)");
+    EXPECT_EQ(service().received("/userStartGKInfo2024").size(), 1u) << "the start, registered";
+    play(steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
+         "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30");
+    int64_t wins = 0;
+    service().withStore(
+        [&wins](service::Store& store) { wins = store.accounts()[qvData->playerToken]["stageWins"].value("7", 0); });
+    EXPECT_EQ(wins, 1) << "its victory paid";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, StartAfterAFailedRead,
+                         testing::Values(support::Answer::ErrorPage, support::Answer::Portal, support::Answer::TimeOut,
+                                         support::Answer::Refusal),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(EveryAnswer, PaidStartAgain,
                          testing::Values(support::Answer::Lost, support::Answer::Overdue, support::Answer::TimeOut,

@@ -248,7 +248,7 @@ void DispatchScreenImpl_yv::startGame() {
             GlobalPrompt::showGlobalPrompt(LL("sortie_offline"));
             return startGameExec();
         }
-        GlobalPrompt::showGlobalPrompt(answer.isRefusal() ? answer.err_msg : LL("wangluocuowuqingchongshi"));
+        stage_start::tellNotStarted(answer);
     }));
 }
 

@@ -21,6 +21,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "state/History.h"
+#include "ui/common/GlobalPrompt.h"
 
 using nlohmann::json;
 
@@ -167,8 +168,10 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         if (&exchange == &kRegister && (reply.code() == 1 || !online::refusedByTheService(reply)))
             readWhatTheStartTook(stage);
         info.reached = reply.reached();
-        // Why a start was turned down, in the words of every refusal: never an empty word.
-        info.err_msg = online::refusalWords(reply, LL("wangluocuowuqingchongshi"));
+        // Why a start was turned down, in the words of every refusal of the service's, whatever its code: never an
+        // empty word, nor the network's for a refusal.
+        info.err_msg = online::refusalWords(
+            reply, LL(online::refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
         if (exchange.issuesSign(reply)) info.sign = js::getString(messageOf(reply), "sign").substr(0, kLongestSign);
         done(info);
     };
@@ -194,6 +197,11 @@ void registerStart(int stage, int bossId, const Callback& done) {
 
 void keepSign(const StageStartInfo& answer) {
     if (answer.sign) history->reward_name = *answer.sign;
+}
+
+void tellNotStarted(const StageStartInfo& answer) {
+    if (!answer.reached) return online::sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(answer.err_msg);
 }
 
 bool checkSceneIsWard() {

@@ -27,6 +27,8 @@ struct StageStartInfo {
     bool isRefusal() const { return status <= kRefused && status >= kLastRefusal; }
 
     int status = kUnknown;
+    /// What the player reads of an exchange that came to no yes: the service's words where it refused, the game's word
+    /// that the request failed where it refused without any, and the network's where no answer of the service came.
     std::string err_msg;
     /// The sign that the answer issues for the battle's reward request, cut to what a save holds.
     std::optional<std::string> sign;
@@ -58,6 +60,9 @@ void getRewardInfoBeforeStartOf(int stage, Callback done);
 
 /// Keeps the answer's sign, if it issued one, for the battle's reward request.
 void keepSign(const StageStartInfo& answer);
+/// Tells the player why a start was not granted: that the network is needed where nothing reached the service, else
+/// the answer's `err_msg`.
+void tellNotStarted(const StageStartInfo& answer);
 
 /// Whether the stage takes the newer forms.
 bool checkSceneIsWard();
