@@ -330,7 +330,6 @@ const Walked kPlayersRequests{
         {"/downloadsavefile/", kCloud},
         {"/uploadreplay", kCloud},
         {"/uploadsavefile", kCloud},
-        {"/enterChallengeGKReq", kFightStart},
         {"/setMwWorldBossWarStart", kFightStart},
         {"/userstartgkinfo", kFightStart},
         {"/worldboss/buyNum", kFightStart},

@@ -692,6 +692,17 @@ const PlayersRequest kPlayersRequests[] = {
               "n28\nwait 30\ntap n28/n47 text Brisa\ntap n28/n47 text Corwen",
      .tap = "tap n28/n49\nwait 30\nif \"text \\\"weaker than this battle\\\"\" tap btn_queDing",
      .close = "if \"not n28\" include {steps}/challenge-fought-out.play"},
+    // An entry of the challenge's log of passes, which the service checks before its stage opens: the Ember Gauntlet
+    // started and fought out once puts it there.
+    {.name = "ChallengePassEntry",
+     .screen = "Challenges",
+     .path = "/enterChallengeGKReq",
+     .reach = "wait-for n48/n8\nwait 10\ntap n48/n8\nwait-for n24\nwait 10\ntap n24 text \"Ember Gauntlet\"\nwait-for "
+              "n28\nwait 30\ntap n28/n47 text Brisa\ntap n28/n47 text Corwen\ntap n28/n49\nwait 30\nif \"text "
+              "\\\"weaker than this battle\\\"\" tap btn_queDing\ninclude {steps}/challenge-fought-out.play\ntap "
+              "btn_tiaoZhanGuanQia\nwait-for n48/n8\nwait 30\nexpect text No.1",
+     .tap = "tap text No.1",
+     .refusedWord = "未到开启时间！"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",
@@ -768,13 +779,15 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
         request.prepare();
         play("wait 30");
     }
-    const int pieces = support::piecesHeld();
+    int pieces = support::piecesHeld();
     std::vector<std::string> told;
     if (*request.tap == '\0') {
         support::answerWith(service(), request.path, answer);
-        told = playTelling(openingSteps() + "\n" + request.reach);
+        told = playTelling(openingSteps() + "\n" + withSteps(request.reach));
     } else {
-        play(openingSteps() + "\n" + request.reach);
+        // What the way there brought, such as a battle's victory, is the bag's before the tap.
+        play(openingSteps() + "\n" + withSteps(request.reach));
+        pieces = support::piecesHeld();
         support::answerWith(service(), request.path, answer);
         told = playTelling(request.tap);
     }

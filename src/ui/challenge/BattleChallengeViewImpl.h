@@ -25,6 +25,9 @@ class Loader;
 /// handles of the package are looked up by name where they are used.
 class BattleChallengeViewImpl : public BattleChallengeView {
 public:
+    /// The word that a group, or a stage that the service checks, is not open.
+    static constexpr const char* kNotOpenYet = "未到开启时间！";
+
     bool init() override;
     void show(bool visible) override;
     bool popView() override;

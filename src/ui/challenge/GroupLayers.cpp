@@ -26,7 +26,6 @@ using challenge::GroupState;
 
 namespace {
 
-constexpr const char* kNotOpenYet = "未到开启时间！";
 constexpr int kEntrySceneTag = 10;
 /// The watchtower's story scene.
 constexpr int kEntryScene = 4000;
@@ -111,7 +110,7 @@ void BattleChallengeViewImpl::openPassLogEntry(int gpid, int stageIndex, GroupSt
     checkStageIsInvalid(gpid, stageIndex, [this, screen, gpid, stageIndex, state] {
         if (!screen) return;
         if (stageCheckDone && state == GroupState::Open) return getStageInfoFromResponse(gpid, stageIndex);
-        GlobalPrompt::showGlobalPrompt(kNotOpenYet);
+        GlobalPrompt::showGlobalPrompt(BattleChallengeViewImpl::kNotOpenYet);
     });
 }
 
@@ -134,7 +133,9 @@ void BattleChallengeViewImpl::updateStageGroupList() {
                 });
                 continue;
             case GroupState::ConditionsUnmet: bindClick(entry, [this, group] { showStageGroupInfo(group); }); break;
-            case GroupState::OutsideDates: bindClick(entry, [] { GlobalPrompt::showGlobalPrompt(kNotOpenYet); }); break;
+            case GroupState::OutsideDates:
+                bindClick(entry, [] { GlobalPrompt::showGlobalPrompt(BattleChallengeViewImpl::kNotOpenYet); });
+                break;
             case GroupState::OutsideHours: bindClick(entry, [group] { showGroupTime(group); }); break;
         }
         entry->setGrayed(true);
@@ -210,7 +211,9 @@ void BattleChallengeViewImpl::loadNewStageGroupList(int position, ui::Object* en
         case GroupState::ConditionsUnmet:
             bindClick(entry, [this, index] { showStageGroupInfo(js::at(labelGroups, index)); });
             break;
-        case GroupState::OutsideDates: bindClick(entry, [] { GlobalPrompt::showGlobalPrompt(kNotOpenYet); }); break;
+        case GroupState::OutsideDates:
+            bindClick(entry, [] { GlobalPrompt::showGlobalPrompt(BattleChallengeViewImpl::kNotOpenYet); });
+            break;
         case GroupState::OutsideHours:
             bindClick(entry, [this, index] { showGroupTime(js::at(labelGroups, index)); });
             break;

@@ -90,14 +90,17 @@ void BattleChallengeViewImpl::uploadUserChallengeGKPassLog(const std::string& gp
         });
 }
 
-/// The check's verdict is the service's: anything but 1 keeps the stage shut.
+/// The check's verdict is the service's: anything but 1 keeps the stage shut. A check that came to no yes is told as
+/// the player's requests are, in the service's words, that the stage is not open where it refused without any, and
+/// the network's where no answer of the service came.
 void BattleChallengeViewImpl::checkStageIsInvalid(int gpid, int gkid, std::function<void()> callback) {
     challengeForm(Endpoint::EnterChallengeGKReq)
         .add("gpid", gpid)
         .add("gkid", gkid)
         .send(lifetime.guard([this, callback = std::move(callback)](const FormReply& reply) {
-            if (!usable(reply)) return;
-            stageCheckDone = reply.status() == 1;
-            callback();
+            stageCheckDone = reply.transferred && reply.parsed && reply.status() == 1;
+            if (stageCheckDone) return callback();
+            online::sayRefused(reply,
+                               LL(online::refusedByTheService(reply) ? kNotOpenYet : "wangluocuowuqingchongshi"));
         }));
 }

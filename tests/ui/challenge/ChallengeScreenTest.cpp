@@ -75,7 +75,8 @@ TEST_F(ChallengeScreen, AStageThatTheServiceRefusesStaysShut) {
     screen.openPassLogEntry(kEmberGroup, 40, challenge::GroupState::Open);
     step(30);
     EXPECT_FALSE(screen.stageCheckDone);
-    play("expect text \"It is not open yet!\"");
+    // In the service's words.
+    play("expect text \"This stage is not open.\"");
     EXPECT_EQ(js::size(screen.stageInfoData), 0);
 
     screen.openPassLogEntry(kEmberGroup, kEmberGauntlet - 1, challenge::GroupState::Open);
