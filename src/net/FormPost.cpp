@@ -312,15 +312,17 @@ std::string refusalWords(const ServiceReply& reply, const std::string& fallback)
 }
 
 void sayRefused(const FormReply& reply, const std::string& fallback) {
-    say(reply.reached, reply.message(), fallback);
+    if (!refusedByTheService(reply)) return say(reply.reached, {}, LL("wangluocuowu"));
+    say(true, reply.message(), fallback.empty() ? LL("qingqiushibai") : fallback);
 }
 
 void sayRefused(const ServiceReply& reply, const std::string& fallback) {
-    say(reply.reached(), reply.answer().reason(), fallback);
+    sayRefused(reply, fallback, kToastSeconds);
 }
 
 void sayRefused(const ServiceReply& reply, const std::string& fallback, float seconds) {
-    say(reply.reached(), reply.answer().reason(), fallback, seconds);
+    if (!refusedByTheService(reply)) return say(reply.reached(), {}, LL("wangluocuowu"));
+    say(true, reply.answer().reason(), fallback.empty() ? LL("qingqiushibai") : fallback, seconds);
 }
 
 bool refusedByTheService(const ServiceReply& reply) {
@@ -341,11 +343,13 @@ bool refusedByTheService(const FormReply& reply) {
 }
 
 void sayNotGranted(const ServiceReply& reply) {
-    sayRefused(reply, LL(refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+    if (!refusedByTheService(reply)) return say(reply.reached(), {}, LL("wangluocuowuqingchongshi"));
+    sayRefused(reply, LL("qingqiushibai"));
 }
 
 void sayNotGranted(const FormReply& reply) {
-    sayRefused(reply, LL(refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+    if (!refusedByTheService(reply)) return say(reply.reached, {}, LL("wangluocuowuqingchongshi"));
+    sayRefused(reply, LL("qingqiushibai"));
 }
 
 }  // namespace online

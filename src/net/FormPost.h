@@ -133,8 +133,10 @@ std::string refusalWords(const nlohmann::json& reply, const std::string& fallbac
 std::string refusalWords(const FormReply& reply, const std::string& fallback = {});
 std::string refusalWords(const ServiceReply& reply, const std::string& fallback = {});
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
-/// that the network is needed, once (`sayUnreachable`); a refusal shows the service's own reason; one without a reason
-/// shows `fallback`, the game's word for it ("Network error." when empty).
+/// that the network is needed, once (`sayUnreachable`); the service's own refusal (`refusedByTheService`) shows its
+/// reason, or `fallback`, the screen's word for a refusal without one ("The request failed." when empty); any other
+/// answer, a proxy's or a portal's page or JSON that is not the service's, says that the network erred ("Network
+/// error."), whatever the screen's word, which is the service's refusal's alone.
 void sayRefused(const FormReply& reply, const std::string& fallback = {});
 /// The same for the reply of an `HttpManager` post; for as long as a reason that takes longer to read needs.
 void sayRefused(const ServiceReply& reply, const std::string& fallback = {});
@@ -145,7 +147,7 @@ bool refusedByTheService(const ServiceReply& reply);
 bool refusedByTheService(const FormReply& reply);
 /// Tells the player why a request that he made came to no yes, where the caller has no word of its own for it: the
 /// service's words where it gave some, else that the request failed where the service refused it, else that the
-/// network erred, or is needed where no peer answered.
+/// network erred and asks him to try again, or is needed where no peer answered.
 void sayNotGranted(const ServiceReply& reply);
 void sayNotGranted(const FormReply& reply);
 

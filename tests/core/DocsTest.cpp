@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "net/KeptList.h"
 #include "state/save/SaveVersion.h"
 #include "support/Paths.h"
 
@@ -73,6 +75,40 @@ TEST(Docs, TheSaveFormatNamesEveryVersionThatChangesTheLayout) {
             << match[1] << " (" << match[2] << ") has no row in the version table of docs/saves.md";
     }
     EXPECT_GT(constants, 20);
+}
+
+/// The files of the kept lists that the page leaves out, where it names the kept lists (the sentence that names
+/// `src/net/KeptList.h`) and where it names the files plain in every edition, with what to write.
+std::vector<std::string> keptListsLeftOut(const std::string& page, std::span<const KeptListName> lists) {
+    const size_t named = page.find("(`src/net/KeptList.h`)");
+    const size_t listsFrom = page.rfind(". ", named), plainFrom = page.find("Plain in every edition:");
+    const std::string listed = named == std::string::npos || listsFrom == std::string::npos
+                                   ? std::string()
+                                   : page.substr(listsFrom, named - listsFrom);
+    const std::string plain = plainFrom == std::string::npos
+                                  ? std::string()
+                                  : page.substr(plainFrom, page.find("\n\n", plainFrom) - plainFrom);
+    std::vector<std::string> found;
+    for (const KeptListName& list : lists) {
+        const std::string file = fmt::format("`{}`", list.file);
+        if (listed.find(file) == std::string::npos)
+            found.push_back(file + ": name it among the kept lists of docs/saves.md, before (`src/net/KeptList.h`)");
+        if (plain.find(file) == std::string::npos)
+            found.push_back(file + ": name it among the files plain in every edition of docs/saves.md");
+    }
+    return found;
+}
+
+// Every kept list of the register has its file on the page of the kept files, as a kept list and as a file plain in
+// every edition; a newcomer's list that the page leaves out is named.
+TEST(Docs, TheSavesPageNamesEveryKeptList) {
+    std::ifstream file(support::sourceDir() / "docs/saves.md");
+    const std::string page{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_THAT(keptListsLeftOut(page, kKeptLists), testing::IsEmpty());
+    const KeptListName lanterns[] = {{KeptListId::Count, "lantern_claims.json", "lantern_claims_damaged"}};
+    EXPECT_THAT(keptListsLeftOut(page, lanterns),
+                testing::ElementsAre(testing::StartsWith("`lantern_claims.json`: name it among the kept lists"),
+                                     testing::StartsWith("`lantern_claims.json`: name it among the files plain")));
 }
 
 }  // namespace

@@ -76,6 +76,23 @@ std::set<std::string> namesBoundTo(const std::string& code, const std::regex& wh
             if (braced && value.find(';') != std::string::npos) continue;
             if (names(value, what, bound)) bound.insert((*found)[1]);
         }
+        // A member that a constructor's list makes of it, as ": path_(keptFilePath(name))".
+        for (size_t list = code.find(": "); list != std::string::npos; list = code.find(": ", list + 2)) {
+            const size_t before = code.find_last_not_of(" \t\n", list == 0 ? 0 : list - 1);
+            if (before == std::string::npos || code[before] != ')' || (list + 2 < code.size() && code[list + 1] == ':'))
+                continue;
+            for (size_t at = list + 1;;) {
+                static const std::regex member(R"(^\s*(\w+)\s*[({])");
+                std::smatch made;
+                const std::string rest = code.substr(at, std::min<size_t>(200, code.size() - at));
+                if (!std::regex_search(rest, made, member)) break;
+                const size_t open = at + made.length() - 1, close = code_text::closing(code, open);
+                if (names(code.substr(open + 1, close - open - 1), what, bound)) bound.insert(made[1]);
+                const size_t next = code.find_first_not_of(" \t\n", close + 1);
+                if (next == std::string::npos || code[next] != ',') break;
+                at = next + 1;
+            }
+        }
         for (std::sregex_iterator found(code.begin(), code.end(), function), end; found != end; ++found) {
             if (keywords.contains((*found)[1].str())) continue;
             const size_t open = found->position() + found->length() - 1;
@@ -334,6 +351,22 @@ TEST(KeptFiles, EveryShapeOfAReadPastTheReaderIsFound) {
         {"class KeptList {\npublic:\n    explicit KeptList(std::string name) : name_(std::move(name)) {}\n"
          "    KeptFile load() const { return readKeptFile(name_); }\n\nprivate:\n"
          "    std::string name_;\n};\nKeptList list(\"payments.json\");",
+         false},
+        // A class given the file's name that makes the path in its constructor's list, or in its body.
+        {"class KeptList {\npublic:\n    explicit KeptList(std::string name) : path_(keptFilePath(name)) {}\n"
+         "    Json::Value load() const { return parse(FileUtils::readText(path_)); }\n\nprivate:\n"
+         "    std::string path_;\n};\nKeptList list(\"payments.json\");",
+         true},
+        {"class KeptList {\npublic:\n    KeptList(std::string name, int kind)\n        : kind_(kind), "
+         "path_{FileUtils::getWritablePath() + name} {}\n"
+         "    Json::Value load() const {\n        std::ifstream in(path_);\n        return parse(in);\n    "
+         "}\n\nprivate:\n"
+         "    int kind_;\n    std::string path_;\n};",
+         true},
+        {"class KeptList {\npublic:\n    explicit KeptList(std::string name) : name_(name), path_(keptFilePath(name)) "
+         "{}\n"
+         "    KeptFile load() const { return readKeptFile(name_); }\n    void store(const std::string& text) const {\n"
+         "        engine::FileUtils::writeFile(path_, text);\n    }\n\nprivate:\n    std::string name_, path_;\n};",
          false},
     };
     for (const auto& [text, found] : cases) EXPECT_EQ(keptFileReadsIn(text).empty(), !found) << text;

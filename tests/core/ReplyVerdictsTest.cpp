@@ -16,28 +16,50 @@
 // by a code of its own choosing, and a page of another peer or a refusal can read as a yes again. This check finds,
 // anywhere in src/, a callback type or a plain function that takes such a code beside JSON, or the two in a pair, and
 // a call or a value in braces that hands on a reply's code, itself or by a name bound to it, with its JSON or with
-// what the caller read out of that JSON.
+// what the caller read out of that JSON, and a value whose members the two are put into. A code is a number, a yes or
+// no, or a type that the file names so (`using Code = int;`), named as a code is (`code`, `status`, `state`, `ok`,
+// ...: `namesACode`). It leaves, by design: a number of another name beside JSON, a code and JSON kept in the members
+// of an object by two functions, and a code of a type that another file names.
 
 namespace {
 
 using code_text::codeOf;
 
-/// A function, held, pointed to or written as a lambda, whose first parameter is a number and whose second is JSON:
-/// the form `(int code, const Json::Value& reply)`, with the number's name caught in group 1.
-const std::regex kCodeBesideJson(
-    R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\(|\]\s*\()\s*(?:const\s+)?)"
-    R"((?:int|long|int32_t|int64_t|HttpManager::Code)\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
+/// The types of a code: a number, a yes or no (`bool ok`), and a name that the file gives one of them
+/// (`using Code = int;`), which `kCodeTypes` is then written with.
+constexpr const char* kCodeTypes = "int|long|int32_t|int64_t|bool|HttpManager::Code";
+
+/// A function, held, pointed to or written as a lambda, whose first parameter is a code and whose second is JSON:
+/// the form `(int code, const Json::Value& reply)`, with the code's name caught in group 1.
+std::regex codeBesideJson(const std::string& types) {
+    return std::regex(R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\(|\]\s*\()\s*(?:const\s+)?(?:)" +
+                      types + R"()\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
+}
 
 /// A plain function of the same form, declared or defined, `void onReply(int code, const Json::Value& reply);`: its
-/// parameters, the number's name caught in group 1, which the function's own name must precede.
-const std::regex kParametersOfACodeBesideJson(
-    R"(\(\s*(?:const\s+)?(?:int|long|int32_t|int64_t|HttpManager::Code)\s+(\w+)\s*,\s*(?:const\s+)?)"
-    R"((?:Json::Value|nlohmann::json|json)$)");
+/// parameters, the code's name caught in group 1, which the function's own name must precede.
+std::regex parametersOfACodeBesideJson(const std::string& types) {
+    return std::regex(R"(\(\s*(?:const\s+)?(?:)" + types +
+                      R"()\s+(\w+)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)$)");
+}
 
 /// A code and JSON together, as a pair or a tuple, which a callback's type takes.
-const std::regex kCodeAndJsonTogether(
-    R"(\b(?:pair|tuple)\s*<\s*(?:int|long|int32_t|int64_t|HttpManager::Code)\s*,\s*(?:const\s+)?)"
-    R"((?:Json::Value|nlohmann::json|json)$)");
+std::regex codeAndJsonTogether(const std::string& types) {
+    return std::regex(R"(\b(?:pair|tuple)\s*<\s*(?:)" + types +
+                      R"()\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)$)");
+}
+
+/// The types of a code in a source: `kCodeTypes`, and the names that it gives them, as `using Code = int;`.
+std::string codeTypesIn(const std::string& code) {
+    std::string types = kCodeTypes;
+    if (code.find("using") == std::string::npos && code.find("typedef") == std::string::npos) return types;
+    static const std::regex alias(
+        R"(\busing\s+(\w+)\s*=\s*(?:int|long|int32_t|int64_t|bool|std::int32_t|std::int64_t)\s*;)"
+        R"(|\btypedef\s+(?:int|long|int32_t|int64_t|bool)\s+(\w+)\s*;)");
+    for (std::sregex_iterator match(code.begin(), code.end(), alias), end; match != end; ++match)
+        types += "|" + ((*match)[1].matched ? (*match)[1] : (*match)[2]).str();
+    return types;
+}
 
 /// Whether the bracket at `open` opens the parameters of a function named before it, not those of a lambda, a
 /// function's type or a call's words.
@@ -51,11 +73,13 @@ bool opensAFunctionsParameters(const std::string& code, size_t open) {
     return !notNames.contains(code.substr(begin, end + 1 - begin));
 }
 
-/// The names of a number that says how a request ended. A number by any other name beside JSON, an index or a day,
-/// is no code.
+/// The names of a code that says how a request ended: its code or status by any of the names that callers give it,
+/// a state, and a yes or no (`ok`, `succeeded`). A number by any other name beside JSON, an index, a day or a sum of
+/// gold, is no code.
 bool namesACode(const std::string& name) {
     static const std::regex code(
-        R"(^$|^(code|status|result|rc|ret|verdict|outcome|answer\w*|repl\w*|err\w*)$|(Code|Status|Result)$)",
+        R"(^$|^(code|status|state|result|rc|ret|verdict|outcome|ok|success\w*|succeeded|failed|answer\w*|repl\w*|)"
+        R"(err\w*)$|(Code|Status|State|Result|Ok)$)",
         std::regex::icase);
     return std::regex_search(name, code);
 }
@@ -123,18 +147,26 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
     constexpr const char* kCallbackWhy =
         "a callback of a code beside JSON: hand on the ServiceReply or FormReply itself, or a result made from one "
         "that says whether the service said yes, refused or gave no answer";
-    for (std::sregex_iterator type(code.begin(), code.end(), kCodeBesideJson), end; type != end; ++type)
+    const std::string types = codeTypesIn(code);
+    const bool ownTypes = types != kCodeTypes;
+    static const std::regex kCodeBesideJson = codeBesideJson(kCodeTypes),
+                            kParametersOfACodeBesideJson = parametersOfACodeBesideJson(kCodeTypes),
+                            kCodeAndJsonTogether = codeAndJsonTogether(kCodeTypes);
+    const std::regex besideJson = ownTypes ? codeBesideJson(types) : kCodeBesideJson,
+                     parameters = ownTypes ? parametersOfACodeBesideJson(types) : kParametersOfACodeBesideJson,
+                     together = ownTypes ? codeAndJsonTogether(types) : kCodeAndJsonTogether;
+    for (std::sregex_iterator type(code.begin(), code.end(), besideJson), end; type != end; ++type)
         if (namesACode((*type)[1])) fault(type->position(), kCallbackWhy);
     // The two forms below end in the JSON's type: each is looked for only in the few words before one.
     for (size_t at = code.find("son"); at != std::string::npos; at = code.find("son", at + 1)) {
         const size_t from = at < 80 ? 0 : at - 80, to = at + 3 + (code.compare(at + 3, 7, "::Value") == 0 ? 7 : 0);
         std::smatch found;
         const std::string before = code.substr(from, to - from);
-        if (std::regex_search(before, found, kParametersOfACodeBesideJson) && namesACode(found[1]) &&
+        if (std::regex_search(before, found, parameters) && namesACode(found[1]) &&
             opensAFunctionsParameters(code, from + found.position()))
             fault(from + found.position(), kCallbackWhy);
         // Within a callback's type, as `std::function<void(std::pair<int, Json::Value>)>`.
-        if (std::regex_search(before, found, kCodeAndJsonTogether)) {
+        if (std::regex_search(before, found, together)) {
             const size_t statement = code.find_last_of(";{}", from + found.position());
             if (code.find("function", statement == std::string::npos ? 0 : statement) < from + found.position())
                 fault(from + found.position(), kCallbackWhy);
@@ -165,7 +197,10 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
     for (const auto& [at, reply] : uses) {
         const size_t open = openCallAround(code, at);
         if (open == std::string::npos) continue;
-        const std::vector<std::string> arguments = code_text::argumentsAt(code, open);
+        // A designated member of a value in braces, `.code = reply.code()`, is its value.
+        std::vector<std::string> arguments = code_text::argumentsAt(code, open);
+        static const std::regex designator(R"(^\.\s*\w+\s*=\s*)");
+        for (std::string& argument : arguments) argument = std::regex_replace(argument, designator, "");
         const auto isTheCode = [&](const std::string& argument) {
             return codeNames[reply].contains(argument) ||
                    (argument.starts_with(reply) && std::regex_match(argument.substr(reply.size()), kReadsTheCode));
@@ -184,6 +219,22 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
             fault(at,
                   "a reply's code handed on beside its JSON: hand on the reply itself, or read the JSON here by the "
                   "reply's verdict");
+    }
+    // A code and JSON put into two members of one value, `heard.status = reply.code(); heard.data = reply.body();`,
+    // which is then handed on as the two were.
+    for (const std::string& reply : replies) {
+        const std::regex codeInto(R"(\b(\w+)\s*(?:\.|->)\s*\w+\s*=\s*)" + reply +
+                                  R"(\s*(?:\.|->)\s*code\s*\(\s*\)\s*;)");
+        for (std::sregex_iterator into(code.begin(), code.end(), codeInto), end; into != end; ++into) {
+            const std::regex jsonInto("\\b" + (*into)[1].str() + R"(\s*(?:\.|->)\s*\w+\s*=([^;]*);)");
+            for (std::sregex_iterator other(code.begin(), code.end(), jsonInto); other != end; ++other)
+                if (mentionsJsonOf((*other)[1], reply)) {
+                    fault(into->position(),
+                          "a reply's code put beside its JSON in the members of one value: hand on the reply itself, "
+                          "or a result made from it that says whether the service said yes, refused or gave no answer");
+                    break;
+                }
+        }
     }
     return found;
 }
@@ -241,6 +292,27 @@ TEST(ReplyVerdicts, EveryShapeOfACodeBesideJsonIsFound) {
         {"void f(const ServiceReply& reply) {\n    const int code = reply.code();\n    if (code != 1) return;\n"
          "    log(\"{}\", code);\n    done(reply);\n}",
          false},
+        // And the shapes that slipped past before: the two put into the members of a value that is handed on, a code
+        // by another name or a yes or no beside JSON, a code of a name that the file gives its type, and the two in
+        // designated braces. A value that takes the code alone, or the JSON alone, is none.
+        {"void f(const ServiceReply& reply) {\n    Heard heard;\n    heard.status = reply.code();\n"
+         "    heard.data = reply.body();\n    done(heard);\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    auto* heard = new Heard;\n    heard->status = reply.code();\n"
+         "    heard->data = js::member(reply.body(), \"message\");\n    done(heard);\n}",
+         true},
+        {"using Done = std::function<void(int state, const Json::Value& reply)>;", true},
+        {"void onTierReply(bool ok, const Json::Value& reply);", true},
+        {"using Code = int;\nusing Done = std::function<void(Code, const Json::Value&)>;", true},
+        {"void f(const ServiceReply& reply) {\n    done({.code = reply.code(), .body = reply.body()});\n}", true},
+        {"void f(const ServiceReply& reply) {\n    const Answer answer{.status = reply.code(), .json = "
+         "reply.body()};\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    heard.status = reply.code();\n    heard.granted = true;\n"
+         "    done(heard);\n}",
+         false},
+        {"using Code = int;\nvoid visit(std::function<void(Code index, const Json::Value& row)> each);", false},
+        {"void fill(int dayIndex, const Json::Value& row);", false},
     };
     for (const auto& c : cases) EXPECT_EQ(codesBesideJsonIn(c.text).empty(), !c.found) << c.text;
 }

@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,11 +85,18 @@ struct Road {
     /// Why the service's refusal of the claim is not found told in its words among the claim's steps, where it is
     /// not: every other road is held to tell it, a new one too.
     const char* refusalWordsNotFound = nullptr;
+    /// Why an answer that is not the service's, or none, is not told in the network's words once among the claim's
+    /// steps, where it is not: every other road is held to tell it, a new one too.
+    const char* networkWordsNotFound = nullptr;
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
     *out << road.name;
 }
+
+/// Why a victory's report is not held to the network's words: it goes as its battle ends, never again, and
+/// `VictoryReportWords` holds what it tells, that goods owed come later, never a plea to try again.
+constexpr const char* kAReport = "a victory's report, which VictoryReportWords holds to its own words";
 
 /// The activity centre's lucky wheel, from the story's menu.
 constexpr const char* kTheWheel = R"(tap btn_huoDong
@@ -249,7 +257,8 @@ const Road kRoads[] = {
      .claim = "if \"Button_collect\" tap Button_collect\nwait 30",
      .leave = "key back\nwait 30",
      .herbs = 5,
-     .refusalWordsNotFound = "not yet looked into"},
+     .refusalWordsNotFound = "not yet looked into",
+     .networkWordsNotFound = "the receipt, which goes once the claim is answered, is kept and goes again by itself"},
     {.name = "MonthCardDay",
      .path = "/updateusermonthcardgift",
      .reach = kMonthCardBought.c_str(),
@@ -275,7 +284,8 @@ const Road kRoads[] = {
      .leave = kAfterTarnFord.c_str(),
      .herbs = 5,
      .claimsAgain = false,
-     .refusalWordsNotFound = "not yet looked into"},
+     .refusalWordsNotFound = "not yet looked into",
+     .networkWordsNotFound = kAReport},
     {.name = "RechargeTier",
      .path = "/updateuserpayactivitygifts",
      .reach = kBeaconDaysReached.c_str(),
@@ -412,7 +422,8 @@ const Road kRoads[] = {
      .pieces = 2,
      .variant = "newest",
      .claimsAgain = false,
-     .refusalWordsNotFound = "not yet looked into"},
+     .refusalWordsNotFound = "not yet looked into",
+     .networkWordsNotFound = kAReport},
     {.name = "BossFight",
      .path = "/setMwWorldBossWarEnd",
      .reach = kTheBossesBattle.c_str(),
@@ -420,7 +431,8 @@ const Road kRoads[] = {
      .leave = "tap view_wb_main/n27\nwait 30",
      .pieces = 6,
      .variant = "newest",
-     .claimsAgain = false},
+     .claimsAgain = false,
+     .networkWordsNotFound = kAReport},
     {.name = "BossExchange",
      .path = "/buyCurrencyShop",
      .reach = kTheBossesSupplies,
@@ -440,7 +452,8 @@ const Road kRoads[] = {
      .variant = "oldest",
      .collect = kOffersCollectAll,
      .tappedToTheMenu = true,
-     .claimsAgain = false},
+     .claimsAgain = false,
+     .networkWordsNotFound = kAReport},
     {.name = "OlderBossSweep",
      .path = "/worldboss/saodang",
      .reach = "tap Button_boss\nwait-for button_saodang\nwait 50",
@@ -546,6 +559,23 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
             }
         }
         EXPECT_TRUE(told) << "the service's words: " << support::kRefusalWords;
+    } else if (answer != Answer::Refusal && !road.networkWordsNotFound) {
+        // An answer that came is told in no word of the network's; one that is not the service's, or none, is told in
+        // the network's words, once, as a request of the player's is: a claim that says nothing then leaves the player
+        // tapping a button that does nothing.
+        std::vector<std::string> told;
+        {
+            support::Told watching(support::Told::Looking::EveryTick);
+            play(road.claim);
+            told = watching.words();
+        }
+        RecordProperty("told", fmt::format("{}", fmt::join(told, " | ")));
+        const std::vector<std::string> network = support::networkWords();
+        const auto ofTheNetwork = std::ranges::count_if(
+            told, [&network](const std::string& words) { return std::ranges::find(network, words) != network.end(); });
+        EXPECT_EQ(ofTheNetwork, answer == Answer::Late ? 0 : 1)
+            << "the network's words, once, where the service's answer did not come: "
+            << fmt::format("{}", fmt::join(told, " | "));
     } else {
         play(road.claim);
     }

@@ -265,19 +265,6 @@ TEST_F(GameHall, AVerifiedIdentityLetsHaltedPlayGoOn) {
     EXPECT_EQ(service().received("/2019/bscheck")[0].field("name"), "TGkgU2k=");
 }
 
-TEST_F(GameHall, AJsonPostHearsTheParsedAnswerOrNothing) {
-    std::vector<std::pair<bool, Json>> heard;
-    const auto note = [&](bool ok, const Json& answer) { heard.emplace_back(ok, answer); };
-    hall::hallPostJson(settings::url(settings::kUpdateHost, "/checkupdate"), {{"package_name", "unknown"}}, note);
-    hall::hallPostJson(settings::url(settings::kUpdateHost, "/nowhere"), Json::object(), note);
-    step(3);
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_TRUE(heard[0].first);
-    EXPECT_EQ(heard[0].second["status"], 101);
-    EXPECT_FALSE(heard[1].first);
-    EXPECT_TRUE(heard[1].second.is_null());
-}
-
 TEST_F(GameHall, AModuleLoginWhoseAnswerCannotBeReadCanBeAskedForAgain) {
     acceptAndOpenTheModule();
     download();

@@ -39,20 +39,4 @@ std::string hallForm() {
            "&version=" + statGetDeviceParams(StatDeviceParamType::VersionName);
 }
 
-void hallPostJson(const std::string& url, const nlohmann::json& body,
-                  std::function<void(bool ok, const nlohmann::json& answer)> callback) {
-    engine::HttpRequest request;
-    request.method = engine::HttpRequest::Method::Post;
-    request.url = url;
-    request.headers = {"Content-Type:application/json"};
-    request.body = js::dump(body);
-    engine::log::debug("{}", request.body);
-    engine::HttpClient::send(std::move(request), [callback = std::move(callback)](const engine::HttpResponse& answer) {
-        engine::log::debug("Callback {} {}", answer.code, answer.body);
-        nlohmann::json parsed;
-        if (answer.succeeded() && js::parse(answer.body, parsed)) return callback(true, parsed);
-        callback(false, nullptr);
-    });
-}
-
 }  // namespace hall

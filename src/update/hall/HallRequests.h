@@ -22,8 +22,4 @@ std::string hallForm();
 /// whether it was: anything else leaves those of an earlier run.
 bool storeHallSettings(const engine::HttpResponse& answer);
 
-/// Posts the object as JSON; the answer is parsed when the transfer succeeded, and null otherwise.
-void hallPostJson(const std::string& url, const nlohmann::json& body,
-                  std::function<void(bool ok, const nlohmann::json& answer)> callback);
-
 }  // namespace hall

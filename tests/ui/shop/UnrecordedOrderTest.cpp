@@ -34,9 +34,9 @@ protected:
 TEST_F(UnrecordedOrder, SaysWhyNoPaymentOpensAndTheNextBuyPays) {
     chooseTheElixirs();
     const int before = history->getConsumeGoodNum(kElixir);
-    // A refusal says the service's own reason, and one without a reason the game's word.
+    // A refusal says the service's own reason, and an answer that is not the service's the network's words.
     for (const auto& [fault, said] : {std::pair{Fault::ServerError, std::string("failing on request")},
-                                      std::pair{Fault::Garbage, LL("wangluocuowuqingchongshi")}}) {
+                                      std::pair{Fault::Garbage, LL("wangluocuowu")}}) {
         service().setFault("/recordpayinfo2017", fault);
         play("tap btn_gouMai\nwait-for text \"" + said + "\"");
         play("wait 20\nexpect not text \"A test payment\"");

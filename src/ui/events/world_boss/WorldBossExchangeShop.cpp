@@ -16,7 +16,6 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
-#include "ui/common/CommonPopScreen.h"
 #include "ui/common/CountButtons.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
@@ -238,9 +237,9 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
             // so, and its goods then wait to be collected as every purchase's do.
             if (!reply.transferred || !reply.parsed)
                 Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
-            if (!reply.parsed)
-                return CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("goumaishibai"),
-                                                                              CommonPopScreen::TYPE_CONFIRM, {});
+            // What is not the service's answer is told in the network's words, and a purchase's failure only where
+            // the service turned it down.
+            if (!online::refusedByTheService(reply)) return online::sayRefused(reply);
             if (!reply.transferred) {
                 const Json::Value& error = reply.refusal.isObject() ? reply.refusal : reply.json;
                 const bool told = error.isObject() && error["code"].isInt() && error["error"].isString();

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kChallengeTag = 21, kSwept = 1, kSweepRefused = -1;
+constexpr int kChallengeTag = 21, kSwept = 1;
 constexpr double kHpSplit = 2'100'000'000.0;
 constexpr size_t kMostUnitText = 63;
 constexpr float kRefreshEvery = 10.0f, kLastToastSeconds = 0.2f;
@@ -134,14 +134,14 @@ void WorldBossView::sweep() {
     if (worldBossData->getLeftTime() <= 0) return endOfEvent(0);
     worldBossData->saodang(1, [view = engine::Ref<WorldBossView>(this)](const ServiceReply& reply) {
         const int status = js::getInt(reply.body(), "status");
-        if (status == kSweepRefused) return online::sayRefused(reply, LL("wb_sweep_refused"));
+        // Anything but the sweep is told: the service's refusal in its words, and what is not its answer in the
+        // network's.
+        if (status != kSwept) return online::sayRefused(reply, LL("wb_sweep_refused"));
         // What the service gives is fetched whether or not the screen still shows: it owes the mall's goods until
         // their receipts come, so that a sweep whose answer was lost loses none.
-        if (status == kSwept) {
-            for (const nlohmann::json& reward : js::getArray(reply.body(), "rewardList"))
-                owed_receipts::fetchReward(js::getInt(reward, "itemID"), js::getInt(reward, "itemNum"), "worldboss");
-            qvData->getPlayerCreditsItemList();
-        }
+        for (const nlohmann::json& reward : js::getArray(reply.body(), "rewardList"))
+            owed_receipts::fetchReward(js::getInt(reward, "itemID"), js::getInt(reward, "itemNum"), "worldboss");
+        qvData->getPlayerCreditsItemList();
         if (!view->worldBossData) return;
         view->worldBossData->refreshWorldBoss(view->worldBossData->getCurBossID(), [view](double) { view->onShow(); });
     });
