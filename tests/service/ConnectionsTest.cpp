@@ -47,12 +47,15 @@ constexpr auto kFastTrickle = std::chrono::milliseconds(200);
 /// A socket connected to the service on loopback; closed with the object.
 class Connection {
 public:
-    explicit Connection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    /// From `from`, an address of loopback.
+    explicit Connection(int port, uint32_t from = INADDR_LOOPBACK) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(from);
+        const bool bound = ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         address.sin_port = htons(static_cast<uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        connected_ = bound && ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
     ~Connection() { ::close(socket_); }
     Connection(const Connection&) = delete;
@@ -379,9 +382,10 @@ std::string bodyOf(const std::string& reply) {
 // memory of the service stays near what it was, each reader that it takes gets the save as it was asked for, whole,
 // though it is replaced meanwhile (or as much of it as it read, if a loaded machine held it longer than the service
 // waits), and those beyond as many as it reads at once, of all accounts and of one, are refused at once, so that
-// another client's login is still answered while the others read.
+// another client's login is still answered while the others read. The accounts read from five addresses, each of
+// which may hold a quarter of the places.
 TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCalls) {
-    constexpr int kAccounts = 17, kReadersOfEach = 18, kMostAtOnce = 64, kMostOfAnAccount = 4;
+    constexpr int kAccounts = 17, kReadersOfEach = 18, kMostAtOnce = 64, kMostOfAnAccount = 4, kAddresses = 5;
     constexpr size_t kSaveBytes = 3 << 20;
     std::vector<std::string> tokens;
     service.withStore([&](service::Store& store) {
@@ -424,7 +428,8 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
         std::vector<std::jthread> readers;
         for (size_t reader = 0; reader < replies.size(); ++reader)
             readers.emplace_back([&, reader] {
-                const Connection connection(portOf(service.address()));
+                const Connection connection(portOf(service.address()),
+                                            INADDR_LOOPBACK + 1 + reader % kAccounts % kAddresses);
                 connection.send(request(tokens[reader % kAccounts]));
                 // A piece every tenth of a second, well within the time that the service waits for a reader.
                 // One that comes while every worker is busy may be closed unanswered, as the service makes room.
@@ -573,12 +578,13 @@ TEST_F(Connections, TheMemoryOfLargeBodiesGoesBackOnceTheirCallsAreDone) {
 
 // A module of the hall goes out from its file a piece at a time, as a cloud save does, so that a download holds no
 // copy of it: the service's memory grows by no part of the module's size, and the bytes are those that the update
-// check named.
+// check named. It goes to an account of the service's own.
 TEST(HallPackages, GoOutFromTheirFileAsTheClientReadsThem) {
     const support::TempDir folder;
     service::Service service({folder.path() / "service", support::contentDir("hall"), service::gameSecrets(),
                               [] { return int64_t{1'748'865'600}; }});
     ASSERT_TRUE(service.start()) << service.fault();
+    service.withStore([](service::Store& store) { store.addAccount("player", service::Json::object()); });
     httplib::Client client(service.address());
     client.set_read_timeout(120);
     const std::string module = "com.example.lanternmarch";
@@ -597,7 +603,7 @@ TEST(HallPackages, GoOutFromTheirFileAsTheClientReadsThem) {
         std::FILE* file = std::fopen(received.c_str(), "wb");
         ASSERT_NE(file, nullptr);
         const httplib::Result downloaded =
-            client.Get(update.value("file_2", ""),
+            client.Get(update.value("file_2", ""), {{"token", "player"}},
                        [&](const char* bytes, size_t length) { return std::fwrite(bytes, 1, length, file) == length; });
         std::fclose(file);
         ASSERT_TRUE(downloaded);

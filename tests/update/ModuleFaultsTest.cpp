@@ -1,6 +1,11 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -106,6 +111,65 @@ private:
     std::set<std::thread::id> started_;
     bool goingOn_ = false;
     std::vector<std::jthread> holders_;
+};
+
+/// Downloads of the module that one client keeps reading from its own address, a piece a tenth of a second, each
+/// under the token that it names, until they are let go: as long as they read, the service holds their places.
+class SlowReaders {
+public:
+    SlowReaders(const std::string& from, const std::string& service, const std::string& path,
+                const std::vector<std::string>& tokens)
+        : answers_(tokens.size()) {
+        const int port = std::stoi(service.substr(service.rfind(':') + 1));
+        for (size_t reader = 0; reader < tokens.size(); ++reader)
+            readers_.emplace_back([=, this](std::stop_token stop) {
+                const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                ::inet_pton(AF_INET, from.c_str(), &address.sin_addr);
+                const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+                address.sin_port = htons(static_cast<uint16_t>(port));
+                ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+                std::string answer = "-";
+                if (bound && ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                    const std::string request =
+                        fmt::format("GET {} HTTP/1.1\r\nHost: 127.0.0.1\r\ntoken: {}\r\nConnection: close\r\n\r\n",
+                                    path, tokens[reader]);
+                    ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+                    std::string piece(64 << 10, '\0');
+                    for (ssize_t got = 0;
+                         !stop.stop_requested() && (got = ::recv(socket, piece.data(), piece.size(), 0)) > 0;) {
+                        if (answer == "-") answer = piece.substr(0, piece.find("\r\n"));
+                        answered(reader, answer);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    }
+                }
+                answered(reader, answer);
+                ::close(socket);
+            });
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::ranges::none_of(answers_, [](const std::string& answer) { return answer.empty(); });
+        });
+    }
+    /// How many the service is sending their package to.
+    size_t held() const {
+        const std::scoped_lock lock(mutex_);
+        return std::ranges::count(answers_, std::string("HTTP/1.1 200 OK"));
+    }
+
+private:
+    void answered(size_t reader, const std::string& answer) {
+        const std::scoped_lock lock(mutex_);
+        if (!answers_[reader].empty()) return;
+        answers_[reader] = answer;
+        changed_.notify_all();
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> answers_;
+    std::vector<std::jthread> readers_;
 };
 
 /// A visitor's login, as the game sends it: the new account's token.
@@ -453,6 +517,50 @@ TEST_F(ModuleFaults, EachPlayersDownloadHasItsOwnPlaceAndABusyServiceIsToldAsOne
     }
     EXPECT_EQ(UserDefault::getInt(kModule), 1);
     EXPECT_EQ(digestsBelow(folder()), installed);
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
+// A place among the downloads is given to a token of the service's own, four an account and sixteen an address: one
+// client that keeps reading 64 downloads, under tokens that it made up or under accounts of its own, holds none or
+// sixteen of them, and the player's download through the hall comes whole meanwhile, where the made-up tokens took
+// every place and the player was told that the service was busy.
+TEST_F(ModuleFaults, APlayersDownloadFindsAPlaceWhileOneClientHoldsDownloadsUnderManyTokens) {
+    acceptAndOpenTheModule();
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("file_2")) << real;
+    const std::string path = real["file_2"];
+    std::vector<std::string> madeUp, ofItsAccounts;
+    for (int reader = 0; reader < 64; ++reader) madeUp.push_back(fmt::format("made-up-{:02}", reader));
+    for (int account = 0; account < 16; ++account) {
+        const std::string token = newVisitor(service().address(), fmt::format("hoarder{}", account));
+        ASSERT_FALSE(token.empty());
+        ofItsAccounts.insert(ofItsAccounts.end(), 4, token);
+    }
+    const struct {
+        const char* what;
+        const char* from;
+        std::vector<std::string> tokens;
+        size_t held;
+    } clients[] = {
+        {"tokens made up, from the player's own address", "127.0.0.1", madeUp, 0},
+        {"its own sixteen accounts, from another address", "127.0.0.2", ofItsAccounts, 16},
+    };
+    int version = 0;
+    for (const auto& client : clients) {
+        SCOPED_TRACE(client.what);
+        // Each time the same package as a newer version, so that the hall fetches it.
+        service().setHandler("/checkupdate", [&, version = ++version](service::Call&) {
+            Json announced = real;
+            announced["patch_version"] = version;
+            return service::Reply(announced);
+        });
+        const SlowReaders theirs(client.from, service().address(), path, client.tokens);
+        EXPECT_EQ(theirs.held(), client.held);
+        download();
+        EXPECT_EQ(UserDefault::getInt(kModule), version);
+        EXPECT_EQ(service().received(path).back().header("token"), qvData->playerToken);
+    }
     upToDate();
     play("tap Button_1\nwait-for Button_ksyx");
 }

@@ -60,7 +60,7 @@ private:
     int holdPort(int port);
     void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
     Reply answer(Request request);
-    void takeReaderPlace(const std::string& token, Reply& reply);
+    void takeReaderPlace(const Call& call, Reply& reply);
     void keep(const Request& request);
     /// Checkpoints the store whenever no call has come for a while since the last: a service at rest keeps all it
     /// wrote in its database's file, which a copy of the file alone then holds.
@@ -91,11 +91,12 @@ private:
     std::deque<Request> received_;
     size_t bytesKept_ = 0;
 
-    /// The replies that are sending a file now, all and by token; a reply that is still going out outlives a stop.
+    /// The replies that are sending a file now, all, by account's token and by address; a reply that is still going
+    /// out outlives a stop.
     struct Readers {
         std::mutex mutex;
         size_t all = 0;
-        std::map<std::string, size_t> ofToken;
+        std::map<std::string, size_t> ofToken, ofAddress;
     };
     std::shared_ptr<Readers> readers_ = std::make_shared<Readers>();
 };

@@ -142,6 +142,8 @@ Reply download(Call& call) {
     name.resize(name.size() - 4);
     const auto& listed = modules(call);
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) throw Refusal(kNotFound, "no such package");
+    // A place among the downloads is an account's: a token that the service never gave out gets none.
+    call.account();
     std::FILE* opened = std::fopen(package(call, name).file.c_str(), "rb");
     if (!opened) throw Refusal(kServerError, "cannot read the package");
     return Reply::fromFile(std::shared_ptr<std::FILE>(opened, &std::fclose));
