@@ -22,7 +22,7 @@ public:
             if (linked)
                 fs::copy(module.path(), path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
             package = module.path().filename().string();
-            recorded = module_package::writeRecord(path.string());
+            recorded = module_package::writeRecord(path.string(), 1);
             return;
         }
     }

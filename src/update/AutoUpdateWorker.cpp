@@ -109,6 +109,15 @@ std::string AutoUpdateWorker::moduleFolder(const std::string& package) {
     return FileUtils::getWritablePath() + "games/" + package;
 }
 
+int AutoUpdateWorker::installedVersion(const std::string& package) {
+    if (!engine::UserDefault::getString(package).empty()) return engine::UserDefault::getInt(package);
+    const std::optional<int> recorded = module_package::recordedVersion(moduleFolder(package));
+    if (!recorded) return 0;
+    engine::log::warn("the settings keep no version of {}: its folder holds version {}", package, *recorded);
+    engine::UserDefault::setInt(package, *recorded);
+    return *recorded;
+}
+
 void AutoUpdateWorker::checkUpdate() {
     if (!delegate_ || inProgress_) return;
     if (!gameHallConst || !gameHallConst->EnableGameHallMode || delegate_->getDownloadType() != kModuleDownload) return;
@@ -148,7 +157,7 @@ void AutoUpdateWorker::onCheckAnswer(const engine::HttpResponse& response, const
         return report(kCheckFailed);
     // The name becomes folders that are replaced, so it must be one plain folder name.
     if (!isPlainName(package)) return report(kCheckFailed);
-    if (js::asInt(version) <= engine::UserDefault::getInt(package)) return report(0);
+    if (js::asInt(version) <= installedVersion(package)) return report(0);
 
     // A package has bytes; a size of none cannot be held to what arrives.
     const int64_t bytes = js::asInt64(size, -1);
@@ -247,8 +256,8 @@ void AutoUpdateWorker::install(const std::string& archive) {
             if (unpacked->fault.empty() && installedFolder.empty())
                 unpacked->otherGame = module_package::listedFault(fresh, listedGame);
             // The record of the files is made from what was unpacked, before anything can change it.
-            unpacked->recorded =
-                unpacked->fault.empty() && unpacked->otherGame.empty() && module_package::writeRecord(fresh);
+            unpacked->recorded = unpacked->fault.empty() && unpacked->otherGame.empty() &&
+                                 module_package::writeRecord(fresh, package.version);
         },
         [this, alive = alive_, unpacked, package, folder, fresh] {
             if (!*alive) return;

@@ -64,6 +64,10 @@ public:
 
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);
+    /// The version of the module that is installed, 0 for none: as the hall's settings keep it under the package's
+    /// name, or, where they keep nothing, as they do once they are lost, as its folder's record was written, which is
+    /// kept in the settings again.
+    static int installedVersion(const std::string& package);
     /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made.
     static void tidyModuleFolders();
     /// The string that tells the player why the last download installed nothing.

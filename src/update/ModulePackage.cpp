@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr std::string_view kTableFolders[] = {"json/", "jsonMap/"};
 constexpr std::string_view kSceneFolder = "Scenes/";
 constexpr std::string_view kTableSuffix = ".json", kSceneSuffix = ".eex_new";
 constexpr char kNoDigest = '-';
+/// The version of a module whose record an older hall wrote, without one: the least that counts as installed.
+constexpr int kVersionOfAnOlderRecord = 1;
 
 std::string pathIn(const std::string& folder, std::string_view file) {
     return folder + "/" + std::string(file);
@@ -143,6 +146,12 @@ std::vector<std::string> dataOf(const std::string& folder, const std::string& ga
     return files;
 }
 
+/// The record's first line: the count of the files, and the version installed, which an older record leaves out.
+struct RecordHead {
+    int64_t count = -1;
+    int version = kVersionOfAnOlderRecord;
+};
+
 /// A line of the record.
 struct RecordedFile {
     int64_t size = 0;
@@ -164,6 +173,18 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     }
     if (!text.empty()) lines.clear();
     return lines;
+}
+
+std::optional<RecordHead> recordHead(std::string_view line) {
+    RecordHead head;
+    const size_t blank = line.find(' ');
+    if (!readNumber(line.substr(0, blank), head.count) || head.count < 0) return std::nullopt;
+    if (blank == line.npos) return head;
+    int64_t version = 0;
+    if (!readNumber(line.substr(blank + 1), version) || version < 1 || version > std::numeric_limits<int>::max())
+        return std::nullopt;
+    head.version = static_cast<int>(version);
+    return head;
 }
 
 std::optional<RecordedFile> recordedFile(std::string_view line) {
@@ -217,13 +238,14 @@ std::string listedFault(const std::string& folder, const std::string& gameName) 
                        gameName);
 }
 
-// One line of the count of files, then one a file: its size, its SHA-256 or '-', and its path below the folder.
-bool writeRecord(const std::string& folder) {
+// One line of the count of files and the version, then one a file: its size, its SHA-256 or '-', and its path below
+// the folder.
+bool writeRecord(const std::string& folder, int version) {
     const auto features = featuresOf(folder);
     const std::optional<std::string> game = features ? baked_game::gameFolder(*features) : std::nullopt;
     if (!game) return false;
     const std::vector<std::string> files = filesBelow(folder, "GameResources/");
-    std::string record = fmt::format("{}\n", files.size());
+    std::string record = fmt::format("{} {}\n", files.size(), version);
     for (const std::string& path : files) {
         std::string digest(1, kNoDigest);
         if (isData(path, *game)) {
@@ -243,9 +265,8 @@ std::optional<std::string> recordFault(const std::string& folder) {
     const auto record = FileUtils::readText(recordPath);
     std::vector<std::string_view> lines;
     if (record) lines = linesOf(*record);
-    int64_t count = -1;
-    if (lines.empty() || !readNumber(lines.front(), count) || count != static_cast<int64_t>(lines.size()) - 1)
-        return damaged;
+    const std::optional<RecordHead> head = lines.empty() ? std::nullopt : recordHead(lines.front());
+    if (!head || head->count != static_cast<int64_t>(lines.size()) - 1) return damaged;
 
     // A record checks what it lists: one without the files that a start reads first checks nothing that matters.
     std::vector<std::string> unlisted = {std::string(baked_game::kFeatureFile)};
@@ -268,6 +289,13 @@ std::optional<std::string> recordFault(const std::string& folder) {
         if (!bytes || sha256Hex(*bytes) != recorded->digest) return path + " is not as it was installed";
     }
     return std::string();
+}
+
+std::optional<int> recordedVersion(const std::string& folder) {
+    const auto record = FileUtils::readText(pathIn(folder, kRecordFile));
+    if (!record) return std::nullopt;
+    const std::optional<RecordHead> head = recordHead(std::string_view(*record).substr(0, record->find('\n')));
+    return head ? std::optional(head->version) : std::nullopt;
 }
 
 }  // namespace module_package

@@ -23,10 +23,15 @@ std::string fault(const std::string& folder, const std::string& package, const s
 /// module's name would stand in its place and have every genuine version refused as another game.
 std::string listedFault(const std::string& folder, const std::string& gameName);
 
-/// Writes the folder's record of its files: the size of each, and the digest of those that the game reads as data,
-/// which a byte changed spoils without changing their size. It touches nothing but files, so it may run on a task of
-/// the pool. False when the folder holds no feature table or the record could not be written.
-bool writeRecord(const std::string& folder);
+/// Writes the folder's record of its files, as the module's `version`: the size of each, and the digest of those that
+/// the game reads as data, which a byte changed spoils without changing their size. It touches nothing but files, so it
+/// may run on a task of the pool. False when the folder holds no feature table or the record could not be written.
+bool writeRecord(const std::string& folder, int version);
+
+/// The version that the folder's record was written as, by which an installed module is known from its own folder
+/// when the hall's settings are lost: 1 for a record of an older hall, which kept none; nothing for a folder with no
+/// record or one whose count of files does not read.
+std::optional<int> recordedVersion(const std::string& folder);
 
 /// Why the folder no longer holds what its record says, in words that name the file; empty when it does. Null when it
 /// has no record, as a module installed before the hall kept one.

@@ -85,9 +85,10 @@ const RefusedPackage kRefused[] = {
 constexpr const char* kPackagePath = "/modules/whole.zip";
 const std::string kToTheModule = "wait 10\ntap com.example.lanternmarch/Image\nwait 10\n";
 
-class RefusedUpdate : public testing::TestWithParam<RefusedPackage> {
+/// The game's own program on a data folder of its own, against a stand-in service that is its update host too.
+class HallAndHost : public testing::Test {
 protected:
-    RefusedUpdate() { EXPECT_TRUE(host.start()) << host.fault(); }
+    HallAndHost() { EXPECT_TRUE(host.start()) << host.fault(); }
 
     fs::path installed() const { return data.path() / "games" / kModule; }
     /// The game's own program on the data folder, against the stand-in service and update host.
@@ -112,21 +113,27 @@ protected:
     }
     size_t fetched() const { return host.received(kPackagePath).size(); }
 
+    /// Version 1 installed, and version 2 as this package refused.
+    void installAndRefuse(const RefusedPackage& package) {
+        run("wait 10\ntap Button_dl\nwait 5\n" + kToTheModule +
+            "tap Button_1\nwait-for text Download\ntap text Download\nwait-for text Start");
+        announce(package);
+        run(kToTheModule + "tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\n" +
+            "wait-for Button_gengxin\nexpect errorMessage\ntap Button_1\nwait-for Button_ksyx");
+    }
+
     support::TempDir data, made, hostData;
     service::Service host{{hostData.path(), support::contentDir("hall"), service::gameSecrets()}};
 };
+
+class RefusedUpdate : public HallAndHost, public testing::WithParamInterface<RefusedPackage> {};
 
 // While the host goes on offering a version 2 that the hall refused, the version installed plays: the refusal is told
 // once, Start then reaches version 1's title at once in the same run and in the next process, and the package is
 // fetched once, where every Start showed the update's tip again and each Download fetched and refused it anew.
 TEST_P(RefusedUpdate, StartPlaysVersionOneInTheSameRunAndTheNext) {
-    run("wait 10\ntap Button_dl\nwait 5\n" + kToTheModule +
-        "tap Button_1\nwait-for text Download\ntap text Download\nwait-for text Start");
+    installAndRefuse(GetParam());
     const auto versionOne = digestsBelow(installed());
-    announce(GetParam());
-
-    run(kToTheModule + "tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\n" +
-        "wait-for Button_gengxin\nexpect errorMessage\ntap Button_1\nwait-for Button_ksyx");
     EXPECT_EQ(fetched(), 1u);
     EXPECT_EQ(digestsBelow(installed()), versionOne);
     EXPECT_FALSE(fs::exists(data.path() / "games/escaped.txt"));
@@ -139,6 +146,62 @@ TEST_P(RefusedUpdate, StartPlaysVersionOneInTheSameRunAndTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedUpdate, testing::ValuesIn(kRefused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// How the hall's settings are lost: each sets the whole file aside, or finds none.
+struct SettingsLoss {
+    const char* name;
+    std::function<void(const fs::path& settings)> lose;
+};
+
+void PrintTo(const SettingsLoss& loss, std::ostream* out) {
+    *out << loss.name;
+}
+
+/// One letter of the value that follows the key changed, as by a hand that edits the file.
+void editByHand(const fs::path& settings, const std::string& key) {
+    std::string text = readWhole(settings);
+    const size_t at = text.find("<string>", text.find("<key>" + key + "</key>"));
+    ASSERT_NE(at, std::string::npos) << text;
+    char& letter = text[at + std::string_view("<string>").size()];
+    letter = letter == 'a' ? 'b' : 'a';
+    writeWhole(settings, text);
+}
+
+const SettingsLoss kLosses[] = {
+    {"TheRefusalEditedByHand",
+     [](const fs::path& settings) { editByHand(settings, std::string("refused_package_") + kModule); }},
+    {"TheVersionEditedByHand", [](const fs::path& settings) { editByHand(settings, kModule); }},
+    {"CutShort",
+     [](const fs::path& settings) {
+         const std::string text = readWhole(settings);
+         writeWhole(settings, text.substr(0, text.size() / 2));
+     }},
+    {"Gone", [](const fs::path& settings) { fs::remove(settings); }},
+};
+
+class LostSettings : public HallAndHost, public testing::WithParamInterface<SettingsLoss> {};
+
+// The hall's settings lost, while version 2 is still offered and was refused: version 1 is known from its own folder
+// and its record, listed as installed and started, and the refusal that went with the settings costs one more download
+// of version 2, after which Start plays version 1 at once, as before the loss. Version 1 was listed to download, its
+// files and saves on the disk, and no road started it.
+TEST_P(LostSettings, LeaveTheInstalledModuleStartingWithTheRefusedVersionStillOffered) {
+    installAndRefuse(kRefused[0]);
+    const auto versionOne = digestsBelow(installed());
+    GetParam().lose(data.path() / "settings.plist");
+
+    // The player reads that the settings were set aside, and the agreement again.
+    run("wait 10\nif \"view_erJi\" tap text OK\nwait 10\ntap Button_dl\nwait 5\n" + kToTheModule +
+        "expect text Start\ntap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\n" +
+        "wait-for Button_gengxin\ntap Button_1\nwait-for Button_ksyx");
+    EXPECT_EQ(fetched(), 2u);
+    run(kToTheModule + "expect text Start\ntap Button_1\nwait-for Button_ksyx\nexpect not text \"The update is\"");
+    EXPECT_EQ(fetched(), 2u);
+    EXPECT_EQ(digestsBelow(installed()), versionOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, LostSettings, testing::ValuesIn(kLosses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

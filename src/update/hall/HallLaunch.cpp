@@ -243,9 +243,8 @@ void GameHallLayer::checkUpdateCB(int code) {
         // only when the player asks for them, by the panel's Update again or, with none installed, the tip.
         const std::optional<hall::RefusedPackage> refused = hall::refusedPackage(_packageName);
         const bool offeredAgain = refused && refused->sha256 == _worker->announcedDigest();
-        if (offeredAgain && UserDefault::getInt(_packageName) > 0) {
-            engine::log::debug("{} starts with version {}, its update refused", _packageName,
-                               UserDefault::getInt(_packageName));
+        if (const int version = AutoUpdateWorker::installedVersion(_packageName); offeredAgain && version > 0) {
+            engine::log::debug("{} starts with version {}, its update refused", _packageName, version);
             return startGameWithVerify(_packageName);
         }
         // A banner goes to an installed module without its panel, and the tip is shown in that panel's layer.
@@ -254,7 +253,7 @@ void GameHallLayer::checkUpdateCB(int code) {
         if (offeredAgain) sayRefusedBefore(refused->why);
         return;
     }
-    if (const int version = UserDefault::getInt(_packageName); version > 0) {
+    if (const int version = AutoUpdateWorker::installedVersion(_packageName); version > 0) {
         engine::log::debug("{} starts with version {}", _packageName, version);
         return startGameWithVerify(_packageName);
     }
@@ -298,7 +297,8 @@ void GameHallLayer::updateResultCB(bool succeeded) {
         auto* bar = widgets::require<widgets::LoadingBar>(_detailNode, "LoadingBar_2");
         bar->setVisible(false);
         bar->setPercent(0);
-        caption->setString(LL(succeeded || UserDefault::getInt(_packageName) > 0 ? kStartCaption : kDownloadCaption));
+        caption->setString(
+            LL(succeeded || AutoUpdateWorker::installedVersion(_packageName) > 0 ? kStartCaption : kDownloadCaption));
         if (succeeded) loadIcons(0);
     }
     rememberTheDownload(succeeded);
@@ -320,7 +320,7 @@ void GameHallLayer::rememberTheDownload(bool installed) {
 
 void GameHallLayer::showUpdateAgain(const std::string& package) {
     detailPart("Button_gengxin")
-        ->setVisible(!gameHallConst->moduleInGames && UserDefault::getInt(package) > 0 &&
+        ->setVisible(!gameHallConst->moduleInGames && AutoUpdateWorker::installedVersion(package) > 0 &&
                      hall::refusedPackage(package).has_value());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/common/ScreenTools.h"
+#include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
 #include "update/hall/HallRequests.h"
 
@@ -37,7 +38,7 @@ std::string packageOf(const Json::Value& entry) {
 }
 
 bool isInstalled(const std::string& package) {
-    return UserDefault::getInt(package) > 0;
+    return AutoUpdateWorker::installedVersion(package) > 0;
 }
 
 constexpr std::string_view kBannerPrefix = "banner_";

@@ -65,7 +65,8 @@ int megabytes(int64_t bytes) {
 }
 
 bool startsWithoutDownload(const std::string& package) {
-    return engine::UserDefault::getInt(package) > 0 || engine::FileUtils::isDirectoryExist("GameResources/" + package);
+    return AutoUpdateWorker::installedVersion(package) > 0 ||
+           engine::FileUtils::isDirectoryExist("GameResources/" + package);
 }
 
 /// The module's name in the hall's settings, for one that no list has named yet, as before a first start's login; its
