@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
@@ -46,7 +48,8 @@ std::string packageAddress(const std::string& file) {
 }
 
 /// Who asks, so that the update host gives each player a place of his own among the downloads that it serves at once.
-/// Only the update host hears the account's token: an address elsewhere is a host that the game does not log in to.
+/// Only the update host hears the account's token: an address elsewhere is a host that the game does not log in to,
+/// and so is one that the update host sends the download on to, which hears no header of the request's.
 std::vector<std::string> downloadHeaders(const std::string& address) {
     const std::string host = settings::url(settings::kUpdateHost, "/");
     if (!qvData || qvData->playerToken.empty() || !address.starts_with(host)) return {};
@@ -58,11 +61,41 @@ bool isBusy(int status) {
     return status == 503 || status == 429;
 }
 
+/// A redirect that came as the answer: the download was sent on further than it is followed, or to no web address.
+bool isSentOn(int status) {
+    return status >= 300 && status < 400;
+}
+
 constexpr const char* kFreshSuffix = ".new";
 constexpr const char* kOldSuffix = ".old";
+/// What is being removed lies here, below the games folder, under no name that the hall reads.
+constexpr const char* kRemovedFolder = "games/.removed/";
 
 std::string gamesFolder() {
     return FileUtils::getWritablePath() + "games/";
+}
+
+/// Moves the folder out of its name at once, into the folder of what is being removed, and gives where it lies now,
+/// for `removeInBackground`; where it cannot be moved, its own name. Nothing for a folder that is not there.
+std::optional<std::string> setAside(const std::string& folder) {
+    if (!FileUtils::isDirectoryExist(folder)) return std::nullopt;
+    static int sequence = 0;
+    const std::string removed = FileUtils::getWritablePath() + kRemovedFolder;
+    FileUtils::createDirectory(removed);
+    std::string aside;
+    do aside = removed + std::to_string(++sequence);
+    while (FileUtils::isDirectoryExist(aside));
+    return FileUtils::renameFile(folder, aside) ? aside : folder;
+}
+
+void removeInBackground(const std::vector<std::string>& folders) {
+    const std::string removed = FileUtils::getWritablePath() + kRemovedFolder;
+    for (const std::string& folder : folders)
+        engine::TaskPool::enqueue([folder, removed] {
+            FileUtils::removeDirectory(folder);
+            // The folder of what is being removed goes too, once nothing else lies in it.
+            FileUtils::removeFile(removed);
+        });
 }
 
 /// Unpacks beside the installed folder. False, and `refusedEntry` set when an entry would land outside the folder, on a
@@ -79,11 +112,11 @@ bool unpackBeside(const std::string& archivePath, const std::string& fresh, bool
 }
 
 /// Swaps the whole new folder in, in one step where the file system can: the old one is then left under the new one's
-/// name and removed. Else it is moved aside first, and comes back when the second rename fails; a kill between the two
-/// leaves only the aside, which the next start puts back.
-bool swapIn(const std::string& fresh, const std::string& folder) {
+/// name. Else it is moved aside first, and comes back when the second rename fails; a kill between the two leaves only
+/// the aside, which the next start puts back. What is left of the old one is handed to `gone`.
+bool swapIn(const std::string& fresh, const std::string& folder, std::vector<std::string>& gone) {
     const std::string old = folder + kOldSuffix;
-    FileUtils::removeDirectory(old);
+    if (const auto left = setAside(old)) gone.push_back(*left);
     const bool hadOne = FileUtils::isDirectoryExist(folder);
     if (hadOne && engine::swapFolders(fresh, folder)) return true;
     if (hadOne && !FileUtils::renameFile(folder, old)) return false;
@@ -91,7 +124,7 @@ bool swapIn(const std::string& fresh, const std::string& folder) {
         if (hadOne) FileUtils::renameFile(old, folder);
         return false;
     }
-    FileUtils::removeDirectory(old);
+    if (const auto left = setAside(old)) gone.push_back(*left);
     return true;
 }
 
@@ -103,6 +136,10 @@ AutoUpdateWorker* AutoUpdateWorker::create() {
 
 AutoUpdateWorker::~AutoUpdateWorker() {
     *alive_ = false;
+}
+
+void AutoUpdateWorker::removeFolder(const std::string& folder) {
+    if (const auto aside = setAside(folder)) removeInBackground({*aside});
 }
 
 std::string AutoUpdateWorker::moduleFolder(const std::string& package) {
@@ -223,6 +260,7 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
         engine::log::warn("the module download failed: {}", why);
         FileUtils::removeFile(archive);
         if (!error.empty() && isBusy(status)) failureKey_ = kBusyServiceKey;
+        if (!error.empty() && isSentOn(status)) failureKey_ = kSentOnKey;
         if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(LL(failureKey_));
         return finish(false);
     }
@@ -263,6 +301,7 @@ void AutoUpdateWorker::install(const std::string& archive) {
             if (!*alive) return;
             failureKey_ = unpacked->refusedEntry ? kRefusedPackageKey : kFailedDownloadKey;
             bool installed = false;
+            std::vector<std::string> gone;
             if (unpacked->whole && !unpacked->fault.empty()) {
                 engine::log::warn("the package of {} would not play as the module: {}", package.package,
                                   unpacked->fault);
@@ -274,15 +313,19 @@ void AutoUpdateWorker::install(const std::string& archive) {
             } else if (unpacked->whole && !unpacked->recorded) {
                 engine::log::warn("the record of the files of {} could not be written", package.package);
             } else if (unpacked->whole) {
-                installed = swapIn(fresh, folder);
+                installed = swapIn(fresh, folder, gone);
             }
-            FileUtils::removeDirectory(fresh);
+            // The version swapped out, or the one refused.
+            if (const auto left = setAside(fresh)) gone.push_back(*left);
             if (installed) {
                 // Patches of the old version do not fit the new one.
-                FileUtils::removeDirectory(FileUtils::getWritablePath() + "patch_dir/" + package.package);
+                if (const auto left = setAside(FileUtils::getWritablePath() + "patch_dir/" + package.package))
+                    gone.push_back(*left);
                 engine::UserDefault::setInt(package.package, package.version);
             }
+            // The player hears of the new version, which is in place, before its old files go.
             finish(installed);
+            removeInBackground(gone);
         });
 }
 
@@ -300,6 +343,7 @@ void AutoUpdateWorker::tidyModuleFolders() {
         }
     }
     FileUtils::removeDirectory(FileUtils::getWritablePath() + kDownloadFolder);
+    FileUtils::removeDirectory(FileUtils::getWritablePath() + kRemovedFolder);
 }
 
 void AutoUpdateWorker::finish(bool succeeded) {

@@ -30,6 +30,9 @@ public:
     static constexpr const char* kRefusalKeys[] = {kRefusedPackageKey, kIncompletePackageKey, kOtherGameKey};
     /// The update host had no place for the download just now.
     static constexpr const char* kBusyServiceKey = "hall_download_busy";
+    /// The update host sent the download on beyond the redirects that are followed, or to an address that is not one
+    /// of the web.
+    static constexpr const char* kSentOnKey = "hall_download_sent_on";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -68,7 +71,12 @@ public:
     /// name, or, where they keep nothing, as they do once they are lost, as its folder's record was written, which is
     /// kept in the settings again.
     static int installedVersion(const std::string& package);
-    /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made.
+    /// Takes the folder from its name at once and removes its files on a task of the pool, as a module's thousands of
+    /// files take seconds to remove; a kill meanwhile leaves them under no name that the hall reads, and
+    /// `tidyModuleFolders` removes them at the next start.
+    static void removeFolder(const std::string& folder);
+    /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made
+    /// or half removed.
     static void tidyModuleFolders();
     /// The string that tells the player why the last download installed nothing.
     const char* failureKey() const { return failureKey_; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -21,6 +23,7 @@
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
+#include "core/Settings.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
@@ -565,6 +568,181 @@ TEST_F(ModuleFaults, APlayersDownloadFindsAPlaceWhileOneClientHoldsDownloadsUnde
     play("tap Button_1\nwait-for Button_ksyx");
 }
 
+/// An update host of the test's own on loopback, which answers as its handlers say and hears each request's token.
+class StandInHost {
+public:
+    StandInHost() {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        listening_ = std::jthread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~StandInHost() { server_.stop(); }
+    std::string address() const { return fmt::format("http://127.0.0.1:{}", port_); }
+    httplib::Server& server() { return server_; }
+    /// Notes the request's path and its token header, "-" for none.
+    void hear(const httplib::Request& request) {
+        const std::scoped_lock lock(mutex_);
+        heard_.emplace_back(request.path, request.has_header("token") ? request.get_header_value("token") : "-");
+    }
+    std::vector<std::pair<std::string, std::string>> heard() const {
+        const std::scoped_lock lock(mutex_);
+        return heard_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, std::string>> heard_;
+    std::jthread listening_;
+};
+
+/// Downloads and installs the module's newer version as the hall would, and sees what lies on the disk at the moment
+/// that the player is told of the result.
+class InstallWatcher : public AutoUpdateWorkerDelegate {
+public:
+    InstallWatcher(std::function<void()> seeTheDisk) : seeTheDisk_(std::move(seeTheDisk)) {
+        worker_->setDelegator(this);
+    }
+    void install() { worker_->checkUpdate(); }
+    std::optional<bool> result;
+
+    void checkUpdateCB(int code) override {
+        if (code > 0) return worker_->downloadUpdate();
+        result = false;
+    }
+    void updateProgressingCB(float, float) override {}
+    void updateResultCB(bool succeeded) override {
+        seeTheDisk_();
+        result = succeeded;
+    }
+    int getDownloadType() override { return AutoUpdateWorker::kModuleDownload; }
+    std::string getDownloadPackageName() override { return kModule; }
+
+private:
+    std::function<void()> seeTheDisk_;
+    engine::Ref<AutoUpdateWorker> worker_{AutoUpdateWorker::create()};
+};
+
+// The files of the version that an install replaces, and its patches, are moved from their names before the player
+// is told that the new version is in place, and removed on a task of the pool after that: the window no longer stands
+// still while thousands of files go, as it did when they were removed before the player was told.
+TEST_F(ModuleFaults, TheReplacedVersionGoesOnATaskAfterThePlayerIsToldOfTheNewOne) {
+    acceptAndOpenTheModule();
+    download();
+    const auto versionOne = digestsBelow(folder() / "GameResources");
+    const fs::path games = data.path() / "games", mark = "only_in_version_one.txt";
+    const fs::path patches = data.path() / "patch_dir" / kModule;
+    writeWhole(folder() / "GameResources" / mark, "1");
+    writeWhole(patches / "GameResources/patched.txt", "for version 1");
+    const auto marksBelow = [&](const fs::path& below, const fs::path& name) {
+        size_t found = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(below)) found += entry.path().filename() == name;
+        return found;
+    };
+    const Json real = realAnnouncement();
+    service().setHandler("/checkupdate", [real](service::Call&) {
+        Json announced = real;
+        announced["patch_version"] = 2;
+        return service::Reply(announced);
+    });
+
+    bool inPlace = false;
+    size_t aside = 0;
+    InstallWatcher watcher([&] {
+        inPlace = !fs::exists(folder() / "GameResources" / mark) && UserDefault::getInt(kModule) == 2;
+        aside = marksBelow(games, mark) + marksBelow(data.path(), "patched.txt");
+    });
+    watcher.install();
+    for (int tick = 0; tick < 3600 && !watcher.result; ++tick) step();
+    ASSERT_EQ(watcher.result, true);
+    EXPECT_TRUE(inPlace);
+    EXPECT_EQ(aside, 2u) << "the replaced version and its patches are still there as the player is told";
+    step(2);
+    EXPECT_EQ(marksBelow(games, mark) + marksBelow(data.path(), "patched.txt"), 0u);
+    EXPECT_FALSE(fs::exists(patches));
+    EXPECT_EQ(digestsBelow(folder() / "GameResources"), versionOne);
+}
+
+// An update host that answers the package with a redirect: one to another path of its own is followed with the
+// player's token, one to another host without it, and a redirect that never ends is followed five times and told in
+// words, as one to an address of another kind is, with the version installed kept. Every redirect failed as "The
+// download failed." while the download carried the token.
+TEST_F(ModuleFaults, APackageSentOnIsFollowedWithTheTokenOnlyWithinTheUpdateHost) {
+    acceptAndOpenTheModule();
+    download();
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("file_2")) << real;
+    const std::string token = qvData->playerToken;
+    const auto fetched =
+        httplib::Client(service().address()).Get(real["file_2"].get<std::string>(), {{"token", token}});
+    ASSERT_TRUE(fetched && fetched->status == 200);
+    const std::string package = fetched->body;
+
+    StandInHost host, elsewhere;
+    std::atomic<int> version = 1;
+    host.server().Post("/checkupdate", [&](const httplib::Request&, httplib::Response& answer) {
+        Json announced = real;
+        announced["patch_version"] = version.load();
+        announced["file_2"] = "/modules/next.zip";
+        answer.set_content(announced.dump(), "application/json");
+    });
+    const auto serve = [&](StandInHost& at) {
+        return [&, at = &at](const httplib::Request& request, httplib::Response& answer) {
+            at->hear(request);
+            answer.set_content(package, "application/zip");
+        };
+    };
+    host.server().Get("/moved/next.zip", serve(host));
+    elsewhere.server().Get("/next.zip", serve(elsewhere));
+    // Where the host sends the package on to, and with which status.
+    std::mutex sending;
+    std::pair<int, std::string> sentOn;
+    host.server().Get("/modules/next.zip", [&](const httplib::Request& request, httplib::Response& answer) {
+        host.hear(request);
+        const std::scoped_lock lock(sending);
+        answer.status = sentOn.first;
+        answer.set_header("Location", sentOn.second);
+    });
+    const auto sendOn = [&](int status, const std::string& to) {
+        const std::scoped_lock lock(sending);
+        sentOn = {status, to};
+    };
+    settings::set(settings::kUpdateHost, host.address());
+
+    using Heard = std::vector<std::pair<std::string, std::string>>;
+    sendOn(302, "/moved/next.zip");
+    version = 2;
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 2);
+    EXPECT_EQ(host.heard(), (Heard{{"/modules/next.zip", token}, {"/moved/next.zip", token}}));
+
+    sendOn(307, elsewhere.address() + "/next.zip");
+    version = 3;
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 3);
+    EXPECT_EQ(host.heard().back(), (Heard::value_type{"/modules/next.zip", token}));
+    EXPECT_EQ(elsewhere.heard(), (Heard{{"/next.zip", "-"}}));
+
+    const auto installed = digestsBelow(folder());
+    version = 4;
+    const struct {
+        const char* to;
+        size_t asked;  ///< of the update host
+    } notFollowed[] = {{"/modules/next.zip", 6}, {"ftp://127.0.0.1/next.zip", 1}};
+    for (const auto& sentTo : notFollowed) {
+        SCOPED_TRACE(sentTo.to);
+        const size_t before = host.heard().size();
+        sendOn(302, sentTo.to);
+        download("Start");
+        play("expect text \"" + LL(AutoUpdateWorker::kSentOnKey) + "\"");
+        shot("hall-download-sent-on");
+        EXPECT_EQ(host.heard().size() - before, sentTo.asked) << "the first request and the redirects followed";
+        EXPECT_EQ(UserDefault::getInt(kModule), 3);
+        EXPECT_EQ(digestsBelow(folder()), installed);
+    }
+}
+
 TEST_F(ModuleFaults, TheTipGivesTheSizeAsAnnouncedAndASizeOfNothingIsNoUpdate) {
     acceptAndOpenTheModule();
     const struct {
@@ -823,6 +1001,8 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
              fs::copy_options::recursive);
     writeWhole(games / (std::string(kModule) + ".new") / "GameResources/function.txt", "{\"GameName\": ");
     writeWhole(games / ".download" / (std::string(kModule) + ".zip.part"), "half a package");
+    // And the version replaced before it, half removed.
+    writeWhole(games / ".removed/1/GameResources/function.txt", "{}");
     launch();
     UserDefault::setInt(kModule, 1);
 
@@ -831,6 +1011,7 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
     EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".old")));
     EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".new")));
     EXPECT_FALSE(fs::exists(games / ".download"));
+    EXPECT_FALSE(fs::exists(games / ".removed"));
     acceptAndOpenTheModule();
     EXPECT_EQ(caption(), "Start");
     play("tap Button_1\nwait-for Button_ksyx");

@@ -220,8 +220,8 @@ std::string GameHallLayer::getGameInfo(const std::string& gamePackage) const {
 }
 
 void GameHallLayer::forgetModule(const std::string& package) {
-    FileUtils::removeDirectory(writable("games/" + package));
-    FileUtils::removeDirectory(writable("patch_dir/" + package));
+    AutoUpdateWorker::removeFolder(writable("games/" + package));
+    AutoUpdateWorker::removeFolder(writable("patch_dir/" + package));
     UserDefault::setInt(package, 0);
     UserDefault::setInt("last_package_version_" + package, 0);
 }

@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/engine/base/Immortal.h"
@@ -21,6 +23,9 @@ constexpr size_t kMaxBodySize = size_t{1} << 30;
 /// How long a peer may keep a transfer that the player can give up waiting before the screen takes touches again.
 constexpr auto kHoldOfTheScreen = std::chrono::seconds(3);
 constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
+/// Redirects that a request without a body follows; beyond them the last one is its answer.
+constexpr int kMostRedirects = 5;
+constexpr long kRedirects[] = {301, 302, 303, 307, 308};
 
 int timeoutLimit = 0;
 struct Watcher {
@@ -42,6 +47,11 @@ struct Curl {
     decltype(&curl_easy_strerror) describe;
     decltype(&curl_slist_append) appendItem;
     decltype(&curl_slist_free_all) freeList;
+    decltype(&curl_url) url;
+    decltype(&curl_url_set) urlSet;
+    decltype(&curl_url_get) urlGet;
+    decltype(&curl_url_cleanup) urlCleanup;
+    decltype(&curl_free) free;
 };
 
 const Curl* curl() {
@@ -50,8 +60,27 @@ const Curl* curl() {
                library.find("curl_easy_cleanup", c.cleanup) && library.find("curl_easy_setopt", c.setOption) &&
                library.find("curl_easy_perform", c.perform) && library.find("curl_easy_getinfo", c.getInfo) &&
                library.find("curl_easy_strerror", c.describe) && library.find("curl_slist_append", c.appendItem) &&
-               library.find("curl_slist_free_all", c.freeList) && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+               library.find("curl_slist_free_all", c.freeList) && library.find("curl_url", c.url) &&
+               library.find("curl_url_set", c.urlSet) && library.find("curl_url_get", c.urlGet) &&
+               library.find("curl_url_cleanup", c.urlCleanup) && library.find("curl_free", c.free) &&
+               c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     });
+}
+
+/// The scheme, host and port of an address, by which a redirect is told to stay on the host that the caller named:
+/// empty for an address that does not read.
+std::string originOf(const Curl& c, const std::string& address) {
+    const std::unique_ptr<CURLU, decltype(c.urlCleanup)> parsed(c.url(), c.urlCleanup);
+    if (!parsed || c.urlSet(parsed.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) return {};
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (c.urlGet(parsed.get(), part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text) return {};
+        origin.append(text).push_back(' ');
+        c.free(text);
+    }
+    std::ranges::transform(origin, origin.begin(), [](unsigned char letter) { return std::tolower(letter); });
+    return origin;
 }
 
 /// One request on a pool thread.
@@ -66,32 +95,63 @@ public:
         const Curl& c = *library;
         const std::unique_ptr<CURL, decltype(c.cleanup)> handle(c.init(), c.cleanup);
         std::unique_ptr<curl_slist, decltype(c.freeList)> headers(c.appendItem(nullptr, "Expect:"), c.freeList);
+        const std::unique_ptr<curl_slist, decltype(c.freeList)> none(c.appendItem(nullptr, "Expect:"), c.freeList);
         for (const std::string& header : request.headers) {
             if (header.find_first_of("\r\n") != header.npos) return fail("a header holds a line break");
             c.appendItem(headers.get(), header.c_str());
         }
         if (!handle) return fail("out of memory");
 
-        configure(c, handle.get(), headers.get());
-        if (const CURLcode result = c.perform(handle.get()); result != CURLE_OK) {
-            if (isCancelled()) return fail("cancelled");
-            return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : c.describe(result));
+        library_ = &c;
+        handle_ = handle.get();
+        follows_ = request.body.empty();
+        const std::string origin = originOf(c, request.url);
+        std::string address = request.url;
+        for (int redirects = 0;; ++redirects) {
+            // The caller's headers, the token among them, go to the host that it named, and to no other that it is
+            // sent on to.
+            const bool thatHost = !origin.empty() && originOf(c, address) == origin;
+            configure(c, handle.get(), address, thatHost ? headers.get() : none.get());
+            if (const CURLcode result = c.perform(handle.get()); result != CURLE_OK) {
+                if (isCancelled()) return fail("cancelled");
+                return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : c.describe(result));
+            }
+            long code = 0;
+            c.getInfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
+            response_->code = static_cast<int>(code);
+            const std::optional<std::string> next = redirectOf(code);
+            if (!next || redirects == kMostRedirects) return;
+            address = *next;
         }
-        long code = 0;
-        c.getInfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
-        response_->code = static_cast<int>(code);
     }
 
 private:
-    void configure(const Curl& c, CURL* curl, curl_slist* headers) {
+    /// Where the answer sends the request on, for a request that follows redirects: an address of http or https.
+    std::optional<std::string> redirectOf(long code) const {
+        if (!follows_ || std::ranges::find(kRedirects, code) == std::end(kRedirects)) return std::nullopt;
+        char* next = nullptr;
+        if (library_->getInfo(handle_, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !next) return std::nullopt;
+        const std::string origin = originOf(*library_, next);
+        const std::string scheme = origin.substr(0, origin.find(' '));
+        if (scheme != "http" && scheme != "https") return std::nullopt;
+        return next;
+    }
+
+    /// Whether the answer coming in sends the request on, so that its page is not the request's answer.
+    bool isRedirecting() const {
+        long code = 0;
+        library_->getInfo(handle_, CURLINFO_RESPONSE_CODE, &code);
+        return follows_ && std::ranges::find(kRedirects, code) != std::end(kRedirects);
+    }
+
+    void configure(const Curl& c, CURL* curl, const std::string& address, curl_slist* headers) {
         const HttpRequest& request = response_->request;
-        c.setOption(curl, CURLOPT_URL, request.url.c_str());
+        c.setOption(curl, CURLOPT_URL, address.c_str());
         c.setOption(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         c.setOption(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         c.setOption(curl, CURLOPT_NOSIGNAL, 1L);
-        // A redirect would hand the caller's headers, the token among them, to another host.
-        c.setOption(curl, CURLOPT_FOLLOWLOCATION, request.headers.empty() && request.body.empty() ? 1L : 0L);
-        c.setOption(curl, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are followed here, each with the headers that its host may hear.
+        c.setOption(curl, CURLOPT_FOLLOWLOCATION, 0L);
         c.setOption(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
         c.setOption(curl, CURLOPT_HTTPHEADER, headers);
         c.setOption(curl, CURLOPT_WRITEFUNCTION, &Transfer::receive);
@@ -117,6 +177,7 @@ private:
     }
 
     static size_t receive(char* data, size_t, size_t size, void* self) {
+        if (static_cast<Transfer*>(self)->isRedirecting()) return size;
         HttpResponse& response = *static_cast<Transfer*>(self)->response_;
         if (const auto& take = response.request.onData) {
             if (!take({data, size})) return 0;
@@ -150,6 +211,9 @@ private:
     }
 
     std::shared_ptr<HttpResponse> response_;
+    const Curl* library_ = nullptr;
+    CURL* handle_ = nullptr;
+    bool follows_ = false;
     curl_off_t moved_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();
     bool screenLetGo_ = false;
