@@ -7,6 +7,8 @@
 #include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "net/QvAccountState.h"
 #include "platform/widgets/Widgets.h"
 #include "screens/classic/sortie/DeploymentPreview.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int kSortieZOrder = 300;
 constexpr engine::Color3B kSeatsFull{255, 100, 100}, kSeatsFree{53, 95, 146};
 constexpr engine::Color3B kStrongEnough{0, 255, 0}, kTooWeak{255, 0, 0};
+/// The service's yes to a boss's battle.
+constexpr int kBossFightStarted = 1;
 
 struct SortTab {
     Order order;
@@ -253,6 +257,17 @@ void DispatchScreenImpl_yv::startGame() {
 }
 
 void DispatchScreenImpl_yv::startGameExec() {
+    if (history->battle_mode != BattleKind::WorldBoss) return marchOut();
+    // The boss's battle begins on the service's yes to its start: one refused or never answered is told, and the
+    // sortie stays open for another try.
+    askBossFightStart(lifetime.guard([this](const ServiceReply& reply) {
+        if (reply.code() == kBossFightStarted) return marchOut();
+        online::sayRefused(reply,
+                           LL(online::refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+    }));
+}
+
+void DispatchScreenImpl_yv::marchOut() {
     if (startSortie(roster_, bossId()))
         CloseScreen();
     else

@@ -44,6 +44,8 @@ private:
     void askForPaidRewards();
     void startGame();
     void startGameExec();
+    /// The party marches out and the screen closes.
+    void marchOut();
 
     SortieRoster roster_;
     StageStartInfo startInfo;

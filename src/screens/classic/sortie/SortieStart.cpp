@@ -1,8 +1,17 @@
 #include "screens/classic/sortie/SortieStart.h"
 
+#include <fmt/format.h>
+
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
 #include "data/ChessData.h"
+#include "data/Endpoint.h"
 #include "data/ModConst.h"
 #include "net/CommonFunc.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/SortieReports.h"
 #include "screens/classic/sortie/SortieRoster.h"
@@ -35,7 +44,6 @@ bool prepareTower() {
 
 void prepareWorldBoss() {
     if (modConst->NEW_WORLDBOSS) history->main_menu_value = 1;
-    qvData->setWorldBossStart(history->world_boss_id, history->game_scene, history->world_boss_extra);
 }
 
 void refreshGenerals() {
@@ -55,6 +63,16 @@ void refreshGenerals() {
 }
 
 }  // namespace
+
+void askBossFightStart(std::function<void(const ServiceReply& reply)> done) {
+    HttpManager* http = HttpManager::getInstance();
+    // Without a login nothing goes; a start still on its way answers for a second tap.
+    if (!http->hasToken()) return done(ServiceReply::notSent());
+    const int bossId = history->world_boss_id, stage = history->game_scene + 1, difficulty = history->world_boss_extra;
+    http->postJsonNew(online::addressOf(Endpoint::SetMwWorldBossWarStart),
+                      {{"bossID", bossId}, {"gkid", stage}, {"difficulty", difficulty}}, std::move(done),
+                      fmt::format("&bossID={}&gkid={}&difficulty={}", bossId, stage, difficulty));
+}
 
 bool startSortie(const SortieRoster& roster, int bossId) {
     if (history->battle_mode == BattleKind::Tower && !prepareTower()) return false;
