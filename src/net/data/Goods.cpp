@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
+#include "net/data/BossFightStart.h"
 #include "net/data/PayGiftsEvent.h"
 
 using nlohmann::json;
@@ -126,9 +128,14 @@ void ChessData::listWorldBoss() {
     });
 }
 
-void ChessData::setWorldBossStart(int bossId, int scene, int difficulty) {
+void postBossFightStart(int bossId, int scene, int difficulty, HttpManager::JsonCallback done) {
     const int stage = scene + 1;
     HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::SetMwWorldBossWarStart),
-                                            {{"bossID", bossId}, {"gkid", stage}, {"difficulty", difficulty}}, {},
+                                            {{"bossID", bossId}, {"gkid", stage}, {"difficulty", difficulty}},
+                                            std::move(done),
                                             fmt::format("&bossID={}&gkid={}&difficulty={}", bossId, stage, difficulty));
+}
+
+void ChessData::setWorldBossStart(int bossId, int scene, int difficulty) {
+    postBossFightStart(bossId, scene, difficulty, {});
 }

@@ -1,17 +1,12 @@
 #include "screens/classic/sortie/SortieStart.h"
 
-#include <fmt/format.h>
-
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "data/ChessData.h"
-#include "data/Endpoint.h"
 #include "data/ModConst.h"
 #include "net/CommonFunc.h"
-#include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/data/BossFightStart.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/sortie/SortieReports.h"
 #include "screens/classic/sortie/SortieRoster.h"
@@ -65,13 +60,9 @@ void refreshGenerals() {
 }  // namespace
 
 void askBossFightStart(std::function<void(const ServiceReply& reply)> done) {
-    HttpManager* http = HttpManager::getInstance();
     // Without a login nothing goes; a start still on its way answers for a second tap.
-    if (!http->hasToken()) return done(ServiceReply::notSent());
-    const int bossId = history->world_boss_id, stage = history->game_scene + 1, difficulty = history->world_boss_extra;
-    http->postJsonNew(online::addressOf(Endpoint::SetMwWorldBossWarStart),
-                      {{"bossID", bossId}, {"gkid", stage}, {"difficulty", difficulty}}, std::move(done),
-                      fmt::format("&bossID={}&gkid={}&difficulty={}", bossId, stage, difficulty));
+    if (!HttpManager::getInstance()->hasToken()) return done(ServiceReply::notSent());
+    postBossFightStart(history->world_boss_id, history->game_scene, history->world_boss_extra, std::move(done));
 }
 
 bool startSortie(const SortieRoster& roster, int bossId) {
