@@ -125,8 +125,9 @@ bool heard(const FormReply& reply);
 /// inside that one), else its "msg", else an "err_msg" or "err_message" of its own; empty when it gives none in words.
 std::string reasonOf(const Json::Value& reply);
 std::string reasonOf(const nlohmann::json& reply);
-/// The words that `sayRefused` shows for a refusal that a peer gave: the service's reason, else `fallback`, else
-/// "Network error.". For a screen that shows them in a place of its own, never empty.
+/// The words of a refusal: the service's reason, else `fallback`, else "Network error.". For a screen that shows them in
+/// a place of its own, never empty; it tells what is not the service's refusal (`refusedByTheService`) first, in the
+/// network's words, as `sayRefused` does.
 std::string refusalWords(const Json::Value& reply, const std::string& fallback = {});
 std::string refusalWords(const nlohmann::json& reply, const std::string& fallback = {});
 /// The same for a form's reply, from its answer or from the JSON of its HTTP error, and for a signed post's.

@@ -17,15 +17,17 @@
 // it, so that a wrong kind is named before any test of its kind's table lets it through. Two rules:
 // - A request that a tap sends is never the game's own: sent in the handler of a button's click (`onClick`,
 //   `addClickEventListener`, `addTouchEventListener`, a function named as a click's, `on...Click`), or in a function
-//   that such a handler calls, by its name or handed on, among the functions of its folder. It is a request of the
-//   player's, or a grant.
+//   that such a handler calls, or one that that one calls, by its name or handed on, among the functions of its file
+//   first and then of its folder. It is a request of the player's, or a grant.
 // - A request whose reply's goods reach the bag is no read: its callback, or a function of its file that the callback
 //   calls, opens a door of the bag (`code_text::goodsDoorsIn`) or fetches a receipt. It is a grant, owed or paid in its
 //   answer, or the purchase of the player's that buys them.
-// A request is found where its endpoint (`Endpoint::Name`) or its path as a text is named in a function. It leaves, by
-// design: a path named outside every function, in a table of constants, whose callers are the tables' own; a call
-// that reaches the function through a function of another folder, as a screen opened by the click reads its lists as
-// it opens, which is the game's own; and a callback kept in a member and called later.
+// A request is found where its endpoint (`Endpoint::Name`) or its path as a text is named in a function. What a screen
+// reads as it opens is the game's own, whichever tap opened it: the walk from a tap stops at a screen's opening
+// (`show`, `init`, `create`, ...: `kOpenings`), at a tab's click, which opens its page, and at what a reply's reader
+// in the tap calls, as a list read again once a claim is answered. It leaves, by design: a path named outside every
+// function, in a table of constants; a call that reaches the request through a function of another folder; and a
+// callback kept in a member and called later.
 
 namespace {
 
@@ -262,7 +264,7 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                                            const Declarations& declared) {
     static const std::regex endpoint(R"(\bEndpoint::(\w+)\b)");
     static const std::regex path(R"re("(/[\w/.-]*)")re");
-    std::map<const code_text::Source*, std::string> codes, texts;
+    std::map<const code_text::Source*, std::string> codes;
     std::map<std::string, std::vector<const code_text::Source*>> folders;
     for (const code_text::Source& source : sources) {
         codes[&source] = codeOf(source.text);
