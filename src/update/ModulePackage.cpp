@@ -17,6 +17,7 @@
 #include "data/GameHallConst.h"
 #include "data/tables/TableFields.h"
 #include "data/tables/TableRow.h"
+#include "data/tables/TableValues.h"
 #include "platform/engine/system/FileUtils.h"
 #include "script/ScriptHandler.h"
 #include "update/WholeMedia.h"
@@ -105,8 +106,9 @@ public:
     }
 
 private:
-    /// A table of the game holds rows of the fields that the game reads from it, and rows at all where a new game needs
-    /// them: rows of another table, or none, load as an array and leave a game without generals or stages.
+    /// A table of the game holds rows of the fields that the game reads from it, each holding what the game reads
+    /// there, and rows at all where a new game needs them: rows of another table, or none, load as an array and leave
+    /// a game without generals or stages, and a general whose id is a word reads as no general.
     std::string tableFault(const std::string& path, std::string_view game) const {
         // The loaders name their tables by the path below the game's folder, which says what the rows hold.
         const std::string named = path.substr(game.size());
@@ -123,7 +125,12 @@ private:
                 if (!tables::declares(*declared, field))
                     return fmt::format("row {} of {} has \"{}\", which the game does not read of {}", row + 1, path,
                                        field, declared->table);
+            if (const auto fault = tables::rowFault(*declared, value, row))
+                return fmt::format("row {} of {}, \"{}\": {}", row + 1, path, fault->field, fault->why);
         }
+        if (const auto repeated = tables::repeatedKey(*declared, table.document()))
+            return fmt::format("row {} of {} has the {} of row {}, whose place it would take", repeated->later + 1,
+                               path, repeated->key, repeated->earlier + 1);
         return {};
     }
 

@@ -177,7 +177,10 @@ TEST_F(BakerTest, ALayerIsDrawnAtItsOwnOpacity) {
 }
 
 TEST_F(BakerTest, OneGridGivesTerrainAndPicture) {
-    assets.write("sample/json/map_terrain.json", R"([{"mapid": 1}, {"mapid": 14}])");
+    // The game finds a land's row by its place, so river (13) is the fourteenth.
+    json lands = json::array();
+    for (int land = 1; land <= 14; ++land) lands.push_back({{"mapid", land}});
+    assets.write("sample/json/map_terrain.json", lands.dump());
     assets.write("sample/maps/legend.txt", ". 0 plain\n~ 13 river");
     assets.write("sample/maps/7-ford.map", "..~\n~..");
     assets.write("sample/land.svg", R"(<svg><symbol id="map-base"><include name="block"/></symbol>

@@ -28,6 +28,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
+#include "play/Nodes.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -39,6 +40,7 @@
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
 #include "update/ModuleFiles.h"
+#include "update/ModulePackage.h"
 
 namespace {
 
@@ -912,6 +914,83 @@ TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOf
     play("tap Button_1\nwait-for Button_ksyx\ninclude " +
          (support::sourceDir() / "tests/play/steps/first-battle.play").string());
     play("expect screen BattleScreen");
+}
+
+// Packages of the size and the digest announced whose tables keep every field's name but hold in one what the game
+// does not read as written: the lead general's hid as a word, null, beyond what the game keeps, left out or the next
+// general's, his name as a list, a job's attack as text, a price beyond what an item keeps, and a tower under another's
+// key. Each is refused, in words that name the file, the row and the field, with version 1 kept file for file, and a
+// new game's sortie offers every general of version 1.
+TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffersEveryGeneral) {
+    acceptAndOpenTheModule();
+    download();
+    const auto installed = digestsBelow(folder());
+    const fs::path next = data.path() / "next";
+    // The first row of a table, changed.
+    const auto firstRow = [](const char* table, std::function<void(Json & row)> change) {
+        return [=](const fs::path& game) {
+            const fs::path file = game / "json" / table;
+            Json rows = Json::parse(readWhole(file));
+            change(rows[0]);
+            writeWhole(file, rows.dump());
+        };
+    };
+    const auto set = [&](const char* table, const char* field, Json value) {
+        return firstRow(table, [=](Json& row) { row[field] = value; });
+    };
+    const auto inRow = [](const char* table) { return fmt::format("row 1 of GameResources/lantern/json/{}, ", table); };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& game)> change;
+        std::string words;
+    } packages[] = {
+        {"a word for the hid", set("dic_hero.json", "hid", "many"),
+         inRow("dic_hero.json") + R"("hid": "many" is text, where the game reads a whole number)"},
+        {"a null hid", set("dic_hero.json", "hid", nullptr),
+         inRow("dic_hero.json") + R"("hid": it is null, and the game finds the row by "hid")"},
+        {"a hid of 10^30", set("dic_hero.json", "hid", 1e30),
+         inRow("dic_hero.json") + R"("hid": 1e+30 is beyond what the game keeps in dic_hero.hid)"},
+        {"no hid", firstRow("dic_hero.json", [](Json& row) { row.erase("hid"); }),
+         inRow("dic_hero.json") + R"("hid": it is missing, and the game finds the row by "hid")"},
+        {"the next general's hid", set("dic_hero.json", "hid", 2),
+         inRow("dic_hero.json") + R"("hid": is 2, where row 1 needs "hid": 1)"},
+        {"a list for the name", set("dic_hero.json", "name", Json::array({"Aren Holt"})),
+         inRow("dic_hero.json") + R"("name": ["Aren Holt"] is not text, where the game reads text)"},
+        {"a job's attack as text", set("dic_job.json", "atk", "82"),
+         inRow("dic_job.json") + R"("atk": "82" is text, where the game reads a whole number)"},
+        {"a price beyond an item's", set("dic_item.json", "price", 70000),
+         inRow("dic_item.json") + R"("price": 70000 is beyond what the game keeps in dic_item.price, which holds 0)"},
+        {"a tower under another's key",
+         [](const fs::path& game) {
+             const fs::path file = game / "json/dic_tower.json";
+             Json rows = Json::parse(readWhole(file));
+             rows.push_back(rows[0]);
+             writeWhole(file, rows.dump());
+         },
+         "row 6 of GameResources/lantern/json/dic_tower.json has the tower_id 1 of row 1"},
+    };
+    for (const auto& package : packages) {
+        SCOPED_TRACE(package.what);
+        fs::remove_all(next);
+        fs::copy(folder(), next, fs::copy_options::recursive);
+        package.change(next / "GameResources/lantern");
+        EXPECT_THAT(module_package::fault(next, kModule, folder()), testing::HasSubstr(package.words));
+        announceFolder(next);
+        download(kIncomplete);
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_EQ(digestsBelow(folder()), installed);
+        EXPECT_EQ(caption(), "Start");
+    }
+    upToDate();
+    const fs::path steps = support::sourceDir() / "tests/play/steps";
+    play(fmt::format(
+        "tap Button_1\nwait-for Button_ksyx\ninclude {}\nuntil \"awaits choice\" include {}\nchoose 1\n"
+        "include {}",
+        (steps / "new-game.play").string(), (steps / "read.play").string(), (steps / "open-sortie.play").string()));
+    engine::Node* offered = play::findNode("ListView_wujiang_all");
+    ASSERT_TRUE(offered);
+    for (const char* general : {"Aren Holt", "Brisa Vane", "Corwen", "Maeli"})
+        EXPECT_TRUE(play::findText(general, offered)) << general;
 }
 
 /// An earlier run's: the agreement accepted, the module downloaded and started, and its first battle begun, which

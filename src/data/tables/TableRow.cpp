@@ -31,10 +31,13 @@ UndeclaredReads& undeclared() {
 
 }  // namespace
 
-void TableRow::checkDeclared(std::string_view key) const {
-    if (!fields_ || declares(*fields_, key)) return;
+void TableRow::checkDeclared(std::string_view key, std::optional<Kind> read) const {
+    if (!fields_) return;
+    const std::optional<Field> field = fieldIn(*fields_, key);
+    if (field && (!read || field->kind == *read)) return;
+    constexpr const char* kAs[] = {" as a number", " as text", " as a list"};
+    const std::string name = fmt::format("{}.{}{}", fields_->table, key, field ? kAs[static_cast<int>(*read)] : "");
     UndeclaredReads& reads = undeclared();
-    const std::string name = fmt::format("{}.{}", fields_->table, key);
     const std::lock_guard lock(reads.mutex);
     if (!reads.seen.insert(name).second) return;
     reads.inOrder.push_back(name);
@@ -53,18 +56,24 @@ const Json::Value& TableRow::operator[](std::string_view key) const {
 }
 
 bool TableRow::isInteger(std::string_view key) const {
-    const Json::ValueType type = (*this)[key].type();
+    checkDeclared(key, Kind::Number);
+    const Json::ValueType type = js::member(*value_, key).type();
     return type == Json::intValue || type == Json::uintValue;
 }
 
 int TableRow::number(std::string_view key) const {
-    checkDeclared(key);
+    checkDeclared(key, Kind::Number);
     return js::getInt(*value_, key);
 }
 
 std::string TableRow::text(std::string_view key) const {
-    checkDeclared(key);
+    checkDeclared(key, Kind::Text);
     return js::getString(*value_, key);
+}
+
+std::vector<TableRow> TableRow::rows(std::string_view key) const {
+    checkDeclared(key, Kind::List);
+    return rowsOf(js::member(*value_, key));
 }
 
 std::vector<TableRow> TableRow::rowsOf(const Json::Value& array, const TableFields* fields) {

@@ -27,19 +27,21 @@ public:
     int number(std::string_view key) const;
     std::string text(std::string_view key) const;
     /// The objects of a nested array.
-    std::vector<TableRow> rows(std::string_view key) const { return rowsOf((*this)[key]); }
+    std::vector<TableRow> rows(std::string_view key) const;
 
     static std::vector<TableRow> rowsOf(const Json::Value& array, const TableFields* fields = nullptr);
 
 private:
-    /// A field that the table's declaration lacks is still read, and logged once.
-    void checkDeclared(std::string_view key) const;
+    /// A field that the table's declaration lacks, or declares of another kind than the one read, is still read,
+    /// and logged once.
+    void checkDeclared(std::string_view key, std::optional<Kind> read = std::nullopt) const;
 
     const Json::Value* value_;
     const TableFields* fields_;  ///< null for rows that no declaration covers, such as those nested in a row
 };
 
-/// Each "table.field" that the game has read without its declaration, in order: a mistake of the game, which its tests
+/// Each "table.field" that the game has read without its declaration, and "table.field as text" (or "as a number", "as
+/// a list") that it has read as another kind than its declaration's, in order: a mistake of the game, which its tests
 /// catch.
 std::vector<std::string> undeclaredReads();
 

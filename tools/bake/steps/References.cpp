@@ -15,6 +15,7 @@
 #include "../scene/SceneNames.h"
 #include "data/codes/EffectValues.h"
 #include "data/tables/TableFields.h"
+#include "data/tables/TableValues.h"
 
 namespace bake {
 namespace {
@@ -140,50 +141,45 @@ void applyRule(Plan& plan, const SourceLine& rule) {
     });
 }
 
-void requireOneKindInEachField(const fs::path& file, const json& rows, const std::vector<RowLines>& lines,
-                               std::string_view table);
-
-/// The game reads each number of a table as a whole number and keeps it in its field's range: 22.5 would be 22, and a
-/// price of 70000 would wrap to 4464.
-void requireStoredNumber(const json& value, const tables::TableFields& table, const std::string& field,
-                         const std::string& place, const ContentRanges& ranges) {
-    if (!value.is_number()) return;
-    const double number = value.get<double>();
-    if (value.is_number_float() && number != std::floor(number))
-        throw BakeError(place, fmt::format("the game reads a whole number here, and would cut {} to {}", value.dump(),
-                                           static_cast<long long>(number)));
+/// A number of a table that is one of the quantities keeps to its range, wherever content writes it.
+void requireQuantity(const json& value, const tables::TableFields& table, const std::string& field,
+                     const std::string& place, const ContentRanges& ranges) {
+    if (!value.is_number_integer()) return;
     if (const auto quantity = ContentRanges::ofField(table.table, field))
-        ranges.require(*quantity, static_cast<long long>(number), place, "this one is " + value.dump());
-    const auto [least, most] = tables::storedRange(table.table, field);
-    if (number >= static_cast<double>(least) && number <= static_cast<double>(most)) return;
-    throw BakeError(place, fmt::format("{} is beyond what the game keeps in {}.{}, which holds {} to {}", value.dump(),
-                                       table.table, field, least, most));
+        ranges.require(*quantity, value.get<long long>(), place, "this one is " + value.dump());
 }
 
 /// A field that the game does not read would leave what the author meant at 0, with no word: `jobd` for `jobid`
-/// makes a general of the first job.
+/// makes a general of the first job. A value that the game does not read as written does the same: "atk": "60" gives
+/// a general no attack, and a general without his hid is none.
 void requireDeclaredFields(const fs::path& file, const ContentRanges& ranges) {
     const tables::TableFields* declared = tables::fieldsOf(file.stem().string());
     if (!declared) return;
     const json rows = parseJson(file);
-    if (!rows.is_array()) return;
-    const std::vector<std::string> names = words(declared->fields);
+    // The game reads a file of another shape as no rows, and a row of another shape as one of zeros.
+    if (!rows.is_array())
+        throw BakeError(file.string(),
+                        fmt::format("the game reads {} as a list of rows, and this is none", declared->table));
+    std::vector<std::string> names;
+    tables::forEachField(*declared, [&](const tables::Field& field) { names.emplace_back(field.name); });
     const std::vector<std::string_view> known(names.begin(), names.end());
     const std::vector<RowLines> lines = rowLinesOf(readFile(file));
     for (std::size_t number = 0; number < rows.size(); ++number) {
-        if (!rows[number].is_object()) continue;
+        if (!rows[number].is_object())
+            throw BakeError(fmt::format("{}:{}: row {}", file.string(), lineOf(lines, number, ""), number + 1),
+                            fmt::format("{} is not a row of fields, and the game would read it as a row of zeros",
+                                        rows[number].dump()));
         for (const auto& [field, value] : rows[number].items()) {
             if (tables::declares(*declared, field)) {
-                requireStoredNumber(value, *declared, field,
-                                    fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field),
-                                                number + 1, field),
-                                    ranges);
+                requireQuantity(value, *declared, field, fieldPlace(file, lines, number, field), ranges);
                 continue;
             }
             throw BakeError(fmt::format("{}:{}: row {}", file.string(), lineOf(lines, number, field), number + 1),
                             fmt::format("the game reads no field \"{}\" of {}{}", field, declared->table,
                                         didYouMean(field, known)));
         }
+        if (const auto fault = tables::rowFault(*declared, rows[number], number))
+            throw BakeError(fieldPlace(file, lines, number, fault->field), fault->why);
     }
     for (std::size_t number = 0; number < lines.size(); ++number)
         for (const auto& [field, line] : lines[number].again)
@@ -191,37 +187,12 @@ void requireDeclaredFields(const fs::path& file, const ContentRanges& ranges) {
                             fmt::format("this row has \"{}\" already on line {}, and the game would take only the "
                                         "last: write it once",
                                         field, lineOf(lines, number, field)));
-    requireOneKindInEachField(file, rows, lines, declared->table);
-}
-
-/// The game reads a field as a number or as text, and the other kind as 0 or as nothing: "atk": "60" gives a general
-/// no attack. What the other rows of the table hold in the field is the kind that the game reads there.
-void requireOneKindInEachField(const fs::path& file, const json& rows, const std::vector<RowLines>& lines,
-                               std::string_view table) {
-    std::map<std::string, std::pair<int, int>> kinds;  // numbers and texts of each field
-    for (const json& row : rows)
-        if (row.is_object())
-            for (const auto& [field, value] : row.items()) {
-                kinds[field].first += value.is_number();
-                kinds[field].second += value.is_string();
-            }
-    for (std::size_t number = 0; number < rows.size(); ++number) {
-        if (!rows[number].is_object()) continue;
-        for (const auto& [field, value] : rows[number].items()) {
-            const auto [numbers, texts] = kinds[field];
-            const bool textAmongNumbers = value.is_string() && numbers > texts;
-            if (!textAmongNumbers && !(value.is_number() && texts > numbers)) continue;
-            const std::string place =
-                fmt::format("{}:{}: row {}, \"{}\"", file.string(), lineOf(lines, number, field), number + 1, field);
-            throw BakeError(place, textAmongNumbers
-                                       ? fmt::format("the other rows of {} hold a number here, and the game reads "
-                                                     "text here as 0: write {} without quotes",
-                                                     table, value.get<std::string>())
-                                       : fmt::format("the other rows of {} hold text here, and the game reads a "
-                                                     "number here as nothing: write \"{}\"",
-                                                     table, value.dump()));
-        }
-    }
+    if (const auto repeated = tables::repeatedKey(*declared, rows))
+        throw BakeError(
+            fmt::format("{}:{}: row {}", file.string(), lineOf(lines, repeated->later, ""), repeated->later + 1),
+            fmt::format("this row has the {} of row {}, and the game keeps {} rows by it: it would read "
+                        "only this one",
+                        repeated->key, repeated->earlier + 1, declared->table));
 }
 
 /// In a stage's "buyid", a number below 500 is the item with that good_id, and 500 the first consumable of the item
