@@ -251,6 +251,8 @@ void RedeScreen::runStory() {
         MenuBarController_yv::getInstance()->setViewVisible(true);
         return;
     }
+    // A story refused as damaged goes into no battle: the refusal's one button leads to the title.
+    if (!chess->isDataValid) return;
     chess->open<BattleScreen>();
     removeScreen(this, false);
 }

@@ -84,6 +84,9 @@ public:
     void offerMenu();
     /// The script runs on, and its end starts the battle.
     void withdrawMenu();
+    /// A free walk that the story ends, off the march: the tap that ended it is spent, its list no longer waits for
+    /// taps, and the story goes on from the next list with the menu still offered.
+    void endFreeWalk();
 
     /// The way in which a general sets out for his walk target: along the longer axis, x on a tie.
     static int firstDirection(const HistoryActor& general);

@@ -148,9 +148,15 @@ void noteInGameState(const Script& command, int listIndex) {
     if (duel && history->duels.size() < kMaxDuels) history->duels.push_back({duel->firstId, duel->secondId});
 }
 
+/// Whether the scene file is there, though it may read as nothing.
+bool isPresent(const std::string& file) {
+    return ChessFile::isFileExist(ChessFile::getResourcePath(file, false, kGameResource));
+}
+
 /// The game cannot go on from here, so the one button leads to the title.
 void refuse(const std::string& file, const char* reason, const std::string& words) {
     engine::log::error("{} is {}", file, reason);
+    Chess::getInstance()->isDataValid = false;
     auto* dialog = ComformScreenController::getInstance();
     const auto leave = [](auto) {
         Chess::getInstance()->isDataValid = true;
@@ -196,9 +202,9 @@ bool ScriptHandler::LoadSFile(int scene) {
         return true;
     }
 
-    Chess::getInstance()->isDataValid = false;
     // The story before stopped a list that looped, and went on from there to a battle that it may never have had.
-    refuse(file, data ? "malformed" : "missing", data ? "" : std::exchange(runaway(), {}));
+    const bool present = data || isPresent(file);
+    refuse(file, present ? "malformed" : "missing", present ? "" : std::exchange(runaway(), {}));
     return false;
 }
 
@@ -215,7 +221,9 @@ void ScriptHandler::LoadRFile(int scene) {
     if (loaded) runaway().clear();
     if (loaded && !lists.empty()) return SetScriptList(0);
 
-    if (data && !loaded) refuse(file, "malformed", "");
+    // A story that is not there leads straight into its battle; one that is there and reads as nothing, cut to no
+    // bytes or a container that does not open, is damaged, and going on into the battle would pass over it unsaid.
+    if (!loaded && (data || isPresent(file))) refuse(file, "malformed", "");
     ClearScriptList();
     if (modConst->SPECIAL_CALC_GOOD_LEVEL == 1 && history->var(Var::ScaleItemLevels) > 0)
         history->SpecialCalcBaseLevel();

@@ -340,6 +340,11 @@ struct Mistake {
     bool warns = false;  ///< the bake goes on, with this one warning
 };
 
+/// A map of ten rows, open but for its walls.
+constexpr char kOpenField[] =
+    "TTnn...+++++...nnTT\nTn...,,.....,,...nT\nn..T.,,..::....T..n\n.c......::::.....F.\n===================\n"
+    "........::::.......\nn..T.,,..::..,,T..n\nTn...,,......,,..nT\nTTnn...+++++...nnTT\nTTTnn...,,,...nnTTT\n";
+
 constexpr Edit kWatchtowerRow = {"sample/json/dic_gk.json", kEndOfTable,
                                  R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16})"};
 
@@ -890,7 +895,7 @@ const Mistake kMistakes[] = {
     {"ABattleThatNothingLoses",
      {{"sample/scenes/S_00.scene", "section \"Lost\"\n    defeat\n    lose\n    end\n", ""}},
      "{at S_00.scene:list \"Events\"}",
-     "no section of this battle loses it, so it goes on past its last round (rounds=15)",
+     "no section of this battle loses it or ends it at its defeat, so it goes on past its last round (rounds=15)",
      true},
     {"ALeaderWalledIn",
      {{"sample/maps/1-tarn-ford.map", "..+++.....ff..,,..T.\n.......T..~~..,,.c..\n==========BB=====...\n",
@@ -977,6 +982,14 @@ const Mistake kMistakes[] = {
      "no tap reaches this test of a click, nor the others of its list: the free walk begun at "
      "{at R_02.scene:free-walk aren-holt} runs its own list again at every tap",
      true},
+    // A second walk in a later list, where the first walk never ends: only the march comes to it, where no walk begins.
+    {"ASecondWalkBehindOneThatNeverEnds",
+     {{"sample/scenes/R_02.scene", "        say aren-holt \"One more light. Quietly, now.\"\n    }\n",
+       "        say aren-holt \"One more light. Quietly, now.\"\n    }\n\nlist \"Before dawn\"\n    free-walk "
+       "brisa-vane\n"}},
+     "{at R_02.scene:free-walk brisa-vane}",
+     "this free walk never begins: the free walk begun at {at R_02.scene:free-walk aren-holt} runs its own list again "
+     "at every tap and nothing there ends it"},
     {"AClickBeforeTheMenu",
      {{"sample/scenes/R_01.scene", "\nlist \"The menu\"\n",
        "    if clicked corwen {\n        say corwen \"Too early to talk.\"\n    }\n\nlist \"The menu\"\n"}},
@@ -995,17 +1008,44 @@ const Mistake kMistakes[] = {
      {{"sample/scenes/S_05.scene", "background map=4", "background map=0"}},
      "{at S_05.scene:background map=0}",
      "there is no file \"img/HM/0.jpg\": maps/ holds no map 0, and 1-tarn-ford.map beside it is map 1"},
+    // Between two maps as near, the one that no battle shows, as the docs' watchtower saved as map 6 beside map 4 is.
+    {"AMapSavedUnderTheNumberAfterIt",
+     {{"sample/scenes/S_05.scene", "background map=4", "background map=11"},
+      {"sample/scenes/S_06.scene", "background map=4", "background map=10"},
+      {"sample/maps/10-ridge.map", nullptr, kOpenField},
+      {"sample/maps/12-watchtower.map", nullptr, kOpenField}},
+     "{at S_05.scene:background map=11}",
+     "there is no file \"img/HM/11.jpg\": maps/ holds no map 11, and 12-watchtower.map beside it is map 12"},
     // A switch misspelt in a variant that others extend is told where it stands, and a feature's switch as a
     // constant's is.
     {"AMisspeltSwitchOfAVariantThatOthersExtend",
      {{"sample/variants/modern.json", "\"NEW_GAME_SAVE\": 1", "\"NEW_GAME_SAV\": 1"}},
      "variants/modern.json: ",
      "const.json has no key NEW_GAME_SAV: the game reads none of that name"},
+    // A switch of another kind than the game reads it as, which it would pass over.
+    {"AConstantWrittenAsText",
+     {{"sample/variants/modern.json", "\"NEW_GAME_SAVE\": 1", "\"NEW_GAME_SAVE\": \"1\""}},
+     "variants/modern.json: ",
+     "const.json NEW_GAME_SAVE holds \"1\", and the game reads the key only as a whole number, as 1"},
+    {"AFeatureSwitchWrittenAsANumber",
+     {{"sample/variants/modern.json", "\"EncryptResource\": true", "\"EncryptResource\": 1"}},
+     "variants/modern.json: ",
+     "function.txt EncryptResource holds 1, and the game reads the key only as true or false, without quotes"},
+    {"AHallSwitchWrittenAsText",
+     {{"sample/variants/hall.json", "\"EnableGameHallMode\": true", "\"EnableGameHallMode\": \"yes\""}},
+     "variants/hall.json: ",
+     "configure.txt EnableGameHallMode holds \"yes\", and the game reads the key only as true or false"},
     {"AMisspeltFeatureSwitch",
      {{"sample/variants/oldest.json", "\"OldTitleScreen\": true", "\"OldTitleScren\": true"}},
      "variants/oldest.json: ",
      "function.txt has no key OldTitleScren: the game reads none of that name (the keys are those of "
      "src/data/FunctionConstKeys.h)"},
+    {"ARevealOfAGeneralWhoIsNotInTheBattle",
+     {{"sample/scenes/S_00.scene", "    reveal raider3\n", "    reveal raider3\n    reveal ash-rider1\n"}},
+     "{at S_00.scene:reveal ash-rider1}",
+     "this reveals ash-rider1, who is no unit of this battle's friends or enemies, so it brings nobody on; the hidden "
+     "units are raider3",
+     true},
     {"AnEventThatFiresForever",
      {{"sample/scenes/S_00.scene", "    flags off=1\n", "    flags on=300\n"}},
      "{at S_00.scene:section \"A late raider\"}",

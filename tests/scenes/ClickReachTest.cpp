@@ -11,13 +11,42 @@ namespace {
 using State = RedeScreen::State;
 
 /// Corwen stands at (70, 75), Aren Holt walks or the menu is offered, and a click on Corwen pays 5 where it is heard;
-/// on a march, the test of `battle-chosen` pays 7 where the march comes to it.
+/// on a march, the test of `battle-chosen` pays 7 where the march comes to it. With `secondWalk`, a click on Corwen
+/// first ends the walk of the first list, the talks that follow are read, and the tap or the march is the second
+/// walk's.
 struct Shape {
     const char* name;
-    const char* scene;
+    std::string scene;
     bool heard;
     bool march = false;
+    bool secondWalk = false;
 };
+
+/// The first walk, which a click on Corwen ends, and the list that follows it in a chapter of two walks.
+constexpr const char* kFirstWalkEndedByAClick = R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear corwen 70 75
+        free-walk aren-holt
+    }
+    if clicked corwen {
+        say corwen "Sleep. We ride at dawn."
+        free-walk none
+    }
+)";
+constexpr const char* kBetweenTheWalks = R"(list "Night"
+    place-name "The ford at night"
+    say aren-holt "The fire is low."
+)";
+constexpr const char* kSecondWalk = R"(list "Second camp"
+    if flags off=2 {
+        set-flag 2
+        appear aren-holt 45 64
+        free-walk aren-holt
+    }
+)";
 
 const Shape kShapes[] = {
     // The walk alone in its list, as "a list of its own" led authors to write it, with its clicks in the next.
@@ -143,6 +172,46 @@ list "Hub"
         menu no
     })",
      true, true},
+    // The menu offered again in the walk's own list, at every tap: the click after it still talks.
+    {"TheMenuAfterTheFreeWalkInTheWalksOwnList", R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear corwen 70 75
+        free-walk aren-holt
+    }
+    menu
+    if clicked corwen {
+        purse value=5
+    })",
+     true},
+    // Two walks: the first ends under a click, and the second's clicks and march stand in its own list.
+    {"TheSecondWalksClicksInItsOwnList", std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk + R"(
+    if clicked corwen {
+        purse value=5
+    })",
+     true, false, true},
+    {"TheSecondWalkStraightAfterTheFirst", std::string(kFirstWalkEndedByAClick) + kSecondWalk + R"(
+    if clicked corwen {
+        purse value=5
+    })",
+     true, false, true},
+    {"TheMarchInTheSecondWalksOwnList", std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk + R"(
+    if battle-chosen {
+        purse value=7
+        free-walk none
+        menu no
+    })",
+     true, true, true},
+    // Once the second walk is on, a list after its own is never come to.
+    {"TheSecondWalksClicksInTheNextList", std::string(kFirstWalkEndedByAClick) + R"(list "Second camp"
+    free-walk aren-holt
+list "Talks"
+    if clicked corwen {
+        purse value=5
+    })",
+     false, false, true},
 };
 
 class ClickReach : public StoryGame, public testing::WithParamInterface<std::tuple<const char*, Shape>> {
@@ -154,6 +223,18 @@ protected:
         RedeScreen& hub = openStory(shape.scene);
         EXPECT_TRUE(stepUntil([&] { return hub.state == State::Free; })) << shape.name;
         step(40);
+        if (shape.secondWalk) {
+            tapCorwen();
+            // Reading the talks on the middle of the screen, clear of Corwen, where the walk that they lead to
+            // sends Aren.
+            const auto secondWalkHolds = [&] {
+                return hub.script.listIndex > 0 && hub.state == State::Free && history->free_move != 0;
+            };
+            for (int most = 8; most > 0 && !secondWalkHolds(); --most) {
+                play("if \"awaits talk\" tap 675 300");
+                step(60);
+            }
+        }
         const int money = history->GetMoney();
         if (shape.march) {
             modConst->EDITION_DIRECT_SORTIE = 1;
@@ -162,11 +243,15 @@ protected:
             step(60);
             return history->GetMoney() == money + 7;
         }
+        tapCorwen();
+        return history->GetMoney() == money + 5;
+    }
+
+    void tapCorwen() {
         const DPoint corwen = RedeScreen::spritePoint(70, 75);
         MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
         tapAt(corwen.x + 20, corwen.y + 30);
         step(60);
-        return history->GetMoney() == money + 5;
     }
 
     /// Whether the bake follows the tap to its test: no warning of the click, or a way of the march past its test.

@@ -1,11 +1,13 @@
 #include "StoryGame.h"
 #include "battle/BattleScreen.h"
+#include "core/SecretFile.h"
 #include "graphics/ChessViewTool.h"
 #include "graphics/controls/ChoiceBox.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
+#include "ui/common/ComformScreenController.h"
 #include "ui/common/WaitingView.h"
 
 namespace {
@@ -230,5 +232,39 @@ TEST_F(StoryGame, TheWheelMovesTheBattleMapAsADragDoes) {
     EXPECT_EQ(wheel({-9, 9}), std::pair(0, 0));
     play("expect awaits orders");
 }
+
+}  // namespace
+
+namespace {
+
+/// A new game whose first story is there and cut: to no bytes, or, where the variant keeps its scenes in encrypted
+/// containers, to half of its container, which then opens to nothing.
+class CutFirstStory : public StoryGame, public testing::WithParamInterface<std::tuple<const char*, bool>> {
+protected:
+    CutFirstStory() : StoryGame(std::get<0>(GetParam())) {}
+};
+
+TEST_P(CutFirstStory, IsToldAsADamagedSceneAndLeadsIntoNoBattle) {
+    const bool toNothing = std::get<1>(GetParam());
+    std::string bytes = support::assemble("list\n    background floor=41\n    say aren-holt \"To the ford.\"\n");
+    if (ChessFile::resourcesAreEncrypted()) bytes = SecretFile().encryptData(bytes);
+    scenes.write(funConst->GamePath + "/" + ScriptHandler::sceneFileName('R', 0),
+                 toNothing ? std::string() : bytes.substr(0, bytes.size() / 2));
+    engine::FileUtils::addSearchPath(scenes.path().string(), true);
+    engine::FileUtils::purgeCachedEntries();
+    chess().open<RedeScreen>();
+    step(60);
+    EXPECT_TRUE(ComformScreenController::getInstance()->isShown());
+    EXPECT_THAT(ComformScreenController::getInstance()->getMessage(), testing::HasSubstr("File PARA error"));
+    play("expect not screen BattleScreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutFirstStory,
+                         testing::Values(std::tuple("classic", true), std::tuple("modern", true),
+                                         std::tuple("modern", false)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_ToNothing" : "_ToHalfItsContainer");
+                         });
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/Chess.h"
 #include "app/Localization.h"
 #include "bake/scene/Layouts.h"
+#include "bake/scene/Loops.h"
+#include "bake/scene/Statements.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/DMemoryWriter.h"
@@ -139,6 +141,33 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
     EXPECT_FALSE(runner.RunScript()) << "the list runs again when it is next due";
     EXPECT_EQ(path(), 3);
     engine::log::setListener({});
+}
+
+// A loop that a count lets go runs within its tick as far as the game's bound of commands, and the bake warns of the
+// one whose count runs past it: the game stops it there, short of its count, and goes on.
+TEST_F(RunnerTest, ALoopThatCountsPastTheBoundStopsAsTheBakeWarns) {
+    const struct {
+        int count;
+        bool stops;
+    } cases[] = {{1000, false}, {20000, false}, {50000, true}, {1000000, true}};
+    for (const auto& [count, stops] : cases) {
+        SCOPED_TRACE(count);
+        const std::string story = fmt::format(
+            "list\nvar 700 0\nlabel again\nvar 700 1 op=add\nif var-is 700 {} is=below {{\ngoto again\n}}\n{}", count,
+            mark(1));
+        const auto warnings = bake::loopWarnings(bake::readStatements(story, "R_07.scene"));
+        EXPECT_EQ(!warnings.empty(), stops);
+        if (stops) {
+            EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("as variable 700 counts by 1 from 0")));
+        }
+        putStory(7, story);
+        RedeScreen screen;
+        screen.script.LoadRFile(7);
+        while (screen.script.RunRScript(&screen)) {
+        }
+        EXPECT_EQ(history->var(700) < count, stops) << history->var(700);
+        EXPECT_EQ(path(), stops ? 0 : 1) << "the list goes on after the loop only where it ended";
+    }
 }
 
 // What the commands' declarations call instant is done on its first run, in a story and in a battle, so that the bake

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "data/FunctionConstKeys.h"
 #include "data/ModConstKeys.h"
@@ -23,23 +24,73 @@ json takeSettings(const fs::path& base, const std::string& file, json& overrides
     return settings;
 }
 
+/// What the game reads a key as: a key of another type counts for nothing there.
+enum class Kind { Integer, Boolean, Text };
+
+template <class Keys>
+bool holds(const Keys& keys, std::string_view name) {
+    return std::ranges::any_of(keys, [name](const auto& key) { return key.name == name; });
+}
+
+/// The kind of a key of the tables; none for the keys read apart, each by a rule of its own.
+std::optional<Kind> constantKind(std::string_view name) {
+    using namespace mod_const_keys;
+    if (holds(kIntegers, name) || holds(kShortIntegers, name)) return Kind::Integer;
+    if (holds(kTexts, name)) return Kind::Text;
+    return std::nullopt;
+}
+
+std::optional<Kind> featureKind(std::string_view name) {
+    using namespace function_const_keys;
+    if (holds(kIntegers, name)) return Kind::Integer;
+    if (holds(kSwitches, name)) return Kind::Boolean;
+    if (holds(kTexts, name)) return Kind::Text;
+    return std::nullopt;
+}
+
+bool isOfKind(const json& value, Kind kind) {
+    switch (kind) {
+        case Kind::Integer: return value.is_number_integer();
+        case Kind::Boolean: return value.is_boolean();
+        case Kind::Text: return value.is_string();
+    }
+    return false;
+}
+
+std::string_view kindWords(Kind kind) {
+    switch (kind) {
+        case Kind::Integer: return "a whole number, as 1";
+        case Kind::Boolean: return "true or false, without quotes";
+        case Kind::Text: return "a text in quotes";
+    }
+    return "";
+}
+
 /// A switch that the game reads by no key of that name would bake and be left unread, and the variant would show what
 /// it meant to turn off: a misspelt key of the constants or of the features stops the bake, named in the file where it
-/// stands, which for a variant that extends another may be the other's.
+/// stands, which for a variant that extends another may be the other's; and so does a key of another kind than the
+/// game reads it as, which it passes over as if it were not there.
 void checkKeys(const fs::path& file, const json& settings) {
     const struct {
         const char* name;
         bool (*isKey)(std::string_view);
+        std::optional<Kind> (*kindOf)(std::string_view);
         const char* header;
-    } kFiles[] = {{"const.json", mod_const_keys::isKey, "src/data/ModConstKeys.h"},
-                  {"function.txt", function_const_keys::isKey, "src/data/FunctionConstKeys.h"}};
-    for (const auto& [name, isKey, header] : kFiles) {
+    } kFiles[] = {{"const.json", mod_const_keys::isKey, constantKind, "src/data/ModConstKeys.h"},
+                  {"function.txt", function_const_keys::isKey, featureKind, "src/data/FunctionConstKeys.h"}};
+    for (const auto& [name, isKey, kindOf, header] : kFiles) {
         if (!settings.contains(name) || !settings[name].is_object()) continue;
-        for (const auto& [key, value] : settings[name].items())
+        for (const auto& [key, value] : settings[name].items()) {
             if (!isKey(key))
                 throw BakeError(file.string(), fmt::format("{} has no key {}: the game reads none of that name (the "
                                                            "keys are those of {})",
                                                            name, key, header));
+            if (const auto kind = kindOf(key); kind && !isOfKind(value, *kind))
+                throw BakeError(file.string(),
+                                fmt::format("{} {} holds {}, and the game reads the key only as {}: it would keep "
+                                            "its default as if the key were not there; write {} as {}",
+                                            name, key, value.dump(), kindWords(*kind), key, kindWords(*kind)));
+        }
     }
 }
 
@@ -56,9 +107,24 @@ Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
     variant.settings = {{plan.sample.output("json/const.json"), json::array({constants}).dump(2)},
                         {"function.txt", features.dump(2)},
                         {"configure.txt", hall.dump(2)}};
-    variant.encrypted = features.value("EncryptResource", false) || hall.value("EncryptResource", false);
-    if (hall.value("EnableGameHallMode", false))
-        variant.moduleFolder = features.value("PackageName", plan.sample.target) + "/GameResources";
+    // What the bake reads itself, by the kind that the game reads it as.
+    const auto read = [&](const json& settings, const char* name, const char* key, Kind kind) -> const json* {
+        if (!settings.contains(key)) return nullptr;
+        if (!isOfKind(settings[key], kind))
+            throw BakeError(file.string(),
+                            fmt::format("{} {} holds {}, and the game reads the key only as {}; write {} as {}", name,
+                                        key, settings[key].dump(), kindWords(kind), key, kindWords(kind)));
+        return &settings[key];
+    };
+    const auto on = [&](const json& settings, const char* name, const char* key) {
+        const json* value = read(settings, name, key, Kind::Boolean);
+        return value && value->get<bool>();
+    };
+    variant.encrypted = on(features, "function.txt", "EncryptResource") || on(hall, "configure.txt", "EncryptResource");
+    if (on(hall, "configure.txt", "EnableGameHallMode")) {
+        const json* package = read(features, "function.txt", "PackageName", Kind::Text);
+        variant.moduleFolder = (package ? package->get<std::string>() : plan.sample.target) + "/GameResources";
+    }
     return variant;
 }
 

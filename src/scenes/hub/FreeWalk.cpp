@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "battle/BattleActor.h"
 #include "data/ModConst.h"
@@ -119,6 +120,17 @@ bool RedeScreen::stepFreeWalker(HistoryActor* walker) {
     freePathStep = 0;
     if (BattleActor::is_default_move) BattleActor::clearMoveList();
     return false;
+}
+
+void RedeScreen::endFreeWalk() {
+    for (HistoryActor* walker : std::exchange(freeMovingActors, {})) halt(*walker);
+    freePathStale = true;
+    freePathStep = 0;
+    if (BattleActor::is_default_move) BattleActor::clearMoveList();
+    releaseClickedActor();
+    // Free, the end of the list would run it again at the next tap, as the walk's list or the menu's: a second walk
+    // in a later list would never begin, and what leads to it would show at every tap.
+    state = State::Script;
 }
 
 void RedeScreen::stepFreeWalk() {

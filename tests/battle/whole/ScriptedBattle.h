@@ -43,6 +43,11 @@ protected:
         putScene('R', 1, "background floor=41\n menu\n list\n if battle-chosen {\n menu no\n }");
     }
 
+    /// The battle of scene 0 that `enlist` writes.
+    static std::string battleScene(std::string_view opening, std::string_view events, std::string_view endings) {
+        return fmt::format("list\n{}\nopen-battle\nlist\n{}\n{}", opening, events, endings);
+    }
+
     /// Sealed as the variant's own files are, where its resources are encrypted.
     void putScene(char kind, int scene, std::string_view text) {
         const std::string bytes = support::assemble(text);
@@ -58,8 +63,9 @@ protected:
     }
 
     /// The new game of `begin`, before the battle: the test may outfit the army.
-    void enlist(const std::vector<int>& army, std::string_view opening, std::string_view events = {}) {
-        putScene('S', 0, fmt::format("list\n{}\nopen-battle\nlist\n{}\n{}", opening, events, kEndings));
+    void enlist(const std::vector<int>& army, std::string_view opening, std::string_view events = {},
+                std::string_view endings = kEndings) {
+        putScene('S', 0, battleScene(opening, events, endings));
         startNewGame();
         history->setSetting(Setting::ManualPaging, 0);
         for (const int row : army) {

@@ -3,10 +3,13 @@
 #include "BattleChecks.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 
 #include "Arguments.h"
@@ -112,15 +115,27 @@ std::vector<std::string> eventSectionWarnings(const std::vector<Statement>& stat
 
 std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statements) {
     std::vector<std::pair<const Statement*, std::string>> hidden;  // each hidden unit, and its general
-    std::set<std::string> revealed;
+    std::set<std::string> revealed, units;
+    std::vector<std::pair<const Statement*, std::string>> reveals;
+    // Where a general is named otherwise than by his name, or the player's side has a hidden place, a reveal of one
+    // whom no unit names may still bring somebody on.
+    bool unitsKnown = true;
+    const auto byName = [](const std::string& general) {
+        return !general.empty() && std::isalpha(static_cast<unsigned char>(general.front()));
+    };
     std::string table;
     for (const Statement& statement : statements) {
         const std::string command = commandOf(statement);
         if (command == "friends" || command == "enemies") table = command;
         if (statement.closesBlock) table.clear();
         const auto arguments = argumentsOf(statement, table);
-        if (!table.empty() && command == "unit" && arguments && arguments->is("hidden", "yes"))
-            hidden.emplace_back(&statement, arguments->word("general").value_or(""));
+        if (!table.empty() && command == "unit" && arguments) {
+            const std::string general = arguments->word("general").value_or("");
+            unitsKnown = unitsKnown && byName(general);
+            units.insert(general);
+            if (arguments->is("hidden", "yes")) hidden.emplace_back(&statement, general);
+        }
+        if (command == "place" && arguments && arguments->is("hidden", "yes")) unitsKnown = false;
         if (command == "reveal-area" || command.starts_with("reveal*")) return {};
         if (command == "reveal") {
             const auto general = arguments ? arguments->word("general") : std::nullopt;
@@ -128,9 +143,18 @@ std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statem
                 general->starts_with('@'))
                 return {};
             revealed.insert(*general);
+            reveals.emplace_back(&statement, *general);
         }
     }
     std::vector<std::string> warnings;
+    for (const auto& [reveal, general] : reveals)
+        if (unitsKnown && byName(general) && !units.contains(general))
+            warnings.push_back(fmt::format(
+                "{}: this reveals {}, who is no unit of this battle's friends or enemies, so it brings nobody on{}",
+                reveal->place, general,
+                hidden.empty()
+                    ? ""
+                    : fmt::format("; the hidden units are {}", fmt::join(hidden | std::views::values, ", "))));
     for (const auto& [unit, general] : hidden)
         if (!general.empty() && !revealed.contains(general))
             warnings.push_back(

@@ -625,7 +625,10 @@ void planScenes(Plan& plan) {
     }
     const auto flagsSet = flagsThatScenesSet(scenes);
     for (const auto& [file, statements] : scenes)
-        if (file.stem().string().starts_with("R_")) requireAMarchThatLeavesTheMenu(statements, flagsSet);
+        if (file.stem().string().starts_with("R_")) {
+            requireWalksThatBegin(statements, flagsSet);
+            requireAMarchThatLeavesTheMenu(statements, flagsSet);
+        }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);
     requireStageKinds(files, plan.sample.source / "json/dic_gk.json", challengeStart(plan.sample.source / "json"));

@@ -3,7 +3,8 @@
 // (the sortie confirmed) runs it with `battle-chosen` passing. A list that ends goes on to the next one, unless the
 // menu is offered and the hub stands free; the last one ends the story, into its battle when no menu is offered, or
 // back to the free hub when one still is. A free walk runs its own list again at every tap, and the march ends the
-// walk and goes on from the first `battle-chosen` from that list on.
+// walk and goes on from the first `battle-chosen` from that list on; `free-walk none` off the march ends it, and the
+// story goes on from the next list, the menu still offered, as if no tap had begun the run.
 #include "StoryWays.h"
 
 #include <fmt/format.h>
@@ -94,6 +95,8 @@ struct State {
     int list = 0;
     bool menu = false;      ///< the menu is offered
     bool idle = false;      ///< the hub stood free when this run of the list began, at a click
+    bool tapped = false;    ///< the click that began this run is still to be heard: `menu` keeps it, a walk's end not
+    bool goesOn = false;    ///< a walk has ended: the lists run on in order, the menu offered, until the last
     bool marching = false;  ///< the sortie is confirmed
     bool walk = false;      ///< a free walk is on
     bool skipped = false;   ///< it came to a closing brace by a failing test
@@ -101,7 +104,9 @@ struct State {
     std::map<int, bool> flags{};
     std::optional<int> battle{};
 
-    auto key() const { return std::tie(at, list, menu, idle, marching, walk, skipped, answer, flags, battle); }
+    auto key() const {
+        return std::tie(at, list, menu, idle, tapped, goesOn, marching, walk, skipped, answer, flags, battle);
+    }
     bool operator<(const State& other) const { return key() < other.key(); }
 };
 
@@ -110,6 +115,7 @@ struct Trail {
     std::string sortie, fork, loop;
     bool forkPassed = false;
     bool clicked = false;
+    const Statement* walk = nullptr;  ///< the `free-walk` that began the walk on, if any
 };
 
 class Walker {
@@ -120,12 +126,13 @@ public:
     std::optional<std::vector<StoryWay>> run() {
         if (story_.lines.empty()) return std::vector<StoryWay>{};
         State first;
+        for (const Line& line : story_.lines)
+            if (const auto flags = line.command == "flags" ? flagsOf(line) : std::nullopt)
+                for (const int flag : *flags | std::views::keys) testedFlags_.insert(flag);
         // A flag that no scene sets is clear wherever it is tested.
         if (mayBeSet_)
-            for (const Line& line : story_.lines)
-                if (const auto flags = line.command == "flags" ? flagsOf(line) : std::nullopt)
-                    for (const int flag : *flags | std::views::keys)
-                        if (!mayBeSet_->contains(flag)) first.flags[flag] = false;
+            for (const int flag : testedFlags_)
+                if (!mayBeSet_->contains(flag)) first.flags[flag] = false;
         push(std::move(first), {});
         while (!open_.empty()) {
             if (seen_.size() > kMostStates) return std::nullopt;
@@ -156,10 +163,12 @@ private:
     void wait(int list, const State& state, const Trail& trail) {
         end(StoryWay::End::Waits, state, trail, lastPlace(list));
         if (state.marching) return;
+        if (state.walk && trail.walk) holding_.try_emplace(list, trail.walk);
         State click = state;
         click.at = story_.lists[std::size_t(list)].first;
         click.list = list;
-        click.idle = true;
+        click.idle = click.tapped = true;
+        click.goesOn = false;
         click.skipped = false;
         Trail clicked = trail;
         clicked.clicked = true;
@@ -190,7 +199,9 @@ private:
         // A walk left on when the march withdrew the menu ends with the list, and the march goes on.
         if (state.walk && state.marching && !state.menu) state.walk = false;
         if (state.walk) return wait(list, state, trail);
-        if (state.menu && !state.marching) return wait(state.idle || last ? list : list + 1, state, trail);
+        // After a walk's end the lists run on, and the hub stands free at the last of them.
+        if (state.menu && !state.marching && (!state.goesOn || last))
+            return wait(state.idle || last ? list : list + 1, state, trail);
         if (last) return end(state.menu ? StoryWay::End::Stands : StoryWay::End::Battle, state, trail, lastPlace(list));
         state.at = story_.lists[std::size_t(list) + 1].first;
         state.list = list + 1;
@@ -201,7 +212,7 @@ private:
         const std::string& command = line.command;
         if (command == "battle-chosen") return state.marching ? Truth::True : Truth::False;
         // The game hears a click on a general only in the run of a list that the tap began, never on the march.
-        if (command == "clicked") return state.idle && !state.marching ? Truth::Maybe : Truth::False;
+        if (command == "clicked") return state.tapped && !state.marching ? Truth::Maybe : Truth::False;
         if (command == "else") return state.skipped ? Truth::True : Truth::False;
         if (command == "case") {
             const auto arguments = argumentsOf(*line.statement);
@@ -276,6 +287,7 @@ private:
     }
 
     void step(State state, Trail trail) {
+        if (!state.marching) entered_.insert(state.list);
         for (;;) {
             if (state.at >= story_.lists[std::size_t(state.list)].second) return endList(std::move(state), trail);
             const Line& line = story_.lines[state.at];
@@ -314,12 +326,22 @@ private:
         } else if (command == "menu") {
             const auto arguments = argumentsOf(statement);
             state.menu = !arguments || !arguments->is("visible", "no");
-            state.idle = false;
+            state.idle = state.goesOn = false;
         } else if (command == "free-walk") {
             const auto arguments = argumentsOf(statement);
             const bool off = arguments && arguments->is("general", "none");
             // A walk that the march reaches does not begin.
-            if (!off && !state.marching) state.walk = state.menu = true;
+            if (!off && !state.marching) {
+                state.walk = state.menu = true;
+                state.goesOn = false;
+                trail.walk = &statement;
+                begun_.insert(&statement);
+            }
+            // The tap that ends a walk is spent, and the story goes on from the next list.
+            if (off && state.walk && !state.marching) {
+                state.idle = state.tapped = false;
+                state.goesOn = true;
+            }
             if (off) state.walk = false;
         } else if (command == "set-flag" && statement.words[0] == "set-flag") {
             const auto arguments = argumentsOf(statement);
@@ -335,6 +357,10 @@ private:
                 state.flags.erase(*flag);
         } else if (command == "set-flag*" || command == "clear-flags") {
             std::erase_if(state.flags, [&](const auto& known) { return command == "set-flag*" || known.first < 256; });
+            // Cleared, the flags of 0 to 255 that the story tests are known to be clear.
+            if (command == "clear-flags")
+                for (const int flag : testedFlags_)
+                    if (flag < 256) state.flags[flag] = false;
         } else if (command == "choice") {
             const std::size_t lines = split(statement.text.value_or(""), '\n').size();
             ++state.at;
@@ -366,10 +392,19 @@ private:
 public:
     /// The tests of a click that some tap reaches, once `run` has followed every way.
     const std::set<const Statement*>& heard() const { return heard_; }
+    /// The walks that some way begins, off the march.
+    const std::set<const Statement*>& begun() const { return begun_; }
+    /// The lists that some way runs off the march.
+    const std::set<int>& entered() const { return entered_; }
+    /// Each list whose runs a walk's taps begin, and a walk that holds them there.
+    const std::map<int, const Statement*>& holding() const { return holding_; }
 
 private:
     const std::vector<Statement>& statements_;
-    std::set<const Statement*> heard_;
+    std::set<const Statement*> heard_, begun_;
+    std::map<int, const Statement*> holding_;
+    std::set<int> entered_;
+    std::set<int> testedFlags_;
     Story story_;
     /// Its own copy: a walker may be made with none, which would leave a reference to a temporary.
     const std::optional<std::set<int>> mayBeSet_;
@@ -385,27 +420,44 @@ std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& sto
     return Walker(story, mayBeSet).run();
 }
 
+namespace {
+
+/// The list that each statement of a story stands in, from 0, as the walker counts them.
+std::vector<int> listsOf(const std::vector<Statement>& story) {
+    std::vector<int> lists;
+    int list = -1;
+    for (const Statement& statement : story) {
+        if (commandOf(statement) == "list" || list < 0) ++list;
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+/// The walk whose taps run a list before `list`, the nearest: the game never leaves that list while the walk is on.
+const Statement* walkHoldingBefore(const std::map<int, const Statement*>& holding, int list) {
+    const auto after = holding.lower_bound(list);
+    return after == holding.begin() ? nullptr : std::prev(after)->second;
+}
+
+}  // namespace
+
 std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story) {
     Walker walker(story, std::nullopt);
     if (!walker.run()) return {};
+    const std::vector<int> lists = listsOf(story);
     std::vector<std::string> warnings;
-    const Statement* walk = nullptr;  // the first free walk begun in a list before the one being read
-    const Statement* walkInThisList = nullptr;
-    bool told = false;  // of the list being read: one warning a list
-    for (const Statement& statement : story) {
-        const std::string command = commandOf(statement);
-        if (command == "list") told = false;
-        if (command == "list" && walkInThisList && !walk) walk = walkInThisList;
-        if (command == "free-walk" && !walkInThisList)
-            if (const auto arguments = argumentsOf(statement); arguments && !arguments->is("general", "none"))
-                walkInThisList = &statement;
-        if (command != "clicked" || told || walker.heard().contains(&statement)) continue;
-        told = true;
+    int told = -1;  // the list last told of: one warning a list
+    for (std::size_t at = 0; at < story.size(); ++at) {
+        const Statement& statement = story[at];
+        if (commandOf(statement) != "clicked" || told == lists[at] || walker.heard().contains(&statement)) continue;
+        told = lists[at];
+        const Statement* walk = walkHoldingBefore(walker.holding(), lists[at]);
         warnings.push_back(
             walk ? fmt::format("{}: no tap reaches this test of a click, nor the others of its list: the free walk "
                                "begun at {} runs its own list again at every tap, and the game never comes to this "
                                "one while the walk is on, so what they do is lost; put the if clicked blocks in the "
-                               "walk's list, after the free-walk",
+                               "walk's list, after the free-walk, or end that walk there with free-walk none under "
+                               "a click, and the story goes on to the lists after it",
                                statement.place, fs::path(walk->place).filename().string())
                  : fmt::format("{}: no tap reaches this test of a click, nor the others of its list: the game "
                                "tests a click only in the list that a tap runs, the list after the one that ends "
@@ -413,6 +465,27 @@ std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& stor
                                statement.place));
     }
     return warnings;
+}
+
+void requireWalksThatBegin(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet) {
+    Walker walker(story, mayBeSet);
+    if (!walker.run()) return;
+    const std::vector<int> lists = listsOf(story);
+    for (std::size_t at = 0; at < story.size(); ++at) {
+        const Statement& statement = story[at];
+        if (commandOf(statement) != "free-walk" || walker.begun().contains(&statement)) continue;
+        const auto arguments = argumentsOf(statement);
+        if (!arguments || arguments->is("general", "none") || walker.entered().contains(lists[at])) continue;
+        const Statement* walk = walkHoldingBefore(walker.holding(), lists[at]);
+        if (!walk) continue;
+        throw BakeError(statement.place,
+                        fmt::format("this free walk never begins: the free walk begun at {} runs its own list again "
+                                    "at every tap and nothing there ends it, so the game comes to this list only on "
+                                    "the march, where a walk does not begin; end the first walk in its own list with "
+                                    "free-walk none, under the if clicked that is to lead on, and the story goes on "
+                                    "to the lists after it",
+                                    fs::path(walk->place).filename().string()));
+    }
 }
 
 std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes) {

@@ -47,6 +47,10 @@ std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& sto
 /// never heard.
 std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story);
 
+/// Stops at a `free-walk` that no way begins because an earlier walk holds every tap in its own list and never ends
+/// there: the game comes to it only on the march, where a walk does not begin.
+void requireWalksThatBegin(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet);
+
 /// The flags that some scene sets; none where one sets a flag that a variable names, which may be any.
 std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes);
 

@@ -300,6 +300,9 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
     std::string events, table, rounds, leader, leaderPlace;
     std::optional<int> map;
     bool loses = false;
+    // A section that tests defeat and ends the battle ends it at its last round and at the leader's fall, lost with
+    // lose before its end, or won, where the story goes on from there.
+    bool endsAtDefeat = false, testsDefeat = false;
     std::vector<std::pair<int, int>> starts;
     std::vector<const Statement*> enemies;
     for (const Statement& statement : battle) {
@@ -312,6 +315,9 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
             continue;
         }
         loses = loses || command == "lose";
+        if (command == "section" || command == "list") testsDefeat = false;
+        testsDefeat = testsDefeat || (command == "defeat" && reading.list == kEventsList);
+        endsAtDefeat = endsAtDefeat || (command == "end" && testsDefeat);
         const auto arguments = argumentsOf(statement, table);
         if (!arguments) continue;
         if (command == "background") {
@@ -327,11 +333,12 @@ std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle,
             enemies.push_back(&statement);
         }
     }
-    if (!loses)
+    if (!loses && !endsAtDefeat)
         warnings.push_back(fmt::format(
-            "{}: no section of this battle loses it, so it goes on past its last round{} and after the player's "
-            "leader falls, and the player can never lose it; give its events a section that tests defeat and ends "
-            "it lost, as section \"Lost\" with defeat, lose and end",
+            "{}: no section of this battle loses it or ends it at its defeat, so it goes on past its last round{} "
+            "and after the player's leader falls, and the player can never lose it; give its events a section that "
+            "tests defeat and ends it lost, as section \"Lost\" with defeat, lose and end, or with defeat and end "
+            "alone where the story is to go on from there as from a victory",
             events.empty() ? battle.front().place : events, rounds.empty() ? "" : " (rounds=" + rounds + ")"));
 
     if (!map || leader.empty() || leader.starts_with('$') || starts.empty()) return warnings;

@@ -37,8 +37,8 @@ std::vector<std::string> unplacedSeatWarnings(const std::vector<Statement>& batt
 /// turns into a defeat. Without one the battle goes on for ever once every enemy has fallen.
 void requireAWayToWin(const std::vector<Statement>& battle, const std::string& file);
 
-/// Warnings of a battle that no section can lose, which runs on past its last round, and of an enemy leader whose
-/// fall wins it and whom no unit of the player's side can walk up to.
+/// Warnings of a battle that no section can lose nor end at its defeat, which runs on past its last round, and of an
+/// enemy leader whose fall wins it and whom no unit of the player's side can walk up to.
 std::vector<std::string> battleEndWarnings(const std::vector<Statement>& battle, const SceneNames& names);
 
 /// Warnings where a section of a battle's events sets the round limit (`round-limit`) below the least round at which

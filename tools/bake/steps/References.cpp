@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
 
 #include "../ContentRanges.h"
 #include "../Steps.h"
@@ -382,7 +384,7 @@ void planTables(Plan& plan) {
 }
 
 /// Where a battle names a map that maps/ lacks, the map file whose number is the nearest to it, which may be the one
-/// meant, saved under another number.
+/// meant, saved under another number. Of two as near, the one that no battle shows is the likelier, then the lower.
 std::string nearestMapWords(const Plan& plan, const std::string& name) {
     constexpr std::string_view kMapPictures = "img/HM/";
     const auto number = [](const std::string& text) -> std::optional<long long> {
@@ -393,11 +395,15 @@ std::string nearestMapWords(const Plan& plan, const std::string& name) {
     if (!name.starts_with(kMapPictures)) return "";
     const auto wanted = number(fs::path(name).stem().string());
     if (!wanted) return "";
+    std::set<long long> shown;  // the maps that the battles show
+    for (const Reference& reference : plan.references)
+        if (reference.kind == Reference::Kind::File && reference.name.starts_with(kMapPictures))
+            if (const auto its = number(fs::path(reference.name).stem().string())) shown.insert(*its);
+    const auto rank = [&](long long its) { return std::tuple(std::llabs(its - *wanted), shown.contains(its), its); };
     std::optional<std::pair<long long, fs::path>> nearest;
     for (const auto& file : filesUnder(plan.sample.source / "maps", ".map")) {
         const auto its = number(split(file.stem().string(), '-').front());
-        if (its && (!nearest || std::llabs(*its - *wanted) < std::llabs(nearest->first - *wanted)))
-            nearest = std::pair{*its, file};
+        if (its && (!nearest || rank(*its) < rank(nearest->first))) nearest = std::pair{*its, file};
     }
     if (!nearest) return fmt::format(": maps/ holds no map, and background map={} reads {}-NAME.map", *wanted, *wanted);
     return fmt::format(

@@ -162,12 +162,15 @@ public:
             engine::log::info("the player marches: the free walk of this list does not begin");
             return kDone;
         }
+        const bool walking = history->free_move != 0;
         history->free_move = freeMove;
         if (freeMove != 0) {
             if (!modConst->EDITION_ACTING_PAIRS) beginFreeWalk();
-        } else if (MenuBarController* menu = MenuBarController::getInstance(); menu->viewIsVisible()) {
-            menu->setHideHorizontal1ButtonData(false);
+            return kDone;
         }
+        if (MenuBarController* menu = MenuBarController::getInstance(); menu->viewIsVisible())
+            menu->setHideHorizontal1ButtonData(false);
+        if (walking && screen && !screen->marching) screen->endFreeWalk();
         return kDone;
     }
 };
