@@ -257,6 +257,9 @@ TEST_P(CutFirstStory, IsToldAsADamagedSceneAndLeadsIntoNoBattle) {
     EXPECT_TRUE(ComformScreenController::getInstance()->isShown());
     EXPECT_THAT(ComformScreenController::getInstance()->getMessage(), testing::HasSubstr("File PARA error"));
     play("expect not screen BattleScreen");
+    // Its one button leads to the title.
+    play("tap Button_qd\n wait 30\n expect not screen RedeScreen\n expect not screen BattleScreen");
+    EXPECT_TRUE(chess().isDataValid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutFirstStory,

@@ -118,7 +118,7 @@ std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statem
     std::set<std::string> revealed, units;
     std::vector<std::pair<const Statement*, std::string>> reveals;
     // Where a general is named otherwise than by his name, or the player's side has a hidden place, a reveal of one
-    // whom no unit names may still bring somebody on.
+    // whom no unit names may still bring somebody on; a battle with no table of units is told of otherwise.
     bool unitsKnown = true;
     const auto byName = [](const std::string& general) {
         return !general.empty() && std::isalpha(static_cast<unsigned char>(general.front()));
@@ -148,7 +148,7 @@ std::vector<std::string> hiddenUnitWarnings(const std::vector<Statement>& statem
     }
     std::vector<std::string> warnings;
     for (const auto& [reveal, general] : reveals)
-        if (unitsKnown && byName(general) && !units.contains(general))
+        if (unitsKnown && !units.empty() && byName(general) && !units.contains(general))
             warnings.push_back(fmt::format(
                 "{}: this reveals {}, who is no unit of this battle's friends or enemies, so it brings nobody on{}",
                 reveal->place, general,
