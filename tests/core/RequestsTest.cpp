@@ -281,7 +281,8 @@ constexpr const char* kFightStart = "the start or the reset of a fight, whose re
 constexpr const char* kShowcase = "a change of the profile's showcase, which no screen of everyScreen opens";
 constexpr const char* kOtherTaps = "a claim of a screen that has no row yet";
 constexpr const char* kNoRoadYet = "a claim of a screen whose road is not written yet";
-constexpr const char* kTeamBuy = "a claim of the team buy's day, whose page no row reaches yet";
+constexpr const char* kTeamBuy =
+    "a claim of the team buy's page, which TeamBuyTab.EveryAnswerThatIsNoYesIsToldOnce meets with every answer";
 constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
 
 const Walked kOwedGrants{

@@ -3,9 +3,12 @@
 #include <json/value.h>
 
 #include <ctime>
+#include <functional>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
+#include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -18,6 +21,7 @@
 #include "state/History.h"
 #include "support/OnlineWorld.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
@@ -233,6 +237,49 @@ TEST_F(TeamBuyTab, AClaimThatFailsCountsForNothing) {
     EXPECT_EQ(view().lastTickClaimTime, 0);
     tick();
     EXPECT_TRUE(view().tickClaimButton->isEnabled()) << "it may be claimed again";
+}
+
+// The day's ticket, the cashback and a purchase of the page, each met by every answer that is no yes: the service's
+// refusal is told in its words, or in the page's word for it where it gave none, and a page that is not the service's,
+// other JSON, an empty answer or none in the network's words, once.
+TEST_F(TeamBuyTab, EveryAnswerThatIsNoYesIsToldOnce) {
+    using support::Answer;
+    open();
+    const struct {
+        const char* path;
+        std::function<void()> send;
+        const char* word;
+    } requests[] = {
+        {"/getTickDay", [] { view().getTickDay(); }, "lingqushibai"},
+        {"/getcashback", [] { view().getcashback(); }, "lingqushibai"},
+        {"/buygroupbuyitem", [] { view().buygroupbuyitem(kIronroot); }, "goumaishibai"},
+    };
+    const std::vector<std::string> network = support::networkWords();
+    for (const auto& request : requests)
+        for (const std::span<const Answer> answers :
+             {std::span<const Answer>(support::kEveryAnswer), std::span<const Answer>(support::kOtherRefusals)})
+            for (const Answer answer : answers) {
+                if (answer == Answer::Late) continue;
+                SCOPED_TRACE(std::string(request.path) + " " + support::nameOf(answer));
+                // The words of the case before are gone first: a toast stands for two seconds.
+                runtime.step(3 * 60);
+                support::answerWith(service, request.path, answer);
+                support::Told told;
+                request.send();
+                for (int tick = 0; tick < 120; ++tick) {
+                    runtime.step(1);
+                    told.look();
+                }
+                support::answerNormally(service, request.path);
+                if (support::refusedByTheService(answer)) {
+                    EXPECT_EQ(told.words(),
+                              std::vector<std::string>{support::refusalWordsOf(answer).value_or(LL(request.word))});
+                } else {
+                    ASSERT_EQ(told.words().size(), 1u);
+                    EXPECT_NE(std::ranges::find(network, told.words().front()), network.end())
+                        << "the network's words: " << told.words().front();
+                }
+            }
 }
 
 TEST_F(TeamBuyTab, APurchasePaysTheTierReachedNowAndTheRebateGivesBackWhatTheFinalTierSaves) {

@@ -232,18 +232,16 @@ void ActivityViewImplement::showTeamBuyUnavailable(const char* prompt) {
     setActive(cashbackButton, false);
 }
 
+// A claim or a purchase that came to no yes is told once: the service's refusal in its words or the page's word for
+// it, and anything else in the network's.
 void ActivityViewImplement::onTickDayReply(const FormReply& reply) {
-    if (!online::heard(reply)) return;
-    if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (!succeeded(reply)) return toast(online::refusalWords(reply, LL("lingqushibai")));
+    if (!succeeded(reply)) return online::sayRefused(reply, LL("lingqushibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     toast("领取成功");
 }
 
 void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
-    if (!online::heard(reply)) return;
-    if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (!succeeded(reply)) return toast(online::refusalWords(reply, LL("lingqushibai")));
+    if (!succeeded(reply)) return online::sayRefused(reply, LL("lingqushibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     setNumber(teamBuyGoldText, goldNum);
     setActive(cashbackButton, false);
@@ -253,9 +251,7 @@ void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
 }
 
 void ActivityViewImplement::onBuyGroupBuyItemReply(const FormReply& reply, int row) {
-    if (!online::heard(reply)) return;
-    if (!reply.transferred) return toast(LL("qingqiushibai"));
-    if (!succeeded(reply)) return toast(online::refusalWords(reply, LL("goumaishibai")));
+    if (!succeeded(reply)) return online::sayRefused(reply, LL("goumaishibai"));
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     toast(LL("goumaichenggong"));
     // The refunds wait for the next drawing of the page.
