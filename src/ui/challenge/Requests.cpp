@@ -100,7 +100,6 @@ void BattleChallengeViewImpl::checkStageIsInvalid(int gpid, int gkid, std::funct
         .send(lifetime.guard([this, callback = std::move(callback)](const FormReply& reply) {
             stageCheckDone = reply.transferred && reply.parsed && reply.status() == 1;
             if (stageCheckDone) return callback();
-            online::sayRefused(reply,
-                               LL(online::refusedByTheService(reply) ? kNotOpenYet : "wangluocuowuqingchongshi"));
+            online::sayRefused(reply, LL(kNotOpenYet));
         }));
 }

@@ -16,8 +16,10 @@ class Label;
 /// toasts away, so that none stands over its question or its buttons, and so does a screen that opens over the whole
 /// view, so that none follows onto it from the screen beneath. A word belongs to the screen on top once the frame in
 /// which it was said has ended, and goes when that screen closes or hides: a word said as its screen closes or hides,
-/// such as its outcome, belongs to the screen that shows in its place, and stays its time. A word said again takes the
-/// place of the same word still showing, rather than standing beside it.
+/// such as its outcome, belongs to the screen that shows in its place, and stays its time, as it does over the same
+/// screen built again in a new node. A toast on the scene keeps clear of the window of a question that shows with it,
+/// above it where the screen has room, else below. A word said again takes the place of the same word still showing,
+/// rather than standing beside it.
 class GlobalPrompt : public engine::Layer {
 public:
     ~GlobalPrompt() override;

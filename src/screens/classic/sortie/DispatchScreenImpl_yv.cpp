@@ -262,8 +262,7 @@ void DispatchScreenImpl_yv::startGameExec() {
     // sortie stays open for another try.
     askBossFightStart(lifetime.guard([this](const ServiceReply& reply) {
         if (reply.code() == kBossFightStarted) return marchOut();
-        online::sayRefused(reply,
-                           LL(online::refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+        online::sayRefused(reply, LL("qingqiushibai"));
     }));
 }
 

@@ -28,9 +28,7 @@ constexpr const char* kBuyReason = "//商城购买道具//";
 /// (`quietOnDamage`) says nothing of a damaged or failed reply, its bargain's refusal in the words under its "error",
 /// and the failure of a purchase that the service took in a popup or a toast (`popupOnRefusal`).
 void reportFailure(const FormReply& reply, bool quietOnDamage, bool popupOnRefusal) {
-    if (!quietOnDamage)
-        return online::sayRefused(reply,
-                                  LL(online::refusedByTheService(reply) ? "goumaishibai" : "wangluocuowuqingchongshi"));
+    if (!quietOnDamage) return online::sayRefused(reply, LL("goumaishibai"));
     if (!reply.parsed) return;
     if (!reply.transferred) {
         const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
