@@ -1,6 +1,9 @@
 #include "net/KeptList.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Localization.h"
 #include "core/DamagedFile.h"
@@ -18,6 +21,14 @@ namespace {
 
 constexpr int kYes = 1;
 
+/// The one rule on what the service said, from what each form of reply holds: its code, where it is a whole number;
+/// whether it marked a refusal final with true; whether its yes carries every member that it must.
+Word wordOf(std::optional<int64_t> code, bool markedFinal, bool carriesAll) {
+    if (!code) return Word::None;
+    if (*code == kYes) return carriesAll ? Word::Yes : Word::None;
+    return markedFinal ? Word::FinalNo : Word::None;
+}
+
 }  // namespace
 
 std::string ownerNow() {
@@ -30,16 +41,27 @@ Word wordOn(const FormReply& reply, std::span<const char* const> yesCarries) {
     // the entry.
     if (reply.status() == HttpManager::kSilent || reply.status() == HttpManager::kLoggedInElsewhere) return Word::None;
     const Json::Value& code = js::member(reply.json, "code");
-    if (!code.isIntegral()) return Word::None;
-    if (code.asLargestInt() == kYes)
-        return std::ranges::all_of(yesCarries,
-                                   [&](const char* name) {
-                                       const Json::Value& carried = js::member(reply.json, name);
-                                       return carried.isString() && !carried.asString().empty();
-                                   })
-                   ? Word::Yes
-                   : Word::None;
-    return refusedForGood(reply.json) ? Word::FinalNo : Word::None;
+    return wordOf(code.isIntegral() ? std::optional(code.asLargestInt()) : std::nullopt, refusedForGood(reply.json),
+                  std::ranges::all_of(yesCarries, [&](const char* name) {
+                      const Json::Value& carried = js::member(reply.json, name);
+                      return carried.isString() && !carried.asString().empty();
+                  }));
+}
+
+Word wordOn(const ServiceReply& reply, std::span<const char* const> yesCarries) {
+    // A signed post's JSON that came with an HTTP error is no word, as a form's is not.
+    const nlohmann::json& answer = reply.body();
+    if (!reply.answered() || !answer.is_object() || reply.code() == HttpManager::kTransportFailed ||
+        reply.code() == HttpManager::kSilent || reply.code() == HttpManager::kLoggedInElsewhere)
+        return Word::None;
+    const nlohmann::json& status = js::member(answer, "status");
+    const nlohmann::json& final = js::member(answer, "final");
+    const nlohmann::json& message = js::member(answer, "message");
+    return wordOf(status.is_number_integer() ? std::optional(status.get<int64_t>()) : std::nullopt,
+                  final.is_boolean() && final.get<bool>(), std::ranges::all_of(yesCarries, [&](const char* name) {
+                      const nlohmann::json& carried = js::member(message, name);
+                      return carried.is_string() && !carried.get<std::string>().empty();
+                  }));
 }
 
 bool refusedForGood(const Json::Value& answer) {

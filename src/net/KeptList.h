@@ -11,6 +11,7 @@
 #include <vector>
 
 struct FormReply;
+class ServiceReply;
 
 /// The lists that the game keeps in its own folder, plain in every edition, of what is still under way: a payment
 /// to report, a receipt of owed goods, the word that an exchange gift was granted, an activity's order awaiting the
@@ -69,13 +70,19 @@ std::string ownerNow();
 /// said. Anything else, the words of a busy service, a refusal that it did not mark final, JSON of another shape or
 /// no answer, may stand where the service acted and its answer was lost: the entry stays kept for the next send.
 /// A request whose yes is whole only with members that it names, as the login's with its token, names them in
-/// `yesCarries`: a yes without one of them, a text that is empty or no text, is JSON of another shape.
+/// `yesCarries`: a yes without one of them, a text that is empty or no text, is JSON of another shape. A signed
+/// post says the same by its "status" beside its "message", where its yes carries those members, as a stage's start
+/// its sign.
 enum class Word { Yes, FinalNo, None };
 Word wordOn(const FormReply& reply, std::span<const char* const> yesCarries = {});
+Word wordOn(const ServiceReply& reply, std::span<const char* const> yesCarries = {});
 /// Whether the service's JSON is a refusal that it marks final.
 bool refusedForGood(const Json::Value& answer);
 /// Whether the reply lets the entry go: the service's yes or its final no.
 inline bool dropsTheEntry(const FormReply& reply, std::span<const char* const> yesCarries = {}) {
+    return wordOn(reply, yesCarries) != Word::None;
+}
+inline bool dropsTheEntry(const ServiceReply& reply, std::span<const char* const> yesCarries = {}) {
     return wordOn(reply, yesCarries) != Word::None;
 }
 

@@ -111,6 +111,10 @@ const Function* functionAt(const std::vector<Function>& functions, size_t at) {
 }
 
 bool inAReplysReader(const std::string& code, size_t at, size_t from) {
+    return replysReaderAt(code, at, from) != std::string::npos;
+}
+
+size_t replysReaderAt(const std::string& code, size_t at, size_t from) {
     static const std::regex reply(R"(\b(ServiceReply|FormReply|CloudReply)\b)");
     for (size_t open = at; open-- > from;) {
         if (code[open] == '}') {
@@ -137,9 +141,9 @@ bool inAReplysReader(const std::string& code, size_t at, size_t from) {
             if (depth == 0) break;
         }
         const std::string list = code.substr(parameters, before - parameters);
-        if (std::regex_search(list, reply)) return true;
+        if (std::regex_search(list, reply)) return open;
     }
-    return false;
+    return std::string::npos;
 }
 
 std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {

@@ -53,6 +53,8 @@ const Function* functionAt(const std::vector<Function>& functions, size_t at);
 /// Whether the place stands in a lambda or a function that reads a reply, one whose parameters take a
 /// `ServiceReply`, a `FormReply` or a reply of the cloud's, opened after `from`.
 bool inAReplysReader(const std::string& code, size_t at, size_t from = 0);
+/// Where the body of that lambda or function opens, the innermost that holds the place; npos outside every one.
+size_t replysReaderAt(const std::string& code, size_t at, size_t from = 0);
 
 /// A door by which goods reach the bag: where it is called, or taken to be called later, and its name.
 struct GoodsDoor {

@@ -19,6 +19,7 @@
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "support/Scenes.h"
+#include "support/StandInAnswers.h"
 
 namespace {
 
@@ -278,5 +279,33 @@ TEST_P(SortieSeats, TheFiguresAndTheirFramesScrollTogether) {
 INSTANTIATE_TEST_SUITE_P(, SortieSeats,
                          testing::Values(std::tuple("classic", 1350, 600), std::tuple("classic", 1024, 768),
                                          std::tuple("oldest", 1024, 768), std::tuple("oldest", 1350, 600)));
+
+// The day's first start of a counted stage, which the service granted, while what reached the game was not its word on
+// it: the sortie's next tap sends the same try, and the battle begins with the start counted once and no gold taken.
+class SortieStartAgain : public Sortie, public testing::WithParamInterface<support::Answer> {};
+
+TEST_P(SortieStartAgain, IsCountedOnce) {
+    openCountedStage();
+    play("wait 30");
+    support::answerWith(service(), "/userstartgkinfo", GetParam());
+    play("tap Button_chuzhan\n wait 60");
+    support::answerNormally(service(), "/userstartgkinfo");
+    ASSERT_EQ(service().received("/userstartgkinfo").size(), 1u);
+    play("if \"Button_qd\" tap Button_qd\n wait 10");
+    if (!DispatchScreenImpl_yv::current()) openCountedStage();
+    play("wait 30\n tap Button_chuzhan\n wait-for not Button_chuzhan");
+    EXPECT_FALSE(history->reward_name.empty()) << "the start's sign";
+    const std::vector<service::Request> starts = service().received("/userstartgkinfo");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].field("startTry"), starts[0].field("startTry")) << "the same try, sent again";
+    service().withStore([](service::Store& store) {
+        const service::Json& account = store.accounts()[qvData->playerToken];
+        EXPECT_EQ(account["stageStarts"]["6"].value("count", 0), 1) << "one start of the day";
+        EXPECT_EQ(service::goldOf(account), service::kStartingGold) << "the free start, taken once";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(NoWord, SortieStartAgain, testing::ValuesIn(support::kNoWordAfterActing),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "support/StandInAnswers.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include "app/Chess.h"
 #include "app/Localization.h"
 
@@ -33,6 +37,50 @@ const engine::Label* firstLabel(const engine::Node& node) {
     return nullptr;
 }
 
+/// What reaches the game in place of the service's own answer, `answer`.
+std::string reshaped(Answer form, const std::string& answer) {
+    switch (form) {
+        case Answer::OtherShapeAfterActing: return R"({"result":)" + answer + R"(,"ok":true})";
+        case Answer::ListAfterActing: return "[" + answer + "]";
+        default: return service::Json{{"code", -1}, {"message", kRefusalWords}}.dump();
+    }
+}
+
+/// The paths of each service whose answers go out reshaped, which its reply filter reads on the service's thread.
+struct Reshaping {
+    std::mutex mutex;
+    std::map<const service::Service*, std::shared_ptr<std::map<std::string, Answer>>> paths;
+};
+
+Reshaping& reshaping() {
+    static Reshaping all;
+    return all;
+}
+
+/// Reshapes the service's answers to `path` so, or no longer for none; the reply filter goes once no path is left.
+void reshapeAnswers(service::Service& service, const std::string& path, std::optional<Answer> form) {
+    Reshaping& all = reshaping();
+    std::unique_lock lock(all.mutex);
+    auto held = all.paths.find(&service);
+    if (!form) {
+        if (held == all.paths.end()) return;
+        held->second->erase(path);
+        if (!held->second->empty()) return;
+        all.paths.erase(held);
+        lock.unlock();
+        return service.setReplyFilter({});
+    }
+    if (held == all.paths.end())
+        held = all.paths.emplace(&service, std::make_shared<std::map<std::string, Answer>>()).first;
+    (*held->second)[path] = *form;
+    const std::shared_ptr<std::map<std::string, Answer>> paths = held->second;
+    lock.unlock();
+    service.setReplyFilter([paths](const std::string& to, std::string& body) {
+        const std::scoped_lock reading(reshaping().mutex);
+        if (const auto found = paths->find(to); found != paths->end()) body = reshaped(found->second, body);
+    });
+}
+
 }  // namespace
 
 std::string nameOf(Answer answer) {
@@ -50,6 +98,9 @@ std::string nameOf(Answer answer) {
         case Answer::Overdue: return "overdue";
         case Answer::RefusalInMessage: return "refusal_in_message";
         case Answer::RefusalWithoutWords: return "refusal_without_words";
+        case Answer::OtherShapeAfterActing: return "other_shape_after_acting";
+        case Answer::ListAfterActing: return "list_after_acting";
+        case Answer::RefusalAfterActing: return "refusal_after_acting";
     }
     return "unknown";
 }
@@ -87,17 +138,22 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
             });
         case Answer::RefusalWithoutWords:
             return service.setHandler(path, [](service::Call&) { return service::Reply(service::Json{{"code", -1}}); });
+        case Answer::OtherShapeAfterActing:
+        case Answer::ListAfterActing:
+        case Answer::RefusalAfterActing: return reshapeAnswers(service, path, answer);
     }
 }
 
 void answerNormally(service::Service& service, const std::string& path) {
     service.setFault(path, service::Service::Fault::None);
     service.setHandler(path, {});
+    reshapeAnswers(service, path, std::nullopt);
     engine::HttpClient::limitTimeouts(0);
 }
 
 bool actsUnheard(Answer answer) {
-    return answer == Answer::Lost || answer == Answer::Overdue;
+    return answer == Answer::Lost || answer == Answer::Overdue ||
+           std::ranges::find(kNoWordAfterActing, answer) != std::end(kNoWordAfterActing);
 }
 
 bool refusedByTheService(Answer answer) {

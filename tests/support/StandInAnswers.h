@@ -44,6 +44,13 @@ enum class Answer {
     RefusalInMessage,
     /// Its refusal by a code alone, without a word of why.
     RefusalWithoutWords,
+    /// The service does what was asked, and what reaches the game is not its word on it: its answer inside JSON of
+    /// another shape (`{"result":...,"ok":true}`), its answer in a list, or a refusal in words that it did not mark
+    /// final (`Answer::Refusal`'s). Each reshapes the service's own answer as it goes out, through its reply filter,
+    /// which a test then leaves to these.
+    OtherShapeAfterActing,
+    ListAfterActing,
+    RefusalAfterActing,
 };
 
 inline constexpr auto kEveryAnswer = everyValue<Answer>();
@@ -56,6 +63,10 @@ inline constexpr const char* kRefusalInMessageWords = "The service is busy: try 
 /// The service's refusals in the forms other than `Answer::Refusal`, which a table of refusals plays beside
 /// `kEveryAnswer`.
 inline constexpr Answer kOtherRefusals[] = {Answer::RefusalInMessage, Answer::RefusalWithoutWords};
+/// What may reach the game in place of the service's word after it acted, which lets go of nothing that the game
+/// keeps for it.
+inline constexpr Answer kNoWordAfterActing[] = {Answer::OtherShapeAfterActing, Answer::ListAfterActing,
+                                                Answer::RefusalAfterActing};
 
 /// The answer's name, for a test's.
 std::string nameOf(Answer answer);

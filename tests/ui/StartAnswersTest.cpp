@@ -326,27 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, KilledFirstStart, testing::Values("classic", 
 
 /// What reaches the game in place of the answer to its first login, which the service made the account for: JSON of
 /// another shape around the answer, the answer in a list, or a refusal in words that the service did not mark final.
-enum class LoginWord { OtherShape, List, RefusalNotFinal };
-
-const char* nameOf(LoginWord word) {
-    switch (word) {
-        case LoginWord::OtherShape: return "other_shape";
-        case LoginWord::List: return "list";
-        case LoginWord::RefusalNotFinal: return "refusal_not_final";
-    }
-    return "";
-}
-
-std::string reachingTheGame(LoginWord word, const std::string& answer) {
-    switch (word) {
-        case LoginWord::OtherShape: return R"({"result":)" + answer + R"(,"ok":true})";
-        case LoginWord::List: return "[" + answer + "]";
-        case LoginWord::RefusalNotFinal: return service::Json{{"code", -1}, {"message", support::kRefusalWords}}.dump();
-    }
-    return answer;
-}
-
-using LoginWordCase = std::tuple<const char*, LoginWord>;
+using LoginWordCase = std::tuple<const char*, support::Answer>;
 
 class FirstLoginWord : public StartAnswers, public testing::WithParamInterface<LoginWordCase> {
 protected:
@@ -367,11 +347,10 @@ TEST_P(FirstLoginWord, TheNextStartComesIntoTheAccountThatTheFirstMade) {
                                 .resources = support::contentDir(variant),
                                 .secrets = service::gameSecrets(),
                                 .now = [] { return kSeededStart; }});
-        first.setReplyFilter([word](const std::string& path, std::string& body) {
-            if (path == kLogin) body = reachingTheGame(word, body);
-        });
         ASSERT_TRUE(first.start()) << first.fault();
+        support::answerWith(first, std::string(kLogin), word);
         const support::GameRun run = support::runGame(variant, data.path(), toTheLogin + "\nwait 60", first.address());
+        support::answerNormally(first, std::string(kLogin));
         EXPECT_TRUE(run.passed) << run.output;
         made = first.received(std::string(kLogin));
         ASSERT_FALSE(made.empty()) << run.output;
@@ -391,11 +370,13 @@ TEST_P(FirstLoginWord, TheNextStartComesIntoTheAccountThatTheFirstMade) {
     service().withStore([](service::Store& store) { EXPECT_EQ(store.accountCount(), 1u); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Words, FirstLoginWord,
-    testing::Combine(testing::Values("classic", "oldest", "modern", "newest", "hall"),
-                     testing::Values(LoginWord::OtherShape, LoginWord::List, LoginWord::RefusalNotFinal)),
-    [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Words, FirstLoginWord,
+                         testing::Combine(testing::Values("classic", "oldest", "modern", "newest", "hall"),
+                                          testing::ValuesIn(support::kNoWordAfterActing)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    support::nameOf(std::get<1>(info.param));
+                         });
 
 class ReturningPlayer : public StartAnswers, public testing::WithParamInterface<const char*> {
 protected:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Localization.h"
 #include "data/ChessData.h"
@@ -94,7 +95,9 @@ TEST_F(PaidStart, APaidStartWhoseAnswerWasLostShowsTheLedgersGold) {
 
 // The paid start sent again by the player's next tap after its first try was answered in each form: the battle begins,
 // and the service's ledger holds the start paid once and counted once, whether the first try reached the service
-// (its answer lost or overdue) or not (a time-out, a portal's page, the service's refusal).
+// (its answer lost or overdue, or what came in its place not its word: JSON of another shape, a list, a refusal that
+// it did not mark final) or not (a time-out, a portal's page, the service's refusal). The next start sends the same
+// try.
 class PaidStartAgain : public PaidStart, public testing::WithParamInterface<support::Answer> {
 protected:
     int mostStartsToday() {
@@ -133,6 +136,10 @@ TEST_P(PaidStartAgain, IsPaidAndCountedOnce) {
     const int64_t after = goldAtTheService();
     EXPECT_EQ(history->GetGold(), after);
     EXPECT_EQ(mostStartsToday(), startsBefore + 1) << "one start of the day";
+    const std::vector<service::Request> starts = service().received("/userStartGKInfo2024");
+    ASSERT_GE(starts.size(), 3u) << "the free start, the paid one and the paid one again";
+    for (size_t again = 2; again < starts.size(); ++again)
+        EXPECT_EQ(starts[again].field("startTry"), starts[1].field("startTry")) << "the same try, sent again";
     shot("started");
 
     // A start fought and left is spent: the next start of the stage is a new one, and the day has none left.
@@ -287,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(EveryAnswer, StartAfterAFailedRead,
 
 INSTANTIATE_TEST_SUITE_P(EveryAnswer, PaidStartAgain,
                          testing::Values(support::Answer::Lost, support::Answer::Overdue, support::Answer::TimeOut,
-                                         support::Answer::Portal, support::Answer::Refusal),
+                                         support::Answer::Portal, support::Answer::Refusal,
+                                         support::Answer::OtherShapeAfterActing, support::Answer::ListAfterActing,
+                                         support::Answer::RefusalAfterActing),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 }  // namespace

@@ -34,8 +34,9 @@ Reply answer(int status, Json message) {
 /// A start may name its try ("startTry"), which the game keeps until an answer comes and sends again with each try of
 /// the same start, in its run or a later one. The service holds the last try of each stage that it granted, so that a
 /// try sent again after its answer was lost is granted as before, with the same sign, neither paid nor counted again.
-/// The game drops the try once it hears the answer, and its next start names another; the victory's report that uses
-/// the sign spends it too.
+/// The game drops the try only on the service's word, its grant or a refusal marked final, and its next start names
+/// another; a try that the service refused and the game sent again is a new start here, as it holds only what it
+/// granted. The victory's report that uses the sign spends the try too.
 Json& heldTry(const Call& call) {
     return call.account()["stageTries"][std::to_string(call.number("gkid"))];
 }

@@ -16,6 +16,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/KeptList.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
@@ -88,8 +89,12 @@ std::string startTryOf(int stage) {
     return id;
 }
 
-/// The service's own answer, a grant or a refusal, ends the try; whatever else came, the service may have granted the
-/// start, and the try stays for the next one.
+/// A start's yes is a grant: its sign with it, or it is JSON of another shape.
+constexpr const char* kStartYesCarries[] = {"sign"};
+
+/// Only the service's word ends the try, as it ends every kept entry: its grant with the sign, or a refusal that it
+/// marks final, which granted nothing. Whatever else came, JSON of another shape, a list, a refusal that may pass or
+/// no answer, the service may have granted and paid the start, and the try stays for the next one.
 void answeredStartTry(int stage, const std::string& id) {
     json tries = keptStartTries();
     const std::string key = std::to_string(stage);
@@ -115,8 +120,9 @@ constexpr Exchange kRead{
         const int code = reply.code();
         return (code > 0 || code == StageStartInfo::kRewardsUsedUp) && js::getInt(messageOf(reply), "status") > 0;
     }};
-constexpr Exchange kRegister{"getRewardInfoBeforeStart", "/userstartgkinfo", Endpoint::UserStartGKInfo2024,
-                             [](const ServiceReply& reply) { return reply.code() == 1; }};
+constexpr Exchange kRegister{
+    "getRewardInfoBeforeStart", "/userstartgkinfo", Endpoint::UserStartGKInfo2024,
+    [](const ServiceReply& reply) { return kept_list::wordOn(reply, kStartYesCarries) == kept_list::Word::Yes; }};
 
 constexpr std::pair<const char*, int StageStartInfo::*> kNumbers[] = {
     {"time_limit", &StageStartInfo::time_limit},
@@ -161,7 +167,8 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
 
     const auto onReply = [&exchange, done, stage, startTry](const ServiceReply& reply) {
         engine::log::debug("{} = {}", exchange.name, js::dump(messageOf(reply)));
-        if (&exchange == &kRegister && !startTry.empty() && reply.answered()) answeredStartTry(stage, startTry);
+        if (&exchange == &kRegister && !startTry.empty() && kept_list::dropsTheEntry(reply, kStartYesCarries))
+            answeredStartTry(stage, startTry);
         StageStartInfo info = parse(reply);
         if (&exchange == &kRead && (info.payNum > 0 || info.paySiNum > 0 || info.payGoldNum > 0))
             pricedStages().insert(stage);
