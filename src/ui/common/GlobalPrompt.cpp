@@ -95,9 +95,11 @@ std::optional<bool> placeClearOfTheDialog(engine::Node& toast, const engine::Nod
     const engine::Vec2 middle = toast.convertToWorldSpace({background.getPositionX(), kHeightOnScreen});
     const engine::Rect band(middle.x - size.width / 2, middle.y - size.height / 2, size.width, size.height);
     if (!band.intersectsRect(*box)) return std::nullopt;
-    // Above the window where the screen has room for it, as on a wide screen, else below it.
+    // Above the window where the screen has room for it, as on a wide screen, else below it; a window that leaves
+    // room on neither side keeps the toast where it stands, on the screen.
     const float gap = kGap * toast.getScaleY();
     const bool above = box->maxY() + gap + size.height <= engine::Director::getInstance()->getVisibleSize().height;
+    if (!above && box->minY() - gap - size.height < 0) return std::nullopt;
     const float placed = above ? box->maxY() + gap + size.height / 2 : box->minY() - gap - size.height / 2;
     toast.setPositionY(toast.getPositionY() + placed - middle.y);
     return above;
