@@ -29,10 +29,10 @@ namespace {
 using code_text::codeOf;
 using code_text::holdsWord;
 
-/// What the check leaves, by design: the cloud's slots whose copies wait, which wait only while the service has not
-/// said whether the account may keep copies, and which the next save of the slot sends again whatever came, a copy
-/// that the service neither pays nor counts.
-const std::set<std::string, std::less<>> kLeft = {"ui/account/cloud/store/StoreManager.cpp"};
+/// What the check leaves, by design, by file and function: the cloud's slots whose copies wait, while the service has
+/// not said whether the account may keep copies or until a copy's answer arrives, a copy that the service neither pays
+/// nor counts, which the next save of the slot sends again whatever came.
+const std::set<std::string, std::less<>> kLeft = {"ui/account/cloud/store/StoreManager.cpp: answered"};
 
 /// The names that the function or the place writes what is kept by.
 const std::regex kKeepingWrite(R"(\b(UserDefault::set\w*|store|writeList)\s*\()");
@@ -207,8 +207,8 @@ TEST(LettingGo, NoKeptEntryGoesOnAnAnswerThatIsNotTheServicesWord) {
     std::vector<std::string> found;
     std::set<std::string> underTheWord;
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
-        if (kLeft.contains(relative)) continue;
         for (const LettingGo& lettingGo : lettingsGoInReadersOf(text)) {
+            if (kLeft.contains(relative + ": " + lettingGo.function)) continue;
             if (!lettingGo.underTheWord) found.push_back("src/" + relative + ": " + lettingGo.fault());
             if (lettingGo.underTheWord) underTheWord.insert(relative + ": " + lettingGo.function);
         }
