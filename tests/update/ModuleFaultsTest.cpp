@@ -918,9 +918,9 @@ TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOf
 
 // Packages of the size and the digest announced whose tables keep every field's name but hold in one what the game
 // does not read as written: the lead general's hid as a word, null, beyond what the game keeps, left out or the next
-// general's, his name as a list, a job's attack as text, a price beyond what an item keeps, and a tower under another's
-// key. Each is refused, in words that name the file, the row and the field, with version 1 kept file for file, and a
-// new game's sortie offers every general of version 1.
+// general's, his name as a list, a job's attack as text, a price beyond what an item keeps, a range of levels that the
+// game would skip, and a tower under another's key. Each is refused, in words that name the file, the row and the
+// field, with version 1 kept file for file, and a new game's sortie offers every general of version 1.
 TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffersEveryGeneral) {
     acceptAndOpenTheModule();
     download();
@@ -960,6 +960,9 @@ TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffer
          inRow("dic_job.json") + R"("atk": "82" is text, where the game reads a whole number)"},
         {"a price beyond an item's", set("dic_item.json", "price", 70000),
          inRow("dic_item.json") + R"("price": 70000 is beyond what the game keeps in dic_item.price, which holds 0)"},
+        {"a range of levels without its experience",
+         firstRow("dic_level_exp.json", [](Json& row) { row["level_exp"][0].erase("experience"); }),
+         inRow("dic_level_exp.json") + R"("level_exp": its entry 1, "experience": it is missing)"},
         {"a tower under another's key",
          [](const fs::path& game) {
              const fs::path file = game / "json/dic_tower.json";

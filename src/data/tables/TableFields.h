@@ -223,6 +223,28 @@ inline constexpr TableFields kTableFields[] = {
     {"VIPLevel", "Level goldNum"},
 };
 
+/// The fields of the rows that an array field of a table holds, under "table.field": the game reads them as it reads
+/// the table's own rows.
+inline constexpr TableFields kNestedFields[] = {
+    {"dic_big_map.scenes", "game_scene is_free_scene scene_name$"},
+    {"dic_level_exp.level_exp", "end_level! experience! start_level!"},
+    {"dic_newgift.gift", "banner$ bannereffect$ effect$ good_chargeid id msg$ name$"},
+    {"dic_tujian_chengjiu.rewards", "gold_id$ qdatk qdburst qddef qdfortune qdints rate! seid$ skill$", Rows::MayBeNone,
+     "rate"},
+    {"dic_tujian_class.class1list", "class! name$", Rows::MayBeNone, "class"},
+    {"dic_tujian_class.class2list", "class! name$", Rows::MayBeNone, "class"},
+    {"dic_tujian_wujiang.propose", "goodID$ id info$"},
+};
+
+/// The declaration of the rows that `field` of the table holds; null for a field of no such rows.
+constexpr const TableFields* nestedFieldsOf(const TableFields& table, std::string_view field) {
+    for (const TableFields& nested : kNestedFields)
+        if (nested.table.size() == table.table.size() + 1 + field.size() && nested.table.starts_with(table.table) &&
+            nested.table[table.table.size()] == '.' && nested.table.ends_with(field))
+            return &nested;
+    return nullptr;
+}
+
 /// Of a table's name ("dic_gk") or of its file in the game's folder ("json/dic_gk.json"); null for a file whose
 /// fields are not declared.
 constexpr const TableFields* fieldsOf(std::string_view name) {

@@ -73,7 +73,7 @@ std::string TableRow::text(std::string_view key) const {
 
 std::vector<TableRow> TableRow::rows(std::string_view key) const {
     checkDeclared(key, Kind::List);
-    return rowsOf(js::member(*value_, key));
+    return rowsOf(js::member(*value_, key), fields_ ? nestedFieldsOf(*fields_, key) : nullptr);
 }
 
 std::vector<TableRow> TableRow::rowsOf(const Json::Value& array, const TableFields* fields) {

@@ -26,7 +26,7 @@ public:
 
     int number(std::string_view key) const;
     std::string text(std::string_view key) const;
-    /// The objects of a nested array.
+    /// The objects of a nested array, held to their declaration in kNestedFields where it has one.
     std::vector<TableRow> rows(std::string_view key) const;
 
     static std::vector<TableRow> rowsOf(const Json::Value& array, const TableFields* fields = nullptr);

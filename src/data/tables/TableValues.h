@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/JsonAccess.h"
 #include "data/tables/TableFields.h"
@@ -84,6 +85,22 @@ inline const nlohmann::json* memberOf(const nlohmann::json& row, std::string_vie
     return found == row.end() ? nullptr : &*found;
 }
 
+inline bool isRow(const Json::Value& value) {
+    return value.isObject();
+}
+inline bool isRow(const nlohmann::json& value) {
+    return value.is_object();
+}
+
+inline std::vector<std::string> memberNames(const Json::Value& row) {
+    return row.getMemberNames();
+}
+inline std::vector<std::string> memberNames(const nlohmann::json& row) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : row.items()) names.push_back(name);
+    return names;
+}
+
 /// Why the game would not read the value of the declared field as it is written, in words that name the value and
 /// what the game would read; empty when it would. Numbers beyond what a field keeps would wrap or saturate.
 inline std::string valueFault(const TableFields& table, const Field& field, const Written& value) {
@@ -130,33 +147,6 @@ inline std::string valueFault(const TableFields& table, const Field& field, cons
     return {};
 }
 
-/// The first declared field of a row whose value the game would not read as written, with the words of
-/// `valueFault`.
-struct FieldFault {
-    std::string field;
-    std::string why;
-};
-
-/// Of row `index` (from 0).
-template <class J>
-std::optional<FieldFault> rowFault(const TableFields& table, const J& row, std::size_t index) {
-    std::optional<FieldFault> fault;
-    forEachField(table, [&](const Field& field) {
-        if (fault) return;
-        const Written value = written(memberOf(row, field.name));
-        std::string why = valueFault(table, field, value);
-        // Another row's id would hand that row's values to whoever asks for this one.
-        if (const long long id = field.firstId + static_cast<long long>(index);
-            why.empty() && field.firstId >= 0 && value.whole != id)
-            why = fmt::format(
-                "is {}, where row {} needs \"{}\": {}; the game finds the rows of {} by their place, so "
-                "its ids follow one another from {}",
-                value.shown, index + 1, field.name, id, table.table, field.firstId);
-        if (!why.empty()) fault = FieldFault{std::string(field.name), std::move(why)};
-    });
-    return fault;
-}
-
 /// A row of a table kept by its key that a later row of the same key replaces.
 struct RepeatedKey {
     std::size_t earlier = 0, later = 0;  ///< counted from 0
@@ -180,6 +170,60 @@ std::optional<RepeatedKey> repeatedKey(const TableFields& table, const J& rows) 
             return RepeatedKey{at->second, row, std::move(key)};
     }
     return std::nullopt;
+}
+
+/// The first declared field of a row whose value the game would not read as written, with the words of
+/// `valueFault`.
+struct FieldFault {
+    std::string field;
+    std::string why;
+};
+
+template <class J>
+std::string entriesFault(const TableFields& nested, const J& entries);
+
+/// Of row `index` (from 0).
+template <class J>
+std::optional<FieldFault> rowFault(const TableFields& table, const J& row, std::size_t index) {
+    std::optional<FieldFault> fault;
+    forEachField(table, [&](const Field& field) {
+        if (fault) return;
+        const Written value = written(memberOf(row, field.name));
+        std::string why = valueFault(table, field, value);
+        // Another row's id would hand that row's values to whoever asks for this one.
+        if (const long long id = field.firstId + static_cast<long long>(index);
+            why.empty() && field.firstId >= 0 && value.whole != id)
+            why = fmt::format(
+                "is {}, where row {} needs \"{}\": {}; the game finds the rows of {} by their place, so "
+                "its ids follow one another from {}",
+                value.shown, index + 1, field.name, id, table.table, field.firstId);
+        if (const TableFields* nested = nestedFieldsOf(table, field.name);
+            why.empty() && nested && value.form == Written::Form::List)
+            why = entriesFault(*nested, *memberOf(row, field.name));
+        if (!why.empty()) fault = FieldFault{std::string(field.name), std::move(why)};
+    });
+    return fault;
+}
+
+/// Why the game would not read the rows of an array field as they are written, held to their declaration as a
+/// table's rows are; empty when it would.
+template <class J>
+std::string entriesFault(const TableFields& nested, const J& entries) {
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+        const J& value = entries[static_cast<unsigned>(entry)];
+        if (!isRow(value))
+            return fmt::format("its entry {}, {}, is not a row of fields, and the game would read it as a row of zeros",
+                               entry + 1, js::dump(value));
+        for (const std::string& name : memberNames(value))
+            if (!declares(nested, name))
+                return fmt::format("its entry {} has \"{}\", which the game does not read there", entry + 1, name);
+        if (const auto fault = rowFault(nested, value, entry))
+            return fmt::format("its entry {}, \"{}\": {}", entry + 1, fault->field, fault->why);
+    }
+    if (const auto repeated = repeatedKey(nested, entries))
+        return fmt::format("its entry {} has the {} of entry {}, whose place it would take", repeated->later + 1,
+                           repeated->key, repeated->earlier + 1);
+    return {};
 }
 
 }  // namespace tables
