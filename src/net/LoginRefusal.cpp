@@ -71,9 +71,7 @@ bool carries(const engine::HttpRequest& request, const std::string& token) {
 bool waitsForTheLogin(const engine::HttpResponse& response) {
     const OwedLogin& login = owedLogin();
     const bool waitable = login.stage == OwedLogin::Stage::UnderWay || login.stage == OwedLogin::Stage::Made;
-    if (!waitable || response.code != kHttpForbidden || !qvData) return false;
-    Json::Value answer;
-    if (!js::parse(response.body, answer) || reasonOf(answer) != kUnknownToken) return false;
+    if (!waitable || !qvData || !refusesTheToken(response)) return false;
     const std::string& token = qvData->playerToken;
     if (login.stage == OwedLogin::Stage::Made) return !token.empty() && !carries(response.request, token);
     return token.empty() || !carries(response.request, token);
@@ -88,12 +86,16 @@ std::string_view hostOf(std::string_view url) {
 
 }  // namespace
 
-bool refusesTheLogin(const engine::HttpResponse& response) {
-    if (response.code != kHttpForbidden || !qvData) return false;
-    const std::string& token = qvData->playerToken;
-    if (token.empty() || token == refusedToken()) return false;
+bool refusesTheToken(const engine::HttpResponse& response) {
+    if (response.code != kHttpForbidden) return false;
     Json::Value answer;
-    if (!js::parse(response.body, answer) || reasonOf(answer) != kUnknownToken) return false;
+    return js::parse(response.body, answer) && reasonOf(answer) == kUnknownToken;
+}
+
+bool refusesTheLogin(const engine::HttpResponse& response) {
+    if (!qvData) return false;
+    const std::string& token = qvData->playerToken;
+    if (token.empty() || token == refusedToken() || !refusesTheToken(response)) return false;
     if (!carries(response.request, token)) return false;
     refusedToken() = token;
     return true;

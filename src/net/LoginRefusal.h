@@ -15,6 +15,9 @@ namespace online {
 /// spoke to. True once a token: the other requests that were out with it lead to no second login, nor do answers to
 /// requests of an earlier login that come after a new one.
 bool refusesTheLogin(const engine::HttpResponse& response);
+/// Whether the answer is the service's refusal of the request's token as one that it does not know, whichever login
+/// the token is of.
+bool refusesTheToken(const engine::HttpResponse& response);
 /// Whether the answer is the service's own (`ServiceAnswer`), a grant or a refusal in its words, from the host of the
 /// game's own calls: by it the run learns that the service can be reached again after a call found it gone. A page of
 /// a portal or of an error is none, nor is the answer of another host.

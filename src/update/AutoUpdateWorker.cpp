@@ -8,6 +8,7 @@
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/Digest.h"
 #include "core/JsonAccess.h"
@@ -15,6 +16,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
+#include "net/LoginRefusal.h"
 #include "net/ServiceAnswer.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
@@ -214,9 +216,15 @@ void AutoUpdateWorker::report(int code) {
 
 void AutoUpdateWorker::downloadUpdate() {
     if (inProgress_ || found_.package.empty()) return;
+    loggedInAgain_ = false;
+    fetch();
+}
+
+void AutoUpdateWorker::fetch() {
     inProgress_ = true;
     wasCancelled_ = false;
     failureKey_ = kFailedDownloadKey;
+    refusalWords_.clear();
     const std::string folder = FileUtils::getWritablePath() + kDownloadFolder;
     FileUtils::createDirectory(folder);
     const std::string archive = folder + found_.package + ".zip";
@@ -228,8 +236,8 @@ void AutoUpdateWorker::downloadUpdate() {
     const std::string address = packageAddress(found_.file);
     engine::Downloader::download(
         address, archive,
-        [this, alive = alive_, archive, digest](const std::string& error, int status) {
-            if (*alive) onDownloaded(archive, error, status, error.empty() ? bytesToHexString(digest->digest()) : "");
+        [this, alive = alive_, archive, digest](const std::string& error, const engine::HttpResponse& answer) {
+            if (*alive) onDownloaded(archive, error, answer, error.empty() ? bytesToHexString(digest->digest()) : "");
         },
         // The end is told once, when the whole package has come and holds what was announced.
         [this, alive = alive_, lastBytes, announced](int64_t received, int64_t expected) {
@@ -247,10 +255,41 @@ void AutoUpdateWorker::downloadUpdate() {
 
 void AutoUpdateWorker::cancelDownload() {
     if (cancelled_) cancelled_->store(true);
+    if (!std::exchange(awaitsLogin_, false)) return;
+    wasCancelled_ = true;
+    finish(false);
 }
 
-void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::string& error, int status,
-                                    const std::string& digest) {
+void AutoUpdateWorker::loginEnded(bool loggedIn) {
+    if (!std::exchange(awaitsLogin_, false)) return;
+    if (loggedIn) {
+        engine::log::info("the module download goes again under the new login");
+        return fetch();
+    }
+    // The login's own words tell why; the download ends without words of its own.
+    wasCancelled_ = true;
+    finish(false);
+}
+
+std::string AutoUpdateWorker::failureWords() const {
+    if (failureKey_ == std::string_view(kRefusedDownloadKey)) return checkedFormat(LL(failureKey_), refusalWords_);
+    return LL(failureKey_);
+}
+
+const char* AutoUpdateWorker::refusalKey(const std::string& error, const engine::HttpResponse& answer) {
+    // An answer that was no success is the host's refusal; an error of a success is the transfer's own.
+    if (error.empty() || answer.code == 0 || answer.succeeded()) return kFailedDownloadKey;
+    if (isBusy(answer.code)) return kBusyServiceKey;
+    if (isSentOn(answer.code)) return kSentOnKey;
+    const ServiceAnswer read = ServiceAnswer::read(answer);
+    if (!read.answered()) return kUnansweredDownloadKey;
+    if (read.reason().empty()) return kFailedDownloadKey;
+    refusalWords_ = read.reason();
+    return kRefusedDownloadKey;
+}
+
+void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::string& error,
+                                    const engine::HttpResponse& answer, const std::string& digest) {
     wasCancelled_ = cancelled_ && cancelled_->load();
     cancelled_.reset();
     std::string why = error;
@@ -259,9 +298,15 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
     if (!why.empty()) {
         engine::log::warn("the module download failed: {}", why);
         FileUtils::removeFile(archive);
-        if (!error.empty() && isBusy(status)) failureKey_ = kBusyServiceKey;
-        if (!error.empty() && isSentOn(status)) failureKey_ = kSentOnKey;
-        if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(LL(failureKey_));
+        // A token that the service does not know is logged in again once, by the hall's own login, and the download
+        // goes again with the new one.
+        if (!wasCancelled_ && online::refusesTheToken(answer) && !std::exchange(loggedInAgain_, true) && delegate_ &&
+            delegate_->logInForTheDownload()) {
+            awaitsLogin_ = true;
+            return;
+        }
+        failureKey_ = refusalKey(error, answer);
+        if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(failureWords());
         return finish(false);
     }
     if (delegate_) delegate_->downloadCompleteCB();

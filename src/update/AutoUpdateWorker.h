@@ -33,6 +33,10 @@ public:
     /// The update host sent the download on beyond the redirects that are followed, or to an address that is not one
     /// of the web.
     static constexpr const char* kSentOnKey = "hall_download_sent_on";
+    /// The update service refused the download in words of its own, which the string names.
+    static constexpr const char* kRefusedDownloadKey = "hall_download_refused";
+    /// A page of another peer came in place of the package or of the update service's refusal.
+    static constexpr const char* kUnansweredDownloadKey = "hall_request_failed";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -42,12 +46,20 @@ public:
     bool isInProgress() const { return inProgress_; }
 
     void checkUpdate();
-    /// Fetches what the last check found.
+    /// Fetches what the last check found. Where the service refuses the download's token as one that it does not
+    /// know, the delegate logs in again, once, and the download goes again under the new login (`loginEnded`).
     void downloadUpdate();
     /// Gives the running download up; it ends as a failure that the player asked for, and tells nothing.
     void cancelDownload();
-    /// The bytes are still coming: the download can be given up.
-    bool isDownloading() const { return cancelled_ != nullptr; }
+    /// The bytes are still coming, or the download waits for its login: the download can be given up.
+    bool isDownloading() const { return cancelled_ != nullptr || awaitsLogin_; }
+    /// The download waits for the login that the refusal of its token asked for.
+    bool awaitsLogin() const { return awaitsLogin_; }
+    /// The login that the download waited for has ended: with a token the download goes again; without one it ends,
+    /// and the login's own words tell the player why.
+    void loginEnded(bool loggedIn);
+    /// The download ended without words of its own: the player gave it up, or the login that it waited for came to
+    /// nothing, which told its own.
     bool wasCancelled() const { return wasCancelled_; }
     /// How the update service answered the last check: what the player reads when it found no package.
     const ServiceAnswer& lastCheck() const { return lastCheck_; }
@@ -80,6 +92,8 @@ public:
     static void tidyModuleFolders();
     /// The string that tells the player why the last download installed nothing.
     const char* failureKey() const { return failureKey_; }
+    /// What the player reads of why: the string of `failureKey`, with the service's words where it refused in them.
+    std::string failureWords() const;
 
 private:
     struct Found {
@@ -92,13 +106,22 @@ private:
 
     void onCheckAnswer(const engine::HttpResponse& response, const std::string& package);
     void report(int code);
-    void onDownloaded(const std::string& archive, const std::string& error, int status, const std::string& digest);
+    void fetch();
+    void onDownloaded(const std::string& archive, const std::string& error, const engine::HttpResponse& answer,
+                      const std::string& digest);
+    /// Why a download that the host did not answer with the package came to nothing, by its status and its body.
+    const char* refusalKey(const std::string& error, const engine::HttpResponse& answer);
     void install(const std::string& archive);
     void finish(bool succeeded);
 
     AutoUpdateWorkerDelegate* delegate_ = nullptr;
     bool inProgress_ = false;
     const char* failureKey_ = kFailedDownloadKey;
+    /// The service's words of its refusal, for `kRefusedDownloadKey`.
+    std::string refusalWords_;
+    bool awaitsLogin_ = false;
+    /// This download has logged in again once already.
+    bool loggedInAgain_ = false;
     std::shared_ptr<std::atomic<bool>> cancelled_;
     bool wasCancelled_ = false;
     Found found_;

@@ -16,4 +16,7 @@ public:
     /// The name of the game that the module being downloaded is listed as; empty when no list names it.
     virtual std::string getDownloadGameName() { return {}; }
     virtual void downloadCompleteCB() {}
+    /// The service does not know the token of the download: true where a login goes, or is already under way, whose
+    /// end the delegate tells the worker (`AutoUpdateWorker::loginEnded`).
+    virtual bool logInForTheDownload() { return false; }
 };

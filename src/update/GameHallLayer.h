@@ -106,6 +106,7 @@ public:
     /// The module's name in the hall's list, which a first download must play.
     std::string getDownloadGameName() override;
     void downloadCompleteCB() override;
+    bool logInForTheDownload() override;
     void showRequestFail();
     /// The same panel for a request of the game's service that had no answer of the service; its Retry sends it
     /// again. It says `words`, the service's or the network's, and that the service cannot be reached when empty.

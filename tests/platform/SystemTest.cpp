@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -176,8 +177,10 @@ TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
     HttpClient::send({HttpRequest::Method::Post, host + "/echo", "b", {"x: a"}}, hear);
     HttpClient::send({.url = host + "/silent", .readTimeoutSeconds = 1}, hear);
     HttpClient::send({.url = "file://" + kept}, hear);
-    Downloader::download(host + "/absent", kept, [&](const std::string& error, int) { heard.push_back(error); });
-    Downloader::download(host + "/file", replaced, [&](const std::string& error, int) { heard.push_back(error); });
+    Downloader::download(host + "/absent", kept,
+                         [&](const std::string& error, const HttpResponse&) { heard.push_back(error); });
+    Downloader::download(host + "/file", replaced,
+                         [&](const std::string& error, const HttpResponse&) { heard.push_back(error); });
     EXPECT_TRUE(heard.empty());
     settle();
     settle();
@@ -253,11 +256,21 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
             return sink.write("0123456789", 10);
         });
     });
+    // Refusals: the service's words, and a page far longer than any refusal's words.
+    server.Get("/refused", [](const auto&, auto& out) {
+        out.status = 403;
+        out.set_content(R"({"message":"unknown token"})", "application/json");
+    });
+    const std::string page(1'000'000, 'p');
+    server.Get("/page", [&](const auto&, auto& out) {
+        out.status = 502;
+        out.set_content(page, "text/html");
+    });
     const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
     const std::jthread listener([&] { server.listen_after_bind(); });
 
     std::vector<std::string> heard;
-    const auto hear = [&](const std::string& error, int) { heard.push_back(error); };
+    const auto hear = [&](const std::string& error, const HttpResponse&) { heard.push_back(error); };
     auto seen = std::make_shared<std::string>();
     const std::string whole = (dir.path() / "whole").string(), longer = (dir.path() / "longer").string(),
                       given = (dir.path() / "given").string();
@@ -273,6 +286,18 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
                                   if ((*trickled += std::ssize(bytes)) >= 50) cancelled->store(true);
                               },
                           .cancelled = cancelled});
+    // A refusal is no part of the file: its body is the answer's, whole or as far as a refusal's is kept, and its
+    // status with it; the file is not written, and no byte of it is seen or counted as progress.
+    std::vector<HttpResponse> refusals;
+    auto refusedBytes = std::make_shared<std::atomic<int64_t>>(0);
+    int64_t progressed = 0;
+    const std::string refused = (dir.path() / "refused").string();
+    for (const char* path : {"/refused", "/page"})
+        Downloader::download(
+            host + path, refused, [&](const std::string&, const HttpResponse& answer) { refusals.push_back(answer); },
+            [&](int64_t received, int64_t) { progressed += received; },
+            {.maxBytes = 10,
+             .onBytes = [refusedBytes](std::string_view bytes) { *refusedBytes += std::ssize(bytes); }});
     settle();
     settle();
     server.stop();
@@ -285,6 +310,17 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
     EXPECT_EQ(FileUtils::readText(whole), body);
     for (const std::string& left : {longer, given, longer + ".part", given + ".part", whole + ".part"})
         EXPECT_FALSE(std::filesystem::exists(left)) << left;
+    ASSERT_EQ(refusals.size(), 2u);
+    std::ranges::sort(refusals, {}, &HttpResponse::code);
+    EXPECT_EQ(refusals[0].code, 403);
+    EXPECT_EQ(refusals[0].body, R"({"message":"unknown token"})");
+    EXPECT_EQ(refusals[1].code, 502);
+    EXPECT_TRUE(refusals[1].body.starts_with("ppp"));
+    EXPECT_LT(refusals[1].body.size(), page.size());
+    EXPECT_EQ(*refusedBytes, 0);
+    EXPECT_EQ(progressed, 0);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+    EXPECT_FALSE(std::filesystem::exists(refused + ".part"));
 }
 
 TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKeepsItWaiting) {

@@ -23,8 +23,10 @@
 
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/widgets/Widgets.h"
@@ -625,6 +627,161 @@ private:
     std::function<void()> seeTheDisk_;
     engine::Ref<AutoUpdateWorker> worker_{AutoUpdateWorker::create()};
 };
+
+// A token that the service does not know, as one kept from a service whose folder was replaced or one changed in the
+// hall's keeping, is logged in again once by the hall's own login, and the download goes again under the new token
+// and comes whole: at a first download and at an update of the installed version. The service's refusal went into
+// the package's file, and the player read only that the download failed, however often he pressed Download.
+TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAndComesWhole) {
+    acceptAndOpenTheModule();
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("file_2")) << real;
+    const std::string path = real["file_2"];
+    const auto logins = [](service::Service& at) { return at.received("/vlogin2017").size(); };
+
+    // A first download under a token that the hall's keeping holds changed.
+    const std::string kept = qvData->playerToken;
+    qvData->playerToken = "a-token-that-no-service-gave";
+    const size_t before = logins(service());
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_EQ(logins(service()) - before, 1u);
+    auto asked = service().received(path);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].header("token"), "a-token-that-no-service-gave");
+    EXPECT_EQ(asked[1].header("token"), qvData->playerToken);
+    EXPECT_EQ(qvData->playerToken, kept) << "the visitor's own account logs in again";
+    play("tap text OK\nwait 5");
+
+    // An update, from a service started again on an empty folder, which knows no token that it gave before.
+    const std::string address = service().address();
+    service().stop();
+    const support::TempDir empty;
+    service::Service anew({.dataFolder = empty.path(),
+                           .resources = support::contentDir("hall"),
+                           .secrets = service::gameSecrets(),
+                           .now = engine::Clock::nowSeconds});
+    ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
+    anew.setHandler("/checkupdate", [real](service::Call&) {
+        Json announced = real;
+        announced["patch_version"] = 2;
+        return service::Reply(announced);
+    });
+    download();
+    shot("hall-download-logged-in-again");
+    EXPECT_EQ(UserDefault::getInt(kModule), 2);
+    EXPECT_EQ(logins(anew), 1u);
+    asked = anew.received(path);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].header("token"), kept);
+    EXPECT_NE(qvData->playerToken, kept);
+    EXPECT_EQ(asked[1].header("token"), qvData->playerToken);
+    anew.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    play("tap text OK\nwait 5");
+    anew.setHandler("/checkupdate", [](service::Call&) { return service::Reply(Json{{"status", 101}}); });
+    play("tap Button_1\nwait-for Button_ksyx");
+}
+
+// Every answer of the update host that is not the package is told as what it is, in the service's words or the
+// network's, at a first download and at an update: nothing of it is written as the package, and the version
+// installed, or none, stays. A token that the service still does not know after the login again is told so, once.
+TEST_F(ModuleFaults, EachRefusalOfTheDownloadIsToldInWordsAndNothingOfItIsKept) {
+    acceptAndOpenTheModule();
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("file_2")) << real;
+    const std::string path = real["file_2"];
+    const auto refusing = [](int status, const std::string& words) {
+        return [status, words](service::Call&) {
+            service::Reply reply(Json{{"message", words}});
+            reply.status = status;
+            return reply;
+        };
+    };
+    // The update host that sends the download on to the service, which has no package of that name.
+    StandInHost elsewhere;
+    elsewhere.server().Get("/next.zip", [&](const httplib::Request&, httplib::Response& answer) {
+        answer.status = 302;
+        answer.set_header("Location", service().address() + "/modules/absent.zip");
+    });
+    std::string announced = path;
+    const auto refused = [](const char* words) {
+        return checkedFormat(LL(AutoUpdateWorker::kRefusedDownloadKey), words);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> answer;
+        std::string told;
+        size_t asked;  ///< of the package's path
+    } answers[] = {
+        {"an unknown token after the login again", [&] { service().setHandler(path, refusing(403, "unknown token")); },
+         refused("unknown token"), 2},
+        // The login again refused: the hall says why in the login's words, the service's.
+        {"an unknown token whose login again is refused",
+         [&] {
+             service().setHandler(path, refusing(403, "unknown token"));
+             support::answerWith(service(), "/vlogin2017", support::Answer::Refusal);
+         },
+         support::kRefusalWords, 1},
+        {"no such package", [&] { service().setHandler(path, refusing(404, "no such package")); },
+         refused("no such package"), 1},
+        {"a fault of the service", [&] { service().setHandler(path, refusing(500, "cannot read the package")); },
+         refused("cannot read the package"), 1},
+        {"no place", [&] { service().setHandler(path, refusing(503, "too many downloads at once")); },
+         LL(AutoUpdateWorker::kBusyServiceKey), 1},
+        {"too many requests", [&] { service().setHandler(path, refusing(429, "slow down")); },
+         LL(AutoUpdateWorker::kBusyServiceKey), 1},
+        {"a redirect to a refusal", [&] { announced = elsewhere.address() + "/next.zip"; }, refused("no such package"),
+         0},
+        {"a proxy's page", [&] { support::answerWith(service(), path, support::Answer::ErrorPage); },
+         LL(AutoUpdateWorker::kUnansweredDownloadKey), 1},
+        {"a portal's page", [&] { support::answerWith(service(), path, support::Answer::Portal); }, kFailed, 1},
+    };
+    const fs::path downloads = fs::path(engine::FileUtils::getWritablePath()) / "games/.download";
+    service().setHandler("/checkupdate", [&, real](service::Call&) {
+        Json announcement = real;
+        announcement["patch_version"] = UserDefault::getInt(kModule) + 1;
+        announcement["file_2"] = announced;
+        return service::Reply(announcement);
+    });
+    for (const int installed : {0, 1}) {
+        SCOPED_TRACE(installed ? "an update" : "a first download");
+        if (installed) {
+            announced = path;
+            support::answerNormally(service(), path);
+            download();
+            ASSERT_EQ(UserDefault::getInt(kModule), 1);
+        }
+        const auto versionOne = installed ? digestsBelow(folder()) : decltype(digestsBelow(folder())){};
+        for (const auto& answer : answers) {
+            SCOPED_TRACE(answer.what);
+            announced = path;
+            answer.answer();
+            const size_t before = service().received(path).size();
+            download(answer.told);
+            if (installed && answer.told == refused("no such package")) shot("hall-download-refused");
+            EXPECT_EQ(service().received(path).size() - before, answer.asked);
+            EXPECT_EQ(UserDefault::getInt(kModule), installed);
+            EXPECT_EQ(caption(), installed ? "Start" : "Download");
+            EXPECT_TRUE(!fs::exists(downloads) || fs::is_empty(downloads));
+            if (installed)
+                EXPECT_EQ(digestsBelow(folder()), versionOne);
+            else
+                EXPECT_FALSE(fs::exists(folder()));
+            // Only the unknown token logged in again, which the player heard of.
+            if (answer.told == refused("unknown token") || answer.told == support::kRefusalWords)
+                play("tap text OK\nwait 5");
+            if (answer.told == support::kRefusalWords) {
+                shot("hall-download-login-refused");
+                support::answerNormally(service(), "/vlogin2017");
+                play("tap Button_2_0\nwait 5");
+            }
+            play("wait 100\nexpect not text \"" + LL("login_unknown") + "\"");
+        }
+    }
+    upToDate();
+    support::answerNormally(service(), path);
+    play("tap Button_1\nwait-for Button_ksyx");
+}
 
 // The files of the version that an install replaces, and its patches, are moved from their names before the player
 // is told that the new version is in place, and removed on a task of the pool after that: the window no longer stands

@@ -17,6 +17,7 @@
 #include "state/History.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/title/LogoaController.h"
+#include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
 #include "update/hall/HallRequests.h"
 
@@ -55,6 +56,8 @@ void GameHallLayer::afterLogin() {
     getGameHallSetting();
     getAllGameList();
     setVisible(true);
+    // A download that the service refused for a token that it did not know goes again under this login.
+    if (_worker) _worker->loginEnded(true);
 }
 
 void GameHallLayer::sendHttpGetUserDetail() {

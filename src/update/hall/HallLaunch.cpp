@@ -33,6 +33,7 @@
 #include "platform/host/AnalyticsSink.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/account/login/IdentityVerifyController.h"
+#include "ui/account/login/LoginViewController.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/common/ScreenTools.h"
 #include "update/AutoUpdateScene.h"
@@ -304,7 +305,7 @@ void GameHallLayer::updateResultCB(bool succeeded) {
     rememberTheDownload(succeeded);
     if (_detailNode) showUpdateAgain(_packageName);
     if (!succeeded && !(_worker && _worker->wasCancelled())) {
-        showErrorMSG(LL(_worker ? _worker->failureKey() : AutoUpdateWorker::kFailedDownloadKey));
+        showErrorMSG(_worker ? _worker->failureWords() : LL(AutoUpdateWorker::kFailedDownloadKey));
         reportFailure("下载失败");
     }
     _isDownloading = false;
@@ -375,7 +376,17 @@ bool GameHallLayer::failureShows() const {
     return _requestFailPanel && _requestFailPanel->isVisible();
 }
 
+bool GameHallLayer::logInForTheDownload() {
+    // The refusal itself has logged in again, as every request that the service refuses so does, unless its token was
+    // refused before and that login came to nothing: then the download logs in again.
+    LoginViewController* login = LoginViewController::getInstance();
+    if (!login->loggingIn()) login->logInAgain();
+    return true;
+}
+
 void GameHallLayer::showWithoutService(const std::string& words, std::function<void()> retry) {
+    // A login that came to nothing ends the download that waited for it: these words tell why.
+    if (_worker) _worker->loginEnded(false);
     if (!_masterNode) return;
     setVisible(true);
     if (!retry) retry = [] { ChessApplication::getInstance()->showLoginLayer(true); };

@@ -77,7 +77,7 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
         part->closeFile();
         if (error.empty() && !FileUtils::renameFile(part->path, path)) error = "cannot write " + path;
         if (!error.empty()) FileUtils::removeFile(part->path);
-        if (done) done(error, response.code);
+        if (done) done(error, response);
     });
 }
 

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct HttpResponse;
+
 struct DownloadOptions {
     /// A body longer than this fails the download as soon as it is; below 0 there is no limit.
     int64_t maxBytes = -1;
@@ -23,8 +25,10 @@ struct DownloadOptions {
 
 class Downloader {
 public:
-    /// Hears an empty text on success, else the reason, and the HTTP status that the host answered with (0 for none).
-    using Done = std::function<void(const std::string& error, int status)>;
+    /// Hears an empty text on success, else the reason, and the host's answer: its HTTP status (0 for none), and for
+    /// one that was no success its body, the refusal's words or the page in their place, none of which went to the
+    /// file.
+    using Done = std::function<void(const std::string& error, const HttpResponse& answer)>;
     using Progress = std::function<void(int64_t received, int64_t expected)>;
 
     /// Fetches the address into the file piece by piece, never holding it whole; the file is only replaced by a whole

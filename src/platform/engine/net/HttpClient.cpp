@@ -20,6 +20,8 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 constexpr size_t kMaxBodySize = size_t{1} << 30;
+/// What is kept of the body of an answer that is no success: a refusal's words, or the start of a page in their place.
+constexpr size_t kMaxRefusalSize = size_t{64} << 10;
 /// How long a peer may keep a transfer that the player can give up waiting before the screen takes touches again.
 constexpr auto kHoldOfTheScreen = std::chrono::seconds(3);
 constexpr const char* kMethodNames[] = {"GET", "POST", "PUT", "DELETE"};
@@ -112,7 +114,9 @@ public:
             // sent on to.
             const bool thatHost = !origin.empty() && originOf(c, address) == origin;
             configure(c, handle.get(), address, thatHost ? headers.get() : none.get());
-            if (const CURLcode result = c.perform(handle.get()); result != CURLE_OK) {
+            const CURLcode result = c.perform(handle.get());
+            // A refusal longer than is kept ends there, its status and its start kept as its answer.
+            if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && refusalCut_)) {
                 if (isCancelled()) return fail("cancelled");
                 return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : c.describe(result));
             }
@@ -137,11 +141,22 @@ private:
         return next;
     }
 
-    /// Whether the answer coming in sends the request on, so that its page is not the request's answer.
-    bool isRedirecting() const {
+    long codeComing() const {
         long code = 0;
         library_->getInfo(handle_, CURLINFO_RESPONSE_CODE, &code);
-        return follows_ && std::ranges::find(kRedirects, code) != std::end(kRedirects);
+        return code;
+    }
+
+    /// Whether the answer coming in sends the request on, so that its page is not the request's answer.
+    bool isRedirecting() const {
+        return follows_ && std::ranges::find(kRedirects, codeComing()) != std::end(kRedirects);
+    }
+
+    /// Whether the answer coming in is no success: its body is the host's refusal, or a page in its place, and never
+    /// what a transfer that takes its body piece by piece asked for.
+    bool isRefusal() const {
+        const long code = codeComing();
+        return code != 0 && (code < 200 || code >= 300);
     }
 
     void configure(const Curl& c, CURL* curl, const std::string& address, curl_slist* headers) {
@@ -177,8 +192,16 @@ private:
     }
 
     static size_t receive(char* data, size_t, size_t size, void* self) {
-        if (static_cast<Transfer*>(self)->isRedirecting()) return size;
-        HttpResponse& response = *static_cast<Transfer*>(self)->response_;
+        Transfer& transfer = *static_cast<Transfer*>(self);
+        if (transfer.isRedirecting()) return size;
+        HttpResponse& response = *transfer.response_;
+        if (response.request.onData && transfer.isRefusal()) {
+            // The refusal is kept for the caller to read, as any request's is; a file being fetched holds none of it.
+            const size_t room = kMaxRefusalSize - std::min(kMaxRefusalSize, response.body.size());
+            response.body.append(data, std::min(room, size));
+            if (size > room) transfer.refusalCut_ = true;
+            return size > room ? 0 : size;
+        }
         if (const auto& take = response.request.onData) {
             if (!take({data, size})) return 0;
         } else {
@@ -196,7 +219,8 @@ private:
         if (received + sent != transfer.moved_) {
             transfer.moved_ = received + sent;
             transfer.lastMoved_ = WallClock::now();
-            if (request.onProgress)
+            // The bytes of a refusal or of a redirect are none of what was asked for.
+            if (request.onProgress && !transfer.isRefusal())
                 MainThread::post([response = transfer.response_, received, expected] {
                     if (response->request.onProgress) response->request.onProgress(received, expected);
                 });
@@ -214,6 +238,7 @@ private:
     const Curl* library_ = nullptr;
     CURL* handle_ = nullptr;
     bool follows_ = false;
+    bool refusalCut_ = false;
     curl_off_t moved_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();
     bool screenLetGo_ = false;

@@ -243,7 +243,9 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         channel->setNetChannelUserId(js::getString(login, "qdid"));
         form.add("qvacp", engine::base64Encode(login.toStyledString()));
     }
+    ++loginsOut;
     form.sendWhateverStatus([this, kind, voice, loginTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
+        --loginsOut;
         // Only the service's word ends the try, as it ends every kept entry: its account, or a refusal that it marks
         // final, which made nothing. Whatever else came, JSON of another shape, a list, a refusal that may pass or no
         // answer, the service may have made the account, and the try stays for the next login.

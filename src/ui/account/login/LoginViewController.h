@@ -45,6 +45,8 @@ public:
     /// The service refused the token of the login as one it does not know: the player hears it, and the device logs
     /// in again as it does at start, so that what he does next reaches an account.
     void logInAgain();
+    /// A login has gone and its answer has not come yet.
+    bool loggingIn() const { return loginsOut > 0; }
     /// The service has answered a call of the run: a visitor's login that found no service, at the start or since,
     /// is tried now, quietly, as the start makes it, and what follows a login follows it once it has its token, the
     /// payments kept while the service was gone among it (`online::tryTheOwedLogin`).
@@ -77,4 +79,5 @@ private:
     std::string checkedPhone;  ///< Its code has been accepted; good for one login.
     /// Whether the player has heard why his visitor's start goes on offline: once a run.
     bool toldOffline = false;
+    int loginsOut = 0;
 };
