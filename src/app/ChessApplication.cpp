@@ -177,12 +177,15 @@ bool ChessApplication::launch() {
     host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
     // Whichever request finds that the service no longer knows the login, the device logs in again; whichever finds
-    // the service back, the login that found it gone is made, and the payments kept while it was gone are reported.
+    // the service back, the login that found it gone is made, the reads that found it gone go again, and the payments
+    // kept while it was gone are reported.
     engine::HttpClient::watchAnswers([](const engine::HttpResponse& answer) {
-        if (online::refusesTheLogin(answer))
+        if (online::refusesTheLogin(answer)) {
             LoginViewController::getInstance()->logInAgain();
-        else if (online::answeredByTheService(answer))
+        } else if (online::answeredByTheService(answer)) {
             LoginViewController::getInstance()->serviceAnswered();
+            online::sendTheReadsThatWait();
+        }
         payment_reports::serviceAnswered(answer);
     });
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,15 @@ struct OwedLogin {
 
 OwedLogin& owedLogin() {
     return engine::immortal<OwedLogin>();
+}
+
+/// The reads that found no service, by name.
+struct WaitingReads {
+    std::map<std::string, std::function<void()>> reads;
+};
+
+std::map<std::string, std::function<void()>>& waitingReads() {
+    return engine::immortal<WaitingReads>().reads;
 }
 
 /// Whether the run owes its login still: a try may be under way.
@@ -130,14 +140,37 @@ void tryTheOwedLogin() {
 
 void lookForTheService(engine::Node& bar) {
     tryTheOwedLogin();
+    sendTheReadsThatWait();
     // The timer is the bar's, and goes with it. It runs while no login is owed too, as a later login may come to be
-    // owed while the bar shows. A key that the bar already uses is replaced: each return to the bar begins the wait
-    // anew.
+    // owed while the bar shows, and a read may come to wait for the service. A key that the bar already uses is
+    // replaced: each return to the bar begins the wait anew.
     bar.schedule(
         [&bar](float) {
-            if (stillOwed() && bar.isVisible()) tryTheOwedLogin();
+            if (!bar.isVisible()) return;
+            tryTheOwedLogin();
+            sendTheReadsThatWait();
         },
         kSecondsBetweenTries, kLookForTheService);
+}
+
+void readAgainOnceTheServiceIsBack(const std::string& name, std::function<void()> read) {
+    waitingReads()[name] = std::move(read);
+}
+
+void readAnswered(const std::string& name) {
+    waitingReads().erase(name);
+}
+
+bool readWaitsForTheService(const std::string& name) {
+    return waitingReads().contains(name);
+}
+
+void sendTheReadsThatWait() {
+    // The login that the run owes reads everything again once it is made; meanwhile a read would only wait for it.
+    // Each read goes once from here: one that finds no service again keeps itself again, by its own answer, which no
+    // call that hears the service brings, so the reads never send one another round.
+    if (stillOwed()) return;
+    for (const auto& [name, read] : std::exchange(waitingReads(), {})) read();
 }
 
 bool loginEnded(bool loggedIn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class Node;
@@ -52,6 +53,19 @@ void loginRefusedForGood();
 /// run owes: it goes once that login has brought one, however many tries that takes. False when the run owes no login,
 /// and nothing is kept.
 bool afterTheOwedLogin(std::function<void()> send);
+
+/// Keeps `read`, a read of the game's own accord whose answer was none of the service's (no peer, or a page in its
+/// place), under `name`, to go again once the service is back: as a call of the run hears the service, and as a menu
+/// bar shows and every little while after (`lookForTheService`), so that what the bar shows from it comes back without
+/// a tap. It goes once; a read that fails again keeps itself again. A later keep of the same name takes the place of
+/// the earlier one. Nothing goes while the run owes its login, after which the reads go anew.
+void readAgainOnceTheServiceIsBack(const std::string& name, std::function<void()> read);
+/// The read of that name had the service's answer: it waits no more.
+void readAnswered(const std::string& name);
+/// Whether the last read of that name found no answer of the service, and waits for it.
+bool readWaitsForTheService(const std::string& name);
+/// Sends the reads that wait for the service.
+void sendTheReadsThatWait();
 
 /// Sends a call of the game's services, which names the player by the token that he has as `request` makes it. A call
 /// that the service refuses for want of the login being made (one that carried no token, or not the one that login

@@ -95,10 +95,30 @@ std::vector<WalkCase> walkCases() {
 }
 
 /// The requests that the game only ever sends of its own accord, to keep what the story set, to read it back for a
-/// load or a new game, to count the day of a login, to check the account or to fill the price list and the bar's
-/// boards: nobody waits on them, and they never hold the player's taps.
-const std::set<std::string_view> kUnattended = {"/getGlobalVar",     "/updateGlobalVar",    "/userlogin",
-                                                "/checkusergameban", "/getGamePayGiftInfo", "/ranksys/lbList"};
+/// load or a new game, to count the day of a login, to check the account, to fill the price list and the bar's
+/// boards, or to read the sign-ins' status, which their screens show from what was read before: nobody waits on them,
+/// and they never hold the player's taps.
+const std::set<std::string_view> kUnattended = {
+    "/getGlobalVar",         "/updateGlobalVar",           "/userlogin",
+    "/checkusergameban",     "/getGamePayGiftInfo",        "/ranksys/lbList",
+    "/sign/getNewBieStatus", "/sign/getActivitySignStatus"};
+
+/// The reads whose screens, as the check of what a screen tells first walked them, still show less or other than as
+/// the service answers without a word to the player when the read fails. Every other read of an opening, of the
+/// screens to come too, tells him; the list only shrinks.
+const std::set<std::string_view> kStillSilent = {
+    // The activity centre's and the activity screen's pages: the wheel, the recharge rewards, the VIP level.
+    "/getUserDrawInfo_new", "/getuserdaypayactivitylist", "/getuserpayactivitylist", "/getuseractsummoney",
+    "/getuservipinfo",
+    // The challenge's groups, the decisive battle's scores, the codex, the daily tasks, the group buy, the treasure
+    // hunt's tasks, the sortie's read and the world boss.
+    "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getTujianInfo", "/getuserdaytaskactivitylist",
+    "/getgroupbuyinfo", "/getMonthTaskActivity", "/getuserstartgkinfo", "/getMwWorldBoss", "/ranksys/getMwWorldBossLb",
+    // The saves' cloud: the permission, the copy and the upload, and the profile that the package menus read.
+    "/cloudsave/getCloud", "/cloudsave/getpermission", "/cloudsave/upload", "/getprofile",
+    // The mail, the mall's discounts, the recharge shop's goods, and the pay records that the limited packs download
+    // beside their list.
+    "/getemaillist", "/getdiscountbuyinfo", "/getGoods_new", "/Download"};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
@@ -165,6 +185,14 @@ const std::map<std::string_view, std::string_view> kOwnCloses = {
     {"WorldBoss", "tap view_wb_main/n27"},
     {"Towers", "tap n4"},
     {"Community", "tap n19"},
+};
+
+/// The screens that are no popups, by what shows while they stand over the menu: the gift screens of the older menus.
+const std::map<std::string_view, std::string_view> kStandingScreens = {
+    {"GiftPacks", "text \"Recommended Packs\""},
+    {"OldestGifts", "text \"Recommended Packs\""},
+    {"ClassicOffers", "text \"Limited Packs\""},
+    {"OldestOffers", "text \"Limited Packs\""},
 };
 
 /// One opening of the screen: the paths of the requests that it sent, and the labels that it shows.
@@ -291,16 +319,23 @@ protected:
                 play("key back\nwait 20");
                 continue;
             }
-            if (!Popup::shownSince(opening_, nullptr) && holds(screen().menu)) break;
+            if (leftToTheMenu()) break;
             const std::string steps = tries % 2 == 1            ? "key back"
                                       : own != kOwnCloses.end() ? withSteps(own->second)
                                                                 : closeTheNewest();
             play(steps + "\nwait 20");
         }
-        EXPECT_TRUE(!Popup::shownSince(opening_, nullptr) && holds(screen().menu))
-            << "a screen that the player cannot leave: " << play::describeScene();
+        EXPECT_TRUE(leftToTheMenu()) << "a screen that the player cannot leave: " << play::describeScene();
         EXPECT_EQ(support::noticeWords(), std::nullopt) << "a notice that comes back as often as it is left";
         return notices;
+    }
+
+    /// Whether the menu shows with nothing that the opening brought over it: no popup, and not the screen itself where
+    /// it is none.
+    bool leftToTheMenu() {
+        const auto standing = kStandingScreens.find(screen().name);
+        return !Popup::shownSince(opening_, nullptr) && holds(screen().menu) &&
+               (standing == kStandingScreens.end() || !holds(standing->second));
     }
 
     const Screen& road_;
@@ -331,17 +366,33 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
         support::answerWith(service(), path, answer);
         // A road of several taps may stop where the answer took away what it taps next, such as a tab of an event
         // that the service did not offer: the player leaves from where it stopped.
+        const support::Told told(support::Told::Looking::EveryTick);
         const Opening met = open();
         if (!met.stopped.empty()) RecordProperty("stopped", met.stopped);
         EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0) << "a wait that holds the player's taps";
         const std::vector<std::string> notices = leave();
+        const std::vector<std::string> network = support::networkWords();
         for (const std::string& words : notices) {
-            const std::vector<std::string> network = support::networkWords();
             if (answer == Answer::Late) continue;
             if (answer == Answer::Refusal)
                 EXPECT_EQ(words, support::kRefusalWords) << "the service's own words";
             else
                 EXPECT_TRUE(std::ranges::find(network, words) != network.end()) << "the network's words: " << words;
+        }
+        // A screen that shows less or other than it shows as the service answers, as a list that did not come, tells
+        // the player why; one that shows what it kept of an earlier answer needs no word.
+        if (answer != Answer::Late && !kUnattended.contains(path) && !kStillSilent.contains(path) &&
+            met.texts != answered.texts) {
+            const auto said = [&](const std::string& words) {
+                return answer == Answer::Refusal ? words == support::kRefusalWords
+                                                 : std::ranges::find(network, words) != network.end();
+            };
+            EXPECT_TRUE(std::ranges::any_of(told.words(), said))
+                << (answer == Answer::Refusal ? "the service's own words" : "the network's words")
+                << ", told: " << fmt::format("{}", fmt::join(told.words(), " | "))
+                << "\nshown: " << fmt::format("{}", fmt::join(met.texts, " | "))
+                << "\nas answered: " << fmt::format("{}", fmt::join(answered.texts, " | "))
+                << "\nstopped: " << met.stopped;
         }
         support::answerNormally(service(), path);
         const Opening again = open();
@@ -827,6 +878,183 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryRefusalTold, testing::ValuesIn(refusalCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// A screen of `everyScreen` that lists what the service offers, the read of its list, and what shows once the list
+/// offers something.
+struct ListScreen {
+    const char* screen;
+    const char* path;
+    const char* offered;
+};
+
+const ListScreen kListScreens[] = {
+    {"GiftPacks", "/getnewgiftinfo", "button_goumai"},   {"OldestGifts", "/getnewgiftinfo", "button_goumai"},
+    {"ClassicOffers", "/getuserlimitgift", "text yuan"}, {"OldestOffers", "/getuserlimitgift", "text yuan"},
+    {"MonthCards", "/getusermonthcardlist", "card_1"},
+};
+
+struct UnlistedCase {
+    size_t screen;
+    Answer answer;
+};
+
+std::string nameOf(const UnlistedCase& c) {
+    return std::string(kListScreens[c.screen].screen) + "_" + support::nameOf(c.answer);
+}
+
+void PrintTo(const UnlistedCase& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<UnlistedCase> unlistedCases() {
+    std::vector<UnlistedCase> cases;
+    for (size_t screen = 0; screen < std::size(kListScreens); ++screen)
+        for (const Answer answer : support::kEveryAnswer)
+            if (answer != Answer::Late) cases.push_back({screen, answer});
+    return cases;
+}
+
+class ListNotHad : public Walk, public testing::WithParamInterface<UnlistedCase> {
+protected:
+    ListNotHad() : Walk(screenNamed(kListScreens[GetParam().screen].screen), false) {}
+};
+
+// The first opening of a list screen whose list does not come tells the player why, in the service's words or the
+// network's, and offers nothing, where a pack at no price stood; once the service answers, the next opening offers
+// what it lists.
+TEST_P(ListNotHad, TellsWhyAndOffersNothing) {
+    const ListScreen& list = kListScreens[GetParam().screen];
+    const Answer answer = GetParam().answer;
+    toTheMenu();
+    support::answerWith(service(), list.path, answer);
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        const Opening met = open();
+        ASSERT_EQ(met.stopped, "");
+        ASSERT_TRUE(met.paths.contains(list.path)) << "the list, asked for";
+        const std::vector<std::string> network = support::networkWords();
+        const auto said = [&](const std::string& words) {
+            return answer == Answer::Refusal ? words == support::kRefusalWords
+                                             : std::ranges::find(network, words) != network.end();
+        };
+        EXPECT_TRUE(std::ranges::any_of(told.words(), said))
+            << "told: " << fmt::format("{}", fmt::join(told.words(), " | "));
+        EXPECT_FALSE(holds(list.offered)) << "an offer that no list of the service's holds";
+        play("expect not text \"" + LL("shujucuowu") + "\"");
+        leave();
+    }
+    support::answerNormally(service(), list.path);
+    open();
+    EXPECT_TRUE(holds(list.offered)) << "the offers, once the service lists them";
+    leave();
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListNotHad, testing::ValuesIn(unlistedCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// A button of a bar that opens a sign-in, of `everyScreen`, and the tap that claims today's day on its screen.
+struct SignInButton {
+    const char* screen;
+    const char* button;
+    const char* claim;
+};
+
+const SignInButton kSignInButtons[] = {
+    {"ClassicWelcome", "Button_qd", "tap Button_1"},
+    {"ClassicSignIn", "Button_qd_0", "tap Button_1"},
+    {"NewbieSignIn", "btn_xinShouQianDao", "wait-for view_signIn\nwait 30\ntap btn_signIn"},
+    {"SignInEvents", "btn_qianDao", "wait-for btn_signIn\nwait 30\ntap btn_signIn"},
+};
+
+/// The answers by which the service cannot be reached, or some other peer answers in its place.
+constexpr Answer kNoService[] = {Answer::None,   Answer::TimeOut, Answer::ErrorPage,
+                                 Answer::Portal, Answer::Empty,   Answer::Lost};
+
+struct OfflineSignIn {
+    size_t button;
+    Answer answer;
+};
+
+std::string nameOf(const OfflineSignIn& c) {
+    return std::string(kSignInButtons[c.button].screen) + "_" + support::nameOf(c.answer);
+}
+
+void PrintTo(const OfflineSignIn& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<OfflineSignIn> offlineSignIns() {
+    std::vector<OfflineSignIn> cases;
+    for (size_t button = 0; button < std::size(kSignInButtons); ++button)
+        for (const Answer answer : kNoService) cases.push_back({button, answer});
+    return cases;
+}
+
+class SignInOpenedOffline : public Walk, public testing::WithParamInterface<OfflineSignIn> {
+protected:
+    SignInOpenedOffline() : Walk(screenNamed(kSignInButtons[GetParam().button].screen), false) {}
+
+    const SignInButton& signIn() const { return kSignInButtons[GetParam().button]; }
+
+    /// The days of the account's sign-ins that the service has granted.
+    size_t daysClaimed() {
+        size_t claimed = 0;
+        service().withStore([&claimed](service::Store& store) {
+            const service::Json* account = store.account(qvData->playerToken);
+            ASSERT_NE(account, nullptr);
+            const service::Json signIns = account->value("signIns", service::Json::object());
+            for (const auto& [id, progress] : signIns.items())
+                if (progress.is_object()) claimed += progress.value("signs", service::Json::array()).size();
+        });
+        return claimed;
+    }
+
+    size_t statusReads() {
+        return service().received("/sign/getNewBieStatus").size() +
+               service().received("/sign/getActivitySignStatus").size();
+    }
+};
+
+// A sign-in opened while the service cannot be reached says at once that the network is needed, before its Claim is
+// tapped; closed, it leaves its button on the bar, through a minute there. Once the service answers again, the bar
+// reads the status again by itself, the button still shows, and today's day is claimed from it in the same run.
+TEST_P(SignInOpenedOffline, TellsOfTheNetworkAndLeavesTheButtonOnTheBar) {
+    toTheMenu();
+    play("expect " + std::string(signIn().button));
+    support::answerWith(service(), "*", GetParam().answer);
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        play(openingSteps() + "\nwait 90");
+        const std::vector<std::string> network = support::networkWords();
+        EXPECT_TRUE(std::ranges::any_of(
+            told.words(), [&](const std::string& words) { return std::ranges::find(network, words) != network.end(); }))
+            << "the network's words as the screen opens, told: " << fmt::format("{}", fmt::join(told.words(), " | "));
+        leave();
+    }
+    play("wait 60");
+    EXPECT_TRUE(holds(signIn().button)) << "the button, once the screen closed";
+    play("wait 3600");
+    EXPECT_TRUE(holds(signIn().button)) << "the button, after a minute at the bar";
+
+    support::answerNormally(service(), "*");
+    const size_t readsBefore = statusReads();
+    for (int second = 0; second < 60 && statusReads() == readsBefore; ++second) play("wait 60");
+    EXPECT_GT(statusReads(), readsBefore) << "the status, read again once the service is back";
+    play("wait 60");
+    ASSERT_TRUE(holds(signIn().button)) << "the button, once the service is back";
+
+    // What the bar's other reads told meanwhile, the player reads and closes.
+    for (int notices = 0; notices < 5 && support::noticeWords(); ++notices) play("key back\nwait 20");
+    const size_t claimed = daysClaimed();
+    play(openingSteps() + "\n" + signIn().claim + "\nwait 90");
+    EXPECT_EQ(daysClaimed(), claimed + 1) << "today's day, claimed in the same run";
+    leave();
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SignInOpenedOffline, testing::ValuesIn(offlineSignIns()),
                          [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include "app/Localization.h"
 #include "core/ChessFile.h"
@@ -11,6 +12,7 @@
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "net/LoginRefusal.h"
 #include "net/data/SignInRecord.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
@@ -27,6 +29,30 @@ bool holds(const Json::Value& list, int value, int firstCount) {
     for (int i = 0; i < std::min(firstCount, js::size(list)); ++i)
         if (js::asInt(list[i]) == value) return true;
     return false;
+}
+
+/// What a read of a sign-in's status brought.
+enum class StatusRead {
+    Status,   ///< The status: the sign-in runs.
+    Refused,  ///< The service's refusal in a word of its own: no sign-in runs for the player.
+    Kept,     ///< No word of the service's on it: what was read before stands.
+};
+
+/// Reads the reply of a status read. The status kept from the last read that the service answered stands until another
+/// answers, so that a read that found no service takes no button from the bars; such a read goes again once the
+/// service is back.
+StatusRead readStatus(const FormReply& reply, const char* name, std::function<void()> again) {
+    if (reply.code() == 1) {
+        online::readAnswered(name);
+        return StatusRead::Status;
+    }
+    if (online::refusedByTheService(reply)) {
+        online::readAnswered(name);
+        return StatusRead::Refused;
+    }
+    engine::log::info("the {} had no answer of the service: what was read before stands", name);
+    if (!reply.answer.answered()) online::readAgainOnceTheServiceIsBack(name, std::move(again));
+    return StatusRead::Kept;
 }
 
 }  // namespace
@@ -47,13 +73,15 @@ int64_t sign_in::readLastShown() {
 }
 
 void ChessData::getNewerSignInStatus(Done done) {
-    replies->newerSignInStatus = {};
-    newerSignInAvailable = newerSignInReplied = false;
+    newerSignInReplied = false;
     FormPost form(Endpoint::NewbieSignStatus, "Get_Newer_SignIn_Status");
-    form.addPlayer().signKq().send([done = std::move(done)](const FormReply& reply) {
-        if (reply.code() == 1) {
-            qvData->replies->newerSignInStatus = reply.json;
-            qvData->newerSignInAvailable = !js::getBool(reply.json, "todaySign");
+    form.addPlayer().signKq().send([done](const FormReply& reply) {
+        const StatusRead read = readStatus(reply, sign_in::kNewcomerStatusRead, [done] {
+            if (qvData) qvData->getNewerSignInStatus(done);
+        });
+        if (read != StatusRead::Kept) {
+            qvData->replies->newerSignInStatus = read == StatusRead::Status ? reply.json : Json::Value();
+            qvData->newerSignInAvailable = read == StatusRead::Status && !js::getBool(reply.json, "todaySign");
         }
         qvData->newerSignInReplied = true;
         if (done) done();
@@ -61,13 +89,18 @@ void ChessData::getNewerSignInStatus(Done done) {
 }
 
 void ChessData::getActivitySignInStatus(Done done) {
-    replies->activitySignInStatus = {};
-    activitySignInRedDot = activitySignInReplied = false;
+    activitySignInReplied = false;
     FormPost form(Endpoint::ActivitySignStatus, "Get_Act_SignIn_Status");
-    form.addPlayer().signKq().send([done = std::move(done)](const FormReply& reply) {
-        if (reply.code() == 1) qvData->replies->activitySignInStatus = reply.json;
-        for (int tab = 0; tab < js::size(js::member(qvData->replies->activitySignInStatus, "actAry")); ++tab)
-            qvData->activitySignInRedDot |= qvData->showRedPoint(tab);
+    form.addPlayer().signKq().send([done](const FormReply& reply) {
+        const StatusRead read = readStatus(reply, sign_in::kActivityStatusRead, [done] {
+            if (qvData) qvData->getActivitySignInStatus(done);
+        });
+        if (read != StatusRead::Kept) {
+            qvData->replies->activitySignInStatus = read == StatusRead::Status ? reply.json : Json::Value();
+            qvData->activitySignInRedDot = false;
+            for (int tab = 0; tab < js::size(js::member(qvData->replies->activitySignInStatus, "actAry")); ++tab)
+                qvData->activitySignInRedDot |= qvData->showRedPoint(tab);
+        }
         qvData->activitySignInReplied = true;
         if (done) done();
     });

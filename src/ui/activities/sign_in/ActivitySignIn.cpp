@@ -49,7 +49,8 @@ bool isCurrent(int status) {
 class ActivitySignInControllerImpl : public ActivitySignInController, public SignInScreen {
 public:
     ActivitySignInControllerImpl()
-        : SignInScreen({.hasDays = [] { return js::size(activities()) > 0; },
+        : SignInScreen({.kind = sign_in::Kind::Activity,
+                        .hasDays = [] { return js::size(activities()) > 0; },
                         .refresh = [] { qvData->getActivitySignInStatus(); }}) {}
 
     void addParent(engine::Node* parent) override { addTo(parent); }

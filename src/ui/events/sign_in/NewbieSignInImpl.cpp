@@ -51,7 +51,10 @@ void NewbieSignInImpl::loadResource() {
 void NewbieSignInImpl::show(bool visible) {
     if (!view()) return;
     setVisible(visible);
-    if (visible) return renderUI();
+    if (visible) {
+        sign_in::askAsTheScreenOpens(sign_in::Kind::Newcomer);
+        return renderUI();
+    }
     online::postUiEvent("dot_qiandao");
 }
 
@@ -77,7 +80,9 @@ void NewbieSignInImpl::renderUI() {
     claimableDay = nullptr;
     if (days < 1) {
         show(false);
-        GlobalPrompt::showGlobalPrompt("当前没有签到哦! ", {});
+        // Without a status that the service gave, the read tells the player that the network is needed.
+        if (!sign_in::statusWaitsForTheService(sign_in::Kind::Newcomer))
+            GlobalPrompt::showGlobalPrompt("当前没有签到哦! ", {});
         return;
     }
     if (days == kFixedDays)

@@ -34,7 +34,8 @@ class NewerSignInControllerImpl : public NewerSignInController, public SignInScr
 public:
     NewerSignInControllerImpl()
         : SignInScreen(
-              {.hasDays = [] { return js::size(js::member(qvData->replies->newerSignInStatus, "status")) > 0; },
+              {.kind = sign_in::Kind::Newcomer,
+               .hasDays = [] { return js::size(js::member(qvData->replies->newerSignInStatus, "status")) > 0; },
                .refresh = [] { qvData->getNewerSignInStatus(); }}) {}
 
     void addParent(engine::Node* parent) override { addTo(parent); }

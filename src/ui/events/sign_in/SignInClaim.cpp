@@ -15,6 +15,8 @@
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
+#include "net/LoginRefusal.h"
+#include "net/data/SignInRecord.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Log.h"
 #include "platform/ui/Component.h"
@@ -113,6 +115,21 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
         form.send(std::move(onReply));
     else
         form.sendWhateverStatus(std::move(onReply));
+}
+
+void askAsTheScreenOpens(Kind kind) {
+    // Quietly: the screen shows what it has meanwhile, and only a read that finds no service has a word for it.
+    const auto tell = [kind] {
+        if (statusWaitsForTheService(kind)) online::sayUnreachable();
+    };
+    if (kind == Kind::Newcomer)
+        qvData->getNewerSignInStatus(tell);
+    else
+        qvData->getActivitySignInStatus(tell);
+}
+
+bool statusWaitsForTheService(Kind kind) {
+    return online::readWaitsForTheService(kind == Kind::Newcomer ? kNewcomerStatusRead : kActivityStatusRead);
 }
 
 std::string picture(const std::string& folder, const Json::Value& name) {

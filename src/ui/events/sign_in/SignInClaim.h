@@ -69,6 +69,13 @@ std::string closedClaimWord(bool claimedToday);
 /// may touch a screen: guard it.
 void send(Claim claim, std::function<void(const Claimed&)> onClaimed = {});
 
+/// Asks the sign-in's status again as its screen opens, which shows what the last read kept: where the service cannot
+/// be reached, the player learns so at once, before a claim that could not go.
+void askAsTheScreenOpens(Kind kind);
+/// Whether the last read of the sign-in's status found no service, and waits for it: the screen then shows what an
+/// earlier read kept, or nothing, which says nothing of whether the sign-in runs.
+bool statusWaitsForTheService(Kind kind);
+
 /// Takes the ledger of the reply, counts special goods at once and fetches the mall's goods with a receipt each.
 void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason,
              const std::function<void(int goldId)>& countUnit = {});

@@ -62,7 +62,10 @@ void SignInImpl::loadResource() {
 void SignInImpl::show(bool visible) {
     if (!view()) return;
     setVisible(visible);
-    if (visible) return renderUI();
+    if (visible) {
+        sign_in::askAsTheScreenOpens(sign_in::Kind::Activity);
+        return renderUI();
+    }
     online::postUiEvent("dot_qiandao");
 }
 

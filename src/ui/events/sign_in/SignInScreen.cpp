@@ -30,7 +30,11 @@ void SignInScreen::addTo(engine::Node* parent) {
 void SignInScreen::showView(bool visible) {
     if (!view) return;
     if (visible) {
-        if (!rules.hasDays()) GlobalPrompt::showGlobalPrompt(LL("qiandaohuodongjieshu"), {});
+        // Without a status that the service gave, nothing says that the sign-in is over: the read tells the player
+        // that the network is needed.
+        if (!rules.hasDays() && !sign_in::statusWaitsForTheService(rules.kind))
+            GlobalPrompt::showGlobalPrompt(LL("qiandaohuodongjieshu"), {});
+        sign_in::askAsTheScreenOpens(rules.kind);
         view->show(true);
         KeyBackController::getInstance()->pushViewController(this);
         return;

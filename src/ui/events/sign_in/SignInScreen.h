@@ -3,6 +3,7 @@
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/base/Ref.h"
 #include "ui/common/KeyBackDelegate.h"
+#include "ui/events/sign_in/SignInClaim.h"
 #include "ui/events/sign_in/SignInView.h"
 
 namespace engine {
@@ -10,10 +11,13 @@ class Node;
 }
 
 /// What the controllers of the sign-in screens do alike: they put the view on a parent once, show it with the back
-/// key, and on closing give the menu bar its touches back and ask for the sign-in's status again.
+/// key, ask for the sign-in's status as it opens, and on closing give the menu bar its touches back and ask for the
+/// status again.
 class SignInScreen : public KeyBackDelegate, public MouseDelegate {
 public:
     struct Rules {
+        /// Whose status the screen shows, which it asks for again as it opens.
+        sign_in::Kind kind;
         /// Whether the stored status lists any day; opening without one toasts that the event is over.
         bool (*hasDays)();
         /// Asks for the sign-in's status again.

@@ -92,10 +92,11 @@ void MonthCardScreen::close() {
 }
 
 void MonthCardScreen::getList() {
-    // Only the service lists the cards: where the network keeps it away, the screen has none, and says why.
+    // Only the service lists the cards: without its list the screen has none, and says why, in the service's words
+    // or the network's.
     const bool asked = month_cards::requestList(lifetime.guard([this](const ServiceReply& reply) {
-        if (reply.code() == HttpManager::kTransportFailed && !reply.reached()) online::sayUnreachable();
-        if (reply.code() > 0) initListFromJson(reply.body());
+        if (reply.code() <= 0) return online::sayNotGranted(reply);
+        initListFromJson(reply.body());
     }));
     // Without a login nothing goes, which the network may have kept from the service.
     if (!asked && !online::serviceWasReached()) online::sayUnreachable();

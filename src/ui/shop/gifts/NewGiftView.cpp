@@ -7,6 +7,7 @@
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "pay/QvGamePay.h"
 #include "pay/QvPayInfo.h"
@@ -58,6 +59,7 @@ bool NewGiftView::init() {
     addMask();
     if (!Layer::init()) return false;
     initcsbFiles();
+    loadPage(0);
     setVisible(false);
     updateData();
     return true;
@@ -99,8 +101,10 @@ void NewGiftView::updateData() {
     HttpManager::getInstance()->postJson(
         "/getnewgiftinfo", nullptr,
         [view = engine::Ref<NewGiftView>(this)](const ServiceReply& reply) {
-            if (reply.code() != HttpManager::kOk) return;
+            // The packs are the service's to list: without its list the screen says why, and offers what it
+            // listed before, or none.
             const nlohmann::json& message = js::member(reply.body(), "message");
+            if (reply.code() != HttpManager::kOk || !message.is_object()) return online::sayNotGranted(reply);
             std::array<int, kPages> bought{};
             for (int page = 0; page < kPages; ++page) bought[page] = js::getInt(message, kBoughtKeys[page]);
             view->onReply(js::getInt(message, "giftID"), bought);
@@ -138,20 +142,30 @@ void NewGiftView::loadPage(int page) {
     widgets::Widget* screen = root();
     if (!screen || page < 0 || page >= kPages) return;
     page_ = page;
-    if (auto* banner = widgets::find<widgets::ImageView>(screen, "image_banner")) banner->loadTexture(banners_[page]);
     const bool isBought = bought_[page] != 0;
+    // A page that no list of the service filled has no pack: no banner, no details, no price, and nothing to buy.
+    const bool listed = goodsIds_[page] != 0;
+    if (auto* banner = widgets::find<widgets::ImageView>(screen, "image_banner")) {
+        banner->setVisible(listed);
+        if (listed) banner->loadTexture(banners_[page]);
+    }
+    if (widgets::Widget* details = widgets::find(screen, "Image_12")) details->setVisible(listed);
     for (const char* name : {"Text_5", "Text_5_0"})
-        if (widgets::Widget* text = widgets::find(screen, name)) text->setVisible(!isBought);
-    if (widgets::Widget* price = widgets::find(screen, "Text_5_0_0"))
+        if (widgets::Widget* text = widgets::find(screen, name)) text->setVisible(listed && !isBought);
+    if (widgets::Widget* price = widgets::find(screen, "Text_5_0_0")) {
+        price->setVisible(listed);
         price->setText(isBought ? LL("已购买") : std::to_string(prices_[page] / kFenInYuan));
+    }
     if (auto* buy = widgets::find<widgets::Button>(screen, "button_goumai")) {
-        buy->setEnabled(!isBought);
+        buy->setVisible(listed);
+        buy->setEnabled(listed && !isBought);
         buy->setBright(!isBought);
     }
     for (int p = 0; p < kPages; ++p)
         if (auto* button = widgets::find<widgets::Button>(screen, kPageButtons[p])) button->setHighlighted(p == page);
     if (widgets::Widget* third = widgets::find(screen, kPageButtons[2])) third->setVisible(goodsIds_[2] != 0);
     if (widgets::Widget* second = widgets::find(screen, kPageButtons[1])) second->setVisible(goodsIds_[1] != 0);
+    if (widgets::Widget* first = widgets::find(screen, kPageButtons[0])) first->setVisible(goodsIds_[0] != 0);
 }
 
 bool NewGiftView::closeNewestPanel() {

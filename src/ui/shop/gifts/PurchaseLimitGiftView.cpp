@@ -145,8 +145,8 @@ void PurchaseLimitGiftView::update(float) {
 
 void PurchaseLimitGiftView::getGiftList() {
     limitGiftListForm().send([view = engine::Ref<PurchaseLimitGiftView>(this)](const FormReply& reply) {
-        // Only the service lists the packs: without it the screen has no card, and says why.
-        if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kAccepted) return;
+        // Only the service lists the packs: without its list the screen has no card, and says why.
+        if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return online::sayNotGranted(reply);
         view->loadGiftList(js::getArray(reply.json, "itemList"));
     });
 }

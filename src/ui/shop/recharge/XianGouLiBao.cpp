@@ -128,7 +128,9 @@ void RechargeView::getXianGouData() {
             .add("gk_id", history->game_scene);
         form.send([](const FormReply& reply) {
             WaitingView::getInstance()->close();
-            if (!online::heard(reply) || !reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) return;
+            // Only the service lists the gifts: without its list the tab has no card, and says why.
+            if (!reply.transferred || !reply.parsed || reply.code() != kCodeAccepted)
+                return online::sayNotGranted(reply);
             if (RechargeView* shop = current()) {
                 shop->refreshXianGouLiBao(js::getArray(reply.json, "itemList"));
                 RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);

@@ -80,8 +80,10 @@ void RechargeView::checkYueKaExist() {
         if (m_btnYueKa) m_btnYueKa->setVisible(false);
         return;
     }
+    // The tab is offered once the service lists the cards; without its list the shop says why.
     month_cards::requestList(lifetime.guard([this](const ServiceReply& reply) {
         if (m_btnYueKa) m_btnYueKa->setVisible(reply.code() > 0);
+        if (reply.code() <= 0) online::sayNotGranted(reply);
     }));
 }
 
@@ -91,7 +93,7 @@ void RechargeView::getYueKaData() {
     payment_reports::resend([] {
         month_cards::requestList([](const ServiceReply& reply) {
             if (reply.code() < 1) {
-                online::sayRefused(reply);
+                online::sayNotGranted(reply);
                 qvData->isGetAll = 0;
                 return;
             }
