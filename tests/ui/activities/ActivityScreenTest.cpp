@@ -380,8 +380,8 @@ TEST_F(ActivityScreen, ReceivedGoodsAreGrantedByGoodsIdAndGoldComesWithTheLedger
 }
 
 // A request that the service fails with its own answer says so, once, whichever tab sent it: the free ticket's claim,
-// as the house tells a refusal, in the service's own words (every other answer to it is walked among the requests of
-// the player's taps).
+// and the team buy's claims of the day's ticket and of the cashback, as the house tells a refusal, in the service's own
+// words (every other answer to them is walked among the requests of the player's taps).
 TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     pay(600);
     open();
@@ -395,8 +395,8 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
         {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }, failed},
         {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }, failed},
         {"free ticket", [] { view().getdrawtick(); }, servicesWords},
-        {"group-buy ticket", [] { view().getTickDay(); }, failed},
-        {"group-buy rebate", [] { view().getcashback(); }, failed},
+        {"group-buy ticket", [] { view().getTickDay(); }, servicesWords},
+        {"group-buy rebate", [] { view().getcashback(); }, servicesWords},
         {"VIP information", [] { view().getUserVipInfo(true); }, failed},
         {"VIP reward", [] { view().getvipreward(); }, failed},
         {"discount allowances", [] { view().updateDiscountShopNode(); }, failed},
