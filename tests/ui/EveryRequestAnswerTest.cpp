@@ -107,9 +107,6 @@ const std::set<std::string_view> kUnattended = {
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
 const std::set<std::string_view> kStillSilent = {
-    // The activity centre's and the activity screen's pages: the wheel, the recharge rewards, the VIP level.
-    "/getUserDrawInfo_new", "/getuserdaypayactivitylist", "/getuserpayactivitylist", "/getuseractsummoney",
-    "/getuservipinfo",
     // The challenge's groups, the decisive battle's scores, the codex, the daily tasks, the group buy, the treasure
     // hunt's tasks, the sortie's read and the world boss.
     "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getTujianInfo", "/getuserdaytaskactivitylist",
