@@ -280,9 +280,45 @@ std::string wordsFor(const std::string& reason, const std::string& fallback) {
     return !reason.empty() ? reason : !fallback.empty() ? fallback : LL("wangluocuowu");
 }
 
-void say(bool reached, const std::string& reason, const std::string& fallback, float seconds = kToastSeconds) {
-    if (!reached) return sayUnreachable();
-    GlobalPrompt::showGlobalPrompt(wordsFor(reason, fallback), {}, seconds);
+bool reachedAPeer(const FormReply& reply) {
+    return reply.reached;
+}
+
+bool reachedAPeer(const ServiceReply& reply) {
+    return reply.reached();
+}
+
+std::string reasonGiven(const FormReply& reply) {
+    return reply.message();
+}
+
+std::string reasonGiven(const ServiceReply& reply) {
+    return reply.answer().reason();
+}
+
+/// The one rule by which every screen tells a reply that is no yes, whether it shows the words in a toast of
+/// `sayRefused` or in a place of its own by `refusalWords`: a screen's word stands for the service's own refusal
+/// without a reason, and never for a page, JSON of another shape, an empty answer or none.
+template <class Reply>
+std::string wordsOfTheRefusal(const Reply& reply, const std::string& fallback) {
+    if (!reachedAPeer(reply)) return LL("net_unreachable");
+    if (!refusedByTheService(reply)) return LL("wangluocuowu");
+    return wordsFor(reasonGiven(reply), fallback.empty() ? LL("qingqiushibai") : fallback);
+}
+
+template <class Reply>
+void sayTheRefusal(const Reply& reply, const std::string& fallback, float seconds = kToastSeconds) {
+    // The network's need is told once, however many requests found no peer.
+    if (!reachedAPeer(reply)) return sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(wordsOfTheRefusal(reply, fallback), {}, seconds);
+}
+
+/// Where the screen has no word of its own, the network's failure asks the player to try again.
+template <class Reply>
+void sayNotGrantedBy(const Reply& reply) {
+    if (reachedAPeer(reply) && !refusedByTheService(reply))
+        return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+    sayTheRefusal(reply, LL("qingqiushibai"));
 }
 
 }  // namespace
@@ -304,25 +340,23 @@ std::string refusalWords(const nlohmann::json& reply, const std::string& fallbac
 }
 
 std::string refusalWords(const FormReply& reply, const std::string& fallback) {
-    return wordsFor(reply.message(), fallback);
+    return wordsOfTheRefusal(reply, fallback);
 }
 
 std::string refusalWords(const ServiceReply& reply, const std::string& fallback) {
-    return wordsFor(reply.answer().reason(), fallback);
+    return wordsOfTheRefusal(reply, fallback);
 }
 
 void sayRefused(const FormReply& reply, const std::string& fallback) {
-    if (!refusedByTheService(reply)) return say(reply.reached, {}, LL("wangluocuowu"));
-    say(true, reply.message(), fallback.empty() ? LL("qingqiushibai") : fallback);
+    sayTheRefusal(reply, fallback);
 }
 
 void sayRefused(const ServiceReply& reply, const std::string& fallback) {
-    sayRefused(reply, fallback, kToastSeconds);
+    sayTheRefusal(reply, fallback);
 }
 
 void sayRefused(const ServiceReply& reply, const std::string& fallback, float seconds) {
-    if (!refusedByTheService(reply)) return say(reply.reached(), {}, LL("wangluocuowu"));
-    say(true, reply.answer().reason(), fallback.empty() ? LL("qingqiushibai") : fallback, seconds);
+    sayTheRefusal(reply, fallback, seconds);
 }
 
 bool refusedByTheService(const ServiceReply& reply) {
@@ -343,13 +377,11 @@ bool refusedByTheService(const FormReply& reply) {
 }
 
 void sayNotGranted(const ServiceReply& reply) {
-    if (!refusedByTheService(reply)) return say(reply.reached(), {}, LL("wangluocuowuqingchongshi"));
-    sayRefused(reply, LL("qingqiushibai"));
+    sayNotGrantedBy(reply);
 }
 
 void sayNotGranted(const FormReply& reply) {
-    if (!refusedByTheService(reply)) return say(reply.reached, {}, LL("wangluocuowuqingchongshi"));
-    sayRefused(reply, LL("qingqiushibai"));
+    sayNotGrantedBy(reply);
 }
 
 }  // namespace online

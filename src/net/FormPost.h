@@ -125,12 +125,14 @@ bool heard(const FormReply& reply);
 /// inside that one), else its "msg", else an "err_msg" or "err_message" of its own; empty when it gives none in words.
 std::string reasonOf(const Json::Value& reply);
 std::string reasonOf(const nlohmann::json& reply);
-/// The words of a refusal: the service's reason, else `fallback`, else "Network error.". For a screen that shows them in
-/// a place of its own, never empty; it tells what is not the service's refusal (`refusedByTheService`) first, in the
-/// network's words, as `sayRefused` does.
+/// The words of a refusal that the caller has read as the service's own: its reason, else `fallback`, else "Network
+/// error." (never empty).
 std::string refusalWords(const Json::Value& reply, const std::string& fallback = {});
 std::string refusalWords(const nlohmann::json& reply, const std::string& fallback = {});
-/// The same for a form's reply, from its answer or from the JSON of its HTTP error, and for a signed post's.
+/// What `sayRefused` tells of a form's reply or a signed post's, for a screen that shows it in a place of its own, a
+/// panel or a dialog: the service's own refusal (`refusedByTheService`) in its reason, or `fallback` ("The request
+/// failed." when empty); any other answer in the network's words ("Network error."), and none in that the network is
+/// needed. Never empty.
 std::string refusalWords(const FormReply& reply, const std::string& fallback = {});
 std::string refusalWords(const ServiceReply& reply, const std::string& fallback = {});
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says

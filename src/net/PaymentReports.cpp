@@ -157,7 +157,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     const int before = vip_level_before::take(payment.payId);
     if (word == kept_list::Word::FinalNo) {
         engine::log::warn("the service refused the payment of order {}: {}", payment.payId, reply.message());
-        const std::string reason = reply.message().empty() ? LL("pay_refused_no_reason") : reply.message();
+        const std::string reason = online::refusalWords(reply, LL("pay_refused_no_reason"));
         tell(checkedFormat(LL("pay_refused"), payment.payId, reason));
         return Outcome::Refused;
     }

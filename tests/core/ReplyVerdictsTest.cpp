@@ -239,6 +239,48 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
     return found;
 }
 
+/// Whether the statement that holds the place is a line of the log, as the condition that it follows may be.
+bool loggedAt(const std::string& code, size_t at) {
+    const size_t statement = code.find_last_of(";{}", at);
+    size_t first = code.find_first_not_of(" \t\n", statement == std::string::npos ? 0 : statement + 1);
+    static const std::regex control(R"(^(?:else\b|(?:if|for|while)\s*\())");
+    for (std::smatch header; first < at && std::regex_search(code.begin() + static_cast<std::ptrdiff_t>(first),
+                                                             code.end(), header, control);) {
+        const size_t open = first + static_cast<size_t>(header.length(0)) - 1;
+        first = code[open] == '(' ? code_text::closing(code, open) + 1 : first + 4;
+        first = code.find_first_not_of(" \t\n", first);
+    }
+    const std::string_view start = std::string_view(code).substr(first);
+    return start.starts_with("engine::log::") || start.starts_with("log::");
+}
+
+/// A reason that a caller reads out of a form's reply (`message()`) or a signed post's (`answer().reason()`) to tell
+/// it himself passes by the one rule of refusals: a word read so stands for whatever peer answered, a proxy's page or a
+/// portal's, or is empty where the service gave none. What tells the player of a refusal is `online::sayRefused`, or
+/// `online::refusalWords` where the screen shows it in a place of its own; only the rule itself
+/// (`src/net/FormPost.cpp`) and the log read the reason. A reply is known by the name that a parameter or a member of
+/// those types gives it, in the file or in its class's header (`declarations`).
+std::vector<std::string> reasonsReadByHandIn(const std::string& text, const std::string& declarations = {}) {
+    const std::string code = codeOf(text);
+    std::vector<std::string> found;
+    static const std::regex bound(R"(\b(?:FormReply|ServiceReply)\s*&?\s*(\w+)\s*[,;)=])");
+    std::set<std::string> replies;
+    for (const std::string& declaring : {code, codeOf(declarations)})
+        for (std::sregex_iterator match(declaring.begin(), declaring.end(), bound), end; match != end; ++match)
+            replies.insert((*match)[1].str());
+    static const std::regex reason(
+        R"(\b(\w+)\s*(?:\.|->)\s*(?:message\s*\(\s*\)|answer\s*\(\s*\)\s*\.\s*reason\s*\(\s*\)))");
+    for (std::sregex_iterator match(code.begin(), code.end(), reason), end; match != end; ++match) {
+        if (!replies.contains((*match)[1].str())) continue;
+        const size_t at = static_cast<size_t>(match->position());
+        if (loggedAt(code, at)) continue;
+        found.push_back(std::to_string(code_text::lineOf(code, at)) +
+                        ": a reply's reason read to be told by hand: tell it by online::sayRefused, or "
+                        "online::refusalWords where the screen shows it itself");
+    }
+    return found;
+}
+
 TEST(ReplyVerdicts, NoCodeTravelsBesideAReplysJson) {
     std::vector<std::string> found;
     size_t readers = 0;
@@ -315,6 +357,54 @@ TEST(ReplyVerdicts, EveryShapeOfACodeBesideJsonIsFound) {
         {"void fill(int dayIndex, const Json::Value& row);", false},
     };
     for (const auto& c : cases) EXPECT_EQ(codesBesideJsonIn(c.text).empty(), !c.found) << c.text;
+}
+
+// No caller reads a refusal's reason to tell it himself: the screens' words go through the one rule of refusals.
+TEST(ReplyVerdicts, NoReasonIsToldButByTheRuleOfRefusals) {
+    std::map<std::string, std::string> headers;
+    const std::vector<code_text::Source> sources = code_text::sourcesIn("src");
+    for (const auto& [relative, text] : sources)
+        if (relative.ends_with(".h")) headers[relative] = text;
+    std::vector<std::string> found;
+    for (const auto& [relative, text] : sources) {
+        if (relative == "net/FormPost.cpp") continue;
+        const auto header = headers.find(relative.substr(0, relative.rfind('.')) + ".h");
+        for (const std::string& fault : reasonsReadByHandIn(text, header == headers.end() ? "" : header->second))
+            found.push_back("src/" + relative + ":" + fault);
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
+}
+
+// A form's or a signed post's reason shown or kept to be shown, by a parameter's or a member's name, is found; the
+// same reason logged, the words of the rule, and a reason of a reply of another type are none.
+TEST(ReplyVerdicts, AReasonReadByHandIsFound) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"auto f = [](const FormReply& reply) {\n    if (!ok) toast(reply.message());\n};", true},
+        {"void f(const ServiceReply& answer) {\n    GlobalPrompt::showGlobalPrompt(answer.answer().reason());\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    const std::string said = reply.message();\n"
+         "    tell(said.empty() ? LL(\"wangluocuowu\") : said);\n}",
+         true},
+        {"class P {\n    FormReply reply_;\n    void f() { result.refusal = reply_.message(); }\n};", true},
+        {"void f(const FormReply& reply) {\n    engine::log::warn(\"refused: {} {}\", id,\n"
+         "                      reply.message());\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    if (reply.transferred)\n        engine::log::warn(\"{}\", "
+         "reply.message());\n"
+         "    else\n        toast(online::refusalWords(reply, LL(\"lingqushibai\")));\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    if (reply.transferred) toast(reply.message());\n}", true},
+        {"void f(const CloudReply& reply) {\n    GlobalPrompt::showGlobalPrompt(reply.message());\n}", false},
+        {"void f(const FormReply& reply) {\n    // toast(reply.message());\n    online::sayRefused(reply);\n}", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reasonsReadByHandIn(c.text).empty(), !c.found) << c.text;
+    // A member that the class's header declares.
+    EXPECT_FALSE(
+        reasonsReadByHandIn("void P::f() {\n    tell(reply_.message());\n}", "class P {\n    FormReply reply_;\n};")
+            .empty());
 }
 
 }  // namespace

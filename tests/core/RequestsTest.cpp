@@ -278,13 +278,9 @@ constexpr const char* kPurchase =
     "a step of a purchase, whose goods the ledger counts and which EveryScreen holds to the service's ledger";
 constexpr const char* kCloud = "the cloud's saves and replays, whose refusals the cloud's own tests tell";
 constexpr const char* kFightStart = "the start or the reset of a fight, whose refusal the fight's own tests tell";
-constexpr const char* kHiddenBuy =
-    "the older world boss's buy of a try, whose button its screen hides as it is built and never shows again";
 constexpr const char* kShowcase = "a change of the profile's showcase, which no screen of everyScreen opens";
 constexpr const char* kOtherTaps = "a claim of a screen that has no row yet";
 constexpr const char* kNoRoadYet = "a claim of a screen whose road is not written yet";
-constexpr const char* kTeamBuy =
-    "a claim of the team buy's page, which TeamBuyTab.EveryAnswerThatIsNoYesIsToldOnce meets with every answer";
 constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
 
 const Walked kOwedGrants{
@@ -333,15 +329,13 @@ const Walked kPlayersRequests{
         {"/downloadsavefile/", kCloud},
         {"/uploadreplay", kCloud},
         {"/uploadsavefile", kCloud},
+        {"/setMwWorldBossWarStart", kFightStart},
         {"/userstartgkinfo", kFightStart},
-        {"/worldboss/buyNum", kHiddenBuy},
+        {"/worldboss/buyNum", kFightStart},
         {"/avatar/changeAvatar", kShowcase},
         {"/board/changeBoard", kShowcase},
         {"/board/addboardman", kShowcase},
         {"/board/addboard", kShowcase},
-        {"/getTickDay", kTeamBuy},
-        {"/getcashback", kTeamBuy},
-        {"/siexchange/exchange", kOtherTaps},
         {"/lqactivity", kOtherTaps},
         {"/setUserInfo", kTestAddress},
     }};

@@ -61,7 +61,8 @@ std::vector<Answer> answersThatAreNoYes() {
 // A screen's word for a refusal is told for the service's own refusal that gives no words of its own, and never for
 // what is not the service's answer: a proxy's or a portal's page, other JSON, an empty answer and no answer are told in
 // the network's words, once, by a form's reply and a signed post's alike, as are they by the word of a request that
-// failed (`sayNotGranted`).
+// failed (`sayNotGranted`). A screen that shows the words in a panel of its own (`refusalWords`) shows those same
+// words.
 TEST_F(RefusalWords, AScreensWordIsForTheServicesOwnRefusalAlone) {
     const std::vector<std::string> network = support::networkWords();
     for (const Answer answer : answersThatAreNoYes())
@@ -69,10 +70,18 @@ TEST_F(RefusalWords, AScreensWordIsForTheServicesOwnRefusalAlone) {
             for (const bool ownWord : {true, false}) {
                 const std::string word = ownWord ? kMottoRefused : LL("qingqiushibai");
                 SCOPED_TRACE(fmt::format("{} {} {}", support::nameOf(answer), signedPost ? "post" : "form", word));
+                std::string inAPanel;
                 const std::vector<std::string> words =
                     ownWord ? told(
-                                  answer, signedPost, [](const FormReply& r) { online::sayRefused(r, kMottoRefused); },
-                                  [](const ServiceReply& r) { online::sayRefused(r, kMottoRefused); })
+                                  answer, signedPost,
+                                  [&inAPanel](const FormReply& r) {
+                                      inAPanel = online::refusalWords(r, kMottoRefused);
+                                      online::sayRefused(r, kMottoRefused);
+                                  },
+                                  [&inAPanel](const ServiceReply& r) {
+                                      inAPanel = online::refusalWords(r, kMottoRefused);
+                                      online::sayRefused(r, kMottoRefused);
+                                  })
                             : told(
                                   answer, signedPost, [](const FormReply& r) { online::sayNotGranted(r); },
                                   [](const ServiceReply& r) { online::sayNotGranted(r); });
@@ -81,6 +90,9 @@ TEST_F(RefusalWords, AScreensWordIsForTheServicesOwnRefusalAlone) {
                 } else {
                     ASSERT_EQ(words.size(), 1u) << fmt::format("{}", fmt::join(words, " | "));
                     EXPECT_THAT(network, testing::Contains(words.front())) << "the network's words";
+                }
+                if (ownWord) {
+                    EXPECT_EQ(inAPanel, words.front()) << "the words of a panel, as the toast's";
                 }
             }
 }

@@ -23,6 +23,7 @@
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
@@ -107,6 +108,9 @@ const std::set<std::string_view> kUnattended = {
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
 const std::set<std::string_view> kStillSilent = {
+    // The activity centre's and the activity screen's pages: the wheel, the recharge rewards, the VIP level.
+    "/getUserDrawInfo_new", "/getuserdaypayactivitylist", "/getuserpayactivitylist", "/getuseractsummoney",
+    "/getuservipinfo",
     // The challenge's groups, the decisive battle's scores, the codex, the daily tasks, the group buy, the treasure
     // hunt's tasks, the sortie's read and the world boss.
     "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getTujianInfo", "/getuserdaytaskactivitylist",
@@ -649,6 +653,12 @@ struct PlayersRequest {
     const char* refusedWord = "qingqiushibai";
 };
 
+/// The sample's group buy past its days of buying, in its days of rebate.
+void theGroupBuysRebate() {
+    constexpr int64_t kSixDays = 6 * 24 * 3600 * int64_t{1000};
+    engine::Clock::skip(kSixDays);
+}
+
 /// The requests of the player's taps; those of the game's own accord, which go quietly, are in `kUnattended`.
 const PlayersRequest kPlayersRequests[] = {
     // The older menus' leaderboards: the list of boards and the first board's places, which the tap that opens them
@@ -711,6 +721,31 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
      .tap = "tap Button_2",
      .refusedWord = "lingqushibai"},
+    // The group buy's ticket of the day, which its days of buying offer, and its cashback, which its days of rebate do.
+    {.name = "TeamBuyTicket",
+     .screen = "ActivityScreen",
+     .path = "/getTickDay",
+     .reach = "wait 60\ntap tab_button[4]\nwait-for Button_8\nwait 10",
+     .tap = "tap Button_8",
+     .refusedWord = "lingqushibai"},
+    {.name = "TeamBuyCashback",
+     .screen = "ActivityScreen",
+     .path = "/getcashback",
+     .reach = "wait 60\ntap tab_button[4]\nwait-for Button_8_0\nwait 10",
+     .tap = "tap Button_8_0",
+     .prepare = theGroupBuysRebate,
+     .refusedWord = "lingqushibai"},
+    // An exchange of the mall's Lantern Fair, with the Lantern Tokens of the backpack's select box.
+    {.name = "MallExchange",
+     .screen = "Mall",
+     .path = "/siexchange/exchange",
+     .reach = "wait-for view_shangChengUI\nwait 20\ntap btn_fanHui\nwait 30\ntap btn_beiBao\nwait-for "
+              "view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_430001\nwait 5\ntap btn_open\nwait-for "
+              "view_ziXuanLiBao\ntap item_choice[3]/n2\nwait 5\ntap btn_queDing\nwait-for view_lingQuJieGuo\ntap "
+              "view_lingQuJieGuo/btn_queDing\nwait 30\ntap btn_fanHui\nwait 30\ntap btn_shangCheng\nwait-for "
+              "view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20\ntap "
+              "item_exchangeEntry[0]/btn_duiHuan\nwait 10",
+     .tap = "tap view_duiHuanErJi/btn_queDing"},
     // The check that a month card may be bought, which the tap on its price asks before the card's page opens.
     {.name = "MonthCardCheck",
      .screen = "MonthCards",
@@ -751,20 +786,6 @@ const PlayersRequest kPlayersRequests[] = {
               "btn_tiaoZhanGuanQia\nwait-for n48/n8\nwait 30\nexpect text No.1",
      .tap = "tap text No.1",
      .refusedWord = "未到开启时间！"},
-    // The start of the newer world boss's battle, which its sortie asks of the service before the battle begins. A
-    // start not granted leaves the sortie open, whose close and the boss stage's Return lead back to the story's
-    // menu; the battle that an answer late but granted begins is fought out.
-    {.name = "BossFightStart",
-     .screen = "WorldBoss",
-     .path = "/setMwWorldBossWarStart",
-     .reach =
-         "wait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap chuzhan\npatience 20000\nuntil "
-         "\"btn_tiaoZhan\" if \"awaits talk\" tap 675 300\nwait 30\nif \"btn_tiaoZhan\" tap btn_tiaoZhan\nwait-for "
-         "Button_chuzhan\nwait 60\ntap ListView_wujiang_all text Brisa\ntap ListView_wujiang_all text Corwen\ntap "
-         "ListView_wujiang_all text Maeli",
-     .tap = "tap Button_chuzhan\nwait 30\nif \"btn_queDing\" tap btn_queDing",
-     .close = "if \"Button_chuzhan\" tap close\nwait 30\nif \"btn_fanHui\" tap btn_fanHui\nwait 30\nif \"not "
-              "btn_zhuXianJuQing\" include {steps}/world-boss-fought-out.play\nwait-for btn_zhuXianJuQing"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",

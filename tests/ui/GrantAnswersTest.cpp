@@ -18,6 +18,7 @@
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/text/Label.h"
 #include "service/GameSecrets.h"
@@ -242,6 +243,25 @@ void hurtTheBoss(service::Service& service) {
         [](service::Store& store) { store.accounts()[qvData->playerToken]["worldBossBest"]["1"] = 1000; });
 }
 
+/// Six yuan paid today, which the activity screen's Beacon Days sums.
+void sixYuanPaidToday(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.order(qvData->playerToken, "paid-today") = {
+            {"price", 600}, {"paid", true}, {"paidAt", engine::Clock::nowSeconds()}};
+    });
+}
+
+/// The activity screen's Beacon Days, read again since the payment of `sixYuanPaidToday`.
+constexpr const char* kTheScreensBeaconDays = R"(tap Button_py_0
+    wait 60
+    key back
+    wait 30
+    tap Button_py_0
+    wait 60
+    tap tab_button[1]
+    wait-for ListView_4/Panel_1[0]/Button_13
+    wait 20)";
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -373,6 +393,17 @@ const Road kRoads[] = {
      .pieces = 1,
      .variant = "classic",
      .collect = kOffersCollectAll},
+    // The activity screen's Beacon Days, whose first tier six yuan paid today reach: the screen reads its tiers again
+    // as it closes.
+    {.name = "ScreenRechargeTier",
+     .path = "/updateuserpayactivitygifts",
+     .reach = kTheScreensBeaconDays,
+     .claim = "tap ListView_4/Panel_1[0]/Button_13\nwait 60",
+     .leave = "if \"Button_close\" tap Button_close\nwait 30",
+     .pieces = 2,
+     .variant = "classic",
+     .collect = kOffersCollectAll,
+     .prepare = sixYuanPaidToday},
     {.name = "Sweep",
      .path = "/sweepUserGKReward2024",
      .reach = kSweepOffered.c_str(),

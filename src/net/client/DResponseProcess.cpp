@@ -120,8 +120,7 @@ void DResponseProcess::processRecordPayInfo(const StatConfig::Order& order) {
     // No money may move for an order that the server doesn't know. No channel opens then, and the screens that wait
     // for the result take a failure as the player's own cancel, so he hears here why nothing is paid.
     if (reply_.code() != 1) {
-        const std::string said = reply_.message();
-        const std::string message = said.empty() ? LL("wangluocuowu") : said;
+        const std::string message = online::refusalWords(reply_, LL("wangluocuowu"));
         online::sayRefused(reply_, LL("wangluocuowuqingchongshi"));
         deliverLimitHeard(reply_.json);
         return client_.finishPayment(order.channel, order.payId, 0, message);

@@ -217,10 +217,12 @@ TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
     EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 2);
 }
 
-// The discount shop's list and an exchange that the service fails with its own answer say so, once each.
+// The discount shop's list and an exchange that the service fails with its own answer say so, once each: the
+// exchange, as the house tells a refusal, in the service's own words.
 TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
     ShoppingMallImpl& mall = open();
     const auto shown = [] { return labelsShowing(LL("qingqiushibai")); };
+    const auto servicesWords = [] { return labelsShowing("failing on request"); };
     service.setFault("*", service::Service::Fault::ServerError);
     // The same word said again takes the place of the one still showing: each request is heard on its own.
     GlobalPrompt::withdrawAll();
@@ -229,11 +231,11 @@ TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
     finishRequests();
     EXPECT_EQ(shown(), before + 1) << "the discount list";
     GlobalPrompt::withdrawAll();
-    before = shown();
+    before = servicesWords();
     ShoppingMallImpl::selectedActivityId = 1;
     mall.sendCreditsExchangeRequest(qvData->replies->creditsExchangeLists[1][0], 1);
     finishRequests();
-    EXPECT_EQ(shown(), before + 1) << "the exchange";
+    EXPECT_EQ(servicesWords(), before + 1) << "the exchange";
     service.setFault("*", service::Service::Fault::None);
 }
 

@@ -87,7 +87,8 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
                     if (goods.isObject())
                         owed_receipts::fetchReward(js::getInt(goods, "gold_id"),
                                                    std::max(js::getInt(goods, "num", 1), 0), LL("giftcode_reason"));
-            if (result.transferred && !result.redeemed) result.refusal = reply.message();
+            if (result.transferred && !result.redeemed)
+                result.refusal = online::refusalWords(reply, LL("giftcode_refused"));
             if (done) done(result);
         });
 }

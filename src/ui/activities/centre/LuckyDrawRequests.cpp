@@ -26,17 +26,6 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
     return form;
 }
 
-bool infoCame(const FormReply& reply) {
-    constexpr int kShown = 1, kNoWheel = 0;
-    if (reply.transferred && reply.parsed && reply.json.isObject()) {
-        if (reply.code() == kShown) return true;
-        const bool coded = js::member(reply.json, "code").isInt();
-        if (coded && reply.code() == kNoWheel && online::reasonOf(reply.json).empty()) return false;
-    }
-    online::sayNotGranted(reply);
-    return false;
-}
-
 void sayFailed(const FormReply& reply) {
     if (!reply.reached) return online::sayUnreachable();
     GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
@@ -66,14 +55,11 @@ void exchangeItem(int drawId, const DrawExchange& offer, int count,
         .send([exchanged = std::move(exchanged)](const FormReply& reply) {
             const bool answered = reply.transferred && reply.parsed;
             if (!answered || reply.code() != kExchanged) {
-                if (!reply.reached) return online::sayUnreachable();
                 if (answered && reply.code() == kTooFewPoints)
                     return GlobalPrompt::showGlobalPrompt(LL("tuihuanquanbuzu"));
                 // The service's refusal in its words, or the request's failure where it gives none; a page or JSON
                 // that is not its answer in the network's.
-                return GlobalPrompt::showGlobalPrompt(online::refusedByTheService(reply)
-                                                          ? online::refusalWords(reply, LL("qingqiushibai"))
-                                                          : LL("wangluocuowuqingchongshi"));
+                return online::sayRefused(reply);
             }
             recharge_activity::takeLedger(reply.json, "saveInfo");
             exchanged(reply.json);

@@ -18,9 +18,7 @@ bool ActivityTotalView::onUserPayActivityGiftsReply(const FormReply& reply, cons
     if (!reply.transferred || !reply.parsed || reply.code() != kClaimed) {
         // The service's refusal in its words, whatever its code, or the claim's where it gives none; a page or JSON
         // that is not its answer in the network's.
-        GlobalPrompt::showGlobalPrompt(online::refusedByTheService(reply)
-                                           ? online::refusalWords(reply, LL("lingqushibai"))
-                                           : LL("wangluocuowuqingchongshi"));
+        online::sayRefused(reply, LL("lingqushibai"));
         return false;
     }
     recharge_activity::takeLedger(reply.json);

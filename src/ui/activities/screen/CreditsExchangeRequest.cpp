@@ -20,22 +20,22 @@ constexpr int kMostRetries = 50;
 }  // namespace
 
 void ActivityViewImplement::sendCreditsExchangeRequest(const Json::Value& entry, int times, int acID, int) {
-    credits::sendExchange(
-        entry, times, acID, true, [this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
-            const credits::Outcome outcome = credits::outcomeOf(reply);
-            if (outcome == credits::Outcome::Unreadable) return;
-            if (outcome == credits::Outcome::Failed) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-            if (outcome == credits::Outcome::Refused)
-                return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("qingqiushibai")));
-            onCreditsExchangeReply(reply, entry, times, acID);
-            if (const std::string said = online::reasonOf(reply.json); !said.empty())
-                GlobalPrompt::showGlobalPrompt(said);
-            // The screen may have closed meanwhile: the goods are the player's all the same.
-            if (!watch) return;
-            closeCreditsPopup(creditsExchangeNode);
-            creditsRedrawRetries = kMostRetries;
-            scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
-        });
+    credits::sendExchange(entry, times, acID, true,
+                          [this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
+                              if (!credits::exchanged(reply)) {
+                                  // The exchange has told the player already when the service could not be reached.
+                                  if (reply.reached) online::sayRefused(reply, LL("qingqiushibai"));
+                                  return;
+                              }
+                              onCreditsExchangeReply(reply, entry, times, acID);
+                              if (const std::string said = online::reasonOf(reply.json); !said.empty())
+                                  GlobalPrompt::showGlobalPrompt(said);
+                              // The screen may have closed meanwhile: the goods are the player's all the same.
+                              if (!watch) return;
+                              closeCreditsPopup(creditsExchangeNode);
+                              creditsRedrawRetries = kMostRetries;
+                              scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
+                          });
 }
 
 void ActivityViewImplement::onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times,

@@ -281,11 +281,9 @@ void ActivityViewImplement::onDrawTickReply(const FormReply& reply) {
     // Whatever kept the ticket from coming, the claim may be tried again.
     if (!drawn) {
         getTicketButton->setEnabled(true);
-        if (!reply.reached) return online::sayUnreachable();
         // The service's own refusal in its words, or the claim's where it gives none; a page or JSON that is not its
         // answer, and a success with nothing in it, in the network's.
-        if (online::refusedByTheService(reply)) return toast(online::refusalWords(reply, LL("lingqushibai")));
-        return toast(LL("wangluocuowuqingchongshi"));
+        return online::sayRefused(reply, LL("lingqushibai"));
     }
     luckyTable.drawNum = js::getInt(reply.json, "tickNum", luckyTable.drawNum);
     drawTicketText->setText(std::to_string(luckyTable.drawNum));

@@ -22,10 +22,14 @@ using widgets::require;
 
 namespace {
 
-constexpr int kSucceeded = 1, kRefused = -1;
+constexpr int kSucceeded = 1;
 constexpr int kUnclaimed = 0, kClaimed = 1;
 constexpr const char* kClaimedLook = "btn_ty_PList/btn_ylq.png";
 constexpr const char* kNotYetLook = "btn_ty_PList/btn_wdc.png";
+
+bool succeeded(const FormReply& reply) {
+    return reply.parsed && reply.transferred && reply.code() == kSucceeded;
+}
 
 /// The first record of the player's that names this tier.
 const Json::Value* recordOf(const Json::Value& records, const char* idKey, int activityId, const char* valueKey,
@@ -39,8 +43,7 @@ const Json::Value* recordOf(const Json::Value& records, const char* idKey, int a
 
 void ActivityViewImplement::getUserPayActivityList() {
     recharge_activity::getPayActivityList([](const FormReply& reply) {
-        // What an earlier list showed stays until another comes.
-        if (!recharge_activity::answered(reply)) return;
+        if (!succeeded(reply)) return;
         payActivityList = js::member(reply.json, "payActivityList");
         for (const Json::Value& activity : payActivityList)
             engine::log::debug("~~~~~{}~~~~~",
@@ -52,7 +55,9 @@ void ActivityViewImplement::getUserPayActivityList() {
 
 void ActivityViewImplement::gerUserActSumMoney() {
     recharge_activity::getPaySumMoney(payActivityId, lifetime.guard([this](const FormReply& reply) {
-        if (!recharge_activity::answered(reply)) return;
+        if (!online::heard(reply)) return;
+        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        if (reply.code() != kSucceeded) return;
         sumMoneyText->setText(std::to_string(wholeYuan(js::getInt(reply.json, "summoney"))));
     }));
 }
@@ -146,11 +151,9 @@ void ActivityViewImplement::markClaimed(widgets::ListView* list, int itemPositio
 
 void ActivityViewImplement::onClaimReply(const FormReply& reply, const std::function<void()>& markRow,
                                          const std::function<void()>& grant) {
-    if (!online::heard(reply)) return;
-    if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-    if (reply.code() == kRefused)
-        return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("lingqushibai")));
-    if (reply.code() != kSucceeded) return;
+    // The service's refusal in its words, or the claim's where it gives none, whatever its code; a page or JSON that is
+    // not its answer in the network's.
+    if (!succeeded(reply)) return online::sayRefused(reply, LL("lingqushibai"));
     markRow();
     recharge_activity::takeLedger(reply.json);
     GlobalPrompt::showGlobalPrompt(LL("lingquchenggong"));

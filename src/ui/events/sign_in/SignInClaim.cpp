@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Localization.h"
 #include "core/ImagePaths.h"
 #include "core/JsonAccess.h"
 #include "core/SafeName.h"
@@ -96,7 +97,7 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
         const Json::Value& granted = js::member(answer, "getGoods");
         if (js::asInt(js::at(claimed.status, claimed.awardIndex)) != kClaimed ||
             js::getInt(granted, "code") != kGrantedGoods) {
-            toast(reply.message());
+            toast(online::refusalWords(reply, LL("lingqushibai")));
             if (claim.notClaimed) claim.notClaimed();
             return;
         }

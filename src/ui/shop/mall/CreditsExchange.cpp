@@ -104,11 +104,9 @@ void closeConfirm() {
 
 void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply) {
     // The exchange has told the player already when the service could not be reached.
-    if (!reply.readable()) return;
-    if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+    if (!reply.reached) return;
     const std::string message = online::reasonOf(reply.json);
-    if (reply.json.empty() || reply.code() != kExchanged)
-        return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("qingqiushibai")));
+    if (!credits::exchanged(reply)) return online::sayRefused(reply, LL("qingqiushibai"));
     qvData->accountBuy->ParseJson(js::member(js::member(reply.json, "getGoods"), "saveInfo"), true);
 
     const Json::Value& production = js::getArray(entry, "production");

@@ -48,11 +48,8 @@ void credits::sendExchange(const Json::Value& entry, int times, int acID, bool c
         form.sendWhateverStatus(std::move(replied));
 }
 
-credits::Outcome credits::outcomeOf(const FormReply& reply) {
-    if (!reply.parsed) return Outcome::Unreadable;
-    if (!reply.transferred) return Outcome::Failed;
-    if (!reply.json.isObject() || reply.json.empty() || reply.code() != kExchanged) return Outcome::Refused;
-    return Outcome::Exchanged;
+bool credits::exchanged(const FormReply& reply) {
+    return reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kExchanged;
 }
 
 void credits::takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,

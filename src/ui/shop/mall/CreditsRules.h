@@ -26,14 +26,6 @@ int held(int goodsId);
 /// "condition2" (none of them bought). When not, `reason` names the goods that the player lacks or holds.
 bool preconditionsHold(const Json::Value& entry, std::string& reason, ConditionRules rules);
 
-/// How the reply of an exchange ended.
-enum class Outcome {
-    Unreadable,  ///< No JSON came.
-    Failed,      ///< JSON came with an HTTP error.
-    Refused,     ///< The service said no, with its "msg".
-    Exchanged,
-};
-
 /// Whether the fair of activity `acID` has begun by the device's clock; an activity that the list lacks has.
 bool hasBegun(int acID);
 /// Sends the exchange of an entry of activity `acID`, `times` over; before its fair begins, tells the player so and
@@ -41,7 +33,8 @@ bool hasBegun(int acID);
 /// heard of. A request that finds no peer first tells the player that the network is needed.
 void sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
                   std::function<void(const FormReply&)> replied);
-Outcome outcomeOf(const FormReply& reply);
+/// Whether the service made the exchange; any other reply is told by `online::sayRefused`.
+bool exchanged(const FormReply& reply);
 /// What an accepted exchange gives, with no screen needed: the ledger of the reply, then each produced goods that the
 /// gold mall sells, `times` over, through `receive`; then a fresh copy of the credits and of the activity's exchanges.
 void takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,

@@ -51,8 +51,7 @@ void ShoppingMallViewImp::sendCreditsExchangeRequest(const Json::Value& entry, i
 
 void ShoppingMallViewImp::onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times,
                                                  ShoppingMallViewImp* view, int acID, int index) {
-    const credits::Outcome outcome = credits::outcomeOf(reply);
-    if (outcome == credits::Outcome::Exchanged) {
+    if (credits::exchanged(reply)) {
         // The goods are granted whether or not the view still shows.
         credits::takeExchange(reply, entry, times, acID, [view](const GoldMall& goods, int count) {
             if (view)
@@ -62,10 +61,9 @@ void ShoppingMallViewImp::onCreditsExchangeReply(const FormReply& reply, const J
         });
         if (const std::string said = online::reasonOf(reply.json); !said.empty()) toast(said);
         if (view) credits::closePopup(view->creditsExchangeNode);
-    } else if (outcome == credits::Outcome::Refused) {
-        toast(online::refusalWords(reply.json, LL("qingqiushibai")));
-    } else if (outcome == credits::Outcome::Failed) {
-        toast(LL("qingqiushibai"));
+    } else if (reply.reached) {
+        // The exchange has told the player already when the service could not be reached.
+        online::sayRefused(reply, LL("qingqiushibai"));
     }
     if (view)
         view->scheduleOnce([view, index](float) { view->refreshConditionList(index); }, kRefreshDelay, kRefreshKey);
