@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "data/FeatureFile.h"
 #include "data/GameHallConst.h"
 #include "data/tables/TableFields.h"
+#include "data/tables/TableReferences.h"
 #include "data/tables/TableRow.h"
 #include "data/tables/TableValues.h"
 #include "platform/engine/system/FileUtils.h"
@@ -101,6 +104,65 @@ public:
             // The engine reads pictures and sounds as they lie, sealed resources or not.
             const auto bytes = ChessFile::directReadFile(pathIn(folder_, path));
             return bytes ? whole_media::fault(path, *bytes) : path + " cannot be read";
+        }
+        return {};
+    }
+
+    /// Why a row of a table names a row that another table of the game lacks, naming both; empty when each names one
+    /// that is there. The game would find no such row, and read another or its default in its place.
+    std::string referenceFault(std::string_view game) const {
+        std::map<std::string, Json::Value, std::less<>> tablesRead;
+        const auto rowsOf = [&](std::string_view table) -> const Json::Value& {
+            const auto found = tablesRead.find(table);
+            if (found != tablesRead.end()) return found->second;
+            const std::string path = fmt::format("{}json/{}{}", game, table, kTableSuffix);
+            const tables::TableFile file(path.substr(game.size()), read(path));
+            return tablesRead.emplace(std::string(table), file.document()).first->second;
+        };
+        const auto entriesOf = [](const Json::Value* value) {
+            if (value && value->isString()) return tables::entriesOfText(value->asString());
+            if (value && value->isIntegral()) return std::vector{std::to_string(js::asInt64(*value))};
+            return std::vector<std::string>();
+        };
+        std::map<std::string_view, std::set<std::string>> held;  // by "table.field"
+        for (const tables::TableReference& reference : tables::kTableReferences) {
+            auto [ids, isNew] = held.try_emplace(reference.to);
+            if (isNew)
+                for (const Json::Value& row : rowsOf(tables::tableOf(reference.to)))
+                    for (std::string& id : entriesOf(tables::memberOf(row, tables::fieldOfColumn(reference.to))))
+                        ids->second.insert(std::move(id));
+            const Json::Value& rows = rowsOf(tables::tableOf(reference.from));
+            const std::string_view field = tables::fieldOfColumn(reference.from);
+            for (Json::ArrayIndex row = 0; row < rows.size(); ++row)
+                for (const std::string& entry : entriesOf(tables::memberOf(rows[row], field)))
+                    if (!tables::namesNone(reference, entry) && !ids->second.contains(entry))
+                        return fmt::format("row {} of {}json/{}{}, \"{}\", names {} {}, which no row of {} holds",
+                                           row + 1, game, tables::tableOf(reference.from), kTableSuffix, field,
+                                           reference.to, entry, tables::tableOf(reference.to));
+        }
+        return {};
+    }
+
+    /// Why a general's level lies outside the levels of the game's const.json, whose experience table ends at its
+    /// highest; empty when each lies within.
+    std::string levelFault(std::string_view game) const {
+        const std::string constants = fmt::format("{}json/const.json", game);
+        const tables::TableFile file(constants.substr(game.size()), read(constants));
+        if (!file || file.size() == 0 || !file.document()[0].isObject()) return {};
+        const Json::Value* highest = tables::memberOf(file.document()[0], "MAX_ACTOR_LEVEL");
+        if (!highest || !highest->isIntegral() || js::asInt64(*highest) < 1) return {};
+        const long long most = js::asInt64(*highest);
+        for (const std::string_view column : tables::kLevelFields) {
+            const std::string path = fmt::format("{}json/{}{}", game, tables::tableOf(column), kTableSuffix);
+            const tables::TableFile table(path.substr(game.size()), read(path));
+            for (int row = 0; row < table.size(); ++row) {
+                const Json::Value* level = tables::memberOf(table.document()[row], tables::fieldOfColumn(column));
+                if (level && level->isIntegral() && (js::asInt64(*level) < 1 || js::asInt64(*level) > most))
+                    return fmt::format(
+                        "row {} of {}, \"{}\": a general's level is 1 to {} (MAX_ACTOR_LEVEL of {}), "
+                        "and this one is {}",
+                        row + 1, path, tables::fieldOfColumn(column), most, constants, js::asInt64(*level));
+            }
         }
         return {};
     }
@@ -227,6 +289,8 @@ std::string fault(const std::string& folder, const std::string& package, const s
     // The pictures and sounds of the hall's own folders too, which the module's screens show.
     for (const std::string& path : filesBelow(folder, "GameResources/"))
         if (std::string why = files.fault(path, game); !why.empty()) return why;
+    if (std::string why = files.referenceFault(game); !why.empty()) return why;
+    if (std::string why = files.levelFault(game); !why.empty()) return why;
     if (before) {
         for (const std::string& path : dataOf(installed, game))
             if (!FileUtils::isFileExist(pathIn(folder, path)))

@@ -1076,8 +1076,10 @@ TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOf
 // Packages of the size and the digest announced whose tables keep every field's name but hold in one what the game
 // does not read as written: the lead general's hid as a word, null, beyond what the game keeps, left out or the next
 // general's, his name as a list, a job's attack as text, a price beyond what an item keeps, a range of levels that the
-// game would skip, and a tower under another's key. Each is refused, in words that name the file, the row and the
-// field, with version 1 kept file for file, and a new game's sortie offers every general of version 1.
+// game would skip, a tower under another's key, a general of a job, a weapon or a level that the game lacks, an item
+// of a kind that it lacks, a stage of a general that it lacks and a recipe of a good that is a word. Each is refused,
+// in words that name the file, the row and the field, with version 1 kept file for file, and a new game's sortie offers
+// every general of version 1.
 TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffersEveryGeneral) {
     acceptAndOpenTheModule();
     download();
@@ -1128,6 +1130,18 @@ TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffer
              writeWhole(file, rows.dump());
          },
          "row 6 of GameResources/lantern/json/dic_tower.json has the tower_id 1 of row 1"},
+        {"a general of a job that the jobs lack", set("dic_hero.json", "jobid", 99),
+         inRow("dic_hero.json") + R"("jobid", names dic_job.jobid 99, which no row of dic_job holds)"},
+        {"a general's weapon that the items lack", set("dic_hero.json", "weapon_id", 9999),
+         inRow("dic_hero.json") + R"("weapon_id", names dic_item.good_id 9999, which no row of dic_item holds)"},
+        {"an item of a kind that the kinds lack", set("dic_item.json", "itid", 500),
+         inRow("dic_item.json") + R"("itid", names dic_itemType.itid 500, which no row of dic_itemType holds)"},
+        {"a stage of a general that the generals lack", set("dic_gk.json", "hid", 77),
+         inRow("dic_gk.json") + R"("hid", names dic_hero.hid 77, which no row of dic_hero holds)"},
+        {"a recipe whose list of goods holds a word", set("dic_hecheng.json", "good_id", "1, two"),
+         inRow("dic_hecheng.json") + R"("good_id", names dic_item.good_id two, which no row of dic_item holds)"},
+        {"a general beyond the highest level", set("dic_hero.json", "level", 51),
+         inRow("dic_hero.json") + R"("level": a general's level is 1 to 50 (MAX_ACTOR_LEVEL of )"},
     };
     for (const auto& package : packages) {
         SCOPED_TRACE(package.what);

@@ -8,6 +8,7 @@
 #include "Variant.h"
 #include "data/codes/ItemKind.h"
 #include "data/tables/TableFields.h"
+#include "data/tables/TableReferences.h"
 
 namespace bake {
 namespace {
@@ -19,7 +20,6 @@ struct FieldQuantity {
 
 /// The fields of the tables that hold one of the quantities.
 constexpr FieldQuantity kFields[] = {
-    {"dic_hero", "level", Quantity::Level},
     {"dic_hero", "atk def ints burst fortune hp mp", Quantity::Ability},
     {"dic_item", "price", Quantity::Price},
 };
@@ -70,6 +70,8 @@ ContentRanges::ContentRanges(const fs::path& tables) {
 }
 
 std::optional<Quantity> ContentRanges::ofField(std::string_view table, std::string_view field) {
+    for (const std::string_view column : tables::kLevelFields)
+        if (tables::tableOf(column) == table && tables::fieldOfColumn(column) == field) return Quantity::Level;
     for (const FieldQuantity& each : kFields)
         if (each.table == table && lists(each.fields, field)) return each.quantity;
     return std::nullopt;

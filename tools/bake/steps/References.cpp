@@ -17,6 +17,7 @@
 #include "../scene/SceneNames.h"
 #include "data/codes/EffectValues.h"
 #include "data/tables/TableFields.h"
+#include "data/tables/TableReferences.h"
 #include "data/tables/TableValues.h"
 
 namespace bake {
@@ -379,6 +380,11 @@ void planTables(Plan& plan) {
     requireWornKinds(plan);
     requireEffectValues(plan);
     requireShownRewards(plan);
+    for (const tables::TableReference& reference : tables::kTableReferences)
+        forEachValue(plan, std::string(reference.from), [&](const std::string& value, const std::string& place) {
+            if (!tables::namesNone(reference, value))
+                plan.references.push_back({Reference::Kind::Id, std::string(reference.to), value, place});
+        });
     for (const auto& file : filesUnder(plan.sample.source / "references", ".txt"))
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
 }
