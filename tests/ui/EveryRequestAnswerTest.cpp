@@ -117,9 +117,8 @@ const std::set<std::string_view> kStillSilent = {
     "/getgroupbuyinfo", "/getMonthTaskActivity", "/getuserstartgkinfo", "/getMwWorldBoss", "/ranksys/getMwWorldBossLb",
     // The saves' cloud: the permission, the copy and the upload, and the profile that the package menus read.
     "/cloudsave/getCloud", "/cloudsave/getpermission", "/cloudsave/upload", "/getprofile",
-    // The mail, the mall's discounts, the recharge shop's goods, and the pay records that the limited packs download
-    // beside their list.
-    "/getemaillist", "/getdiscountbuyinfo", "/getGoods_new", "/Download"};
+    // The pay records that the limited packs download beside their list.
+    "/Download"};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);

@@ -399,7 +399,7 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
         {"group-buy rebate", [] { view().getcashback(); }, servicesWords},
         {"VIP information", [] { view().getUserVipInfo(true); }, failed},
         {"VIP reward", [] { view().getvipreward(); }, failed},
-        {"discount allowances", [] { view().updateDiscountShopNode(); }, failed},
+        {"discount allowances", [] { view().updateDiscountShopNode(); }, servicesWords},
     };
     for (const auto& [name, send, words] : requests) {
         // The same word said again takes the place of the one still showing: each request is heard on its own.

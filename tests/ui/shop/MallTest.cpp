@@ -217,19 +217,18 @@ TEST_F(Mall, TheDiscountShopSellsNoMoreThanTheServiceLeaves) {
     EXPECT_EQ(ledger().GetPayTimes(seal->gold_id), 2);
 }
 
-// The discount shop's list and an exchange that the service fails with its own answer say so, once each: the
-// exchange, as the house tells a refusal, in the service's own words.
+// The discount shop's list and an exchange that the service fails with its own answer say so, once each, as the
+// house tells a refusal, in the service's own words.
 TEST_F(Mall, ARequestThatTheServiceFailsSaysSo) {
     ShoppingMallImpl& mall = open();
-    const auto shown = [] { return labelsShowing(LL("qingqiushibai")); };
     const auto servicesWords = [] { return labelsShowing("failing on request"); };
     service.setFault("*", service::Service::Fault::ServerError);
     // The same word said again takes the place of the one still showing: each request is heard on its own.
     GlobalPrompt::withdrawAll();
-    int before = shown();
+    int before = servicesWords();
     mall.loadDiscountMallGoodsData();
     finishRequests();
-    EXPECT_EQ(shown(), before + 1) << "the discount list";
+    EXPECT_EQ(servicesWords(), before + 1) << "the discount list";
     GlobalPrompt::withdrawAll();
     before = servicesWords();
     ShoppingMallImpl::selectedActivityId = 1;

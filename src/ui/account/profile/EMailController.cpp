@@ -53,8 +53,13 @@ void EMailController::refresh() {
     showList();
     setText("Text_hint", LL("mail_loading"));
     const auto onReply = lifetime.guard([this](const ServiceReply& reply) {
-        if (reply.code() != HttpManager::kOk) return setText("Text_hint", LL("mail_unavailable"));
-        mails = js::getArray(reply.body(), "message");
+        // The letters are the service's to list: without its list the box says so, and the player is told why.
+        const nlohmann::json& listed = js::member(reply.body(), "message");
+        if (reply.code() != HttpManager::kOk || !listed.is_array()) {
+            setText("Text_hint", LL("mail_unavailable"));
+            return online::sayNotGranted(reply);
+        }
+        mails = listed;
         setText("Text_hint", mails.empty() ? LL("mail_none") : "");
         showList();
         if (!mails.empty()) select(0);

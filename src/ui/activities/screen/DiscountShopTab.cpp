@@ -60,11 +60,11 @@ void ActivityViewImplement::updateDiscountShopNode() {
 }
 
 void ActivityViewImplement::onDiscountBuyInfoReply(const FormReply& reply, int rowWidth, int rowHeight) {
-    if (!online::heard(reply)) return;
-    if (!reply.transferred)
-        return GlobalPrompt::showGlobalPrompt(
-            LL("qingqiushibai"), [] {}, 2);
-    if (reply.json.isObject() && !reply.json.empty() && reply.code() == kAccepted) {
+    // The tab lists only what the service does: without its list it stays empty, and the player is told why.
+    const bool listed = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kAccepted &&
+                        reply.json.isMember("userDiscountBuyList");
+    if (!listed) online::sayNotGranted(reply);
+    if (listed) {
         // The records the service names, in table order; one it names twice is listed twice.
         std::vector<std::pair<size_t, DiscountShopMall*>> listed;
         for (const Json::Value& allowance : js::getArray(reply.json, "userDiscountBuyList")) {

@@ -1,5 +1,6 @@
 // The discount shop: the items of the discount table that the services still sell to the player, and how many.
 #include <algorithm>
+#include <functional>
 
 #include "app/Localization.h"
 #include "app/Sounds.h"
@@ -16,13 +17,20 @@ namespace {
 
 constexpr int kListed = 1;
 
-/// The remaining counts: the same request decides whether the shop shows and what it lists.
-void askBuyInfo(FormPost::Callback replied) {
+/// The remaining counts: the same request decides whether the shop shows and what it lists. `replied` has the
+/// service's list, or null where none came, which the player is then told of in the service's words or the network's.
+void askBuyInfo(std::function<void(const Json::Value* listed)> replied) {
     FormPost(Endpoint::GetDiscountBuyInfo, "getdiscountbuyinfo")
         .add("gamePackage", online::packageName())
         .add("gameToken", qvData->playerToken)
         .add("platform", qvData->getPlatform())
-        .send(std::move(replied));
+        .send([replied = std::move(replied)](const FormReply& reply) {
+            if (reply.transferred && reply.parsed && reply.code() == kListed &&
+                reply.json["userDiscountBuyList"].isArray())
+                return replied(&reply.json);
+            online::sayNotGranted(reply);
+            replied(nullptr);
+        });
 }
 
 int tablePosition(const DiscountShopMall* record) {
@@ -45,10 +53,9 @@ void ShoppingMallImpl::bindGoldText(ui::Component* page) {
 void ShoppingMallImpl::setDiscountMallBtn() {
     bindGoldText(discountPage);
     setGoldNum();
-    askBuyInfo(lifetime.guard([this](const FormReply& reply) {
-        if (!online::heard(reply)) return;
-        if (!reply.transferred) GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        if (reply.transferred && discountAvailable(reply.json)) return;
+    askBuyInfo(lifetime.guard([this](const Json::Value* listed) {
+        // The shop sells only what the service lists: without its list the tab goes.
+        if (listed && discountAvailable(*listed)) return;
         if (widgets::Widget* button = shopButton("btn_teHuiShangCheng")) shopList->removeChild(button);
     }));
 }
@@ -89,13 +96,9 @@ void ShoppingMallImpl::loadDiscountMallGoodsData() {
     loudKanBanTalk(3, 4);
     bindGoldText(discountPage);
     setGoldNum();
-    askBuyInfo(lifetime.guard([this](const FormReply& reply) {
-        // Only the service knows what is still sold: without it the shop is empty, and says why.
-        if (!online::heard(reply)) return;
-        if (!reply.transferred)
-            GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        else
-            onDiscountBuyInfoReply(reply.json);
+    askBuyInfo(lifetime.guard([this](const Json::Value* listed) {
+        // Only the service knows what is still sold: without it the shop keeps what it listed before.
+        if (listed) onDiscountBuyInfoReply(*listed);
         setGoldNum();
     }));
 }

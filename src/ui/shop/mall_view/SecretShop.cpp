@@ -101,14 +101,17 @@ void ShoppingMallViewImp::downloadExchangeGift() {
         .add("claims", gift_completions::openClaims())
         .withSpinner()
         .send([watch = lifetime.watch(), this](const FormReply& reply) {
-            if (!reply.transferred || !reply.parsed) return;
+            // The gifts are the service's to list: without its list the shop keeps those it listed before, and the
+            // player is told why.
+            if (!reply.transferred || !reply.parsed || !reply.json.isArray()) return online::sayNotGranted(reply);
             if (reply.text.size() >= kLongestGiftList) {
                 ComformScreenController* dialog = ComformScreenController::getInstance();
                 dialog->setDeterminMenue(LL("购买失败"), {}, ComformScreenController::TWO_BUTTONS);
                 return dialog->show(true);
             }
             QvAccountBuy offered;
-            if (offered.ParseExGift(reply.json)) store::ledger().GenerateExchangeGift(&offered);
+            if (!offered.ParseExGift(reply.json)) return online::sayNotGranted(reply);
+            store::ledger().GenerateExchangeGift(&offered);
             if (watch) refreshSecretShopList();
         });
 }

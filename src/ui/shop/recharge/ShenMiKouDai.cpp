@@ -125,10 +125,11 @@ void RechargeView::getShenMiData() {
             .add("claims", gift_completions::openClaims());
         // The account's token lets the service leave out the gifts that the account has had, by its own record.
         form.send(lifetime.guard([this](const FormReply& reply) {
-            // The exchange gifts, and the list that they head, come only from the service: without it the tab is
-            // empty, and says why.
-            if (!reply.reached) online::sayUnreachable();
-            onShenMiDataReply(reply.transferred ? reply.text : "");
+            // The exchange gifts, and the list that they head, come only from the service: without it the tab keeps
+            // those it listed before, and says why.
+            const bool listed = reply.transferred && reply.parsed && reply.json.isArray();
+            if (!listed) online::sayNotGranted(reply);
+            onShenMiDataReply(listed ? reply.text : "");
         }));
     }));
 }
