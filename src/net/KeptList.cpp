@@ -14,6 +14,7 @@
 #include "net/HttpManager.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "ui/account/cloud/CloudForm.h"
 #include "ui/common/DamagedFileNotice.h"
 
 namespace kept_list {
@@ -29,6 +30,28 @@ Word wordOf(std::optional<int64_t> code, bool markedFinal, bool carriesAll) {
     return markedFinal ? Word::FinalNo : Word::None;
 }
 
+bool isText(const Json::Value& carried) {
+    return carried.isString() && !carried.asString().empty();
+}
+
+bool isRecord(const Json::Value& carried) {
+    return carried.isObject() && !carried.empty();
+}
+
+/// The word in the JSON that a form or the cloud had from the service with an HTTP success; `carried` tells whether a
+/// member that the yes names is whole.
+Word wordInJson(const Json::Value& answer, std::span<const char* const> yesCarries,
+                bool (*carried)(const Json::Value&)) {
+    if (!answer.isObject()) return Word::None;
+    // A reply that the service asks the game to drop, or that says the account is logged in elsewhere, is no word on
+    // the entry.
+    const int status = js::getInt(answer, "status");
+    if (status == HttpManager::kSilent || status == HttpManager::kLoggedInElsewhere) return Word::None;
+    const Json::Value& code = js::member(answer, "code");
+    return wordOf(code.isIntegral() ? std::optional(code.asLargestInt()) : std::nullopt, refusedForGood(answer),
+                  std::ranges::all_of(yesCarries, [&](const char* name) { return carried(js::member(answer, name)); }));
+}
+
 }  // namespace
 
 std::string ownerNow() {
@@ -36,16 +59,13 @@ std::string ownerNow() {
 }
 
 Word wordOn(const FormReply& reply, std::span<const char* const> yesCarries) {
-    if (!reply.transferred || !reply.parsed || !reply.answer.answered() || !reply.json.isObject()) return Word::None;
-    // A reply that the service asks the game to drop, or that says the account is logged in elsewhere, is no word on
-    // the entry.
-    if (reply.status() == HttpManager::kSilent || reply.status() == HttpManager::kLoggedInElsewhere) return Word::None;
-    const Json::Value& code = js::member(reply.json, "code");
-    return wordOf(code.isIntegral() ? std::optional(code.asLargestInt()) : std::nullopt, refusedForGood(reply.json),
-                  std::ranges::all_of(yesCarries, [&](const char* name) {
-                      const Json::Value& carried = js::member(reply.json, name);
-                      return carried.isString() && !carried.asString().empty();
-                  }));
+    if (!reply.transferred || !reply.parsed || !reply.answer.answered()) return Word::None;
+    return wordInJson(reply.json, yesCarries, isText);
+}
+
+Word wordOn(const CloudReply& reply, std::span<const char* const> yesCarries) {
+    if (!reply.transferred || !reply.parsed || !reply.answer.answered()) return Word::None;
+    return wordInJson(reply.json, yesCarries, isRecord);
 }
 
 Word wordOn(const ServiceReply& reply, std::span<const char* const> yesCarries) {

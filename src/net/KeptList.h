@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+struct CloudReply;
 struct FormReply;
 class ServiceReply;
 
@@ -72,10 +73,11 @@ std::string ownerNow();
 /// A request whose yes is whole only with members that it names, as the login's with its token, names them in
 /// `yesCarries`: a yes without one of them, a text that is empty or no text, is JSON of another shape. A signed
 /// post says the same by its "status" beside its "message", where its yes carries those members, as a stage's start
-/// its sign.
+/// its sign. The cloud's yes carries records: a member that it names is an object with members, as a copy's listing.
 enum class Word { Yes, FinalNo, None };
 Word wordOn(const FormReply& reply, std::span<const char* const> yesCarries = {});
 Word wordOn(const ServiceReply& reply, std::span<const char* const> yesCarries = {});
+Word wordOn(const CloudReply& reply, std::span<const char* const> yesCarries = {});
 /// Whether the service's JSON is a refusal that it marks final.
 bool refusedForGood(const Json::Value& answer);
 /// Whether the reply lets the entry go: the service's yes or its final no.
@@ -83,6 +85,9 @@ inline bool dropsTheEntry(const FormReply& reply, std::span<const char* const> y
     return wordOn(reply, yesCarries) != Word::None;
 }
 inline bool dropsTheEntry(const ServiceReply& reply, std::span<const char* const> yesCarries = {}) {
+    return wordOn(reply, yesCarries) != Word::None;
+}
+inline bool dropsTheEntry(const CloudReply& reply, std::span<const char* const> yesCarries = {}) {
     return wordOn(reply, yesCarries) != Word::None;
 }
 

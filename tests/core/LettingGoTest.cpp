@@ -29,11 +29,6 @@ namespace {
 using code_text::codeOf;
 using code_text::holdsWord;
 
-/// What the check leaves, by design, by file and function: the cloud's slots whose copies wait, while the service has
-/// not said whether the account may keep copies or until a copy's answer arrives, a copy that the service neither pays
-/// nor counts, which the next save of the slot sends again whatever came.
-const std::set<std::string, std::less<>> kLeft = {"ui/account/cloud/store/StoreManager.cpp: answered"};
-
 /// The names that the function or the place writes what is kept by.
 const std::regex kKeepingWrite(R"(\b(UserDefault::set\w*|store|writeList)\s*\()");
 const std::regex kRemoval(R"(\bUserDefault::remove\s*\()");
@@ -208,17 +203,17 @@ TEST(LettingGo, NoKeptEntryGoesOnAnAnswerThatIsNotTheServicesWord) {
     std::set<std::string> underTheWord;
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
         for (const LettingGo& lettingGo : lettingsGoInReadersOf(text)) {
-            if (kLeft.contains(relative + ": " + lettingGo.function)) continue;
             if (!lettingGo.underTheWord) found.push_back("src/" + relative + ": " + lettingGo.fault());
             if (lettingGo.underTheWord) underTheWord.insert(relative + ": " + lettingGo.function);
         }
     }
     EXPECT_THAT(found, testing::IsEmpty());
-    // The check finds what it is meant to: the tries of the login and of a stage's start, and a kept receipt, each let
-    // go in its reply's reader.
+    // The check finds what it is meant to: the tries of the login and of a stage's start, a kept receipt and a save's
+    // cloud copy that waits, each let go in its reply's reader.
     EXPECT_THAT(underTheWord,
                 testing::IsSupersetOf({"ui/account/login/LoginRequests.cpp: sendLogin",
-                                       "screens/classic/sortie/StageStart.cpp: send", "net/OwedReceipts.cpp: post"}));
+                                       "screens/classic/sortie/StageStart.cpp: send", "net/OwedReceipts.cpp: post",
+                                       "ui/account/cloud/store/StoreManager.cpp: answered"}));
 }
 
 // Each shape of a letting go is found where it stands under no word of the service's, and named by its function: the

@@ -101,6 +101,41 @@ TEST_F(CloudSaves, ARefusedUploadLeavesTheStoredSaveAsItWas) {
     EXPECT_EQ(filesKept(), 1u) << "the file replaced goes with its row";
 }
 
+// A copy's refusal that no later send of it could change carries "final", on which the game lets go of the copy that
+// waited: a game whose saves the service keeps none of, an empty save, a banned slot, and a copy older than the save
+// that the slot keeps, which comes back with it. A copy damaged on its way may come whole the next time.
+TEST_F(CloudSaves, ACopyIsRefusedForGoodOnlyWhereNoLaterSendOfItCouldPass) {
+    const std::string md5 = service::md5(service::gameSecrets().kqMd5Salt + "QUFB");
+    ASSERT_EQ(upload("QUFB", {}, "&saveTime=2000").body["code"], 1);
+    const struct {
+        const char* what;
+        std::function<Answer()> send;
+        int code;
+        bool final;
+    } refusals[] = {
+        {"not served",
+         [&] {
+             return upload("QkJC", {{"gamePackage", "com.example.other"}});
+         },
+         -1, true},
+        {"empty", [&] { return upload(""); }, -1, true},
+        {"older", [&] { return upload("QkJC", {}, "&saveTime=1000"); }, 2, true},
+        {"damaged", [&] { return upload("QkJC", {}, "&fileMd5=" + md5); }, -1, false},
+        {"banned",
+         [&] {
+             changeAccount([](Json& account) { account["cloudSaves"][kPackage]["2"]["ban"] = true; });
+             return upload("QkJC", {}, "&saveTime=3000");
+         },
+         -1, true},
+    };
+    for (const auto& refusal : refusals) {
+        const Json answer = refusal.send().body;
+        EXPECT_EQ(answer.value("code", 0), refusal.code) << refusal.what << ": " << answer;
+        EXPECT_EQ(answer.value("final", false), refusal.final) << refusal.what << ": " << answer;
+        EXPECT_EQ(download(), "QUFB") << refusal.what;
+    }
+}
+
 // The save server's files too: a refused upload keeps nothing, and the file replaced goes with its row.
 TEST_F(CloudSaves, ARefusedNamedUploadLeavesTheStoredFileAsItWas) {
     const auto named = [&](const char* file, const Json& changed) {
@@ -245,6 +280,10 @@ TEST_F(CloudSaves, WhatOneAccountKeepsInFilesIsBoundedAcrossItsStores) {
     for (const auto& [store, send] : beyond) {
         const Answer refused = send();
         EXPECT_THAT(refused.text, testing::HasSubstr("16 MiB")) << store;
+        // A cloud copy sent again would meet the same share: the game lets it go.
+        if (std::string_view(store) == "a cloud slot") {
+            EXPECT_EQ(refused.body.value("final", false), true);
+        }
         EXPECT_EQ(filesKept(), kept) << store;
     }
     EXPECT_EQ(upload("SMALL", {{"index", "3"}}).body.value("code", 0), 1);

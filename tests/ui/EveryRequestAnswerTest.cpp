@@ -108,9 +108,6 @@ const std::set<std::string_view> kUnattended = {
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
 const std::set<std::string_view> kStillSilent = {
-    // The activity centre's and the activity screen's pages: the wheel, the recharge rewards, the VIP level.
-    "/getUserDrawInfo_new", "/getuserdaypayactivitylist", "/getuserpayactivitylist", "/getuseractsummoney",
-    "/getuservipinfo",
     // The challenge's groups, the decisive battle's scores, the codex, the daily tasks, the group buy, the treasure
     // hunt's tasks, the sortie's read and the world boss.
     "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getTujianInfo", "/getuserdaytaskactivitylist",
@@ -785,6 +782,20 @@ const PlayersRequest kPlayersRequests[] = {
               "btn_tiaoZhanGuanQia\nwait-for n48/n8\nwait 30\nexpect text No.1",
      .tap = "tap text No.1",
      .refusedWord = "未到开启时间！"},
+    // The start of the newer world boss's battle, which its sortie asks of the service before the battle begins. A
+    // start not granted leaves the sortie open, whose close and the boss stage's Return lead back to the story's
+    // menu; the battle that an answer late but granted begins is fought out.
+    {.name = "BossFightStart",
+     .screen = "WorldBoss",
+     .path = "/setMwWorldBossWarStart",
+     .reach =
+         "wait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap chuzhan\npatience 20000\nuntil "
+         "\"btn_tiaoZhan\" if \"awaits talk\" tap 675 300\nwait 30\nif \"btn_tiaoZhan\" tap btn_tiaoZhan\nwait-for "
+         "Button_chuzhan\nwait 60\ntap ListView_wujiang_all text Brisa\ntap ListView_wujiang_all text Corwen\ntap "
+         "ListView_wujiang_all text Maeli",
+     .tap = "tap Button_chuzhan\nwait 30\nif \"btn_queDing\" tap btn_queDing",
+     .close = "if \"Button_chuzhan\" tap close\nwait 30\nif \"btn_fanHui\" tap btn_fanHui\nwait 30\nif \"not "
+              "btn_zhuXianJuQing\" include {steps}/world-boss-fought-out.play\nwait-for btn_zhuXianJuQing"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",

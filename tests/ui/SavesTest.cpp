@@ -9,8 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "app/Localization.h"
@@ -922,6 +924,28 @@ TEST_F(Saves, ARefusedUploadIsReportedAndANewListDropsOldRecords) {
     EXPECT_TRUE(CheckedSave::fromSlot(3));
 }
 
+// A refusal that the service marks final, as of a slot that it banned after the slots were listed, ends the copy's
+// wait: the player hears it in the service's words, and the copy goes no more, at the next start or later.
+TEST_F(Saves, ACopyRefusedForGoodWaitsNoLonger) {
+    StoreManager* store = StoreManager::getInstance();
+    const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.2");
+    ASSERT_TRUE(store->compareLocalHistory(2));
+    service().withStore([](service::Store& kept) {
+        for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items()) saves["2"]["ban"] = true;
+    });
+    engine::Clock::skip(60'000);
+    const size_t sent = uploads();
+    ASSERT_TRUE(saves::saveToSlot(2));
+    awaitText("This save is banned.");
+    EXPECT_EQ(uploads(), sent + 1);
+    EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+    store->getPermission({});
+    play("wait 60");
+    EXPECT_EQ(uploads(), sent + 1);
+}
+
 // Killed between the device's copy of a save and the cloud's, the game next loads the newer copy, says which, and sends
 // it to the cloud; a copy that the cloud took later, as from another device, still wins over the device's.
 TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
@@ -1016,7 +1040,10 @@ TEST_F(Saves, AReplyThatIsNoJsonOpensTheSlotsOfThisDevice) {
 // Every answer of the service to the cloud's permission or to its list of copies but a grant leaves the slots on this
 // device as they are without a network: they open, save and load. A refusal, as for a game whose saves the service
 // does not keep, says so in the service's words, or the game's where it gives none; a reply that is no JSON says
-// nothing, as no network.
+// nothing, as no network. A save's copy that meets anything but the service's word on it, its yes or a refusal that it
+// marks final, waits, whether the copy arrived or not: the player, who has his save, hears the service's words of a
+// refusal and nothing of any other answer, and the copy goes again by itself once the service answers, as at the next
+// start, until the cloud lists that save.
 struct CloudAnswer {
     const char* name;
     const char* path;
@@ -1025,9 +1052,12 @@ struct CloudAnswer {
     /// What the player hears: the service's words, or the key of the game's own; nothing for neither.
     const char* said = nullptr;
     const char* key = nullptr;
+    /// What stands in for the service's answer, where neither a fault nor a reply of the row does.
+    std::optional<support::Answer> standIn = std::nullopt;
 };
 
 constexpr const char* kNotKept = "This game keeps no cloud saves here.";
+constexpr const char* kCopy = "/cloudsave/upload";
 
 constexpr CloudAnswer kCloudAnswers[] = {
     {"PermissionNoJson", "/cloudsave/getpermission", Fault::Garbage, nullptr, nullptr},
@@ -1040,11 +1070,26 @@ constexpr CloudAnswer kCloudAnswers[] = {
      "cloud_saves_refused"},
     {"ListRefused", "/cloudsave/getCloud", Fault::None,
      R"({"code": 0, "message": "This game keeps no cloud saves here."})", kNotKept},
+    {"CopyMeetsAPortal", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::Portal},
+    {"CopyMeetsABadGateway", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::ErrorPage},
+    {"CopyMeetsOtherJson", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::OtherJson},
+    {"CopyMeetsAnEmptySuccess", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::Empty},
+    {"CopyRefusedForNow", kCopy, Fault::None, nullptr, support::kRefusalWords, nullptr, support::Answer::Refusal},
+    {"CopyUnanswered", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::None},
+    {"CopyTakenAnswerLost", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::Lost},
+    {"CopyTakenAnswerInOtherJson", kCopy, Fault::None, nullptr, nullptr, nullptr,
+     support::Answer::OtherShapeAfterActing},
+    {"CopyTakenAnswerInAList", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::ListAfterActing},
+    {"CopyTakenRefusedForNow", kCopy, Fault::None, nullptr, support::kRefusalWords, nullptr,
+     support::Answer::RefusalAfterActing},
 };
 
 TEST_F(Saves, EveryAnswerButAGrantOpensTheSlotsOfThisDevice) {
+    StoreManager* store = StoreManager::getInstance();
     for (const CloudAnswer& answer : kCloudAnswers) {
         SCOPED_TRACE(answer.name);
+        // A save of a minute later, whose copy the cloud does not hold yet.
+        engine::Clock::skip(60'000);
         service().setFault(answer.path, answer.fault);
         if (answer.reply)
             service().setHandler(answer.path, [text = std::string(answer.reply)](service::Call&) {
@@ -1052,26 +1097,43 @@ TEST_F(Saves, EveryAnswerButAGrantOpensTheSlotsOfThisDevice) {
                 refusal.body = text;
                 return refusal;
             });
+        if (answer.standIn) support::answerWith(service(), answer.path, *answer.standIn);
+        // The cloud's permission and list are heard as the slots open, the copy's answer as the save is made.
+        const bool ofTheCopy = std::string_view(answer.path) == kCopy;
         const std::string word = answer.said ? answer.said : answer.key ? LL(answer.key) : "";
-        const auto heard = [&] {
+        const auto heard = [&](bool now) {
+            if (!now) return;
             if (!word.empty()) play("expect text \"" + word + "\"");
             play("expect not text \"" + LL("meiyouwangluo") + "\"");
         };
+        support::Told told(support::Told::Looking::EveryTick);
         history->SetMoney(kSavedMoney);
         openSlots(StoreLoadController::SAVE);
-        heard();
+        heard(!ofTheCopy);
         shot(std::string("cloud-answer-") + answer.name);
         confirm("text No.2");
+        heard(ofTheCopy);
         play("wait 60");
+        EXPECT_EQ(store->waitingSlots(), ofTheCopy ? std::set<int>{2} : std::set<int>{});
         history->SetMoney(kLaterMoney);
         openSlots(StoreLoadController::LOAD);
-        heard();
+        heard(!ofTheCopy);
         confirm("text No.2");
         play("expect screen RedeScreen");
         EXPECT_EQ(history->GetMoney(), kSavedMoney);
-        service().setFault(answer.path, Fault::None);
-        service().setHandler(answer.path, {});
+        support::answerNormally(service(), answer.path);
         play("wait 150");
+
+        store->getPermission({});
+        play("wait 60");
+        EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+        store->downloadStoreListFormServer({});
+        play("wait 30");
+        EXPECT_TRUE(store->compareLocalHistory(2)) << "the cloud lists the save";
+        std::vector<std::string> untrue = support::networkWords();
+        untrue.push_back(LL("save_upload_refused"));
+        untrue.push_back(LL("meiyouwangluo"));
+        for (const std::string& words : untrue) EXPECT_EQ(told.count(words), 0) << words;
     }
 }
 

@@ -749,12 +749,13 @@ TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
     service().setFault("*", service::Service::Fault::ServerError);
-    // The wheel's exchange, a grant road, tells the refusal as the house does, in the service's own words.
+    // The wheel's exchange, a grant road, and the reads of the recharge tiers and the VIP level tell the refusal as
+    // the house does, in the service's own words.
     const std::string failed = LL("qingqiushibai"), servicesWords = "failing on request";
     const std::tuple<const char*, std::function<void()>, const std::string&> requests[] = {
-        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }, failed},
+        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }, servicesWords},
         {"day's sum", [centre] { centre->gerUserDayPayActSumMoneyAndSumDay(); }, failed},
-        {"VIP information", [centre] { centre->getUserVipInfo(true); }, failed},
+        {"VIP information", [centre] { centre->getUserVipInfo(true); }, servicesWords},
         {"VIP reward", [centre] { centre->getvipreward(); }, failed},
         {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }, servicesWords},
     };

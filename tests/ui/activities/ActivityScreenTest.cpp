@@ -380,8 +380,8 @@ TEST_F(ActivityScreen, ReceivedGoodsAreGrantedByGoodsIdAndGoldComesWithTheLedger
 }
 
 // A request that the service fails with its own answer says so, once, whichever tab sent it: the claims of a tier, of
-// the free ticket and of the group buy, as the house tells a refusal, in the service's own words (every other answer to
-// them is walked among the requests of the player's taps).
+// the free ticket and of the group buy, and the reads of the summed recharge and the VIP level, as the house tells a
+// refusal, in the service's own words (every other answer to them is walked among the requests of the player's taps).
 TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     pay(600);
     open();
@@ -391,13 +391,13 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     service.setFault("*", service::Service::Fault::ServerError);
     const std::string failed = LL("qingqiushibai"), servicesWords = "failing on request";
     const std::tuple<const char*, std::function<void()>, const std::string&> requests[] = {
-        {"summed recharge", [] { view().gerUserActSumMoney(); }, failed},
+        {"summed recharge", [] { view().gerUserActSumMoney(); }, servicesWords},
         {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }, servicesWords},
         {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }, failed},
         {"free ticket", [] { view().getdrawtick(); }, servicesWords},
         {"group-buy ticket", [] { view().getTickDay(); }, servicesWords},
         {"group-buy rebate", [] { view().getcashback(); }, servicesWords},
-        {"VIP information", [] { view().getUserVipInfo(true); }, failed},
+        {"VIP information", [] { view().getUserVipInfo(true); }, servicesWords},
         {"VIP reward", [] { view().getvipreward(); }, failed},
         {"discount allowances", [] { view().updateDiscountShopNode(); }, servicesWords},
     };

@@ -94,6 +94,14 @@ Json refused(const std::string& message) {
     return {{"code", -1}, {"message", message}};
 }
 
+/// The same, marked `"final": true`: what the same copy meets however often it is sent, on which the game lets go of
+/// the copy that waited. A copy damaged on its way may come whole the next time, and is refused without the mark.
+Json refusedForGood(const std::string& message) {
+    Json refusal = refused(message);
+    refusal["final"] = true;
+    return refusal;
+}
+
 Json summaryOf(const Call& call) {
     Json summary;
     for (const char* name : {"sceneName", "eventName", "battleName", "chapterName"}) summary[name] = call.field(name);
@@ -123,10 +131,10 @@ int64_t savedAtOf(const Call& call) {
 Reply upload(Call& call) {
     Json& account = checkedAccount(call);
     const std::string slot = slotOf(call);
-    if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
-    if (call.field("saveFile").empty()) return refused("The save is empty.");
+    if (!servesPackage(call, call.field("gamePackage"))) return refusedForGood(kNotServed);
+    if (call.field("saveFile").empty()) return refusedForGood("The save is empty.");
     const Json& kept = savesOf(call, account).value(slot, Json::object());
-    if (kept.value("ban", false)) return refused("This save is banned.");
+    if (kept.value("ban", false)) return refusedForGood("This save is banned.");
     if (call.fields.contains("fileMd5") &&
         call.md5Of(call.config.secrets.kqMd5Salt, "saveFile") != call.field("fileMd5"))
         return refused("The save was damaged on its way.");
@@ -136,7 +144,10 @@ Reply upload(Call& call) {
     // second takes the place of the one kept, as a device saving twice in a second means it to.
     const int64_t savedAt = savedAtOf(call);
     if (savedAt > 0 && kept.value("saveTime", int64_t{0}) > savedAt)
-        return Json{{"code", kLaterSaveKept}, {"message", "A later save of this slot is kept."}, {"data", kept}};
+        return Json{{"code", kLaterSaveKept},
+                    {"message", "A later save of this slot is kept."},
+                    {"final", true},
+                    {"data", kept}};
 
     record.update(Json{{"id", slot},
                        {"qvid", call.field("qvid")},
@@ -281,8 +292,9 @@ Reply downloadNamedFile(Call& call) {
 
 void addCloudSaves(Routes& routes) {
     routes.add("/cloudsave/getpermission", permission);
-    routes.add("/cloudsave/upload", wordedAs(upload, refused));
-    routes.add("/cloudsave/uploadNotCheck", wordedAs(upload, refused));
+    // A copy beyond the account's share meets the share however often it goes; the next save of the slot is another.
+    routes.add("/cloudsave/upload", wordedAs(upload, refusedForGood));
+    routes.add("/cloudsave/uploadNotCheck", wordedAs(upload, refusedForGood));
     routes.add("/cloudsave/getCloud", listSlots);
     routes.add("/cloudsave/getsavefileinfo", describeSingleSave);
     routes.add("/cloudsave/download", download);

@@ -143,6 +143,9 @@ bool leaveChallengeHall(std::optional<int> analyticsTag) {
     if (analyticsTag) CommonFunc::challengeEvent("challenge_after_battle", *analyticsTag);
     story->restore();
     for (Var spent : {Var::ChallengeReturnScene, Var::MenuReturnScene, Var::InChallenge}) history->var(spent) = 0;
+    // The kind of battle is no part of the save: a world boss's battle left unfought would have the camp's bar open
+    // its sortie again, on the camp's own scene.
+    history->battle_mode = BattleKind::None;
 
     Screen* hall = chess->getScreenByID(ScreenId::Rede);
     chess->open<RedeScreen>();

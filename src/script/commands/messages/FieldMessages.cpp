@@ -9,18 +9,14 @@
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "graphics/QVImage.h"
-#include "net/CommonFunc.h"
-#include "scenes/RedeScreen.h"
 #include "scenes/SceneSkipperController.h"
 #include "screens/classic/generals/AttributeAddScreen.h"
 #include "screens/classic/generals/RenameLayer.h"
-#include "screens/classic/menu/MenuBarController_yv.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "script/Operands.h"
 #include "script/commands/messages/Messages.h"
 #include "state/History.h"
-#include "state/save/CheckedSave.h"
 #include "ui/battle/GuideSController.h"
-#include "ui/common/GlobalPrompt.h"
 
 namespace messages {
 namespace {
@@ -122,30 +118,11 @@ void endSkip(Call&) {
     SceneSkipperController::getInstance()->skipEnd();
 }
 
+/// The script's own way back from the challenge hall to the story, as the menu's Return: one road, so that what the
+/// hall leaves behind, a boss's battle never fought among it, is given up on both.
 void returnFromChallenge(Call&) {
     constexpr int kAnalyticsTag = 27;
-    auto story = CheckedSave::fromSlot(SaveSlot::ChallengeReturn + history->var(Var::ChallengeReturnScene));
-    if (!story) {
-        GlobalPrompt::showGlobalPrompt(LL("menu_story_not_loaded"));
-        return;
-    }
-    Chess* chess = Chess::getInstance();
-    history->InitSceneData();
-    history->screen_state = 0;
-    history->screen_removed_flag = true;
-    chess->battleMode = true;
-    CommonFunc::challengeEvent("challenge_after_battle", kAnalyticsTag);
-
-    story->restore();
-    for (Var spent : {Var::ChallengeReturnScene, Var::MenuReturnScene, Var::InChallenge}) history->var(spent) = 0;
-
-    Screen* challengeScene = chess->getScreenByID(ScreenId::Rede);
-    chess->open<RedeScreen>();
-    if (challengeScene) chess->removeScreen(challengeScene, false);
-    MenuBarController_yv* menu = MenuBarController_yv::getInstance();
-    menu->addParent(mainScene());
-    menu->setViewVisible(true);
-    chess->menuBarReshow = false;
+    if (menu::leaveChallengeHall(kAnalyticsTag)) Chess::getInstance()->menuBarReshow = false;
 }
 
 constexpr Handler kHandlers[] = {

@@ -69,8 +69,9 @@ public:
     bool deviceCopyIsTheCloudsSave(int slot) const;
     /// Makes the slot's file on this device its cloud copy, unless it is another account's save.
     void uploadDeviceCopy(int slot);
-    /// The numbered slots saved on this device whose cloud copies have not reached the service yet. Kept on the
-    /// device, and sent as soon as the service answers again.
+    /// The numbered slots saved on this device whose cloud copies have not had the service's word yet: its yes, or a
+    /// refusal after which no later send could change what it said. Kept on the device, and sent as soon as the
+    /// service answers again.
     std::set<int> waitingSlots() const;
     /// Sends them, once the service lets the account keep copies and the saves hold the account's token: a copy sent
     /// before the first opening of the slots writes it would differ from the save that stays on this device.

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char* kAccumulatedTab = "btn_leiJiChongZhi";
-constexpr int kSucceeded = 1;
 enum TierState { kReached = 0, kClaimed = 1, kUnreached = -1 };
 /// A description wider than this has a button that shows it whole.
 constexpr int kShortDescription = 48;
@@ -50,11 +49,13 @@ void ActivityTotalView::getUserPayActivityList() {
 }
 
 void ActivityTotalView::onUserPayActivityListReply(const FormReply& reply) {
-    if (!online::heard(reply) || !reply.parsed || !reply.transferred) return;
-    const Json::Value& activities = js::getArray(reply.json, "payActivityList");
-    if (reply.json.empty() || reply.code() != kSucceeded || activities.empty()) {
-        return removeTabAndDot(kAccumulatedTab, dots.accumulatedRecharge);
+    // Without the service's list the tab offers no tier; with an empty one there is no activity to show.
+    if (!recharge_activity::answered(reply)) {
+        if (payActivityList.empty()) removeTabAndDot(kAccumulatedTab, dots.accumulatedRecharge);
+        return;
     }
+    const Json::Value& activities = js::getArray(reply.json, "payActivityList");
+    if (activities.empty()) return removeTabAndDot(kAccumulatedTab, dots.accumulatedRecharge);
     payActivityItemList = js::getArray(reply.json, "payActivityItemList");
     userRewardList = js::getArray(reply.json, "userRewardList");
     payActivityList = activities;
@@ -68,9 +69,7 @@ void ActivityTotalView::onUserPayActivityListReply(const FormReply& reply) {
 
 void ActivityTotalView::gerUserActSumMoney(int activityId) {
     recharge_activity::getPaySumMoney(activityId, [alive = lifetime.watch(), this](const FormReply& reply) {
-        if (!alive || !rootComponent || !online::heard(reply)) return;
-        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        if (reply.json.empty() || reply.code() != kSucceeded) return;
+        if (!alive || !rootComponent || !recharge_activity::answered(reply)) return;
         showRechargedSum(wholeYuan(js::getInt(reply.json, "summoney")));
     });
 }

@@ -83,9 +83,13 @@ void ActivityTotalView::getUserDayPayActivityList() {
 }
 
 void ActivityTotalView::onUserDayPayActivityListReply(const FormReply& reply) {
-    if (!online::heard(reply) || !reply.parsed || !reply.transferred) return;
+    // Without the service's list the tab offers no gift; with an empty one there is no activity to show.
+    if (!recharge_activity::answered(reply)) {
+        if (dayPayActivityList.empty()) removeTabAndDot(kDailyTab, dots.dayRecharge);
+        return;
+    }
     const Json::Value& activities = js::getArray(reply.json, "dayPayActivityList");
-    if (!succeeded(reply) || activities.empty()) return removeTabAndDot(kDailyTab, dots.dayRecharge);
+    if (activities.empty()) return removeTabAndDot(kDailyTab, dots.dayRecharge);
     dayPayActivityList = activities;
     dayPayItemList = js::getArray(reply.json, "dayPayItemList");
     dayNumItemList = js::getArray(reply.json, "dayNumItemList");

@@ -26,6 +26,17 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId) {
     return form;
 }
 
+bool infoCame(const FormReply& reply) {
+    constexpr int kShown = 1, kNoWheel = 0;
+    if (reply.transferred && reply.parsed && reply.json.isObject()) {
+        if (reply.code() == kShown) return true;
+        const bool coded = js::member(reply.json, "code").isInt();
+        if (coded && reply.code() == kNoWheel && online::reasonOf(reply.json).empty()) return false;
+    }
+    online::sayNotGranted(reply);
+    return false;
+}
+
 void sayFailed(const FormReply& reply) {
     if (!reply.reached) return online::sayUnreachable();
     GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));

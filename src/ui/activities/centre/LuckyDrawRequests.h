@@ -18,6 +18,10 @@ inline constexpr int kNoDraw = -1;
 /// The player's package and token, the draw unless it is `kNoDraw`, and the platform.
 FormPost drawForm(const std::string& url, const char* tag, int drawId);
 
+/// Whether the wheel's information came (code 1). A bare code 0 is the service's word that no wheel turns now, which
+/// needs no word; any other answer tells the player why it did not come, in the service's words or the network's.
+bool infoCame(const FormReply& reply);
+
 /// Tells the player of a request that did not succeed: that the network is needed where no peer answered, else that
 /// the request failed.
 void sayFailed(const FormReply& reply);

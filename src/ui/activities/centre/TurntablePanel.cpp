@@ -97,8 +97,11 @@ void ActivityTotalView::getuserdrawinfo() {
 
 void ActivityTotalView::onUserDrawInfoReply(const FormReply& reply) {
     if (!rootComponent) return;
-    if (!reply.transferred || !reply.parsed) return lucky_draw::sayFailed(reply);
-    if (reply.code() != kDrawn) return removeTab(kTurntableTab);
+    // A wheel that the service does not turn leaves the centre; one that the network kept away stays, its word said.
+    if (!lucky_draw::infoCame(reply)) {
+        if (online::refusedByTheService(reply)) removeTab(kTurntableTab);
+        return;
+    }
     recharge_activity::takeLedger(reply.json, "saveInfo");
     turntable.readDrawInfo(reply.json);
     if (turntable.hasGold) history->SetGold(turntable.goldNum);

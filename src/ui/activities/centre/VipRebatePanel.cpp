@@ -38,9 +38,13 @@ void ActivityTotalView::getUserVipInfo(bool resetShownLevel) {
     userVipLevel = 0;
     recharge_activity::getVipInfo(
         recharge_activity::withStatusSteps([alive = lifetime.watch(), this, resetShownLevel](const FormReply& reply) {
-            if (!alive || !online::heard(reply)) return;
-            if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-            if (!succeeded(reply)) return removeTabAndDot(kVipTab, dots.vipRebate);
+            if (!alive) return;
+            // Without the service's word on his level the tab offers no gift.
+            if (!succeeded(reply)) {
+                online::sayNotGranted(reply);
+                if (resetShownLevel) removeTabAndDot(kVipTab, dots.vipRebate);
+                return;
+            }
             userVipLevel = js::getInt(reply.json, "Level");
             if (resetShownLevel) shownVipLevel = std::max(userVipLevel, 1);
             updateUserVipList(js::getInt(reply.json, "goldNum"), js::getArray(reply.json, "getList"));

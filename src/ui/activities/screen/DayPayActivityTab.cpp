@@ -48,7 +48,8 @@ void grantGift(const GiftKind& kind, int giftIndex, int columns) {
 
 void ActivityViewImplement::getUserDayPayActivityList() {
     recharge_activity::getDayPayActivityList([](const FormReply& reply) {
-        if (!reply.parsed || !reply.transferred || reply.code() != kSucceeded) return;
+        // What an earlier list showed stays until another comes.
+        if (!recharge_activity::answered(reply)) return;
         dayPayActivityList = js::member(reply.json, "dayPayActivityList");
         dayPayItemList = js::member(reply.json, "dayPayItemList");
         dayNumItemList = js::member(reply.json, "dayNumItemList");

@@ -29,7 +29,6 @@ using widgets::require;
 
 namespace {
 
-constexpr int kDone = 1;
 constexpr float kCountDownStep = 1.0f;
 constexpr const char* kCountDownKey = "luckyTableCountDown";
 /// The item row that a wheel prize shows when the gold mall has no row at all.
@@ -60,11 +59,9 @@ void ActivityViewImplement::getuserdrawinfo() {
 }
 
 void ActivityViewImplement::onUserDrawInfoReply(const FormReply& reply) {
-    if (!reply.reached) return online::sayUnreachable();
-    if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-    if (!reply.parsed || !reply.json.isObject()) return;
     const Json::Value& info = reply.json;
-    if (reply.code() != kDone) {
+    // Without the service's wheel the page offers no draw.
+    if (!lucky_draw::infoCame(reply)) {
         if (modConst->OPEN_ACTIVITY_GONGGAO == 1) {
             luckyTableNode->setVisible(false);
             updateNoExist();

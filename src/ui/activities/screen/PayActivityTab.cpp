@@ -43,7 +43,8 @@ const Json::Value* recordOf(const Json::Value& records, const char* idKey, int a
 
 void ActivityViewImplement::getUserPayActivityList() {
     recharge_activity::getPayActivityList([](const FormReply& reply) {
-        if (!succeeded(reply)) return;
+        // What an earlier list showed stays until another comes.
+        if (!recharge_activity::answered(reply)) return;
         payActivityList = js::member(reply.json, "payActivityList");
         for (const Json::Value& activity : payActivityList)
             engine::log::debug("~~~~~{}~~~~~",
@@ -55,9 +56,7 @@ void ActivityViewImplement::getUserPayActivityList() {
 
 void ActivityViewImplement::gerUserActSumMoney() {
     recharge_activity::getPaySumMoney(payActivityId, lifetime.guard([this](const FormReply& reply) {
-        if (!online::heard(reply)) return;
-        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        if (reply.code() != kSucceeded) return;
+        if (!recharge_activity::answered(reply)) return;
         sumMoneyText->setText(std::to_string(wholeYuan(js::getInt(reply.json, "summoney"))));
     }));
 }

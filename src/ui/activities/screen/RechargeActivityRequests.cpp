@@ -17,6 +17,9 @@
 namespace recharge_activity {
 namespace {
 
+/// The code of the service's yes to a read.
+constexpr int kListed = 1;
+
 constexpr const char* kPayTag = "Post_Exchange_Gift";
 
 /// Every form of the recharge activities begins so; the platform comes after a claim's own first field.
@@ -90,6 +93,12 @@ bool listsLevel(const Json::Value& levels, int level) {
     if (!levels.isArray()) return false;
     for (const Json::Value& each : levels)
         if (each.isInt() && each.asInt() == level) return true;
+    return false;
+}
+
+bool answered(const FormReply& reply) {
+    if (reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kListed) return true;
+    online::sayNotGranted(reply);
     return false;
 }
 

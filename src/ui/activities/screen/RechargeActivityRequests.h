@@ -53,6 +53,11 @@ void claimVipReward(int level, Callback done);
 int vipThreshold(int level);
 bool listsLevel(const Json::Value& levels, int level);
 
+/// Whether a read of the activities came with the service's yes; else tells the player why it did not, in the
+/// service's words or the network's (`online::sayNotGranted`), so that no screen of theirs stands empty or keeps a
+/// figure without a word.
+bool answered(const FormReply& reply);
+
 /// Lets `handle` hear what the activity centre hears: an account logged in elsewhere shows its popup and ends the
 /// game, and a reply that says to drop it is dropped.
 Callback withStatusSteps(Callback handle);

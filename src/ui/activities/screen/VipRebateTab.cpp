@@ -29,12 +29,11 @@ void ActivityViewImplement::getUserVipInfo(bool ownLevel) {
     userVipLevel = 0;
     recharge_activity::getVipInfo(lifetime.guard([this, ownLevel](const FormReply& reply) {
         engine::log::debug("getuservipinfo res = {}", reply.text);
-        if (!online::heard(reply)) return;
-        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
         if (!succeeded(reply)) {
+            // Without the service's word on his level the player has no gift to claim.
             shownVipLevel = 1;
             updateUserVipNode(0, Json::arrayValue, false);
-            return GlobalPrompt::showGlobalPrompt(LL("shujulianjieyichang"));
+            return online::sayNotGranted(reply);
         }
         userVipLevel = js::getInt(reply.json, "Level");
         if (ownLevel) shownVipLevel = std::max(userVipLevel, 1);

@@ -12,6 +12,7 @@
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "net/KeptList.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
@@ -59,6 +60,34 @@ constexpr int kLaterSaveKept = 2;
 /// service.
 bool reachedService(const CloudReply& reply) {
     return reply.transferred && reply.answer.answered();
+}
+
+/// The service's yes to a copy carries the slot's record as it now keeps it, which the slots list and a load read.
+constexpr const char* kCopyYesCarries[] = {"data"};
+
+/// The service's answer that the slot keeps another device's later save, with that save's record.
+bool keepsALaterSave(const CloudReply& reply) {
+    const Json::Value& code = js::member(reply.json, "code");
+    const Json::Value& kept = js::member(reply.json, "data");
+    return reachedService(reply) && code.isIntegral() && code.asLargestInt() == kLaterSaveKept && kept.isObject() &&
+           !kept.empty();
+}
+
+/// The service's word on a slot's copy, by the one rule of every entry that waits for it: its yes with the slot's
+/// record, a refusal that it marks final, or its answer that another device's later save is kept, which it alone
+/// decides and which the same copy meets however often it goes. Anything else, a portal's or a proxy's page, JSON of
+/// another shape, an empty success, a refusal that may pass or no answer, may stand where the copy never arrived, or
+/// arrived and its answer did not: the copy waits and goes again.
+kept_list::Word wordOnCopy(const CloudReply& reply) {
+    if (keepsALaterSave(reply)) return kept_list::Word::FinalNo;
+    return kept_list::wordOn(reply, kCopyYesCarries);
+}
+
+/// Whether the service itself turned the copy down, in words or by a code of its own: a page or JSON of another
+/// shape is no refusal of its.
+bool refusedByTheService(const CloudReply& reply) {
+    return reachedService(reply) && reply.json.isObject() &&
+           (!reply.answer.reason().empty() || js::member(reply.json, "code").isIntegral());
 }
 
 /// The bytes of the file that a load of the slot reads.
@@ -175,6 +204,9 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
     // from the title, or from another chapter.
     const DSaveHistory& saved = copy.record();
     sending_.insert(slot);
+    // The copy waits from before it goes until the service's word on it, so that one whose answer never comes, or
+    // whose game is killed meanwhile, goes again.
+    if (isCopied(slot)) setWaiting(slot, true);
     CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
         .add("sceneName", saved.scene_name)
         .add("eventName", saved.event_name)
@@ -200,25 +232,28 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
 }
 
 void StoreManager::answered(int slot, const CloudReply& reply) {
+    const kept_list::Word word = wordOnCopy(reply);
     // The player never asked for a copy of the automatic save, and cannot load one.
     if (!isCopied(slot)) {
-        if (reply.accepted()) model_.addStore(js::member(reply.json, "data"));
+        if (word == kept_list::Word::Yes) model_.addStore(js::member(reply.json, "data"));
         return;
     }
-    // Whether taken or refused, the copy waits no longer; one that did not arrive goes again.
-    setWaiting(slot, !reply.transferred);
-    if (reply.accepted()) {
+    // Only the service's word on the copy ends its wait; after any other answer it goes again by itself, at the next
+    // start or as the slots next open, and the player, who has his save, hears of it only the service's own refusal.
+    if (word != kept_list::Word::None) setWaiting(slot, false);
+    if (word == kept_list::Word::Yes) {
         model_.addStore(js::member(reply.json, "data"));
         return sendWaiting();
     }
-    if (!reply.transferred) return;
     // Another device saved the slot after this one did: that save stays the cloud's copy, which the slots
     // list and a load brings, and the player hears why this one was not kept.
-    if (js::getInt(reply.json, "code") == kLaterSaveKept && js::has(reply.json, "data")) {
+    if (keepsALaterSave(reply)) {
         model_.addStore(js::member(reply.json, "data"));
         return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
     }
-    GlobalPrompt::showGlobalPrompt(LL("save_upload_refused"));
+    // The service's refusal, final or one that may pass, in its own words.
+    if (refusedByTheService(reply))
+        GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("save_upload_refused")));
 }
 
 void StoreManager::whenSent(std::function<void()> then) {
