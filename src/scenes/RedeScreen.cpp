@@ -117,6 +117,10 @@ void RedeScreen::resumeLoadedScene() {
     // A free walk's countdown never shows the bar: its command did, and a load from the title has none to run.
     if (history->free_move) showMenuBar();
     offerMenu();
+    // Saved while the story ran on from one list to the next with the menu offered, as between two free walks: it
+    // runs on from the list where it stood, and comes to rest where the running game would have, at a later walk's
+    // list or the last.
+    if (history->r_script_goes_on) goOnWithMenuOffered();
     if (history->free_move) history->GenerateRMapArray(history->bg_id);
     if (history->r_script_index == -1) history->r_script_index = 0;
     script.SetScriptList(history->r_script_index);
@@ -177,6 +181,13 @@ void RedeScreen::offerMenu() {
     // shows no talk leaves it, the countdown shows it again, as it does for a menu.
     menuBarShown = history->free_move != 0 && MenuBarController_yv::getInstance()->viewIsVisible();
     countdown = menuBarShown ? kLastMenuTicks : kMenuTicks;
+}
+
+void RedeScreen::goOnWithMenuOffered() {
+    if (!menuBarShown) revealMenu();
+    menuReady = 1;
+    countdown = 0;
+    state = State::Script;
 }
 
 void RedeScreen::withdrawMenu() {

@@ -87,6 +87,8 @@ public:
     /// A free walk that the story ends, off the march: the tap that ended it is spent, its list no longer waits for
     /// taps, and the story goes on from the next list with the menu still offered.
     void endFreeWalk();
+    /// The story runs on from its list while the menu and its bar stay offered, as after a free walk that it ended.
+    void goOnWithMenuOffered();
 
     /// The way in which a general sets out for his walk target: along the longer axis, x on a tie.
     static int firstDirection(const HistoryActor& general);

@@ -245,6 +245,9 @@ bool ScriptHandler::finishStoryList(RedeScreen& screen) {
     const bool ended = screen.state == RedeScreen::State::Free || (listIndex + 1 >= std::ssize(lists) && !freeWalk);
     const bool stays = screen.state == RedeScreen::State::MenuCountdown && modConst->EDITION_ACTING_PAIRS;
 
+    // Whether the story runs on to the next list of itself, with no tap, as a load resumes it: from a countdown to
+    // the menu the next list runs under the menu's taps, and rests there.
+    bool goesOn = false;
     if (ended || stays) {
         rewind();
     } else if (freeWalk) {
@@ -252,7 +255,9 @@ bool ScriptHandler::finishStoryList(RedeScreen& screen) {
         rewind();
     } else {
         SetScriptList(listIndex + 1);
+        goesOn = screen.menuReady && screen.state != RedeScreen::State::MenuCountdown;
     }
     history->r_script_index = listIndex;
+    history->r_script_goes_on = goesOn;
     return !ended;
 }

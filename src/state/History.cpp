@@ -89,6 +89,7 @@ bool History::InitHistory() {
     screen_state = free_move = scene_index = save_switch = 0;
     drag_on_press = 1;
     r_script_index = -1;
+    r_script_goes_on = 0;
     bust_state = {-1, -1, 0, 0, 0};
 
     duels.clear();

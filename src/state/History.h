@@ -389,9 +389,12 @@ public:
     int game_scene = 0;                      ///< current scene or stage number: the row of the stage table
     int stage_id = -1;                       ///< stage of a challenge or tower battle
     int r_script_index = -1;                 ///< section of the story script that is running
-    std::vector<GkState> ptrGkState;         ///< the stage list
-    std::vector<int> gksR;                   ///< story scenes passed
-    std::array<int16_t, 4> big_map_pos{};    ///< progress and position on the big map
+    /// The story runs on through that section to the next, as after a free walk that a click ended, where 0 has the
+    /// hub rest at it, each tap running it again.
+    int r_script_goes_on = 0;
+    std::vector<GkState> ptrGkState;       ///< the stage list
+    std::vector<int> gksR;                 ///< story scenes passed
+    std::array<int16_t, 4> big_map_pos{};  ///< progress and position on the big map
     std::vector<HistoricalInfo> historical_infos;
     std::array<float, 5> historicalInfoPosPercent{};  ///< scroll position of each tab of the notes
     std::array<int32_t, 5> historicalInfoHeight{};    ///< inner height of each tab

@@ -5,10 +5,16 @@
 #include "bake/scene/Statements.h"
 #include "bake/scene/StoryWays.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "ui/account/saves/SlotActions.h"
 
 namespace {
 
 using State = RedeScreen::State;
+
+/// Where a chapter of two walks is saved to a slot and loaded from it, as the save screen does, before the tap or the
+/// march: at the menu between the walks, while the line between them waits; in the second walk; or in it once its
+/// click has been heard.
+enum class SavedAt { Nowhere, BetweenTheWalks, InTheSecondWalk, AfterTheSecondWalksClick };
 
 /// Corwen stands at (70, 75), Aren Holt walks or the menu is offered, and a click on Corwen pays 5 where it is heard;
 /// on a march, the test of `battle-chosen` pays 7 where the march comes to it. With `secondWalk`, a click on Corwen
@@ -20,6 +26,9 @@ struct Shape {
     bool heard;
     bool march = false;
     bool secondWalk = false;
+    SavedAt savedAt = SavedAt::Nowhere;
+    /// The load comes into a game started anew, as a player's next run does, rather than the one that saved.
+    bool freshGame = false;
 };
 
 /// The first walk, which a click on Corwen ends, and the list that follows it in a chapter of two walks.
@@ -47,6 +56,19 @@ constexpr const char* kSecondWalk = R"(list "Second camp"
         free-walk aren-holt
     }
 )";
+
+const std::string kTwoWalksWithTheSecondsClick = std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk +
+                                                 R"(
+    if clicked corwen {
+        purse value=5
+    })";
+const std::string kTwoWalksWithTheSecondsMarch = std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk +
+                                                 R"(
+    if battle-chosen {
+        purse value=7
+        free-walk none
+        menu no
+    })";
 
 const Shape kShapes[] = {
     // The walk alone in its list, as "a list of its own" led authors to write it, with its clicks in the next.
@@ -187,23 +209,28 @@ list "Hub"
     })",
      true},
     // Two walks: the first ends under a click, and the second's clicks and march stand in its own list.
-    {"TheSecondWalksClicksInItsOwnList", std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk + R"(
-    if clicked corwen {
-        purse value=5
-    })",
-     true, false, true},
+    {"TheSecondWalksClicksInItsOwnList", kTwoWalksWithTheSecondsClick, true, false, true},
     {"TheSecondWalkStraightAfterTheFirst", std::string(kFirstWalkEndedByAClick) + kSecondWalk + R"(
     if clicked corwen {
         purse value=5
     })",
      true, false, true},
-    {"TheMarchInTheSecondWalksOwnList", std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk + R"(
-    if battle-chosen {
-        purse value=7
-        free-walk none
-        menu no
-    })",
-     true, true, true},
+    {"TheMarchInTheSecondWalksOwnList", kTwoWalksWithTheSecondsMarch, true, true, true},
+    // A save loaded resumes the walk that was on, or the story between the walks, as the game stood.
+    {"TheSecondWalksClickSavedBetweenTheWalks", kTwoWalksWithTheSecondsClick, true, false, true,
+     SavedAt::BetweenTheWalks},
+    {"TheSecondWalksClickSavedBetweenTheWalksInANewRun", kTwoWalksWithTheSecondsClick, true, false, true,
+     SavedAt::BetweenTheWalks, true},
+    {"TheSecondWalksClickSavedInIt", kTwoWalksWithTheSecondsClick, true, false, true, SavedAt::InTheSecondWalk},
+    {"TheSecondWalksClickSavedInItInANewRun", kTwoWalksWithTheSecondsClick, true, false, true, SavedAt::InTheSecondWalk,
+     true},
+    {"TheSecondWalksClickSavedOnceHeard", kTwoWalksWithTheSecondsClick, true, false, true,
+     SavedAt::AfterTheSecondWalksClick},
+    {"TheSecondWalksClickSavedOnceHeardInANewRun", kTwoWalksWithTheSecondsClick, true, false, true,
+     SavedAt::AfterTheSecondWalksClick, true},
+    {"TheSecondWalksMarchSavedBetweenTheWalksInANewRun", kTwoWalksWithTheSecondsMarch, true, true, true,
+     SavedAt::BetweenTheWalks, true},
+    {"TheSecondWalksMarchSavedInIt", kTwoWalksWithTheSecondsMarch, true, true, true, SavedAt::InTheSecondWalk},
     // Once the second walk is on, a list after its own is never come to.
     {"TheSecondWalksClicksInTheNextList", std::string(kFirstWalkEndedByAClick) + R"(list "Second camp"
     free-walk aren-holt
@@ -220,31 +247,70 @@ protected:
 
     /// Whether a tap on Corwen, or the march, once the hub stands free, runs its test.
     bool gameHearsTheTap(const Shape& shape) {
-        RedeScreen& hub = openStory(shape.scene);
-        EXPECT_TRUE(stepUntil([&] { return hub.state == State::Free; })) << shape.name;
+        RedeScreen* hub = &openStory(shape.scene);
+        EXPECT_TRUE(stepUntil([&] { return hub->state == State::Free; })) << shape.name;
         step(40);
         if (shape.secondWalk) {
             tapCorwen();
             // Reading the talks on the middle of the screen, clear of Corwen, where the walk that they lead to
             // sends Aren.
             const auto secondWalkHolds = [&] {
-                return hub.script.listIndex > 0 && hub.state == State::Free && history->free_move != 0;
+                return hub->script.listIndex > 0 && hub->state == State::Free && history->free_move != 0;
             };
-            for (int most = 8; most > 0 && !secondWalkHolds(); --most) {
-                play("if \"awaits talk\" tap 675 300");
-                step(60);
+            const auto readTalksUntil = [&](auto done) {
+                for (int most = 8; most > 0 && !done(); --most) {
+                    play("if \"awaits talk\" tap 675 300");
+                    step(60);
+                }
+            };
+            if (shape.savedAt == SavedAt::BetweenTheWalks) {
+                // The first walk is over and the line between the walks waits, under the menu's bar.
+                readTalksUntil([&] { return hub->script.listIndex > 0 && history->free_move == 0; });
+                play("wait-for awaits talk");
+                hub = &saveAndLoad(shape);
+            }
+            readTalksUntil(secondWalkHolds);
+            EXPECT_TRUE(secondWalkHolds()) << shape.name;
+            if (shape.savedAt == SavedAt::AfterTheSecondWalksClick) {
+                const int before = history->GetMoney();
+                tapCorwen();
+                EXPECT_EQ(history->GetMoney(), before + 5) << shape.name << ": before the save";
+                // Aren, who went up to Corwen, walks back to the fire, clear of him.
+                const DPoint fire = RedeScreen::cellMiddle(45, 64);
+                tapAt(fire.x, fire.y);
+                EXPECT_TRUE(stepUntil([&] { return hub->freeMovingActors.empty(); })) << shape.name;
+            }
+            if ((shape.savedAt == SavedAt::InTheSecondWalk || shape.savedAt == SavedAt::AfterTheSecondWalksClick)) {
+                hub = &saveAndLoad(shape);
+                EXPECT_TRUE(stepUntil([&] { return hub->state == State::Free; })) << shape.name;
+                step(40);
             }
         }
         const int money = history->GetMoney();
         if (shape.march) {
             modConst->EDITION_DIRECT_SORTIE = 1;
             Message sortie(RedeScreen::kSortie, nullptr);
-            hub.onMessage(&sortie);
+            hub->onMessage(&sortie);
             step(60);
             return history->GetMoney() == money + 7;
         }
         tapCorwen();
         return history->GetMoney() == money + 5;
+    }
+
+    /// Saves to a slot and loads it back as the save screen does, into this run or into a game started anew.
+    RedeScreen& saveAndLoad(const Shape& shape) {
+        constexpr int kSlot = 3;
+        EXPECT_TRUE(saves::saveToSlot(kSlot)) << shape.name;
+        if (shape.freshGame) {
+            chess().removeAllScreen();
+            history->FreeHisData();
+        }
+        EXPECT_TRUE(saves::loadFromSlot(kSlot, {})) << shape.name;
+        RedeScreen* hub = RedeScreen::find();
+        EXPECT_NE(hub, nullptr) << shape.name;
+        step(20);
+        return *hub;
     }
 
     void tapCorwen() {

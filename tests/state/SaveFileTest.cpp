@@ -10,6 +10,7 @@
 #include "platform/engine/system/Base64.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
+#include "state/save/SaveVersion.h"
 
 namespace {
 
@@ -52,10 +53,11 @@ TEST_F(SaveFile, RecordComesBackFieldForField) {
     save.facelift_values = {1, 2, 3, 4};
     save.gksR = {5, 6};
     save.dispatch_value = 8;
+    save.r_script_goes_on = 1;
     ASSERT_TRUE(writer.SaveHistory(3));
 
     ASSERT_TRUE(reader.loadFile("Game_Sav3.LM"));
-    EXPECT_EQ(reader.getHistory()->version, 1142);
+    EXPECT_EQ(reader.getHistory()->version, SaveVersion::Current);
     EXPECT_EQ(reader.getHistory()->token, "player");
     EXPECT_TRUE(*reader.getHistory() == save);
 }

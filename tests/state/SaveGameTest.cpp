@@ -168,7 +168,7 @@ TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
     for (const char byte : file) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211u;
     // The file keeps the time of its saving as the slot list shows it, month and day with a hyphen as every date of
     // the game has them, and as the moment with the zone's offset, so a change of either form changes these bytes too.
-    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{594}, std::uint64_t{1032964095239877281u}));
+    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{594}, std::uint64_t{16703377799132570269u}));
 }
 
 /// Received goods are counted in the map since the table of older saves was dropped from the file, so a load leaves

@@ -174,6 +174,29 @@ TEST_F(SaveRecords, CrowdedStorySceneIsReadable) {
     EXPECT_EQ(save.rede_actors.size(), 80u);
 }
 
+// Whether the story runs on from its list, as between two free walks, is kept since 1143; a save from before reads as
+// the hub at rest at its list, as the game read it then.
+TEST_F(SaveRecords, TheStoryGoingOnFromItsListIsKeptAndOlderSavesRestThere) {
+    save.reset();
+    save.game_state = 2;
+    save.r_script_index = 1;
+    save.r_script_goes_on = 1;
+    DMemoryWriter writer;
+    parser.saveData(&writer);
+    const std::string current(writer.bytes());
+    ASSERT_TRUE(parser.LoadHistory(current));
+    EXPECT_EQ(std::pair(save.r_script_index, save.r_script_goes_on), std::pair(1, int8_t{1}));
+
+    // The same save as the version before wrote it: its word of version, and no byte for the field at the end.
+    DMemoryWriter version;
+    version.writeInt(1142);
+    ASSERT_EQ(bytesToInt(current, 0), 1143);
+    const std::string older = std::string(version.bytes()) + current.substr(4, current.size() - 5);
+    ASSERT_TRUE(parser.LoadHistory(older));
+    EXPECT_EQ(std::pair(save.r_script_index, save.r_script_goes_on), std::pair(1, int8_t{0}));
+    EXPECT_FALSE(parser.LoadHistory(current.substr(0, current.size() - 1))) << "a current save cut short";
+}
+
 TEST_F(SaveRecords, PredecessorIdsAreConverted) {
     features.OldGamePath = "Older";
     data.itemIdMap = {{3, 13}, {41, 51}};

@@ -131,6 +131,8 @@ void RedeScreen::endFreeWalk() {
     // Free, the end of the list would run it again at the next tap, as the walk's list or the menu's: a second walk
     // in a later list would never begin, and what leads to it would show at every tap.
     state = State::Script;
+    // A save from here resumes the story at the walk's list, which runs on to the next instead of resting for taps.
+    history->r_script_goes_on = 1;
 }
 
 void RedeScreen::stepFreeWalk() {

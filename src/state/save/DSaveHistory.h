@@ -89,6 +89,7 @@ struct DSaveHistory {
     std::array<int8_t, 8> setting_flag{};
     int8_t battle_flag_a = 0, guide_flag = 0;
     int16_t save_switch = 0;
+    int8_t r_script_goes_on = 0;
 
     std::map<int, bool> bool_variables;
     std::map<int, int> variables;

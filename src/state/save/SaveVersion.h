@@ -4,7 +4,7 @@
 /// its version where the record is described.
 namespace SaveVersion {
 
-inline constexpr int Current = 1142;
+inline constexpr int Current = 1143;
 
 inline constexpr int OwnBattleImages = 1034;    ///< before: a general's battle image comes from the tables
 inline constexpr int Eclipse = 1036;            ///< before: the weather ends at snow

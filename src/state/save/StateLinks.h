@@ -13,6 +13,7 @@ void linkSceneFields(auto& save, auto& state, auto link) {
     link(save.game_scene, state.game_scene);
     link(save.stage_id, state.stage_id);
     link(save.r_script_index, state.r_script_index);
+    link(save.r_script_goes_on, state.r_script_goes_on);
     link(save.bg_id, state.bg_id);
     link(save.music_id, state.music_id);
     link(save.free_move, state.free_move);
