@@ -176,9 +176,10 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
             readWhatTheStartTook(stage);
         info.reached = reply.reached();
         // Why a start was turned down, in the words of every refusal of the service's, whatever its code: never an
-        // empty word, nor the network's for a refusal.
-        info.err_msg = online::refusalWords(
-            reply, LL(online::refusedByTheService(reply) ? "qingqiushibai" : "wangluocuowuqingchongshi"));
+        // empty word, nor the network's for a refusal. Any other answer, or none, asks the player to try again, as a
+        // start may.
+        info.err_msg = online::refusedByTheService(reply) ? online::refusalWords(reply, LL("qingqiushibai"))
+                                                          : LL("wangluocuowuqingchongshi");
         if (exchange.issuesSign(reply)) info.sign = js::getString(messageOf(reply), "sign").substr(0, kLongestSign);
         done(info);
     };

@@ -89,7 +89,12 @@ void VipView::request() {
         .addPlayer()
         .signKq()
         .send(lifetime.guard([this](const FormReply& reply) {
-            if (!reply.parsed || reply.code() != kAnswered) return setText("Text_hint", LL("vip_unavailable"));
+            // The panel says the levels are not here, and the player hears why, in the service's words or the
+            // network's.
+            if (!reply.parsed || reply.code() != kAnswered) {
+                setText("Text_hint", LL("vip_unavailable"));
+                return online::sayNotGranted(reply);
+            }
             setText("Text_hint", "");
             levels = js::getArray(reply.json, "levels");
             // The level that the shops keep goods for is the one shown here.
