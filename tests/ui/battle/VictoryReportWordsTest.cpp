@@ -59,12 +59,7 @@ const Road kBossFight{"BossFight",
 const Road kEmberGauntlet{"EmberGauntlet",
                           "modern",
                           "/updateUserGKReward2024",
-                          steps("ember-gauntlet.play") + R"(
-tap n28/n47 text Brisa
-tap n28/n47 text Corwen
-tap n28/n49
-wait 30
-if "text \"weaker than this battle\"" tap btn_queDing
+                          steps("ember-gauntlet.play") + "\n" + steps("gauntlet-start.play") + R"(
 until "awaits orders" if "awaits talk" tap 675 300
 wait 30)",
                           steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +

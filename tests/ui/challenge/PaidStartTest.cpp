@@ -31,13 +31,11 @@ std::string steps(const char* name) {
 
 /// The Ember Gauntlet started again from its stage's screen with the company of its first start, marched though
 /// weaker than the stage asks, up to the battle's first orders.
-constexpr const char* kStartAgain = R"(tap n28/n47 text Brisa
-    tap n28/n47 text Corwen
-    tap n28/n49
-    wait 30
-    if "text \"weaker than this battle\"" tap btn_queDing
+std::string startAgain() {
+    return steps("gauntlet-start.play") + R"(
     until "awaits orders" if "awaits talk" tap 675 300
     wait 60)";
+}
 
 class PaidStart : public support::RunningGame {
 protected:
@@ -59,7 +57,7 @@ TEST_F(PaidStart, ThePurseShowsTheGoldThatTheStartTook) {
     play(steps("challenge.play"));
     const int64_t before = goldAtTheService();
     EXPECT_EQ(history->GetGold(), before) << "a free start takes nothing";
-    play(steps("ember-gauntlet.play") + "\n" + kStartAgain);
+    play(steps("ember-gauntlet.play") + "\n" + startAgain());
     const int64_t after = goldAtTheService();
     ASSERT_LT(after, before) << "the second start is paid";
     EXPECT_EQ(history->GetGold(), after) << "in the battle";
@@ -79,12 +77,7 @@ TEST_F(PaidStart, APaidStartWhoseAnswerWasLostShowsTheLedgersGold) {
     play(steps("challenge.play"));
     const int64_t before = goldAtTheService();
     support::answerWith(service(), "/userStartGKInfo2024", support::Answer::Lost);
-    play(steps("ember-gauntlet.play") + R"(
-        tap n28/n47 text Brisa
-        tap n28/n47 text Corwen
-        tap n28/n49
-        wait 30
-        if "text \"weaker than this battle\"" tap btn_queDing
+    play(steps("ember-gauntlet.play") + "\n" + steps("gauntlet-start.play") + R"(
         wait 120)");
     support::answerNormally(service(), "/userStartGKInfo2024");
     const int64_t after = goldAtTheService();
@@ -116,12 +109,7 @@ TEST_P(PaidStartAgain, IsPaidAndCountedOnce) {
     const int64_t before = goldAtTheService();
     const int startsBefore = mostStartsToday();
     support::answerWith(service(), "/userStartGKInfo2024", GetParam());
-    play(steps("ember-gauntlet.play") + R"(
-        tap n28/n47 text Brisa
-        tap n28/n47 text Corwen
-        tap n28/n49
-        wait 30
-        if "text \"weaker than this battle\"" tap btn_queDing
+    play(steps("ember-gauntlet.play") + "\n" + steps("gauntlet-start.play") + R"(
         wait 400)");
     support::answerNormally(service(), "/userStartGKInfo2024");
     play("expect not awaits orders");
@@ -161,12 +149,7 @@ TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
     play(steps("challenge.play"));
     const int64_t before = goldAtTheService();
     support::answerWith(service(), "/userStartGKInfo2024", support::Answer::Overdue);
-    play(steps("ember-gauntlet.play") + R"(
-        tap n28/n47 text Brisa
-        tap n28/n47 text Corwen
-        tap n28/n49
-        wait 30
-        if "text \"weaker than this battle\"" tap btn_queDing
+    play(steps("ember-gauntlet.play") + "\n" + steps("gauntlet-start.play") + R"(
         wait 5)");
     // The service has granted the start, and its answer has not reached the game.
     for (int ticks = 0; goldAtTheService() >= before; ++ticks, step()) ASSERT_LT(ticks, 2000);
@@ -181,11 +164,7 @@ TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
         until "awaits menu" include {0}/read.play
         wait 30
         include {0}/ember-gauntlet.play
-        tap n28/n47 text Brisa
-        tap n28/n47 text Corwen
-        tap n28/n49
-        wait 30
-        if "text \"weaker than this battle\"" tap btn_queDing
+        include {0}/gauntlet-start.play
         until "awaits orders" if "awaits talk" tap 675 300
         wait 30
         include {0}/auto-battle.play
@@ -225,11 +204,7 @@ TEST_P(RefusedPaidStart, IsToldInTheServicesWords) {
     play(steps("ember-gauntlet.play"));
     support::answerWith(service(), "/userStartGKInfo2024", GetParam());
     support::Told told(support::Told::Looking::EveryTick);
-    play(R"(tap n28/n47 text Brisa
-        tap n28/n47 text Corwen
-        tap n28/n49
-        wait 30
-        if "text \"weaker than this battle\"" tap btn_queDing
+    play(steps("gauntlet-start.play") + R"(
         wait 120)");
     support::answerNormally(service(), "/userStartGKInfo2024");
     ASSERT_EQ(service().received("/userStartGKInfo2024").size(), 2u) << "the free start and the refused one";
@@ -258,11 +233,8 @@ TEST_P(StartAfterAFailedRead, WaitsForTheReadAndPays) {
         wait 120
         if "Button_qd" tap Button_qd
         wait 10
-        tap n28/n47 text Brisa
-        tap n28/n47 text Corwen
-        tap n28/n49
-        wait 30
-        if "text \"weaker than this battle\"" tap btn_queDing
+        )" +
+         steps("gauntlet-start.play") + R"(
         wait 120)");
     play("expect not awaits orders");
     EXPECT_TRUE(service().received("/userStartGKInfo2024").empty()) << "no start without the read";
