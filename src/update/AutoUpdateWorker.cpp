@@ -162,6 +162,8 @@ void AutoUpdateWorker::checkUpdate() {
     if (!gameHallConst || !gameHallConst->EnableGameHallMode || delegate_->getDownloadType() != kModuleDownload) return;
     const std::string package = delegate_->getDownloadPackageName();
     inProgress_ = true;
+    // What a new check finds takes the place of the download that a login owed.
+    owedToLogin_ = false;
 
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
@@ -217,6 +219,7 @@ void AutoUpdateWorker::report(int code) {
 void AutoUpdateWorker::downloadUpdate() {
     if (inProgress_ || found_.package.empty()) return;
     loggedInAgain_ = false;
+    owedToLogin_ = false;
     fetch();
 }
 
@@ -255,18 +258,23 @@ void AutoUpdateWorker::fetch() {
 
 void AutoUpdateWorker::cancelDownload() {
     if (cancelled_) cancelled_->store(true);
+    owedToLogin_ = false;
     if (!std::exchange(awaitsLogin_, false)) return;
     wasCancelled_ = true;
     finish(false);
 }
 
 void AutoUpdateWorker::loginEnded(bool loggedIn) {
-    if (!std::exchange(awaitsLogin_, false)) return;
     if (loggedIn) {
+        const bool waited = std::exchange(awaitsLogin_, false), owed = std::exchange(owedToLogin_, false);
+        if (!waited && !owed) return;
         engine::log::info("the module download goes again under the new login");
         return fetch();
     }
-    // The login's own words tell why; the download ends without words of its own.
+    if (!std::exchange(awaitsLogin_, false)) return;
+    // The login's own words tell why, and its Retry logs in again: the download ends without words of its own, and
+    // goes on once that login has a token.
+    owedToLogin_ = true;
     wasCancelled_ = true;
     finish(false);
 }

@@ -52,11 +52,13 @@ public:
     /// Gives the running download up; it ends as a failure that the player asked for, and tells nothing.
     void cancelDownload();
     /// The bytes are still coming, or the download waits for its login: the download can be given up.
-    bool isDownloading() const { return cancelled_ != nullptr || awaitsLogin_; }
+    bool isDownloading() const { return cancelled_ != nullptr || awaitsLogin_ || owedToLogin_; }
     /// The download waits for the login that the refusal of its token asked for.
     bool awaitsLogin() const { return awaitsLogin_; }
-    /// The login that the download waited for has ended: with a token the download goes again; without one it ends,
-    /// and the login's own words tell the player why.
+    /// A login has ended. With a token the download that waited for it goes again, and so does one whose login came
+    /// to nothing before, once: the player's Retry of that login goes on with the download that it was for. Without a
+    /// token the waiting download ends, and the login's own words tell the player why; it is owed to the next login
+    /// until another check or download, or the player gives it up.
     void loginEnded(bool loggedIn);
     /// The download ended without words of its own: the player gave it up, or the login that it waited for came to
     /// nothing, which told its own.
@@ -120,6 +122,8 @@ private:
     /// The service's words of its refusal, for `kRefusedDownloadKey`.
     std::string refusalWords_;
     bool awaitsLogin_ = false;
+    /// The download ended as its login came to nothing, and goes on after the next login.
+    bool owedToLogin_ = false;
     /// This download has logged in again once already.
     bool loggedInAgain_ = false;
     std::shared_ptr<std::atomic<bool>> cancelled_;

@@ -682,6 +682,83 @@ TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAnd
     play("tap Button_1\nwait-for Button_ksyx");
 }
 
+// The login that a download's unknown token asks for comes to nothing, in each form: the service's refusal with words
+// or without, a page in its place, JSON of another shape, no answer, none in time, or a reply that the service asks
+// the game to drop, of the login or of its token's check. The player reads why, the service's words or the network's,
+// and the panel's Retry, once the service answers, logs in and goes on with the download, once, at a first download
+// and at each update. Retry logged in and left the download undone, and a dropped reply left it waiting with no word.
+TEST_F(ModuleFaults, ALoginForTheDownloadThatCameToNothingIsToldAndItsRetryGoesOnWithTheDownload) {
+    acceptAndOpenTheModule();
+    const Json real = realAnnouncement();
+    ASSERT_TRUE(real.contains("file_2")) << real;
+    const std::string path = real["file_2"];
+    service().setHandler("/checkupdate", [real](service::Call&) {
+        Json announced = real;
+        announced["patch_version"] = UserDefault::getInt(kModule) + 1;
+        return service::Reply(announced);
+    });
+    const auto dropped = [](service::Call&) { return service::Reply(Json{{"status", 6}}); };
+    const std::string unreachable = LL("hall_service_unreachable");
+    const struct {
+        const char* what;
+        const char* path;
+        std::optional<support::Answer> answer;  ///< none: a reply that the service asks the game to drop
+        std::string told;
+    } logins[] = {
+        {"refused", "/vlogin2017", support::Answer::Refusal, support::kRefusalWords},
+        {"refused without words", "/vlogin2017", support::Answer::RefusalWithoutWords, unreachable},
+        {"a proxy's page", "/vlogin2017", support::Answer::ErrorPage, unreachable},
+        {"a portal's page", "/vlogin2017", support::Answer::Portal, unreachable},
+        {"JSON of another shape", "/vlogin2017", support::Answer::OtherJson, unreachable},
+        {"no answer", "/vlogin2017", support::Answer::None, unreachable},
+        {"none in time", "/vlogin2017", support::Answer::TimeOut, unreachable},
+        {"the login dropped", "/vlogin2017", std::nullopt, unreachable},
+        {"the token's check dropped", "/getPlayerInfo", std::nullopt, unreachable},
+    };
+    for (const auto& login : logins) {
+        SCOPED_TRACE(login.what);
+        const int installed = UserDefault::getInt(kModule);
+        const size_t asked = service().received(path).size(), tried = service().received(login.path).size();
+        qvData->playerToken = "a-token-that-no-service-gave";
+        if (login.answer)
+            support::answerWith(service(), login.path, *login.answer);
+        else
+            service().setHandler(login.path, dropped);
+        play(
+            "tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait-for Text_reason\ntap text OK\n"
+            "wait 5\nexpect node Text_reason text \"" +
+            login.told + "\"");
+        if (!login.answer) shot("hall-download-login-dropped");
+        EXPECT_EQ(service().received(path).size() - asked, 1u);
+        support::answerNormally(service(), login.path);
+        play("tap text Retry\nwait-for text Start\nwait 100\nexpect not Text_reason");
+        EXPECT_EQ(UserDefault::getInt(kModule), installed + 1);
+        EXPECT_EQ(service().received(path).size() - asked, 2u) << "the refused download and the one after Retry";
+        EXPECT_EQ(service().received(login.path).size() - tried, 2u);
+        EXPECT_EQ(service().received(path).back().header("token"), qvData->playerToken);
+    }
+
+    // After Cancel, the module's panel closed by its close, by a tap beside it or by Back gives the download up: the
+    // next login, a tab's, downloads nothing.
+    for (const char* close : {"tap Button_2", "tap 600 20", "key back"}) {
+        SCOPED_TRACE(close);
+        const int installed = UserDefault::getInt(kModule);
+        const size_t asked = service().received(path).size(), tried = service().received("/vlogin2017").size();
+        qvData->playerToken = "a-token-that-no-service-gave";
+        support::answerWith(service(), "/vlogin2017", support::Answer::Refusal);
+        play(
+            "tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait-for Text_reason\ntap text OK\n"
+            "wait 5\ntap Button_2_0\nwait 5");
+        support::answerNormally(service(), "/vlogin2017");
+        play(std::string(close) +
+             "\nwait 30\nexpect not text \"the Ashen Host\"\ntap Button_huang\nwait 100\nexpect not Text_reason");
+        EXPECT_EQ(service().received("/vlogin2017").size() - tried, 2u) << "the refused login and the tab's";
+        EXPECT_EQ(UserDefault::getInt(kModule), installed);
+        EXPECT_EQ(service().received(path).size() - asked, 1u);
+        play("tap com.example.lanternmarch/Image\nwait 10");
+    }
+}
+
 // Every answer of the update host that is not the package is told as what it is, in the service's words or the
 // network's, at a first download and at an update: nothing of it is written as the package, and the version
 // installed, or none, stays. A token that the service still does not know after the login again is told so, once.

@@ -75,7 +75,16 @@ bool ChessData::isTestServer() const {
 }
 
 void ChessData::getVerifyTokenFromService(Done done) {
-    const auto onReply = [done = std::move(done)](const ServiceReply& reply) {
+    const auto again = [done] { qvData->getVerifyTokenFromService(done); };
+    // The hall itself shows nothing without the login, and a download may wait for it: it shows what an earlier run
+    // stored, with the words, and its Retry asks again. A module of the hall has left the hall for its start.
+    const auto hallWithout = [again](const std::string& words) {
+        GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer();
+        if (!hall || !inGameHall() || gameHallConst->moduleStarted) return false;
+        hall->showWithoutService(words, again);
+        return true;
+    };
+    const auto onReply = [done, again, hallWithout](const ServiceReply& reply) {
         const std::string token = js::getString(js::member(reply.body(), "message"), "playerToken");
         if (reply.code() == 1 && !token.empty()) {
             qvData->verifyToken = token;
@@ -83,20 +92,18 @@ void ChessData::getVerifyTokenFromService(Done done) {
             return;
         }
         // Whatever came back in its place, the player reads the service's words or the network's and may try again,
-        // or go on without the service's data: the title stays, and New Game starts offline. A module of the hall has
-        // left the hall for its start, which goes on. The hall itself shows nothing without the login: it shows what an
-        // earlier run stored, with the words, and its Retry asks again.
+        // or go on without the service's data: the title stays, and New Game starts offline. A module of the hall's
+        // start goes on.
         const ServiceAnswer& answer = reply.answer();
-        const auto again = [done] { qvData->getVerifyTokenFromService(done); };
-        if (inGameHall() && !gameHallConst->moduleStarted)
-            if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer())
-                return hall->showWithoutService(answer.words(LL("hall_service_unreachable")), again);
+        if (hallWithout(answer.words(LL("hall_service_unreachable")))) return;
         NetworkNotice::ask(answer.words(), again, [done] {
             engine::log::warn("the start goes on without the player's data from the service");
             if (inGameHall() && gameHallConst->moduleStarted && done) done();
         });
     };
-    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetPlayerInfo), nlohmann::json(), onReply);
+    // A reply that the service asks to drop leaves the hall as one that never came would.
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetPlayerInfo), nlohmann::json(), onReply, {},
+                                            [hallWithout] { hallWithout(LL("hall_service_unreachable")); });
 }
 
 void ChessData::getReportOnline() {

@@ -117,7 +117,7 @@ bool GameHallLayer::init() {
         if (_isDownloading) return;
         if (_noticeNode->isVisible()) return hideNoticeLayer();
         if (_confirmNode->isVisible()) return hideTipLayer();
-        hideDetail();
+        closeDetail();
     };
     _maskLayer->addEventListener(_touchListener);
     _mainLayer->addChild(_maskLayer);

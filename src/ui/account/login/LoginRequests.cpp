@@ -257,6 +257,10 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         // then hear their own refusals.
         if (reply.status() == HttpManager::kSilent) {
             online::loginEnded(false);
+            // The hall waits for its login, and so may a download: as after no answer, it shows with the network's
+            // words, and its Retry logs in again.
+            if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer(); hall && inGameHall())
+                hall->showWithoutService(LL("hall_service_unreachable"));
             return;
         }
         onLoginInfoReply(kind, reply, sent, voice);
