@@ -108,10 +108,10 @@ const std::set<std::string_view> kUnattended = {
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
 const std::set<std::string_view> kStillSilent = {
-    // The challenge's groups, the decisive battle's scores, the codex, the daily tasks, the group buy, the treasure
-    // hunt's tasks, the sortie's read and the world boss.
-    "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getTujianInfo", "/getuserdaytaskactivitylist",
-    "/getgroupbuyinfo", "/getMonthTaskActivity", "/getuserstartgkinfo", "/getMwWorldBoss", "/ranksys/getMwWorldBossLb",
+    // The challenge's groups, the decisive battle's scores, the daily tasks, the treasure hunt's tasks, the sortie's
+    // read and the world boss.
+    "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getuserdaytaskactivitylist", "/getMonthTaskActivity",
+    "/getuserstartgkinfo", "/getMwWorldBoss", "/ranksys/getMwWorldBossLb",
     // The saves' cloud: the permission, the copy and the upload, and the profile that the package menus read.
     "/cloudsave/getCloud", "/cloudsave/getpermission", "/cloudsave/upload", "/getprofile",
     // The pay records that the limited packs download beside their list.
@@ -184,12 +184,18 @@ const std::map<std::string_view, std::string_view> kOwnCloses = {
     {"Community", "tap n19"},
 };
 
-/// The screens that are no popups, by what shows while they stand over the menu: the gift screens of the older menus.
+/// The screens that are no popups, by what shows while they stand over the menu: the gift screens of the older menus,
+/// and the activity screen on each of its tabs, whose bar of tabs shows while it stands.
 const std::map<std::string_view, std::string_view> kStandingScreens = {
     {"GiftPacks", "text \"Recommended Packs\""},
     {"OldestGifts", "text \"Recommended Packs\""},
     {"ClassicOffers", "text \"Limited Packs\""},
     {"OldestOffers", "text \"Limited Packs\""},
+    {"ActivityScreen", "tab_button"},
+    {"GroupBuy", "tab_button"},
+    {"Achievements", "tab_button"},
+    {"CreditsExchange", "tab_button"},
+    {"OldestEvents", "tab_button"},
 };
 
 /// One opening of the screen: the paths of the requests that it sent, and the labels that it shows.
@@ -931,9 +937,16 @@ struct ListScreen {
 };
 
 const ListScreen kListScreens[] = {
-    {"GiftPacks", "/getnewgiftinfo", "button_goumai"},   {"OldestGifts", "/getnewgiftinfo", "button_goumai"},
-    {"ClassicOffers", "/getuserlimitgift", "text yuan"}, {"OldestOffers", "/getuserlimitgift", "text yuan"},
+    {"GiftPacks", "/getnewgiftinfo", "button_goumai"},
+    {"OldestGifts", "/getnewgiftinfo", "button_goumai"},
+    {"ClassicOffers", "/getuserlimitgift", "text yuan"},
+    {"OldestOffers", "/getuserlimitgift", "text yuan"},
     {"MonthCards", "/getusermonthcardlist", "card_1"},
+    // The codex's tasks and grades, whose scores offer their rewards.
+    {"Codex", "/getTujianInfo", "n46/n8"},
+    {"NewestCodex", "/getTujianInfo", "n46/n8"},
+    // The group buy's information, which offers its page and the items to buy.
+    {"GroupBuy", "/getgroupbuyinfo", "ListView_tuangou/Button_gm"},
 };
 
 struct UnlistedCase {

@@ -153,6 +153,8 @@ public:
     void getcashback();
     void buygroupbuyitem(int row);
     void onTeamBuyInfoReply(const FormReply& reply);
+    /// Tells the player that the group buy's information did not come, in the service's words or the network's.
+    void tellTeamBuyInfoNotHad(const FormReply& reply);
 
     /// The catalogue's group-buy package, looked up at each use: the view lives as long as the process, and a catalogue
     /// read anew replaces its records. Null when it holds none.

@@ -4,6 +4,7 @@
 
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
 #include "ui/codex/IllustratedReward.h"
 #include "ui/codex/IllustratedScoreView.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kCodexOrder = ORDER_SCREEN;
+/// What a score shows before the service has told it.
+constexpr const char* kUntold = "--";
 
 /// What a type entry of the class table opens: an unknown type shows the generals.
 int openedType(int type) {
@@ -26,11 +29,12 @@ IllustratedView* IllustratedView::getInstance() {
 }
 
 bool IllustratedView::init() {
-    // Its scores come from the service alone: where the network kept them away, the player hears why they are empty.
-    if (!heardFromService && !online::serviceWasReached()) online::sayUnreachable();
     const StateMap fulfilled = calcTaskComplete();
     if (!fulfilled.empty()) checkTaskCompleteToServer(fulfilled);
     loadResource();
+    // Its tasks and grades come from the service alone: until it has told them, each opening asks again, and the
+    // player hears why they stand empty.
+    if (!heardFromService && !reading && !getIllustrateDataFromServer()) online::sayNotGranted(ServiceReply::notSent());
     return true;
 }
 
@@ -91,8 +95,10 @@ void IllustratedView::updateMainUI() {
         ui::Object* panel = scoreList->addItemFromPool();
         const int score = calculateRate(row.type);
         ui::require(panel, "n3")->setText(row.name);
-        ui::require(panel, "n6")->setText(std::to_string(score));
-        ui::require(panel, "n7")->setText(std::to_string(collectedGrades[row.type]));
+        // Scores and grades that the service never told are no figures of the player's, and offer no rewards.
+        ui::require(panel, "n6")->setText(heardFromService ? std::to_string(score) : kUntold);
+        ui::require(panel, "n7")->setText(heardFromService ? std::to_string(collectedGrades[row.type]) : kUntold);
+        ui::require(panel, "n8")->setVisible(heardFromService);
         bindSilentClick(ui::require(panel, "n8"), [type = row.type, score] {
             IllustratedScoreView::getInstance()->loadLayerShow(static_cast<ILLUSTRATED_COLLECT_TYPE>(type), score);
         });

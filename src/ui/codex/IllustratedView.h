@@ -13,6 +13,7 @@ struct IllustrateItem;
 struct IllustratedReward;
 struct IllustratedTask;
 class HistoryActor;
+class ServiceReply;
 namespace ui {
 class Button;
 class List;
@@ -60,7 +61,8 @@ public:
     void recalculateAdds() const;
 
     // ---- Server
-    void getIllustrateDataFromServer();
+    /// Whether the read went; not without a login, nor while one is out.
+    bool getIllustrateDataFromServer();
     void checkTaskCompleteToServer(const StateMap& states);
 
     // ---- Screen
@@ -98,13 +100,17 @@ private:
     void setEquipNode(ui::Object* node, int itemId);
     void showLevelDigits(int level);
     void stepGeneral(int step);
+    /// A read that came to no yes, told while the codex shows by the screens' one rule.
+    void tellNotSynced(const ServiceReply& reply) const;
 
     TaskMap taskList;
     RewardMap rewardList;
     StateMap taskComplete;
     StateMap rewardComplete;
-    /// Whether the service has told what was collected: without it every score stands at nothing.
+    /// Whether the service has told what was collected: without it every score stands untold.
     bool heardFromService = false;
+    /// The read of the tasks and grades is out.
+    bool reading = false;
 
     ui::Component* mainView = nullptr;
     ui::Controller* pageController = nullptr;

@@ -66,7 +66,8 @@ bool sameGroupBuy(const Call& call, const GroupBuy& buy, const char* field) {
 Reply information(Call& call) {
     const GroupBuy buy = groupBuyOf(call);
     const int64_t now = call.now();
-    if (buy.id() == 0 || !(buy.buying(now) || buy.rebating(now))) return declined("No group buy is running.");
+    // No group buy running is the withdrawal of its tab, which the game reads in a code without words.
+    if (buy.id() == 0 || !(buy.buying(now) || buy.rebating(now))) return Json{{"code", -1}};
     Json& record = recordOf(call.account(), buy);
     Json items = Json::array();
     for (const Json& item : table(call, "GroupBuyConfig")) {

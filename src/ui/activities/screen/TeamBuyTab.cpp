@@ -173,11 +173,8 @@ void ActivityViewImplement::buygroupbuyitem(int row) {
 // Replies
 
 void ActivityViewImplement::onTeamBuyInfoReply(const FormReply& reply) {
+    if (!succeeded(reply)) tellTeamBuyInfoNotHad(reply);
     if (!reply.transferred) {
-        if (reply.reached)
-            toast(LL("qingqiushibai"));
-        else
-            online::sayUnreachable();
         updateTabBarNode();
         handleTabBarClickEvent(1, nullptr);
         return;
@@ -217,6 +214,13 @@ void ActivityViewImplement::onTeamBuyInfoReply(const FormReply& reply) {
         teamBuyShown = false;
     }
     updateTabBarNode();
+}
+
+void ActivityViewImplement::tellTeamBuyInfoNotHad(const FormReply& reply) {
+    // The service's "code" -1 without a word is its answer that no group buy runs, which withdraws the tab and is no
+    // failure; any other answer that is no yes, its refusal in words included, is told by the screens' one rule.
+    const bool withdrawn = reply.transferred && reply.parsed && reply.code() == kWithdrawn;
+    if (!withdrawn || !online::reasonOf(reply.json).empty()) online::sayNotGranted(reply);
 }
 
 void ActivityViewImplement::showTeamBuyUnavailable(const char* prompt) {
