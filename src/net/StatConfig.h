@@ -82,7 +82,10 @@ public:
 
     // ---- Pay records and the gold mall
 
-    void downloadPayRecoder(const std::string& token);
+    /// The player's pay records, into the purchase ledger. `heard`, where given, hears once the ledger has taken them
+    /// whether the service's records came, with the reply: a screen that shows what was bought waits for them.
+    void downloadPayRecoder(const std::string& token,
+                            std::function<void(const FormReply& reply, bool taken)> heard = {});
     void uploadPayRecoder(const std::string& accountId, const std::string& info);
     void getPayVerCode(const std::string& token);
     /// Asks what became of the orders of the list, in the form of the ledger's pending payments; `answered` hears the

@@ -113,9 +113,7 @@ const std::set<std::string_view> kStillSilent = {
     "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getuserdaytaskactivitylist", "/getMonthTaskActivity",
     "/getuserstartgkinfo", "/getMwWorldBoss", "/ranksys/getMwWorldBossLb",
     // The saves' cloud: the permission, the copy and the upload, and the profile that the package menus read.
-    "/cloudsave/getCloud", "/cloudsave/getpermission", "/cloudsave/upload", "/getprofile",
-    // The pay records that the limited packs download beside their list.
-    "/Download"};
+    "/cloudsave/getCloud", "/cloudsave/getpermission", "/cloudsave/upload", "/getprofile"};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
@@ -683,6 +681,8 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap Panel_2/Button_1",
      .refusedWord = "rank_name_refused"},
     {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist", .networkTold = false},
+    // The pay records that the limited packs download as they open, which their cards wait for.
+    {.name = "OffersRecords", .screen = "ClassicOffers", .path = "/Download"},
     {.name = "DailyTaskClaim",
      .screen = "DailyTasks",
      .path = "/updateuserdaytasklistreward",
@@ -934,6 +934,8 @@ struct ListScreen {
     const char* screen;
     const char* path;
     const char* offered;
+    /// The case's name, where the screen has more than one read that lists.
+    const char* name = nullptr;
 };
 
 const ListScreen kListScreens[] = {
@@ -947,6 +949,9 @@ const ListScreen kListScreens[] = {
     {"NewestCodex", "/getTujianInfo", "n46/n8"},
     // The group buy's information, which offers its page and the items to buy.
     {"GroupBuy", "/getgroupbuyinfo", "ListView_tuangou/Button_gm"},
+    // The pay records that the limited packs download beside their list, by which a pack is bought or to buy.
+    {"ClassicOffers", "/Download", "text yuan", "ClassicOffersRecords"},
+    {"OldestOffers", "/Download", "text yuan", "OldestOffersRecords"},
 };
 
 struct UnlistedCase {
@@ -955,7 +960,8 @@ struct UnlistedCase {
 };
 
 std::string nameOf(const UnlistedCase& c) {
-    return std::string(kListScreens[c.screen].screen) + "_" + support::nameOf(c.answer);
+    const ListScreen& list = kListScreens[c.screen];
+    return std::string(list.name ? list.name : list.screen) + "_" + support::nameOf(c.answer);
 }
 
 void PrintTo(const UnlistedCase& c, std::ostream* out) {

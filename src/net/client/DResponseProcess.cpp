@@ -78,7 +78,7 @@ void DResponseProcess::processDownLoadBannerInfo() {
     client_.downloadBannerImage(js::getString(js::member(*newest, "imageurl"), "url"));
 }
 
-void DResponseProcess::processPayDownLoad() {
+bool DResponseProcess::processPayDownLoad() {
     QvAccountBuy* ledger = qvData->accountBuy.get();
     Json::Value info;
     // Read into a copy, so that a damaged record takes nothing away.
@@ -97,6 +97,7 @@ void DResponseProcess::processPayDownLoad() {
             payment_reports::resend();
     }
     respond(ResponseType::PayDownLoad, succeeded);
+    return succeeded;
 }
 
 void DResponseProcess::processExchangeGiftList() {

@@ -19,7 +19,8 @@ public:
     void processGetEggsMessage();
     void processGetAccessMessage();
     void processDownLoadBannerInfo();
-    void processPayDownLoad();
+    /// Whether the ledger took the service's records.
+    bool processPayDownLoad();
     void processExchangeGiftList();
     void processTransactionOrder(const StatConfig::ResponseHandler& first);
     void processRecordPayInfo(const StatConfig::Order& order);

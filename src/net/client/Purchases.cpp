@@ -61,7 +61,8 @@ FormPost& StatConfig::addAccount(FormPost& form) const {
         .add("token", qvData->playerToken);
 }
 
-void StatConfig::downloadPayRecoder(const std::string& token) {
+void StatConfig::downloadPayRecoder(const std::string& token,
+                                    std::function<void(const FormReply& reply, bool taken)> heard) {
     if (qvData->accountBuy) qvData->accountBuy->LoadPayRecord();
     FormPost form(Endpoint::Download, "Post_Pay_Recoder");
     form.add("qvid", getAccountName())
@@ -72,9 +73,15 @@ void StatConfig::downloadPayRecoder(const std::string& token) {
         .sign();
     // A channel's own account comes along, unsigned.
     if (QDSupport::getInstance()->getNetSDK()) form.add("qdToken", HttpManager::getInstance()->channel.qdToken);
-    form.send(queued([player = qvData->playerToken](DResponseProcess& process) {
-        // What one account bought must not land in the ledger of the next.
-        if (player == qvData->playerToken) process.processPayDownLoad();
+    form.send(queued([this, player = qvData->playerToken, heard = std::move(heard)](DResponseProcess& process) {
+        // What one account bought must not land in the ledger of the next: a screen that waits for the records asks
+        // again for those of the account that came in meanwhile, as after a start that found no service.
+        if (player != qvData->playerToken) {
+            if (heard) downloadPayRecoder(qvData->playerToken, heard);
+            return;
+        }
+        const bool taken = process.processPayDownLoad();
+        if (heard) heard(process.reply(), taken);
     }));
 }
 

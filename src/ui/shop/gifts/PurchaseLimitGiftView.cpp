@@ -2,6 +2,9 @@
 // or every one that waits, and what a card contains.
 
 #include "ui/shop/gifts/PurchaseLimitGiftView.h"
+
+#include <optional>
+#include <utility>
 #include "pay/Purse.h"
 
 #include "app/Localization.h"
@@ -134,7 +137,22 @@ void PurchaseLimitGiftView::show(bool visible) {
 }
 
 void PurchaseLimitGiftView::updateData() {
-    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+    // A card offers its pack as bought or to buy by the pay records: the list waits for them, and on records that did
+    // not come it offers no pack, and the player hears why.
+    const uint64_t refresh = ++refreshes_;
+    records_ = Records::Awaited;
+    listed_.reset();
+    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken, [view = engine::Ref<PurchaseLimitGiftView>(this),
+                                                                        refresh](const FormReply& reply, bool taken) {
+        if (refresh != view->refreshes_) return;
+        view->records_ = taken ? Records::Came : Records::NotHad;
+        if (!taken) {
+            online::sayNotGranted(reply);
+            view->listed_.reset();
+            return view->loadGiftList(Json::Value(Json::arrayValue));
+        }
+        if (view->listed_) view->loadGiftList(*std::exchange(view->listed_, std::nullopt));
+    });
     getGiftList();
 }
 
@@ -147,8 +165,16 @@ void PurchaseLimitGiftView::getGiftList() {
     limitGiftListForm().send([view = engine::Ref<PurchaseLimitGiftView>(this)](const FormReply& reply) {
         // Only the service lists the packs: without its list the screen has no card, and says why.
         if (!reply.transferred || !reply.parsed || reply.code() != kAccepted) return online::sayNotGranted(reply);
-        view->loadGiftList(js::getArray(reply.json, "itemList"));
+        view->showListed(js::getArray(reply.json, "itemList"));
     });
+}
+
+void PurchaseLimitGiftView::showListed(const Json::Value& itemList) {
+    switch (records_) {
+        case Records::Came: return loadGiftList(itemList);
+        case Records::Awaited: listed_ = itemList; return;
+        case Records::NotHad: return;
+    }
 }
 
 void PurchaseLimitGiftView::showLimit(const Json::Value& entry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "json/value.h"
@@ -24,7 +26,7 @@ public:
     bool init() override;
     void update(float dt) override;
     void show(bool visible) override;
-    /// The pay records, then the list at once.
+    /// The pay records, then the list at once, whose cards wait for the records.
     void updateData() override;
 
     void getGiftList();
@@ -50,7 +52,12 @@ public:
     const std::vector<widgets::Widget*>& cards() const { return cards_; }
 
 private:
+    /// What the latest refresh has heard of the pay records, by which a card offers its pack to buy or to collect.
+    enum class Records { Awaited, Came, NotHad };
+
     void initcsbFiles();
+    /// The cards of a list that the service gave, once the pay records have come; none on records that did not.
+    void showListed(const Json::Value& itemList);
     void collectOne(const PurchaseLimitGift& gift, const std::string& label, bool isPack, widgets::Widget* button);
     void openDetail(const PurchaseLimitGift& gift, bool isPack);
     void confirmCollectAll(const Json::Value& itemList);
@@ -60,6 +67,11 @@ private:
     std::vector<widgets::Widget*> cards_;
     /// The entries of the list on show.
     Json::Value itemList_;
+    Records records_ = Records::Awaited;
+    /// The list that came before the records, until they come.
+    std::optional<Json::Value> listed_;
+    /// The refresh that the records' answer belongs to: an earlier one's is not this list's.
+    uint64_t refreshes_ = 0;
     /// Fills the cards again once the pay gifts' words arrive, which may come after the list.
     engine::CustomListener* giftsArrived_ = nullptr;
 };
