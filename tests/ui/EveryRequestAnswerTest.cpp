@@ -180,6 +180,7 @@ const std::map<std::string_view, std::string_view> kOwnCloses = {
     {"WorldBoss", "tap view_wb_main/n27"},
     {"Towers", "tap n4"},
     {"Community", "tap n19"},
+    {"MallViewExchange", "if \"view_shop\" tap view_shop/btn_close\nwait 20\ntap n19[0]"},
 };
 
 /// The screens that are no popups, by what shows while they stand over the menu: the gift screens of the older menus,
@@ -511,11 +512,14 @@ std::vector<LateLogin> lateLogins() {
     return cases;
 }
 
+/// A screen of `everyScreen`, or of the endurance screens that only a variant of their own reaches, such as the mall
+/// view from the daily tasks' go-to.
 const Screen& screenNamed(std::string_view name) {
     const std::vector<Screen>& screens = endurance::everyScreen();
-    const auto found = std::ranges::find(screens, name, &Screen::name);
-    if (found == screens.end()) throw std::invalid_argument(fmt::format("no screen {}", name));
-    return *found;
+    if (const auto found = std::ranges::find(screens, name, &Screen::name); found != screens.end()) return *found;
+    const auto other = std::ranges::find(endurance::kScreens, name, &Screen::name);
+    if (other == std::end(endurance::kScreens)) throw std::invalid_argument(fmt::format("no screen {}", name));
+    return *other;
 }
 
 class FoundBack : public endurance::DosedGame, public testing::WithParamInterface<LateLogin> {
@@ -641,8 +645,10 @@ struct PlayersRequest {
     const char* path;
     const char* reach = "";
     const char* tap = "";
-    /// What the playthrough holds before the screen opens, where the player's road alone does not lead there.
+    /// What the playthrough holds before the screen opens, where the player's road alone does not lead there; and what
+    /// the service keeps for the player.
     void (*prepare)() = nullptr;
+    void (*prepareService)(service::Service&) = nullptr;
     /// The steps that close what the way opened over the screen, where Back does not close it.
     const char* close = "";
     /// Whether the player hears of an answer that is not the service's, or of none: a read that fills a screen as it
@@ -657,6 +663,14 @@ struct PlayersRequest {
 void theGroupBuysRebate() {
     constexpr int64_t kSixDays = 6 * 24 * 3600 * int64_t{1000};
     engine::Clock::skip(kSixDays);
+}
+
+/// Ten Lantern Tokens of the credits fairs that the service keeps for the player, as a select box of the backpack
+/// gives them, and the game's copy of them read again.
+void theLanternTokensHeld(service::Service& service) {
+    service.withStore(
+        [](service::Store& store) { store.accounts()[qvData->playerToken]["specialGoods"]["100001"] = 10; });
+    qvData->getPlayerCreditsItemList();
 }
 
 /// The requests of the player's taps; those of the game's own accord, which go quietly, are in `kUnattended`.
@@ -755,6 +769,28 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for card_1\nwait 10",
      .tap = "tap card_1/n10",
      .close = "if \"n0/n12\" tap n0/n12\nwait 10"},
+    // An exchange of the activity screen's credits tab, the Lantern Fair's first.
+    {.name = "CreditsTabExchange",
+     .screen = "CreditsExchange",
+     .path = "/siexchange/exchange",
+     .reach = "wait-for ListView_4\nwait 20\ntap ListView_4/Panel_1[0]/Button_13\nwait 10",
+     .tap = "tap FileNode_jifen/Button_qd",
+     .prepareService = theLanternTokensHeld},
+    // The mall view from the daily tasks' go-to: the pay records that it waits for as it opens again, and an exchange
+    // of its Lantern Fair.
+    {.name = "MallViewRecords",
+     .screen = "MallViewExchange",
+     .path = "/Download",
+     .reach = "wait 20\ntap view_shop/btn_close\nwait-for not view_shop\nwait 20",
+     .tap = "tap n17/item_task[2]/n9",
+     .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20"},
+    {.name = "MallViewExchange",
+     .screen = "MallViewExchange",
+     .path = "/siexchange/exchange",
+     .reach = "wait-for list_exchangeGoods\nwait 20\ntap list_exchangeGoods/btn_exchange\nwait 10",
+     .tap = "tap Button_qd",
+     .prepareService = theLanternTokensHeld,
+     .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20"},
     // Purchases with gold: the mall's Healing Herb, and the daily tasks' crate.
     {.name = "MallGoldPurchase",
      .screen = "Mall",
@@ -874,10 +910,9 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
     const PlayersRequest& request = requestOf(GetParam());
     const Answer answer = GetParam().answer;
     toTheMenu();
-    if (request.prepare) {
-        request.prepare();
-        play("wait 30");
-    }
+    if (request.prepare) request.prepare();
+    if (request.prepareService) request.prepareService(service());
+    if (request.prepare || request.prepareService) play("wait 30");
     int pieces = support::piecesHeld();
     std::vector<std::string> told;
     if (*request.tap == '\0') {

@@ -20,6 +20,8 @@
 namespace {
 
 ShoppingMallControllerImpl_yv* made = nullptr;
+/// The records' "code" of an account whose ledger the service holds.
+constexpr int kSynced = 1;
 
 }  // namespace
 
@@ -75,22 +77,27 @@ void ShoppingMallControllerImpl_yv::show(bool open) {
         .add("token", qvData->playerToken)
         .add("platform", qvData->getPlatform())
         .sign();
-    form.sendWhateverStatus(
-        [this, open](const FormReply& reply) { onRecordsSynced(open, reply.transferred, reply.status()); });
+    form.sendWhateverStatus([this, open](const FormReply& reply) { onRecordsSynced(open, reply); });
     KeyBackController::getInstance()->pushViewController(this);
 }
 
-void ShoppingMallControllerImpl_yv::onRecordsSynced(bool open, bool transferred, int status) {
-    if (status == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+void ShoppingMallControllerImpl_yv::onRecordsSynced(bool open, const FormReply& reply) {
+    if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
     // The mall was closed while this sync was on its way: the back key must not be taken for a mall that is gone.
     if (!liveView()) return;
-    // A dropped reply closes the mall as a failed one does: a mall that never shows must not keep the back key.
-    if (transferred && status != HttpManager::kSilent) {
-        if (liveView()) view->show(open);
+    // The mall shows on the service's records alone. A dropped reply closes it as a failed one does, and so do a
+    // refusal, a page and JSON of another shape, which the player hears of in the service's words or the network's: a
+    // mall that never shows must not keep the back key.
+    const bool dropped = reply.status() == HttpManager::kSilent;
+    if (!dropped && reply.transferred && reply.parsed && reply.code() >= kSynced) {
+        view->show(open);
         return KeyBackController::getInstance()->pushViewController(this);
     }
-    if (liveView()) view->show(false);
-    GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
+    view->show(false);
+    if (dropped)
+        GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
+    else
+        online::sayNotGranted(reply);
     show(false);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/shop/ShoppingMallController_yv.h"
 
 class ShoppingMallViewImp;
+struct FormReply;
 
 class ShoppingMallControllerImpl_yv final : public ShoppingMallController_yv, public KeyBackDelegate {
 public:
@@ -22,7 +23,7 @@ public:
     static bool newMallEnabled();
 
 private:
-    void onRecordsSynced(bool open, bool transferred, int status);
+    void onRecordsSynced(bool open, const FormReply& reply);
     /// The view, unless the newer mall is off.
     ShoppingMallViewImp* liveView() const;
 
