@@ -321,7 +321,6 @@ const Walked kPlayersRequests{
         {"/checkuserlimitgift", kPurchase},
         {"/reduceUserXiguoGold", kPurchase},
         {"/Upload", kCloud},
-        {"/cloudsave/upload", kCloud},
         {"/cloudsave/download", kCloud},
         {"/cloudsave/uploadNotCheck", kCloud},
         {"/cloudsave/uploadWarVideo", kCloud},

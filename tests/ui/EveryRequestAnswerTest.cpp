@@ -34,6 +34,7 @@
 #include "support/Paths.h"
 #include "support/Roads.h"
 #include "support/StandInAnswers.h"
+#include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
 
@@ -110,10 +111,9 @@ const std::set<std::string_view> kUnattended = {
 const std::set<std::string_view> kStillSilent = {
     // The challenge's groups, the decisive battle's scores, the daily tasks, the treasure hunt's tasks, the sortie's
     // read and the world boss.
-    "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getuserdaytaskactivitylist", "/getMonthTaskActivity",
-    "/getuserstartgkinfo", "/getMwWorldBoss", "/ranksys/getMwWorldBossLb",
-    // The saves' cloud: the permission, the copy and the upload, and the profile that the package menus read.
-    "/cloudsave/getCloud", "/cloudsave/getpermission", "/cloudsave/upload", "/getprofile"};
+    "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getuserdaytaskactivitylist",
+    "/getMonthTaskActivity",      "/getuserstartgkinfo",        "/getMwWorldBoss",
+    "/ranksys/getMwWorldBossLb"};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
@@ -126,6 +126,14 @@ void PrintTo(const WalkCase& c, std::ostream* out) {
 /// What a label shows in place of a figure that it has not been told.
 bool standsEmpty(std::string_view text) {
     return text == "---" || text == "--";
+}
+
+/// Whether the label is a toast's words, which are heard as they are told and are no part of what a screen shows: the
+/// word that the saves on the device are ready comes only with the first opening of a save screen in an installation.
+bool inAToast(const engine::Node& label) {
+    for (const engine::Node* node = &label; node; node = node->getParent())
+        if (dynamic_cast<const GlobalPrompt*>(node)) return true;
+    return false;
 }
 
 /// The close buttons of the screens that Back does not close, by the names that their layouts and packages give them.
@@ -306,7 +314,8 @@ protected:
         }
         seen.paths = sentSince(before, requestsSoFar());
         for (const engine::Node* node : play::visibleNodes())
-            if (const auto* label = dynamic_cast<const engine::Label*>(node)) seen.texts.insert(label->getString());
+            if (const auto* label = dynamic_cast<const engine::Label*>(node); label && !inAToast(*label))
+                seen.texts.insert(label->getString());
         return seen;
     }
 
@@ -838,6 +847,39 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap Button_chuzhan\nwait 30\nif \"btn_queDing\" tap btn_queDing",
      .close = "if \"Button_chuzhan\" tap close\nwait 30\nif \"btn_fanHui\" tap btn_fanHui\nwait 30\nif \"not "
               "btn_zhuXianJuQing\" include {steps}/world-boss-fought-out.play\nwait-for btn_zhuXianJuQing"},
+    // The save screens' reads as they open: the player's profile, whose name the package screens' cloud panel shows,
+    // and the cloud's permission and records beside the slots of this device, which save and load without them.
+    {.name = "SaveProfile", .screen = "ModernSave", .path = "/getprofile"},
+    {.name = "NewestLoadProfile", .screen = "NewestLoad", .path = "/getprofile"},
+    {.name = "SlotsPermission",
+     .screen = "ClassicSave",
+     .path = "/cloudsave/getpermission",
+     .refusedWord = "cloud_saves_refused"},
+    {.name = "SlotsRecords",
+     .screen = "ClassicLoad",
+     .path = "/cloudsave/getCloud",
+     .refusedWord = "cloud_saves_refused"},
+    // The cloud panel's permission, and its one save sent up.
+    {.name = "CloudPanelPermission",
+     .screen = "ModernLoad",
+     .path = "/cloudsave/getpermission",
+     .reach = "wait-for list_items\nwait 30",
+     .tap = "tap btn_cloud",
+     .refusedWord = "该功能暂时无法使用"},
+    {.name = "CloudPanelUpload",
+     .screen = "ModernSave",
+     .path = "/cloudsave/upload",
+     .reach = "wait-for list_items\nwait 30\ntap btn_cloud\nwait-for btn_save\nwait 30\ntap btn_save\nwait 40",
+     .tap = "tap view_erJi/btn_queDing"},
+    // A slot's cloud copy, which goes as the slot is saved: the player, who has his save, hears the service's refusal,
+    // and nothing of any other answer, after which the copy waits and goes again by itself.
+    {.name = "SlotCopy",
+     .screen = "ClassicSave",
+     .path = "/cloudsave/upload",
+     .reach = "wait-for text No.1\nwait 60\ntap text No.1\nwait 40",
+     .tap = "tap text OK",
+     .networkTold = false,
+     .refusedWord = "save_upload_refused"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",

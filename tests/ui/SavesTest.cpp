@@ -1039,11 +1039,11 @@ TEST_F(Saves, AReplyThatIsNoJsonOpensTheSlotsOfThisDevice) {
 
 // Every answer of the service to the cloud's permission or to its list of copies but a grant leaves the slots on this
 // device as they are without a network: they open, save and load. A refusal, as for a game whose saves the service
-// does not keep, says so in the service's words, or the game's where it gives none; a reply that is no JSON says
-// nothing, as no network. A save's copy that meets anything but the service's word on it, its yes or a refusal that it
-// marks final, waits, whether the copy arrived or not: the player, who has his save, hears the service's words of a
-// refusal and nothing of any other answer, and the copy goes again by itself once the service answers, as at the next
-// start, until the cloud lists that save.
+// does not keep, says so in the service's words, or the game's where it gives none; a reply that is no JSON, or JSON
+// without the service's code, is the network's failure, in its words. A save's copy that meets anything but the
+// service's word on it, its yes or a refusal that it marks final, waits, whether the copy arrived or not: the player,
+// who has his save, hears the service's words of a refusal and nothing of any other answer, and the copy goes again by
+// itself once the service answers, as at the next start, until the cloud lists that save.
 struct CloudAnswer {
     const char* name;
     const char* path;
@@ -1060,14 +1060,14 @@ constexpr const char* kNotKept = "This game keeps no cloud saves here.";
 constexpr const char* kCopy = "/cloudsave/upload";
 
 constexpr CloudAnswer kCloudAnswers[] = {
-    {"PermissionNoJson", "/cloudsave/getpermission", Fault::Garbage, nullptr, nullptr},
-    {"ListNoJson", "/cloudsave/getCloud", Fault::Garbage, nullptr, nullptr},
+    {"PermissionNoJson", "/cloudsave/getpermission", Fault::Garbage, nullptr, nullptr, "wangluocuowuqingchongshi"},
+    {"ListNoJson", "/cloudsave/getCloud", Fault::Garbage, nullptr, nullptr, "wangluocuowuqingchongshi"},
     {"PermissionRefused", "/cloudsave/getpermission", Fault::None,
      R"({"code": -1, "message": "This game keeps no cloud saves here."})", kNotKept},
     {"PermissionRefusedWithoutWords", "/cloudsave/getpermission", Fault::None, R"({"code": -1})", nullptr,
      "cloud_saves_refused"},
     {"PermissionOfNoCode", "/cloudsave/getpermission", Fault::None, R"({"permission": 4})", nullptr,
-     "cloud_saves_refused"},
+     "wangluocuowuqingchongshi"},
     {"ListRefused", "/cloudsave/getCloud", Fault::None,
      R"({"code": 0, "message": "This game keeps no cloud saves here."})", kNotKept},
     {"CopyMeetsAPortal", kCopy, Fault::None, nullptr, nullptr, nullptr, support::Answer::Portal},
@@ -1133,7 +1133,10 @@ TEST_F(Saves, EveryAnswerButAGrantOpensTheSlotsOfThisDevice) {
         std::vector<std::string> untrue = support::networkWords();
         untrue.push_back(LL("save_upload_refused"));
         untrue.push_back(LL("meiyouwangluo"));
-        for (const std::string& words : untrue) EXPECT_EQ(told.count(words), 0) << words;
+        for (const std::string& words : untrue) {
+            if (words == word) continue;
+            EXPECT_EQ(told.count(words), 0) << words;
+        }
     }
 }
 
@@ -1315,6 +1318,37 @@ TEST_F(SaveList, LoadingFromTheTitleClosesIt) {
     confirm("text NO.1");
     play("expect screen RedeScreen\nexpect not node btn_loadFile");
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
+}
+
+// The player's profile, whose name the cloud panel shows, that the screen could not have as it opened is told in the
+// service's words or the network's; the slots of this device save meanwhile, and the next opening once the service
+// answers reads the profile again, whose name the panel then shows.
+TEST_F(SaveList, AProfileNotHadIsToldAndReadAgainOnceTheServiceAnswers) {
+    service().withStore([](service::Store& store) { store.accounts()[kToken]["name"] = "Ardal"; });
+    for (const support::Answer answer : {support::Answer::Portal, support::Answer::Refusal, support::Answer::None}) {
+        SCOPED_TRACE(support::nameOf(answer));
+        support::answerWith(service(), "/getprofile", answer);
+        const size_t reads = service().received("/getprofile").size();
+        {
+            const support::Told told(support::Told::Looking::EveryTick);
+            openList(GAMESAVE);
+            play("wait 60");
+            shot("profile-not-had-" + support::nameOf(answer));
+            EXPECT_GT(service().received("/getprofile").size(), reads) << "the profile, asked for as the screen opens";
+            const std::vector<std::string> network = support::networkWords();
+            EXPECT_TRUE(std::ranges::any_of(told.words(), [&](const std::string& words) {
+                return answer == support::Answer::Refusal ? words == support::kRefusalWords
+                                                          : std::ranges::find(network, words) != network.end();
+            })) << fmt::format("told: {}", fmt::join(told.words(), " | "));
+        }
+        confirm("text NO.3");
+        EXPECT_FALSE(GameSave::getInstance()->isOpen()) << "the slot, saved without the profile";
+        EXPECT_TRUE(fs::exists(currentFileOf(3)));
+        fs::remove(currentFileOf(3));
+    }
+    support::answerNormally(service(), "/getprofile");
+    openList(GAMESAVE);
+    play("tap btn_cloud\nwait-for btn_save\nexpect text Ardal");
 }
 
 TEST_F(SaveList, AFailedSaveKeepsTheScreenOpen) {

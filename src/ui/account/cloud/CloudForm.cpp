@@ -55,6 +55,18 @@ std::string CloudReply::message() const {
     return online::reasonOf(json);
 }
 
+bool CloudReply::refusedByTheService() const {
+    return answer.answered() && json.isObject() &&
+           (!answer.reason().empty() || js::member(json, "code").isIntegral() ||
+            js::member(json, "status").isIntegral());
+}
+
+void CloudReply::sayNotHad(const std::string& fallback) const {
+    if (!answer.reached()) return online::sayUnreachable();
+    if (!refusedByTheService()) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+    GlobalPrompt::showGlobalPrompt(online::refusalWords(json, fallback.empty() ? LL("qingqiushibai") : fallback));
+}
+
 CloudForm::CloudForm(Endpoint endpoint, std::string tag, Token token)
     : endpoint_(endpoint), tag_(std::move(tag)), token_(token) {
     add("gamePackage", online::packageName()).add("platform", qvData->getPlatform());

@@ -24,6 +24,14 @@ struct CloudReply {
 
     bool accepted() const;
     std::string message() const;
+    /// Whether the service itself turned the request down, in words or by a code of its own: another peer's page, JSON
+    /// of another shape and no answer are no refusal of its.
+    bool refusedByTheService() const;
+    /// Tells the player why what he asked of the cloud could not be had, by the one rule of every screen: the
+    /// service's refusal in its words, or `fallback` where it gave none ("The request failed." when empty); another
+    /// peer's page, JSON of another shape or an empty success in the network's words; no answer, that the network is
+    /// needed.
+    void sayNotHad(const std::string& fallback = {}) const;
 };
 
 /// A form for the cloud-save service, with the spinner up while it is out. It starts with the game token, the package

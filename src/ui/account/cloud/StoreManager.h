@@ -22,8 +22,9 @@ public:
     /// Asks whether the account may use the store; calls back with true whichever the answer is.
     void getPermission(std::function<void(bool)> done);
     /// Asks for the permission and then for the records, and sends the slots whose cloud copies wait. Calls back with
-    /// true once both have answered, and with false when the service cannot be reached, saying nothing, or refuses,
-    /// saying in its words that the cloud keeps no copies: the slots on this device are then all there is.
+    /// true once both have answered, and with false when either could not be had, saying why: the service's refusal
+    /// in its words, that the cloud keeps no copies where it gives none, and the network's words for any other
+    /// answer or none. The slots on this device are then all there is.
     void openStore(std::function<void(bool reached)> done);
     /// Whether the player may upload or download; saves then go under their new names.
     bool useNewStore() const { return model_.downloadStorePermission() || model_.uploadStorePermission(); }
@@ -80,12 +81,13 @@ public:
 private:
     /// `word`: the key of what the player hears once the copy is loaded, or null.
     static void loadFile(int slot, const std::string& base64, const char* word);
-    /// `answered` hears the service's answer, a refusal too; `unreachable`, that none came. Unless `attended`, it goes
-    /// without the spinner.
-    void askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable,
-                       bool attended = true);
+    /// `answered` hears the service's answer, a refusal too; `unreachable`, an answer that is not the service's, or
+    /// none. Unless `attended`, it goes without the spinner.
+    void askPermission(std::function<void(const CloudReply&)> answered,
+                       std::function<void(const CloudReply&)> unreachable, bool attended = true);
     /// `refused` hears a refusal, of which nothing is taken.
-    void askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
+    void askRecords(std::function<void(const Json::Value&)> answered,
+                    std::function<void(const CloudReply&)> unreachable,
                     std::function<void(const CloudReply&)> refused = {});
     /// Sends the copy, or, where there is none to send, lets the slot wait no longer.
     void send(int slot, const std::optional<CloudCopy>& copy);

@@ -41,10 +41,9 @@ void GameSave::setShowTypeAndShow(LOADSAVETYPE type) {
 void GameSave::show(bool visible) {
     slotModel = {};
     readSlots.clear();
-    if (visible)
-        build();
-    else
-        close();
+    if (!visible) return close();
+    build();
+    readNameUnlessRead();
 }
 
 bool GameSave::isShown() const {

@@ -50,6 +50,8 @@ private:
 
     // The cloud panel.
     void getUserName();
+    /// Until the service has answered with the player's profile, unless the read is out.
+    void readNameUnlessRead();
     void loadCloudSave();
     void getSaveCloudPermissionAndNotice();
     void getCloudSaveData();
@@ -69,6 +71,7 @@ private:
     std::set<int> readSlots;  ///< Since the screen last opened.
     CloudFileModel cloudModel;
     std::string playerName;
+    enum class NameRead { No, Asking, Yes } nameRead = NameRead::No;
     bool specialUpload = false;
     int selectedSlot = -1;
     ui::List* list_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/ChessFile.h"
 #include "core/JsonAccess.h"
 #include "core/SecretFile.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/StatConfig.h"
 #include "state/History.h"
@@ -31,13 +32,31 @@ std::optional<std::string> readSlotBody(int slot) {
 
 }  // namespace
 
+// The name shows on the cloud panel alone; the slots of this device save and load without it. A profile that could not
+// be had is told in the service's words or the network's, and read again as the screen or its panel next opens.
 void GameSave::getUserName() {
     const auto onReply = [this](const ServiceReply& reply) {
-        if (reply.code() == HttpManager::kOk)
-            playerName = js::getString(js::member(reply.body(), "data"), "gamePlayerName", playerName);
+        const nlohmann::json& data = js::member(reply.body(), "data");
+        if (reply.code() != HttpManager::kOk || !data.is_object()) {
+            nameRead = NameRead::No;
+            return online::sayNotGranted(reply);
+        }
+        playerName = js::getString(data, "gamePlayerName", playerName);
+        nameRead = NameRead::Yes;
+        if (isShown()) part("view_cloudSave")->getChild("text_name")->setText(playerName);
     };
-    HttpManager::getInstance()->postJson_getprofile("/getprofile", {{"gamePlayerID", kOwnProfile}}, onReply,
-                                                    kProfileMaxAge);
+    // An answer from the cache comes before the post returns.
+    nameRead = NameRead::Asking;
+    if (HttpManager::getInstance()->postJson_getprofile("/getprofile", {{"gamePlayerID", kOwnProfile}}, onReply,
+                                                        kProfileMaxAge))
+        return;
+    nameRead = NameRead::No;
+    // Without a login, which the network kept from the service, no profile can be asked for.
+    if (!online::serviceWasReached()) online::sayUnreachable();
+}
+
+void GameSave::readNameUnlessRead() {
+    if (nameRead == NameRead::No) getUserName();
 }
 
 void GameSave::showPage(PopPage page) {
@@ -45,6 +64,7 @@ void GameSave::showPage(PopPage page) {
 }
 
 void GameSave::loadCloudSave() {
+    readNameUnlessRead();
     cloudModel.loadConfig();
     getSaveCloudPermissionAndNotice();
 }

@@ -26,21 +26,16 @@ CloudForm permissionForm() {
     return {Endpoint::CloudSavePermission, "getSaveCloudPermission"};
 }
 
-/// Whether there is an answer to read.
-bool reportTransfer(const CloudReply& reply, bool evenUnreadable) {
-    const bool notFound = reply.httpCode == CloudForm::kHttpNotFound;
-    if (notFound) GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
-    if (reply.parsed ? !reply.transferred : evenUnreadable && !notFound)
-        GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-    return reply.parsed && reply.transferred;
+/// What the panel says where the account may not use it, as the service's refusal without words.
+std::string notAvailable() {
+    return LL("该功能暂时无法使用");
 }
 
 void sendUpload(CloudForm form, const CloudCopy& copy, Stored done) {
     form.addSummary()
         .withFile(engine::base64Encode(copy.bytes()))
         .send([done = std::move(done)](const CloudReply& reply) {
-            if (!reportTransfer(reply, true)) return;
-            if (!reply.accepted()) return GlobalPrompt::showGlobalPrompt(reply.message());
+            if (!reply.accepted()) return reply.sayNotHad();
             GlobalPrompt::showGlobalPrompt(LL("shangchuanchenggong"));
             done(js::member(reply.json, "data"));
         });
@@ -57,26 +52,30 @@ void sendIfTheAccounts(CloudForm form, std::string_view container, Stored done) 
 
 void askPermission(bool loading, std::function<void(bool, std::optional<int>)> done) {
     permissionForm().send([loading, done = std::move(done)](const CloudReply& reply) {
-        std::optional<int> permission;
         // A refusal in the service's words says why: the general word would only stand over them.
-        const bool toldWhy = reportTransfer(reply, false) && !reply.accepted() && !reply.message().empty();
-        if (toldWhy) GlobalPrompt::showGlobalPrompt(reply.message());
-        if (reply.accepted()) permission = js::getInt(reply.json, "permission");
-        const bool allowed = permission && allows(*permission, loading);
-        if (!allowed && !toldWhy) GlobalPrompt::showGlobalPrompt("该功能暂时无法使用");
+        if (!reply.accepted()) {
+            reply.sayNotHad(notAvailable());
+            return done(false, std::nullopt);
+        }
+        const int permission = js::getInt(reply.json, "permission");
+        const bool allowed = allows(permission, loading);
+        if (!allowed) GlobalPrompt::showGlobalPrompt(notAvailable());
         done(allowed, permission);
     });
 }
 
 void whenUploadAllowed(std::function<void()> allowed) {
     permissionForm().send([allowed = std::move(allowed)](const CloudReply& reply) {
-        if (reply.accepted() && allows(js::getInt(reply.json, "permission"), false)) allowed();
+        if (!reply.accepted()) return reply.sayNotHad(notAvailable());
+        if (allows(js::getInt(reply.json, "permission"), false)) allowed();
     });
 }
 
 void askSaveInfo(std::function<void(const Json::Value*)> done) {
     CloudForm(Endpoint::CloudSaveFileInfo, "getSaveFileList").send([done = std::move(done)](const CloudReply& reply) {
-        if (reportTransfer(reply, true)) done(reply.accepted() ? &js::member(reply.json, "info") : nullptr);
+        if (!reply.accepted()) reply.sayNotHad();
+        // An answer of the service, a refusal too, leaves the panel as the records stand.
+        if (reply.parsed && reply.transferred) done(reply.accepted() ? &js::member(reply.json, "info") : nullptr);
     });
 }
 

@@ -40,7 +40,7 @@ constexpr const char* kWaitingSlots = "cloud_saves_waiting";
 
 /// The permission is asked for on its own, at the start and after a login: without the service it says so in passing,
 /// and the slots open on this device's files.
-void showNoNetwork() {
+void showNoNetwork(const CloudReply&) {
     GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
 }
 
@@ -83,13 +83,6 @@ kept_list::Word wordOnCopy(const CloudReply& reply) {
     return kept_list::wordOn(reply, kCopyYesCarries);
 }
 
-/// Whether the service itself turned the copy down, in words or by a code of its own: a page or JSON of another
-/// shape is no refusal of its.
-bool refusedByTheService(const CloudReply& reply) {
-    return reachedService(reply) && reply.json.isObject() &&
-           (!reply.answer.reason().empty() || js::member(reply.json, "code").isIntegral());
-}
-
 /// The bytes of the file that a load of the slot reads.
 std::optional<std::string> deviceFile(int slot, bool newStore) {
     for (const bool generation : {newStore, false})
@@ -129,12 +122,12 @@ void StoreManager::getPermission(std::function<void(bool)> done) {
         showNoNetwork, false);
 }
 
-void StoreManager::askPermission(std::function<void(const CloudReply&)> answered, std::function<void()> unreachable,
-                                 bool attended) {
+void StoreManager::askPermission(std::function<void(const CloudReply&)> answered,
+                                 std::function<void(const CloudReply&)> unreachable, bool attended) {
     CloudForm form(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds);
     if (!attended) form.quietly();
     form.send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
-        if (!reachedService(reply)) return unreachable();
+        if (!reachedService(reply)) return unreachable(reply);
         // A refusal leaves the answer that this device last had, so that the saves are read from the files that
         // hold them.
         if (reply.accepted()) model_.setPermission(js::getBool(reply.json, "V2"));
@@ -143,28 +136,28 @@ void StoreManager::askPermission(std::function<void(const CloudReply&)> answered
 }
 
 void StoreManager::openStore(std::function<void(bool)> done) {
-    const auto offline = [done] { done(false); };
-    // A service that keeps no saves of this game refuses: the slots on this device save and load as without it, and
-    // the player hears why no cloud copy shows.
-    const auto refused = [done](const CloudReply& reply) {
-        GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("cloud_saves_refused")));
+    // Without the cloud's permission or its records the slots on this device save and load as without it, and the
+    // player hears why no cloud copy shows: a service that keeps no saves of this game refuses in its words, or the
+    // game's where it gives none; a page or JSON that is not the service's, or no answer, is the network's failure.
+    const auto notHad = [done](const CloudReply& reply) {
+        reply.sayNotHad(LL("cloud_saves_refused"));
         done(false);
     };
     askPermission(
-        [this, done, offline, refused](const CloudReply& reply) {
-            if (!reply.accepted()) return refused(reply);
+        [this, done, notHad](const CloudReply& reply) {
+            if (!reply.accepted()) return notHad(reply);
             // A copy that is on its way, such as one that waited and went as the start asked, is read back in the
             // records only once the service has taken it: read before, they would list the cloud's earlier copy.
-            whenSent([this, done, offline, refused] {
+            whenSent([this, done, notHad] {
                 askRecords(
                     [this, done](const Json::Value&) {
                         sendWaiting();
                         done(true);
                     },
-                    offline, refused);
+                    notHad, notHad);
             });
         },
-        offline);
+        notHad);
 }
 
 bool StoreManager::storePermission(PERMISSION_TYPE type) const {
@@ -252,7 +245,7 @@ void StoreManager::answered(int slot, const CloudReply& reply) {
         return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
     }
     // The service's refusal, final or one that may pass, in its own words.
-    if (refusedByTheService(reply))
+    if (reply.refusedByTheService())
         GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("save_upload_refused")));
 }
 
@@ -319,12 +312,13 @@ void StoreManager::downloadStoreListFormServer(std::function<void(const Json::Va
         showNoNetwork);
 }
 
-void StoreManager::askRecords(std::function<void(const Json::Value&)> answered, std::function<void()> unreachable,
+void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
+                              std::function<void(const CloudReply&)> unreachable,
                               std::function<void(const CloudReply&)> refused) {
     CloudForm(Endpoint::CloudSaveGetCloud, "getCloud", Token::Behind)
         .send([this, answered = std::move(answered), unreachable = std::move(unreachable),
                refused = std::move(refused)](const CloudReply& reply) {
-            if (!reachedService(reply)) return unreachable();
+            if (!reachedService(reply)) return unreachable(reply);
             if (!reply.accepted()) {
                 if (refused) refused(reply);
                 return;
