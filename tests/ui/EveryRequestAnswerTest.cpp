@@ -61,6 +61,17 @@ tap text No.1
 wait 40
 tap text OK
 wait-for awaits menu)"},
+    // The mall view, which the older menu's daily tasks open by the go-to of a recharge's task.
+    {"MallView", "tasks", "awaits menu", R"(wait-for Button_newtasks_1
+tap Button_newtasks_1
+wait-for text "Reach a new scene of the story"
+wait 20
+tap text Growth
+wait-for node n17/item_task[2] text "Recharge 6 yuan"
+wait 10
+tap n17/item_task[2]/n9
+wait-for view_shop
+wait 10)"},
 };
 
 /// Every screen of the menus opened from its button, and every road: their requests each meet `answer` in turn.
@@ -169,6 +180,8 @@ std::string closeTheNewest() {
 constexpr std::string_view kRanksClose = R"(if "text Cancel" tap text Cancel
 wait 20
 if "view_paiHangBangUI" tap view_paiHangBangUI/n46)";
+/// The mall view closes by its own button alone, over the daily tasks that its go-to left open.
+constexpr std::string_view kMallViewClose = "if \"view_shop\" tap view_shop/btn_close\nwait 20\ntap n19[0]";
 /// The older menus' trials are a story of their own, whose menu's Return leads back to the camp.
 constexpr std::string_view kTrialsReturn = R"(until "awaits menu" include {steps}/read.play
 wait 30
@@ -188,7 +201,8 @@ const std::map<std::string_view, std::string_view> kOwnCloses = {
     {"WorldBoss", "tap view_wb_main/n27"},
     {"Towers", "tap n4"},
     {"Community", "tap n19"},
-    {"MallViewExchange", "if \"view_shop\" tap view_shop/btn_close\nwait 20\ntap n19[0]"},
+    {"MallViewExchange", kMallViewClose},
+    {"MallView", kMallViewClose},
 };
 
 /// The screens that are no popups, by what shows while they stand over the menu: the gift screens of the older menus,
