@@ -10,6 +10,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/OnlineWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
@@ -138,6 +139,26 @@ TEST_F(DiscountShopTab, ARefusedPurchaseTakesNothingAndSaysSo) {
     EXPECT_EQ(history->GetGold(), gold) << "the service has too little gold and sells nothing";
     EXPECT_EQ(history->getConsumeGoodNum(record(kElixir).good_id), elixirs);
     EXPECT_TRUE(ComformScreenController::getInstance()->isVisible());
+}
+
+// The gold panel's records met by answers that are not the service's records, or by its refusal: the panel keeps the
+// gold that the game read, where other JSON showed none, and the records' version stays, where it was set to nought.
+TEST_F(DiscountShopTab, AGoldPanelWithoutTheRecordsKeepsTheGoldAndTheirVersion) {
+    using support::Answer;
+    qvData->payRecordVer = 7;
+    for (const Answer answer : {Answer::OtherJson, Answer::Refusal, Answer::RefusalWithoutWords, Answer::Portal,
+                                Answer::Empty, Answer::ErrorPage}) {
+        SCOPED_TRACE(support::nameOf(answer));
+        support::answerWith(service, "/Download", answer);
+        open();
+        settle();
+        EXPECT_EQ(widgets::require<widgets::Text>(view().discountNode.get(), "Text_6")->getString(),
+                  std::to_string(kGold));
+        EXPECT_EQ(qvData->payRecordVer, 7);
+        support::answerNormally(service, "/Download");
+        controller().show(false);
+        settle();
+    }
 }
 
 }  // namespace

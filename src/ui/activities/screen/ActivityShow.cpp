@@ -120,8 +120,11 @@ void ActivityViewImplement::refreshGoldPanel() {
         .add("platform", qvData->getPlatform())
         .sign();
     form.sendWhateverStatus([watch = lifetime.watch(), this](const FormReply& reply) {
-        if (!reply.parsed) return;
-        qvData->payRecordVer = js::getInt(reply.json, "ver");
+        // Only the service's records, with their code, say what the ledger holds: a refusal or JSON of another shape
+        // changes neither the records' version nor the gold that the game read, which stays on the panel.
+        const Json::Value& code = js::member(reply.json, "code");
+        if (!reply.parsed || !code.isInt() || code.asInt() < kNoLedger) return;
+        qvData->payRecordVer = js::getInt(reply.json, "ver", qvData->payRecordVer);
         qvData->saveAccountInfo(qvData->payRecordsBeforeLogin ? kAccountNeedingLogin : kLoggedInAccount,
                                 qvData->payRecordVer, qvData->playerToken, qvData->isUpFail);
         // The ledger is the account's whether or not the page still shows; the text only while it does.
