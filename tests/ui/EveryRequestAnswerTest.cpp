@@ -120,11 +120,8 @@ const std::set<std::string_view> kUnattended = {
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
 const std::set<std::string_view> kStillSilent = {
-    // The challenge's groups, the decisive battle's scores, the daily tasks, the treasure hunt's tasks, the sortie's
-    // read and the world boss.
-    "/getChallengeGKGroupConfig", "/getBossBattleHistoryScore", "/getuserdaytaskactivitylist",
-    "/getMonthTaskActivity",      "/getuserstartgkinfo",        "/getMwWorldBoss",
-    "/ranksys/getMwWorldBossLb"};
+    // The daily tasks, the treasure hunt's tasks and the sortie's read.
+    "/getuserdaytaskactivitylist", "/getMonthTaskActivity", "/getuserstartgkinfo"};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
@@ -720,6 +717,17 @@ const PlayersRequest kPlayersRequests[] = {
     {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist", .networkTold = false},
     // The pay records that the limited packs download as they open, which their cards wait for.
     {.name = "OffersRecords", .screen = "ClassicOffers", .path = "/Download"},
+    // The reads of the challenge's groups, the decisive battle's past scores, and the world boss with its board,
+    // which the taps that open their screens ask for; and the stages of a group, which its tap asks for.
+    {.name = "ChallengeGroups", .screen = "Challenges", .path = "/getChallengeGKGroupConfig"},
+    {.name = "ChallengeStages",
+     .screen = "Challenges",
+     .path = "/getChallengeGKConfig",
+     .reach = "wait-for n48/n8\nwait 10",
+     .tap = "tap n48/n8"},
+    {.name = "DecisiveScores", .screen = "DecisiveBattle", .path = "/getBossBattleHistoryScore"},
+    {.name = "BossInfo", .screen = "WorldBoss", .path = "/getMwWorldBoss"},
+    {.name = "BossBoard", .screen = "WorldBoss", .path = "/ranksys/getMwWorldBossLb"},
     {.name = "DailyTaskClaim",
      .screen = "DailyTasks",
      .path = "/updateuserdaytasklistreward",
@@ -1043,6 +1051,9 @@ const ListScreen kListScreens[] = {
     // The pay records that the limited packs download beside their list, by which a pack is bought or to buy.
     {"ClassicOffers", "/Download", "text yuan", "ClassicOffersRecords"},
     {"OldestOffers", "/Download", "text yuan", "OldestOffersRecords"},
+    // A group of the challenges to enter, and the world boss's Challenge.
+    {"Challenges", "/getChallengeGKGroupConfig", "n48/n8"},
+    {"WorldBoss", "/getMwWorldBoss", "chuzhan"},
 };
 
 struct UnlistedCase {

@@ -59,10 +59,6 @@ const Json::Value& juezhan(const Json::Value& reply) {
     return js::member(js::member(reply, "message"), "juezhan");
 }
 
-bool isNetworkFailure(int code) {
-    return code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed;
-}
-
 }  // namespace
 
 DajuezhanView* DajuezhanView::getInstance() {
@@ -124,19 +120,19 @@ void DajuezhanView::getBossBattle() {
     if (!sent) GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
 }
 
+/// Scores that did not come are told in the service's words or the network's, and the records stay as they were; only
+/// an answer that is not the service's, or none, takes the open battle's page back to unopened, as the info's does.
 void DajuezhanView::getBossBattleScore() {
     HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetBossBattleHistoryScore), nullptr,
                                             lifetime.guard([this](const ServiceReply& reply) {
                                                 if (reply.code() == 1) {
                                                     const Json::Value answer = toJsoncpp(reply.body());
-                                                    if (js::getInt(answer, "status") != 1 || answer.empty()) return;
                                                     setBossBattleHistory(js::member(juezhan(answer), "historyScore"));
                                                     updateRecordUI();
                                                     return;
                                                 }
-                                                if (!isNetworkFailure(reply.code())) return;
-                                                GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
-                                                updateMainUIUnopen();
+                                                online::sayNotGranted(reply);
+                                                if (!online::refusedByTheService(reply)) updateMainUIUnopen();
                                             }));
 }
 

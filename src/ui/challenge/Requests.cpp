@@ -7,7 +7,6 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "ui/challenge/BattleChallengeViewImpl.h"
-#include "ui/common/GlobalPrompt.h"
 
 namespace {
 
@@ -21,16 +20,18 @@ FormPost challengeForm(Endpoint endpoint) {
     return form;
 }
 
-/// The reply that the screen may use: a failed transfer whose body still parses says so, as does one that found no
-/// service where the player asked for it, which would otherwise leave the screen unopened without a word; any other
-/// failure is silent.
-bool usable(const FormReply& reply, bool asked = true) {
-    if (asked && !reply.reached) online::sayUnreachable();
-    if (!reply.transferred) {
-        if (!reply.refusal.isNull()) GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
-        return false;
-    }
-    return reply.parsed;
+/// Whether the service said yes ("status" 1) to a form of the screen.
+bool granted(const FormReply& reply) {
+    return reply.transferred && reply.parsed && reply.status() == 1;
+}
+
+/// Whether a read that the player waits on, the groups as the screen opens or a group's stages, came with the service's
+/// yes; else tells him why, in the service's words or the network's (`online::sayNotGranted`), where the screen would
+/// stay unopened, or the group unlisted, without a word.
+bool read(const FormReply& reply) {
+    if (granted(reply)) return true;
+    online::sayNotGranted(reply);
+    return false;
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void BattleChallengeViewImpl::getStageGroupFromResponse() {
 }
 
 void BattleChallengeViewImpl::afterGroupReply(const FormReply& reply) {
-    if (!usable(reply) || reply.status() != 1) return;
+    if (!read(reply)) return;
     stageGroupData = js::getArray(reply.json, "data");
     stageGroupLabel = js::getArray(reply.json, "label");
     stageGroupLog = js::getArray(reply.json, "log");
@@ -59,7 +60,7 @@ void BattleChallengeViewImpl::getStageInfoFromResponse(int gpid, int preselect) 
 }
 
 void BattleChallengeViewImpl::afterStageListReply(const FormReply& reply, int preselect) {
-    if (!usable(reply) || reply.status() != 1) return;
+    if (!read(reply)) return;
     stageInfoData = js::getArray(reply.json, "data");
     updateStageFromGroup();
     if (preselect == -1) return;
@@ -86,7 +87,7 @@ void BattleChallengeViewImpl::uploadUserChallengeGKPassLog(const std::string& gp
         .add("gkname", gkname)
         .add("gkid", gkid)
         .send([](const FormReply& reply) {
-            if (usable(reply, false) && reply.status() == 1) engine::log::info("the pass log is kept");
+            if (granted(reply)) engine::log::info("the pass log is kept");
         });
 }
 

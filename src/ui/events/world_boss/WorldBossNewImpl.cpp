@@ -41,6 +41,18 @@ void networkError() {
     addToRunningScene(GlobalPrompt::create(LL("wangluocuowuqingchongshi"), false, {}, 2), kToastOrder);
 }
 
+/// Tells the player why a read of the boss or of its board brought nothing to show: the service's word that no boss
+/// is out, its refusal in its own words ("The request failed." where it gave none), and anything else, a page that is
+/// not the service's, JSON of another shape or no answer, in the network's.
+void sayNotRead(const ServiceReply& reply) {
+    if (reply.code() == kNoBossNow) return GlobalPrompt::showGlobalPrompt(kNoBoss);
+    if (online::refusedByTheService(reply)) return online::sayRefused(reply);
+    networkError();
+}
+
+/// What the rank panels offer once the board has been read: the other player's row and the buttons.
+constexpr const char* kRankPanelParts[] = {"n12", "n13", "dmg2", "n1", "n2", "n3"};
+
 int64_t decimal(const nlohmann::json& value) {
     return std::strtoll(js::asLooseString(value).c_str(), nullptr, 10);
 }
@@ -108,8 +120,14 @@ void WorldBossNewImpl::initWorldBossLayer() {
     rewardList = part<ui::List>("view_reward/n2/n2");
     difficultyImage = part("view_reward/n0");
     part("n3")->setVisible(false);
-    // Until the service has named the boss, an empty bar would stand for one with no HP.
+    // Until the service has named the boss, an empty bar would stand for one with no HP, and a button would fight or
+    // show a boss, or a board, that never came: each shows as its read binds it.
     hpBar->setVisible(false);
+    for (ui::Object* button : {heroSkillBtn, stageSkillBtn, static_cast<ui::Object*>(challengeBtn)})
+        button->setVisible(false);
+    for (ui::Component* panel : {rankPanel, weekRankPanel})
+        for (const char* name : kRankPanelParts)
+            if (ui::Object* shown = panel->getChild(name)) shown->setVisible(false);
 }
 
 void WorldBossNewImpl::getWorldBossInfo() {
@@ -117,31 +135,22 @@ void WorldBossNewImpl::getWorldBossInfo() {
     const bool sent = HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
         lifetime.guard([this](const ServiceReply& reply) {
-            if (reply.code() == 1 && js::getInt(reply.body(), "status") == 1) {
-                loadJson(js::member(js::member(reply.body(), "message"), "worldboss"));
-                reload();
-            } else if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed) {
-                networkError();
-            } else if (reply.code() == kNoBossNow) {
-                GlobalPrompt::showGlobalPrompt(kNoBoss);
-            }
+            if (reply.code() != 1) return sayNotRead(reply);
+            loadJson(js::member(js::member(reply.body(), "message"), "worldboss"));
+            reload();
         }));
     if (!sent) networkError();
 }
 
 void WorldBossNewImpl::getWorldBossRank(int bossID) {
-    HttpManager::getInstance()->postJsonNew(
-        online::addressOf(Endpoint::GetMwWorldBossLb), {{"bossID", bossID}},
-        lifetime.guard([this](const ServiceReply& reply) {
-            if (reply.code() == 0 && js::getInt(reply.body(), "status", -1) == 0 && !reply.body().empty()) {
-                rankReply = reply.body();
-                updateWorldBossRankPanel();
-            } else if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed) {
-                networkError();
-            } else if (reply.code() == kNoBossNow) {
-                GlobalPrompt::showGlobalPrompt(kNoBoss);
-            }
-        }));
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetMwWorldBossLb), {{"bossID", bossID}},
+                                            lifetime.guard([this](const ServiceReply& reply) {
+                                                // The board's service says yes by a "status" of 0.
+                                                if (reply.code() != HttpManager::kOk || reply.body().empty())
+                                                    return sayNotRead(reply);
+                                                rankReply = reply.body();
+                                                updateWorldBossRankPanel();
+                                            }));
 }
 
 void WorldBossNewImpl::loadJson(const nlohmann::json& worldboss) {
@@ -184,6 +193,7 @@ void WorldBossNewImpl::updateWorldBossStandPanel() {
     hpBar->setMax(static_cast<double>(serverData->bossHP));
     hpBar->setValue(static_cast<double>(serverData->bossRemainHP));
     hpBar->setVisible(true);
+    heroSkillBtn->setVisible(true);
     if (curBossType == kBossOfDifficulties)
         difficultyBadge->setIcon(fmt::format("MissingDefaults/WorldBoss/zpt_{}.png", serverData->difficulty));
     bindSilentClick(heroSkillBtn, [this] { updateWujiangSkillPop(); });
@@ -209,6 +219,9 @@ void WorldBossNewImpl::updateWorldBossRankPanel() {
             widgets::require<ui::Object>(panel, "dmg2")->setText(dealNum(decimal(js::member(other, "sumNum"))));
         }
     }
+    for (ui::Component* each : {rankPanel, weekRankPanel})
+        for (const char* name : {"n1", "n2", "n3"})
+            if (ui::Object* button = each->getChild(name)) button->setVisible(true);
     bindSilentClick(part("view_paiming/n1"), [this] { loadExchShopUI(); });
     bindSilentClick(part("view_zhou_paihang/n1"), [this] { loadExchShopUI(); });
     for (const char* button : {"view_paiming/n2", "view_zhou_paihang/n2"}) {
@@ -255,6 +268,7 @@ void WorldBossNewImpl::updateWorldBossInfoPanel() {
     if (bossRecord)
         for (const std::string& line : bossRecord->info)
             widgets::require<ui::Object>(stageInfoList->addItemFromPool(), "n0")->setText(line);
+    stageSkillBtn->setVisible(true);
     bindSilentClick(stageSkillBtn, [this] { updateGuankaSkillPop(); });
 }
 
@@ -264,6 +278,7 @@ void WorldBossNewImpl::updateWorldBossTimePanel() {
     const bool left = serverData->userWarCount > 0;
     challengeBtn->setPage("c1", left ? kCanChallenge : kNoChallengeLeft);
     challengeBtn->setTouchable(left);
+    challengeBtn->setVisible(true);
     if (serverData->isKill) {
         challengeBtn->setPage("c1", kBossKilled);
         challengeBtn->setTouchable(false);
