@@ -120,8 +120,8 @@ const std::set<std::string_view> kUnattended = {
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
 const std::set<std::string_view> kStillSilent = {
-    // The daily tasks, the treasure hunt's tasks and the sortie's read.
-    "/getuserdaytaskactivitylist", "/getMonthTaskActivity", "/getuserstartgkinfo"};
+    // The sortie's read.
+    "/getuserstartgkinfo"};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
@@ -714,7 +714,7 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
      .tap = "tap Panel_2/Button_1",
      .refusedWord = "rank_name_refused"},
-    {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist", .networkTold = false},
+    {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist"},
     // The pay records that the limited packs download as they open, which their cards wait for.
     {.name = "OffersRecords", .screen = "ClassicOffers", .path = "/Download"},
     // The reads of the challenge's groups, the decisive battle's past scores, and the world boss with its board,
@@ -1054,6 +1054,10 @@ const ListScreen kListScreens[] = {
     // A group of the challenges to enter, and the world boss's Challenge.
     {"Challenges", "/getChallengeGKGroupConfig", "n48/n8"},
     {"WorldBoss", "/getMwWorldBoss", "chuzhan"},
+    // The daily tasks, whose list offers the tasks and their claims, and the treasure hunt, whose tabs offer its days,
+    // bounties and shops.
+    {"DailyTasks", "/getuserdaytaskactivitylist", "text \"Reach a new scene of the story\""},
+    {"TreasureHunt", "/getMonthTaskActivity", "view_xunLongTanBaoUI/list_acts"},
 };
 
 struct UnlistedCase {

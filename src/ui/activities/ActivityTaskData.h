@@ -10,8 +10,8 @@
 struct GoldMall;
 
 /// The daily tasks: the last task list of the service, the day arithmetic of an activity, and the task files of the
-/// save slots. The callbacks of the requests hear the service's yes alone; the player has been told of every other
-/// answer, and `onFailure` hears of it.
+/// save slots. The callbacks of the requests hear the service's yes alone; `onFailure` hears of every other answer,
+/// which the player has been told of where he waits on the request.
 class ActivityTaskData {
 public:
     void clearTaskTxt();
@@ -58,7 +58,9 @@ public:
 
     /// A claim granted goods that are also a task's reward: every later claim uploads the progress first.
     bool taskRewardGranted = false;
-    /// Hears of every list, claim or purchase that ended without its callback: refused, failed, or not sent.
+    /// Hears of every list, claim or purchase that ended without its callback: refused, failed, or not sent. A screen
+    /// that waits on the list sets it, and the player is then told of the list's failures as of a claim's; the reads
+    /// of the game's own accord, for the bar and the title, tell only the service's refusal.
     std::function<void()> onFailure;
 
 private:

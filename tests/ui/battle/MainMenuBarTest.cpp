@@ -5,6 +5,8 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "data/OnlineReplies.h"
+#include "net/FormPost.h"
+#include "net/LoginRefusal.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/ui/Ui.h"
@@ -16,6 +18,7 @@
 #include "state/History.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/battle/GuideRController.h"
 #include "ui/common/RedDots.h"
 #include "ui/common/ScreenTools.h"
@@ -189,6 +192,32 @@ TEST_F(MainMenuBarTest, SwitchesAndRepliesDressTheBar) {
     EXPECT_TRUE(hasBadge("btn_chongZhi"));
     EXPECT_FALSE(hasBadge("btn_shangCheng"));
     shot("main-menu-full");
+}
+
+// The bar asks the task list again once the login that the start owed is made: the buttons that the last list offered
+// stand until a list comes, whatever met the read; the list that comes then decides.
+TEST_F(MainMenuBarTest, TheTaskButtonsStandUntilAListComes) {
+    constexpr const char* kList = "/getuserdaytaskactivitylist";
+    modConst->OPEN_NEWTASKS = 1;
+    reachTheStoryMenu();
+    play("wait-for btn_renWuHuoDong");
+    for (const support::Answer answer :
+         {support::Answer::None, support::Answer::Portal, support::Answer::OtherJson, support::Answer::Refusal}) {
+        SCOPED_TRACE(support::nameOf(answer));
+        support::answerNormally(service(), kList);
+        support::answerWith(service(), kList, answer);
+        const size_t asked = service().received(kList).size();
+        online::postUiEvent(online::kOwedLoginMade);
+        play("wait 60\nexpect btn_renWuHuoDong");
+        EXPECT_GT(service().received(kList).size(), asked) << "the list, asked again";
+    }
+    support::answerNormally(service(), kList);
+    service().setHandler(kList, [](service::Call&) {
+        return service::Reply(service::Json{{"status", 1}, {"message", {{"actList", service::Json::array()}}}});
+    });
+    online::postUiEvent(online::kOwedLoginMade);
+    play("wait 60\nexpect not btn_renWuHuoDong");
+    service().setHandler(kList, {});
 }
 
 TEST_F(MainMenuBarTest, AFailedMinuteReportAsksToTryAgain) {

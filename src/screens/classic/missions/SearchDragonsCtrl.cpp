@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/base/Immortal.h"
 #include "state/History.h"
@@ -112,13 +113,27 @@ void SearchDragonsCtrl::getSearchDragonsEnd(int gkid, int cycleNum) {
 }
 
 void SearchDragonsCtrl::getSearchDragonsAct(std::function<void()> callback) {
+    // The bar's own read, for its badge, goes quietly and leaves the activity as the last one that came; the tap
+    // that opens the screen waits for it, and the player hears why it did not come: in the service's words where it
+    // refused in words, else the network's.
+    const bool playerWaits = static_cast<bool>(callback);
     const auto onReply = [this, callback = std::move(callback)](const ServiceReply& reply) {
         Json::Value document;
-        if (reply.code() != kServiceOk || !js::parse(js::dump(reply.body()), document)) return;
+        if (reply.code() != kServiceOk || !js::parse(js::dump(reply.body()), document)) {
+            if (callback) online::sayNotGranted(reply);
+            return;
+        }
         clearData();
         activity.loadJson(js::member(js::member(js::member(document, "message"), "monthTaskAct"), "taskAct"));
         if (callback) callback();
     };
-    // Asked by the bar for its badge: quietly, as the player waits on none of it.
-    HttpManager::getInstance()->postJsonUnattended(funConst->url(Endpoint::GetMonthTaskActivity), nullptr, onReply);
+    HttpManager* http = HttpManager::getInstance();
+    const std::string address = funConst->url(Endpoint::GetMonthTaskActivity);
+    if (!playerWaits) {
+        http->postJsonUnattended(address, nullptr, onReply);
+        return;
+    }
+    // Without a login nothing goes, which is told as a request that found no service.
+    if (!http->hasToken()) return onReply(ServiceReply::notSent());
+    http->postJsonNew(address, nullptr, onReply);
 }

@@ -58,7 +58,8 @@ public:
     std::string StrSearchDragonsData(int gkid);
     /// Reports a won battle, under the stage that it was fought for.
     void getSearchDragonsEnd(int gkid, int cycleNum);
-    /// Fetches the activity. The callback runs only when it has arrived.
+    /// Fetches the activity. The callback runs only when it has arrived; a caller that passes one waits on the read,
+    /// and the player is told why where it did not come. Without one the read goes quietly, for the bar's badge.
     void getSearchDragonsAct(std::function<void()> callback);
     void getSearchDragonsActHod() { getSearchDragonsAct({}); }
 

@@ -23,10 +23,19 @@ constexpr int kEndOfRewards = -1;  ///< A goods id that ends a reward list.
 
 using Callback = std::function<void(Json::Value&)>;
 
-/// Tells the player why a daily-task request came to no yes: a refusal of the service's always, in its own words where
-/// it gave some; a reply that is not the service's, or none, only where the request's handler reports failures.
-void sayNotGranted(const ServiceReply& reply, bool reportsFailures) {
-    if (reportsFailures || online::refusedByTheService(reply)) online::sayNotGranted(reply);
+/// What the player is told of a daily-task request that came to no yes.
+enum class Telling {
+    /// Whatever ended it, in the service's words where it refused in words, else the network's: the claims, the
+    /// purchase, the list of the screen that he opened, and the reports whose failure he hears of (the progress, the
+    /// day of a login, the list read for a loaded save).
+    Everything,
+    /// The service's refusal alone: the list that the bar and the title read of the game's own accord, whose failure
+    /// leaves what an earlier list left.
+    RefusalsOnly,
+};
+
+void sayNotGranted(const ServiceReply& reply, Telling telling) {
+    if (telling == Telling::Everything || online::refusedByTheService(reply)) online::sayNotGranted(reply);
 }
 
 void reportUnreadable(const char* where) {
@@ -36,12 +45,12 @@ void reportUnreadable(const char* where) {
 /// The signed post of every daily-task request; `onSuccess` gets the re-read reply, and `failed` hears of every other
 /// end.
 template <class OnSuccess>
-void post(const char* path, nlohmann::json body, const std::string& checkText, bool reportsFailures,
-          const char* unreadable, std::function<void()> failed, OnSuccess onSuccess) {
+void post(const char* path, nlohmann::json body, const std::string& checkText, Telling telling, const char* unreadable,
+          std::function<void()> failed, OnSuccess onSuccess) {
     const auto onReply = [=](const ServiceReply& raw) mutable {
         Json::Value reply;
         if (raw.code() <= 0) {
-            sayNotGranted(raw, reportsFailures);
+            sayNotGranted(raw, telling);
         } else if (!js::parse(js::dump(raw.body()), reply)) {
             if (unreadable) reportUnreadable(unreadable);
         } else if (onSuccess(reply)) {
@@ -72,11 +81,14 @@ std::function<void()> ActivityTaskData::failureHook() const {
 
 void ActivityTaskData::getActivityDataFromServer(int actID, const std::function<void(Json::Value&)>& onLoaded) {
     if (modConst->OPEN_NEWTASKS == 0) return;
+    // A screen that waits on the list hears of its failure (`onFailure`), and so does the player; the bar's and the
+    // title's reads keep their buttons and the task file as the last list left them.
+    const Telling telling = onFailure ? Telling::Everything : Telling::RefusalsOnly;
     // A task paid while the service could not be reached is reported again first: the list then shows it done, and
     // does not offer it for a second payment.
-    payment_reports::resend([alive = lifetime.watch(), this, actID, onLoaded] {
+    payment_reports::resend([alive = lifetime.watch(), this, actID, onLoaded, telling] {
         if (!alive) return;
-        post("/getuserdaytaskactivitylist", {{"actID", actID}}, fmt::format("&actID={}", actID), false, nullptr,
+        post("/getuserdaytaskactivitylist", {{"actID", actID}}, fmt::format("&actID={}", actID), telling, nullptr,
              failureHook(), [alive, this, onLoaded](Json::Value& reply) {
                  Json::Value& message = reply["message"];
                  if (alive) {
@@ -94,7 +106,7 @@ void ActivityTaskData::getActivityDataFromServer(int actID, const std::function<
 
 void ActivityTaskData::getActivityDataFromServerByLogin(int actID, const std::function<void(Json::Value&)>& onLoaded) {
     if (modConst->OPEN_NEWTASKS == 0) return;
-    post("/getuserdaytaskactivitylistback", {{"actID", actID}}, fmt::format("&actID={}", actID), true,
+    post("/getuserdaytaskactivitylistback", {{"actID", actID}}, fmt::format("&actID={}", actID), Telling::Everything,
          "getActivityDataFromServerByLogin response err", failureHook(),
          [alive = lifetime.watch(), this, onLoaded](Json::Value& reply) {
              Json::Value& message = reply["message"];
@@ -108,7 +120,7 @@ void ActivityTaskData::getActivityDataFromServerByLogin(int actID, const std::fu
 void ActivityTaskData::getScoreRewardFromServer(int actID, int score,
                                                 const std::function<void(Json::Value&)>& onClaimed) {
     post("/updateuserdaytaskscorereward", {{"actID", actID}, {"score", score}},
-         fmt::format("&actID={}&score={}", actID, score), true, nullptr, failureHook(),
+         fmt::format("&actID={}&score={}", actID, score), Telling::Everything, nullptr, failureHook(),
          [alive = lifetime.watch(), this, actID, onClaimed](Json::Value& reply) {
              return onRewardReply(reply, alive, {actID, "saveinfo", "userScoreList"}, onClaimed);
          });
@@ -117,7 +129,7 @@ void ActivityTaskData::getScoreRewardFromServer(int actID, int score,
 void ActivityTaskData::getTaskRewardFromServer(int actID, int taskID,
                                                const std::function<void(Json::Value&)>& onClaimed) {
     post("/updateuserdaytasklistreward", {{"actID", actID}, {"taskID", taskID}},
-         fmt::format("&actID={}&taskID={}", actID, taskID), true, nullptr, failureHook(),
+         fmt::format("&actID={}&taskID={}", actID, taskID), Telling::Everything, nullptr, failureHook(),
          [alive = lifetime.watch(), this, actID, onClaimed](Json::Value& reply) {
              return onRewardReply(reply, alive, {actID, "saveInfo", "userTaskList"}, onClaimed);
          });
@@ -125,7 +137,7 @@ void ActivityTaskData::getTaskRewardFromServer(int actID, int taskID,
 
 void ActivityTaskData::yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought) {
     post("/completedaytaskgoldgift", {{"actID", actID}, {"taskID", taskID}},
-         fmt::format("&actID={}&taskID={}", actID, taskID), true, nullptr, failureHook(),
+         fmt::format("&actID={}&taskID={}", actID, taskID), Telling::Everything, nullptr, failureHook(),
          [alive = lifetime.watch(), this, actID, onBought](Json::Value& reply) {
              if (alive) taskRewardGranted = false;
              // The service took the gold; the bars show what it holds now.
@@ -137,7 +149,8 @@ void ActivityTaskData::yuanbaoBuyToServer(int actID, int taskID, const std::func
 void ActivityTaskData::updateTaskDataToServer(const Json::Value& taskInfoList) {
     // The body carries the compact text, the signature the styled one, as the service reads them.
     post("/updatetaskprogress", {{"taskInfoList", js::dump(taskInfoList) + "\n"}},
-         "&taskInfoList=" + taskInfoList.toStyledString(), true, nullptr, {}, [](Json::Value&) { return true; });
+         "&taskInfoList=" + taskInfoList.toStyledString(), Telling::Everything, nullptr, {},
+         [](Json::Value&) { return true; });
 }
 
 void ActivityTaskData::updateLoginToServer() {
@@ -145,7 +158,7 @@ void ActivityTaskData::updateLoginToServer() {
     // waits on it, so it holds none of the player's taps.
     HttpManager::getInstance()->postJsonUnattended(online::apiAddress("/userlogin"), nlohmann::json::object(),
                                                    [](const ServiceReply& reply) {
-                                                       if (reply.code() <= 0) sayNotGranted(reply, true);
+                                                       if (reply.code() <= 0) sayNotGranted(reply, Telling::Everything);
                                                    });
 }
 

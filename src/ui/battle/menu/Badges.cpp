@@ -253,6 +253,8 @@ void MainMenuBar::setBtnRenWu() {
         offer("btn_qiTianLe", eDotQitianle, kSevenDayTasks, listsAnything(tasks, "newuserList"));
         loadWorldBossLoc();
     };
-    offerBoth({});
-    if (modConst->OPEN_NEWTASKS) taskData.getActivityDataFromServer(kAllActivities, lifetime.guard(offerBoth));
+    if (!modConst->OPEN_NEWTASKS) return offerBoth({});
+    // The buttons stand as the last list left them until the service lists again: a read that did not come takes
+    // none of them away.
+    taskData.getActivityDataFromServer(kAllActivities, lifetime.guard(offerBoth));
 }
