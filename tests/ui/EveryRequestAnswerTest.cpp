@@ -136,8 +136,9 @@ bool standsEmpty(std::string_view text) {
     return text == "---" || text == "--";
 }
 
-/// Whether the label is a toast's words, which are heard as they are told and are no part of what a screen shows: the
-/// word that the saves on the device are ready comes only with the first opening of a save screen in an installation.
+/// Whether the label is a toast's words. A toast is heard as it is told and is no part of what a screen shows, except
+/// where it is new: the word that the saves on the device are ready comes only with the first opening of a save screen
+/// in an installation, and its want in a later opening is no difference; a toast that only a failed opening shows is.
 bool inAToast(const engine::Node& label) {
     for (const engine::Node* node = &label; node; node = node->getParent())
         if (dynamic_cast<const GlobalPrompt*>(node)) return true;
@@ -220,6 +221,8 @@ const std::map<std::string_view, std::string_view> kStandingScreens = {
 struct Opening {
     std::set<std::string> paths;
     std::multiset<std::string> texts;
+    /// The toasts' words that showed.
+    std::set<std::string> toasts;
     /// The requests of the game's own accord that held the player's taps on the way.
     std::set<std::string> heldTaps;
     /// The step at which the way stopped, where one did.
@@ -325,8 +328,12 @@ protected:
         }
         seen.paths = sentSince(before, requestsSoFar());
         for (const engine::Node* node : play::visibleNodes())
-            if (const auto* label = dynamic_cast<const engine::Label*>(node); label && !inAToast(*label))
-                seen.texts.insert(label->getString());
+            if (const auto* label = dynamic_cast<const engine::Label*>(node)) {
+                if (inAToast(*label))
+                    seen.toasts.insert(label->getString());
+                else
+                    seen.texts.insert(label->getString());
+            }
         return seen;
     }
 
@@ -404,7 +411,7 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
         // A screen that shows less or other than it shows as the service answers, as a list that did not come, tells
         // the player why; one that shows what it kept of an earlier answer needs no word.
         if (answer != Answer::Late && !kUnattended.contains(path) && !kStillSilent.contains(path) &&
-            met.texts != answered.texts) {
+            (met.texts != answered.texts || !std::ranges::includes(answered.toasts, met.toasts))) {
             const auto said = [&](const std::string& words) {
                 return answer == Answer::Refusal ? words == support::kRefusalWords
                                                  : std::ranges::find(network, words) != network.end();
