@@ -184,7 +184,7 @@ std::optional<std::string> noticeWords() {
 
 std::vector<std::string> networkWords() {
     return {LL("wanluocuowuqingchongshi"), LL("wangluocuowuqingchongshi"), LL("wangluocuowu"), LL("net_unreachable"),
-            LL("shujulianjieyichang")};
+            LL("shujulianjieyichang"), LL("meiyouwangluo")};
 }
 
 Told::Told(Looking looking) : looking_(looking) {

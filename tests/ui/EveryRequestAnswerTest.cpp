@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -116,6 +117,10 @@ const std::set<std::string_view> kUnattended = {
     "/checkusergameban",     "/getGamePayGiftInfo",        "/ranksys/lbList",
     "/sign/getNewBieStatus", "/sign/getActivitySignStatus"};
 
+/// The requests whose failure a screen tells, truly, in words that are no failure's: a slot's cloud copy that did not
+/// go waits and goes again by itself, and the load of that slot tells that the save on this device is newer.
+const std::set<std::string_view> kToldOtherwise = {"/cloudsave/upload"};
+
 /// The reads whose screens, as the check of what a screen tells first walked them, still show less or other than as
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
@@ -136,9 +141,8 @@ bool standsEmpty(std::string_view text) {
     return text == "---" || text == "--";
 }
 
-/// Whether the label is a toast's words. A toast is heard as it is told and is no part of what a screen shows, except
-/// where it is new: the word that the saves on the device are ready comes only with the first opening of a save screen
-/// in an installation, and its want in a later opening is no difference; a toast that only a failed opening shows is.
+/// Whether the label is a toast's words, which are heard as they are told and are no part of what a screen shows: the
+/// word that the saves on the device are ready comes only with the first opening of a save screen in an installation.
 bool inAToast(const engine::Node& label) {
     for (const engine::Node* node = &label; node; node = node->getParent())
         if (dynamic_cast<const GlobalPrompt*>(node)) return true;
@@ -221,8 +225,6 @@ const std::map<std::string_view, std::string_view> kStandingScreens = {
 struct Opening {
     std::set<std::string> paths;
     std::multiset<std::string> texts;
-    /// The toasts' words that showed.
-    std::set<std::string> toasts;
     /// The requests of the game's own accord that held the player's taps on the way.
     std::set<std::string> heldTaps;
     /// The step at which the way stopped, where one did.
@@ -328,12 +330,8 @@ protected:
         }
         seen.paths = sentSince(before, requestsSoFar());
         for (const engine::Node* node : play::visibleNodes())
-            if (const auto* label = dynamic_cast<const engine::Label*>(node)) {
-                if (inAToast(*label))
-                    seen.toasts.insert(label->getString());
-                else
-                    seen.texts.insert(label->getString());
-            }
+            if (const auto* label = dynamic_cast<const engine::Label*>(node); label && !inAToast(*label))
+                seen.texts.insert(label->getString());
         return seen;
     }
 
@@ -385,10 +383,15 @@ protected:
 TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
     const Answer answer = GetParam().answer;
     toTheMenu();
+    // The words told as the service answers: a word that only a failed opening tells is a difference too, which the
+    // player must hear explained in the right words.
+    auto toldAsAnswered = std::make_unique<support::Told>(support::Told::Looking::EveryTick);
     const Opening answered = openWatchingTheSpinner();
     ASSERT_EQ(answered.stopped, "") << "the way to the screen, as the service answers";
     EXPECT_EQ(answered.heldTaps, std::set<std::string>()) << "requests of the game's own accord that held the taps";
     leave();
+    const std::vector<std::string> wordsAsAnswered = toldAsAnswered->words();
+    toldAsAnswered.reset();
     RecordProperty("requests", fmt::format("{}", fmt::join(answered.paths, " ")));
     for (const std::string& path : answered.paths) {
         SCOPED_TRACE(path);
@@ -401,6 +404,11 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
         EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0) << "a wait that holds the player's taps";
         const std::vector<std::string> notices = leave();
         const std::vector<std::string> network = support::networkWords();
+        const auto toldAnew = [&wordsAsAnswered](const std::vector<std::string>& words) {
+            return std::ranges::any_of(words, [&](const std::string& w) {
+                return std::ranges::find(wordsAsAnswered, w) == wordsAsAnswered.end();
+            });
+        };
         for (const std::string& words : notices) {
             if (answer == Answer::Late) continue;
             if (answer == Answer::Refusal)
@@ -411,7 +419,7 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
         // A screen that shows less or other than it shows as the service answers, as a list that did not come, tells
         // the player why; one that shows what it kept of an earlier answer needs no word.
         if (answer != Answer::Late && !kUnattended.contains(path) && !kStillSilent.contains(path) &&
-            (met.texts != answered.texts || !std::ranges::includes(answered.toasts, met.toasts))) {
+            (met.texts != answered.texts || (!kToldOtherwise.contains(path) && toldAnew(told.words())))) {
             const auto said = [&](const std::string& words) {
                 return answer == Answer::Refusal ? words == support::kRefusalWords
                                                  : std::ranges::find(network, words) != network.end();
