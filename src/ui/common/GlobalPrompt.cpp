@@ -14,6 +14,7 @@
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/text/Label.h"
 #include "platform/ui/Component.h"
+#include "platform/widgets/parts/ButtonFace.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/Popup.h"
@@ -41,7 +42,7 @@ std::string shownText(const std::string& text) {
 
 constexpr const char* kWaitingForTheDialog = "waiting for the dialog";
 constexpr const char* kFollowingTheScreen = "following the screen";
-constexpr const char* kKeepingClear = "keeping clear of the dialog";
+constexpr const char* kKeepingClear = "keeping clear of the dialog and the tabs";
 /// A screen that is only built again closes and opens within one frame; one that stays away longer has gone.
 constexpr int kFramesUntilGone = 2;
 
@@ -74,6 +75,13 @@ std::string shownName(const engine::Node& screen) {
     return screen.getName();
 }
 
+/// The band that the toast covers as it stands unfolded, before it rises as it fades, in the scene's space.
+engine::Rect bandOf(const engine::Node& toast, const engine::Node& background) {
+    const engine::Size size = background.getContentSize() * toast.getScaleY();
+    const engine::Vec2 middle = toast.convertToWorldSpace({background.getPositionX(), kHeightOnScreen});
+    return {middle.x - size.width / 2, middle.y - size.height / 2, size.width, size.height};
+}
+
 /// The box of the window that the newest popup shows over the screen, in the scene's space; none where that popup
 /// is a package's screen, which takes the whole view.
 std::optional<engine::Rect> dialogBox() {
@@ -90,10 +98,9 @@ std::optional<engine::Rect> dialogBox() {
 std::optional<bool> placeClearOfTheDialog(engine::Node& toast, const engine::Node& background) {
     const std::optional<engine::Rect> box = dialogBox();
     if (!box) return std::nullopt;
-    // As the toast stands unfolded, before it rises as it fades.
-    const engine::Size size = background.getContentSize() * toast.getScaleY();
-    const engine::Vec2 middle = toast.convertToWorldSpace({background.getPositionX(), kHeightOnScreen});
-    const engine::Rect band(middle.x - size.width / 2, middle.y - size.height / 2, size.width, size.height);
+    const engine::Rect band = bandOf(toast, background);
+    const engine::Size size = band.size;
+    const engine::Vec2 middle = band.center();
     if (!band.intersectsRect(*box)) return std::nullopt;
     // Above the window where the screen has room for it, as on a wide screen, else below it; a window that leaves
     // room on neither side keeps the toast where it stands, on the screen.
@@ -103,6 +110,77 @@ std::optional<bool> placeClearOfTheDialog(engine::Node& toast, const engine::Nod
     const float placed = above ? box->maxY() + gap + size.height / 2 : box->minY() - gap - size.height / 2;
     toast.setPositionY(toast.getPositionY() + placed - middle.y);
     return above;
+}
+
+struct LiveToasts {
+    std::vector<GlobalPrompt*> toasts;
+};
+
+/// Every toast that has not ended yet.
+std::vector<GlobalPrompt*>& liveToasts() {
+    return engine::immortal<LiveToasts>().toasts;
+}
+
+/// A button of the screen beneath a toast, or another toast, in the scene's space.
+struct Beneath {
+    engine::Rect box;
+    bool tab = false;
+};
+
+/// Adds the buttons below `node` where they can be seen: within `seen`, which a node that clips its children narrows.
+void addButtons(const engine::Node& node, engine::Rect seen, std::vector<Beneath>& buttons) {
+    if (!node.isVisible()) return;
+    const engine::Rect box = node.getNodeToWorldTransform().apply(engine::Rect({}, node.getContentSize()));
+    if (const auto* face = dynamic_cast<const widgets::ButtonFace*>(&node)) {
+        if (box.intersectsRect(seen)) buttons.push_back({box, face->isTab()});
+        return;
+    }
+    if (node.clipsToBounds()) {
+        if (!box.intersectsRect(seen)) return;
+        seen = seen.intersection(box);
+    }
+    for (const engine::Node* child : node.getChildren()) addButtons(*child, seen, buttons);
+}
+
+/// Moves the toast off the tabs of the screen beneath it that it would cover from its unfolding to the end of its
+/// rise, towards the middle of the screen, as the toasts give way: to the nearest height where it covers no button, a
+/// tab or another, within the middle half of the screen's height, so that it never goes out onto a title or the
+/// buttons at a screen's foot. Where there is none it stays where it stands.
+void placeClearOfTheTabs(engine::Node& toast, const engine::Node& background, const engine::Node& screen) {
+    const engine::Rect band = bandOf(toast, background);
+    const float rise = kRise * toast.getScaleY(), gap = kGap * toast.getScaleY();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    std::vector<Beneath> buttons;
+    addButtons(screen, engine::Rect({}, visible), buttons);
+    // The other toasts keep their places too.
+    for (const GlobalPrompt* other : liveToasts())
+        if (other != &toast && other->isVisible() && !other->getChildren().empty()) {
+            const engine::Node& ground = *other->getChildren().front();
+            buttons.push_back({ground.getNodeToWorldTransform().apply(engine::Rect({}, ground.getContentSize()))});
+        }
+    // Only the buttons beneath the toast's width stand in its way, at whatever height.
+    std::erase_if(buttons, [&band](const Beneath& button) {
+        return button.box.maxX() <= band.minX() || button.box.minX() >= band.maxX();
+    });
+    const auto covers = [&](float bottom, bool tabsAlone) {
+        const engine::Rect swept(band.minX(), bottom, band.size.width, band.size.height + rise);
+        return std::ranges::any_of(buttons, [&](const Beneath& button) {
+            return (button.tab || !tabsAlone) && button.box.intersectsRect(swept);
+        });
+    };
+    if (!covers(band.minY(), true)) return;
+    const bool down = band.center().y > visible.height / 2;
+    std::vector<float> bottoms;
+    for (const Beneath& button : buttons) {
+        const float bottom = down ? button.box.minY() - gap - rise - band.size.height : button.box.maxY() + gap;
+        const float middle = bottom + band.size.height / 2;
+        if (middle >= visible.height / 4 && middle <= visible.height * 3 / 4 &&
+            (down ? bottom < band.minY() : bottom > band.minY()))
+            bottoms.push_back(bottom);
+    }
+    std::ranges::sort(bottoms, {}, [&band](float bottom) { return std::abs(bottom - band.minY()); });
+    const auto clear = std::ranges::find_if(bottoms, [&](float bottom) { return !covers(bottom, false); });
+    if (clear != bottoms.end()) toast.setPositionY(toast.getPositionY() + *clear - band.minY());
 }
 
 /// The screen that stands in front of the others on the running scene, or null.
@@ -115,13 +193,12 @@ engine::Node* frontmostScreen() {
     return front == children.rend() ? nullptr : *front;
 }
 
-struct LiveToasts {
-    std::vector<GlobalPrompt*> toasts;
-};
-
-/// Every toast that has not ended yet.
-std::vector<GlobalPrompt*>& liveToasts() {
-    return engine::immortal<LiveToasts>().toasts;
+/// Keeps the toast clear of the window of a dialog, as `placeClearOfTheDialog` tells, or else of the tabs of the
+/// screen in front.
+std::optional<bool> placeClear(engine::Node& toast, const engine::Node& background) {
+    if (const std::optional<bool> above = placeClearOfTheDialog(toast, background)) return above;
+    if (const engine::Node* screen = frontmostScreen()) placeClearOfTheTabs(toast, background, *screen);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -222,9 +299,10 @@ void GlobalPrompt::onEnter() {
     // the toast has left clear. A toast that a screen puts in a node of its own stands where that screen has it.
     bool aboveTheMiddle = kHeightOnScreen * getScaleY() > engine::Director::getInstance()->getVisibleSize().height / 2;
     if (parent == engine::Director::getInstance()->getRunningScene()) {
-        if (const std::optional<bool> above = placeClearOfTheDialog(*this, *background)) aboveTheMiddle = !*above;
-        // A window that opens over the word, such as the question that follows a victory, leaves its title to be read.
-        schedule([this](float) { placeClearOfTheDialog(*this, *background); }, 0, kKeepingClear);
+        if (const std::optional<bool> above = placeClear(*this, *background)) aboveTheMiddle = !*above;
+        // A window that opens over the word, such as the question that follows a victory, leaves its title to be read,
+        // and tabs that a screen shows later stay in sight.
+        schedule([this](float) { placeClear(*this, *background); }, 0, kKeepingClear);
     }
     const float step = (background->getContentSize().height + kGap) * getScaleY() * (aboveTheMiddle ? -1 : 1);
     for (engine::Node* sibling : parent->getChildren())

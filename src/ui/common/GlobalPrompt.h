@@ -18,7 +18,8 @@ class Label;
 /// which it was said has ended, and goes when that screen closes or hides: a word said as its screen closes or hides,
 /// such as its outcome, belongs to the screen that shows in its place, and stays its time, as it does over the same
 /// screen built again in a new node. A toast on the scene keeps clear of the window of a question that shows with it,
-/// above it where the screen has room, else below. A word said again takes the place of the same word still showing,
+/// above it where the screen has room, else below, and else of the tabs of the screen in front, at the nearest height
+/// where it covers none. A word said again takes the place of the same word still showing,
 /// rather than standing beside it.
 class GlobalPrompt : public engine::Layer {
 public:

@@ -24,6 +24,7 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/QvGamePay.h"
 #include "pay/SelectPayController.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/scene/Node.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/ui/Ui.h"
@@ -34,6 +35,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 #include "support/SecondDevice.h"
@@ -54,6 +56,73 @@ Json::Value json(const std::string& text) {
     EXPECT_TRUE(js::parse(text, value)) << text;
     return value;
 }
+
+/// The centre of the newest menu opened without a network, on a wide screen or a 4:3 one.
+class CentreOffline : public support::RunningGame, public testing::WithParamInterface<engine::Size> {
+protected:
+    CentreOffline()
+        : RunningGame(Setup{.variant = "newest",
+                            .width = static_cast<int>(GetParam().width),
+                            .height = static_cast<int>(GetParam().height),
+                            .noService = true}) {}
+
+    /// The boxes, in the scene's space, of the toasts that show now, from their unfolding to the end of their rise.
+    static std::vector<engine::Rect> toasts() {
+        std::vector<engine::Rect> boxes;
+        for (const engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+            if (dynamic_cast<const GlobalPrompt*>(child) && child->isVisible() && !child->getChildren().empty()) {
+                const engine::Node& ground = *child->getChildren().front();
+                boxes.push_back(ground.getNodeToWorldTransform().apply(engine::Rect({}, ground.getContentSize())));
+            }
+        return boxes;
+    }
+    /// The boxes of the centre's tabs that show: its pages' down the left, and the notices' titles.
+    static std::vector<std::pair<std::string, engine::Rect>> tabs() {
+        std::vector<std::pair<std::string, engine::Rect>> boxes;
+        const auto add = [&boxes](const engine::Node& tab, const std::string& name) {
+            boxes.emplace_back(name, tab.getNodeToWorldTransform().apply(engine::Rect({}, tab.getContentSize())));
+        };
+        for (const char* page : {"btn_gongGao", "btn_jijin", "btn_xinYunZhuanPan", "btn_leiJiChongZhi",
+                                 "btn_lianXuChongZhi", "btn_xiaoFeiFanLi", "btn_sheQuHuoDong"})
+            if (const engine::Node* tab = play::findNode(page)) add(*tab, page);
+        if (const engine::Node* titles = play::findNode("view_huoDongUI/n10/n17"))
+            for (const engine::Node* node : play::visibleNodes()) {
+                const engine::Node* above = node->getParent();
+                while (above && above != titles) above = above->getParent();
+                if (above && dynamic_cast<const ui::Button*>(node))
+                    add(*node, ui::require<ui::Text>(dynamic_cast<const ui::Object*>(node), "n6")->getText());
+            }
+        return boxes;
+    }
+};
+
+// The word that the network is needed, said as the centre opens, stands clear of its tabs from its unfolding to the
+// end of its rise, where on the wide screen it lay across the notices' second title.
+TEST_P(CentreOffline, TheWordThatTheNetworkIsNeededLeavesTheTabsInSight) {
+    const auto steps = [](const char* file) { return (support::sourceDir() / "tests/play/steps" / file).string(); };
+    const std::string middle = fmt::format("{} {}", GetParam().width / 2, GetParam().height / 2);
+    play(
+        fmt::format("include {}\nuntil \"awaits choice\" if \"awaits talk\" tap {}\nchoose 1\n"
+                    "until \"btn_zhuXianJuQing\" if \"awaits talk\" tap {}\nwait 30\n"
+                    "until \"not text \\\"This needs the network\\\"\" wait 10\ntap btn_huoDong",
+                    steps("new-game.play"), middle, middle));
+    int shown = 0;
+    for (int tick = 0; tick < 600 && (shown == 0 || !toasts().empty()); ++tick) {
+        step();
+        const std::vector<engine::Rect> words = toasts();
+        if (words.empty()) continue;
+        if (++shown == 20) shot("told");
+        for (const auto& [name, box] : tabs())
+            for (const engine::Rect& word : words)
+                EXPECT_FALSE(word.intersectsRect(box)) << name << " at tick " << tick;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(shown, 60) << "the word stood its time";
+    for (const auto& [name, box] : tabs()) std::cout << "TAB " << name << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(, CentreOffline, testing::Values(engine::Size(1350, 600), engine::Size(1024, 768)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
 
 TEST(LuckyTurntable, TheCostOfADrawIsTheSpecialItemElseTicketsElseGoldAndTenDrawsMixThem) {
     struct Case {

@@ -99,6 +99,7 @@ void configureFace(ButtonFace& face, const Element& element) {
     face.loadTextureDisabled(element.text("disabled"));
     face.loadTextureSelected(element.text("on"));
     face.setIconAbove(element.flag("stacked"));
+    face.setTab(element.flag("tab"));
     if (element.has("zoom")) face.setZoomScale(element.number("zoom"));
     face.setDefault(element.flag("default"));
 }

@@ -25,7 +25,8 @@ constexpr std::string_view kAttributes =
     " name tag visible opacity tint scale rotation z touch enabled grayed clip data bg src slice aspect flip w h x y "
     "right bottom center dx dy pad anchor gap align justify columns rows grow float flush flow icon text font color "
     "outline cover "
-    "bold valign wrap hint hintColor max password numeric pressed disabled on selected zoom stacked default value min "
+    "bold valign wrap hint hintColor max password numeric pressed disabled on selected zoom stacked default tab value "
+    "min "
     "bar grip "
     "reverse format direction bounce scrollbar inner file sheets use frames fps spin mode goto item select controller "
     "drag fit show page pages target prop from to at time ease label ";

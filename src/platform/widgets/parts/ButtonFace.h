@@ -44,6 +44,9 @@ public:
 
     virtual void setSelected(bool selected) { face_.isSelected = selected; }
     bool isSelected() const { return face_.isSelected; }
+    /// One of a strip of tabs, as the theme's tab styles mark theirs: a toast leaves it in sight.
+    void setTab(bool tab) { face_.tab = tab; }
+    bool isTab() const { return face_.tab; }
 
 protected:
     explicit ButtonFace(Widget& owner);
@@ -57,7 +60,7 @@ private:
     struct Face {
         Picture pressed, disabled, selected, icon;
         float zoom = -0.05f;
-        bool zooms = true, iconAbove = false, isSelected = false;
+        bool zooms = true, iconAbove = false, isSelected = false, tab = false;
     };
 
     Widget& owner_;
