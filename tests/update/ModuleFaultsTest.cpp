@@ -242,6 +242,17 @@ protected:
             return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
         });
     }
+    /// The module's panel opened, as `acceptAndOpenTheModule`, and what the service's own route announces for it kept
+    /// in `real`, with its package's path in `path`.
+    void openTheAnnouncedModule() {
+        acceptAndOpenTheModule();
+        real = realAnnouncement();
+        ASSERT_TRUE(real.contains("file_2")) << real;
+        path = real["file_2"];
+    }
+    Json real;
+    std::string path;
+
     /// What the service's own route announces for the module.
     Json realAnnouncement() {
         httplib::Client client(service().address());
@@ -493,10 +504,7 @@ TEST_F(ModuleFaults, ARefusedPackageComesAgainOnlyWhenAskedForOrAnotherIsOffered
 // sends at once: four other players' downloads under way leave room for the fifth's, which comes whole. Where the
 // service has no place for a download, the hall says to try again in a moment and version 1 stays as it was.
 TEST_F(ModuleFaults, EachPlayersDownloadHasItsOwnPlaceAndABusyServiceIsToldAsOneToTryAgain) {
-    acceptAndOpenTheModule();
-    const Json real = realAnnouncement();
-    ASSERT_TRUE(real.contains("file_2")) << real;
-    const std::string path = real["file_2"];
+    ASSERT_NO_FATAL_FAILURE(openTheAnnouncedModule());
     const std::string own = qvData->playerToken;
     ASSERT_FALSE(own.empty());
     std::vector<std::string> others;
@@ -533,10 +541,7 @@ TEST_F(ModuleFaults, EachPlayersDownloadHasItsOwnPlaceAndABusyServiceIsToldAsOne
 // sixteen of them, and the player's download through the hall comes whole meanwhile, where the made-up tokens took
 // every place and the player was told that the service was busy.
 TEST_F(ModuleFaults, APlayersDownloadFindsAPlaceWhileOneClientHoldsDownloadsUnderManyTokens) {
-    acceptAndOpenTheModule();
-    const Json real = realAnnouncement();
-    ASSERT_TRUE(real.contains("file_2")) << real;
-    const std::string path = real["file_2"];
+    ASSERT_NO_FATAL_FAILURE(openTheAnnouncedModule());
     std::vector<std::string> madeUp, ofItsAccounts;
     for (int reader = 0; reader < 64; ++reader) madeUp.push_back(fmt::format("made-up-{:02}", reader));
     for (int account = 0; account < 16; ++account) {
@@ -633,10 +638,7 @@ private:
 // and comes whole: at a first download and at an update of the installed version. The service's refusal went into
 // the package's file, and the player read only that the download failed, however often he pressed Download.
 TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAndComesWhole) {
-    acceptAndOpenTheModule();
-    const Json real = realAnnouncement();
-    ASSERT_TRUE(real.contains("file_2")) << real;
-    const std::string path = real["file_2"];
+    ASSERT_NO_FATAL_FAILURE(openTheAnnouncedModule());
     const auto logins = [](service::Service& at) { return at.received("/vlogin2017").size(); };
 
     // A first download under a token that the hall's keeping holds changed.
@@ -662,7 +664,7 @@ TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAnd
                            .secrets = service::gameSecrets(),
                            .now = engine::Clock::nowSeconds});
     ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
-    anew.setHandler("/checkupdate", [real](service::Call&) {
+    anew.setHandler("/checkupdate", [real = real](service::Call&) {
         Json announced = real;
         announced["patch_version"] = 2;
         return service::Reply(announced);
@@ -688,11 +690,8 @@ TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAnd
 // and the panel's Retry, once the service answers, logs in and goes on with the download, once, at a first download
 // and at each update. Retry logged in and left the download undone, and a dropped reply left it waiting with no word.
 TEST_F(ModuleFaults, ALoginForTheDownloadThatCameToNothingIsToldAndItsRetryGoesOnWithTheDownload) {
-    acceptAndOpenTheModule();
-    const Json real = realAnnouncement();
-    ASSERT_TRUE(real.contains("file_2")) << real;
-    const std::string path = real["file_2"];
-    service().setHandler("/checkupdate", [real](service::Call&) {
+    ASSERT_NO_FATAL_FAILURE(openTheAnnouncedModule());
+    service().setHandler("/checkupdate", [real = real](service::Call&) {
         Json announced = real;
         announced["patch_version"] = UserDefault::getInt(kModule) + 1;
         return service::Reply(announced);
@@ -763,10 +762,7 @@ TEST_F(ModuleFaults, ALoginForTheDownloadThatCameToNothingIsToldAndItsRetryGoesO
 // network's, at a first download and at an update: nothing of it is written as the package, and the version
 // installed, or none, stays. A token that the service still does not know after the login again is told so, once.
 TEST_F(ModuleFaults, EachRefusalOfTheDownloadIsToldInWordsAndNothingOfItIsKept) {
-    acceptAndOpenTheModule();
-    const Json real = realAnnouncement();
-    ASSERT_TRUE(real.contains("file_2")) << real;
-    const std::string path = real["file_2"];
+    ASSERT_NO_FATAL_FAILURE(openTheAnnouncedModule());
     const auto refusing = [](int status, const std::string& words) {
         return [status, words](service::Call&) {
             service::Reply reply(Json{{"message", words}});
@@ -814,7 +810,7 @@ TEST_F(ModuleFaults, EachRefusalOfTheDownloadIsToldInWordsAndNothingOfItIsKept) 
         {"a portal's page", [&] { support::answerWith(service(), path, support::Answer::Portal); }, kFailed, 1},
     };
     const fs::path downloads = fs::path(engine::FileUtils::getWritablePath()) / "games/.download";
-    service().setHandler("/checkupdate", [&, real](service::Call&) {
+    service().setHandler("/checkupdate", [&, real = real](service::Call&) {
         Json announcement = real;
         announcement["patch_version"] = UserDefault::getInt(kModule) + 1;
         announcement["file_2"] = announced;
