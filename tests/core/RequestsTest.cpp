@@ -312,8 +312,6 @@ const Walked kPlayersRequests{
         {"/quitLoginDevice", kLogin},
         {"/createpay", kPurchase},
         {"/recordpayinfo2017", kPurchase},
-        {"/buyShopItem", kPurchase},
-        {"/buygroupbuyitem", kPurchase},
         {"/buydiscountitem", kPurchase},
         {"/buyAndSendPayGiftReward", kPurchase},
         {"/createUserPopGiftBuyLog", kPurchase},

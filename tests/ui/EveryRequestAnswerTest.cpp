@@ -547,11 +547,12 @@ std::vector<LateLogin> lateLogins() {
     return cases;
 }
 
-/// A screen of `everyScreen`, or of the endurance screens that only a variant of their own reaches, such as the mall
-/// view from the daily tasks' go-to.
+/// A screen of `everyScreen`, a road of the walk, or one of the endurance screens that only a variant of their own
+/// reaches, such as the mall view from the daily tasks' go-to.
 const Screen& screenNamed(std::string_view name) {
     const std::vector<Screen>& screens = endurance::everyScreen();
     if (const auto found = std::ranges::find(screens, name, &Screen::name); found != screens.end()) return *found;
+    if (const auto road = std::ranges::find(kRoads, name, &Screen::name); road != std::end(kRoads)) return *road;
     const auto other = std::ranges::find(endurance::kScreens, name, &Screen::name);
     if (other == std::end(endurance::kScreens)) throw std::invalid_argument(fmt::format("no screen {}", name));
     return *other;
@@ -843,6 +844,21 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/buyCurrencyShop",
      .reach = "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5",
      .tap = "tap btn_gouMai",
+     .refusedWord = "goumaishibai"},
+    // The mall view's purchase of two of its second goods with gold, and the group buy's of its first item, which
+    // its question asks the player to confirm.
+    {.name = "MallViewPurchase",
+     .screen = "MallView",
+     .path = "/buyShopItem",
+     .reach = "tap item_goldMallGood[1]/view_forSale/btn_buy\nwait-for view_buy\nwait 10\ntap btn_plus\nwait 5",
+     .tap = "tap btn_confirm",
+     .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20",
+     .refusedWord = "goumaishibai"},
+    {.name = "TeamBuyPurchase",
+     .screen = "ActivityScreen",
+     .path = "/buygroupbuyitem",
+     .reach = "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap Button_gm\nwait-for Button_qd\nwait 10",
+     .tap = "tap Button_qd",
      .refusedWord = "goumaishibai"},
     {.name = "DailyTaskCrate",
      .screen = "DailyTasks",

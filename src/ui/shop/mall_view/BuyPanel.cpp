@@ -19,7 +19,6 @@
 #include "platform/widgets/LoadingBar.h"
 #include "screens/classic/store/StoreRules.h"
 #include "state/History.h"
-#include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/shop/mall_view/ShoppingMallViewImp.h"
 
@@ -40,10 +39,10 @@ ui::Component* child(ui::Component* owner, std::string_view name) {
     return owner ? owner->getChild<ui::Component>(name) : nullptr;
 }
 
-void tellFailure() {
-    ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(LL("购买失败"), {}, ComformScreenController::TWO_BUTTONS);
-    dialog->show(true);
+/// A purchase that the service did not make is told by the one rule of every screen: its refusal in its words, or the
+/// mall's word that the purchase failed where it gave none, and anything else, a proxy's page too, in the network's.
+void tellFailure(const FormReply& reply) {
+    online::sayRefused(reply, LL("goumaishibai"));
 }
 
 /// The gold goes, and every piece is granted, counted in the ledger and received.
@@ -220,8 +219,7 @@ void ShoppingMallViewImp::buyShopItem(const GoldMall& goods, int itemId, int ite
             if (bought) grantGoldMallPurchase(goods, itemNum);
             if (!watch) return;
             showWaiting(false);
-            if (!reply.parsed) return tellFailure();
-            if (!bought) return;
+            if (!bought) return tellFailure(reply);
             StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
             refreshGoldMallList(goldMallType, true);
             GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));
