@@ -65,11 +65,12 @@ public:
 
 private:
     /// What a reward reply holds: the ledger under `ledgerKey`, and the activity's list under `listKey` when there is
-    /// one.
+    /// one; and the task that it bought, if any, which the service then counts as done.
     struct Claim {
         int actID;
         const char* ledgerKey;
         const char* listKey;
+        int boughtTask = 0;
     };
 
     std::function<void()> failureHook() const;
@@ -78,6 +79,8 @@ private:
     bool onRewardReply(Json::Value& reply, const Lifetime::Watch& alive, const Claim& claim,
                        const std::function<void(Json::Value&)>& onClaimed);
     void patchActivity(int actID, const char* listKey, const Json::Value& list, const char* kind, Json::Value& kept);
+    /// Shows the task of that activity as claimed in a kept list of activities.
+    static void markClaimed(int actID, int taskID, Json::Value& activities);
 
     int32_t serverTimeOffset_ = 0;
     Lifetime lifetime;

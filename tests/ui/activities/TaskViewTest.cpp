@@ -2,9 +2,12 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
@@ -14,7 +17,9 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/Roads.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "ui/activities/tasks/ActivityTaskViewImpl.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/ShoppingMall.h"
@@ -84,8 +89,8 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     EXPECT_EQ(view.selectedTab, 1);
 
     const int herbs = history->getgoodnum(kHealingHerb);
-    play("tap n17/n10\nwait-for text \"Reward claimed! Task points +20\"");
-    EXPECT_EQ(text(view, "n11"), "20");
+    // The claim's yes is told at once; the score total comes with the list read after it.
+    play("tap n17/n10\nwait-for text \"Reward claimed! Task points +20\"\nwait-for node n11 text 20");
     EXPECT_EQ(view.requestBusy, 0);
     EXPECT_EQ(history->getgoodnum(kHealingHerb), herbs + 5);
     // The first tier is reached now, and claimed by its own button, once the toast of the task has gone.
@@ -207,6 +212,139 @@ TEST_F(TaskView, AType10TasksGoToOpensTheMallViewOnlyUnderTheOlderMenu) {
         play(c.oldUi ? "tap btn_close\nwait-for not view_shop" : "key back\nwait 30");
     }
 }
+
+/// A claim or a purchase that the service grants, then a request after it that meets another answer than the
+/// service's: the list read again, or the progress that goes up before the claim's asker hears of it.
+struct GrantedRoad {
+    const char* name;
+    const char* reach;  ///< from the opened view to where the tap goes
+    const char* tap;
+    const char* after;  ///< the request after the grant that meets the answer
+    const char* toast;  ///< the words of the grant, and the points that follow them
+    int points;
+    int item, pieces;                     ///< the goods that the grant brings
+    const char* list;                     ///< where its button is: the tasks, or the score tiers
+    const char* task;                     ///< the task's name, or none for the first tier
+    const char* button;                   ///< the button that offered the claim or the purchase
+    const char *scoreKept, *scoreListed;  ///< the score shown after the grant, and once a list has come
+    const char* again = "";               ///< from the view opened again to the row
+};
+
+constexpr const char* kTaskList = "/getuserdaytaskactivitylist";
+constexpr const char* kProgress = "/updatetaskprogress";
+constexpr const char* kToTheCrate =
+    "wait-for n17\nwait 20\ntap text Growth\nwait-for text \"Buy the quartermaster's crate\"\ntap text Buy\n"
+    "wait-for n22\nwait 10";
+
+const GrantedRoad kGrantedRoads[] = {
+    {"TaskClaim", "wait-for n17/n10\nwait 20", "tap n17/n10", kTaskList, "领取奖励成功！获得任务奖励积分：", 20,
+     kHealingHerb, 5, "n17", "Reach a new scene of the story", "n10", "0", "20"},
+    // The first tier is reached by the task's points; its goods are also a task's, so the progress goes up first.
+    {"TierClaim",
+     "wait-for n17/n10\nwait 20\ntap n17/n10\nwait-for text \"Reward claimed! Task points +20\"\n"
+     "wait-for not text \"Reward claimed!\"",
+     "tap n15/n20", kProgress, "领取奖励成功！", 0, 21, 1, "n15", nullptr, "n20", "20", "20"},
+    {"GoldPurchase", kToTheCrate, "tap n22/n3", kTaskList, "购买成功！获得任务奖励积分：", 10, 27, 1, "n17",
+     "Buy the quartermaster's crate", "n20", "0", "10", "tap text Growth\nwait 20"},
+};
+
+using support::Answer;
+/// The answers after a grant that are no yes of the service's.
+constexpr Answer kNoYes[] = {Answer::None,    Answer::TimeOut,   Answer::ErrorPage,          Answer::Portal,
+                             Answer::Refusal, Answer::OtherJson, Answer::RefusalWithoutWords};
+
+struct GrantedCase {
+    GrantedRoad road;
+    Answer answer;
+};
+
+void PrintTo(const GrantedCase& c, std::ostream* os) {
+    *os << c.road.name << " met by " << support::nameOf(c.answer);
+}
+
+class GrantedWhateverFollows : public TaskView, public testing::WithParamInterface<GrantedCase> {
+protected:
+    /// The road's button, in its row: the task's of that name, or the first tier's.
+    static ui::Object* buttonOf(ActivityTaskViewImpl& view, const GrantedRoad& road) {
+        auto* list = ui::require<ui::List>(view.component(), road.list);
+        for (int i = 0; i < list->getNumItems(); ++i) {
+            ui::Object* row = list->getItem(i);
+            if (!road.task || ui::require<ui::Object>(row, "n1")->getText() == road.task)
+                return ui::require<ui::Object>(row, road.button);
+        }
+        return nullptr;
+    }
+};
+
+// The yes of a claim or a purchase is the service's word that the task or the tier is had: the player hears of it
+// and of what met the request after it, the goods come once, and the row offers it no more, whatever that request
+// met; the score shown stays as it was until a list comes. Once the service answers, the next opening shows what it
+// holds.
+TEST_P(GrantedWhateverFollows, TheRowShowsTheGrantAndTheNextOpeningTheServicesRecords) {
+    const GrantedRoad& road = GetParam().road;
+    const Answer answer = GetParam().answer;
+    // A scene reached once the activity is in the task file makes the first task claimable.
+    ActivityTaskData tasks;
+    bool listed = false;
+    tasks.getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
+    for (int tick = 0; tick < kPatience && !listed; ++tick) step();
+    ASSERT_TRUE(listed);
+    support::reachANewScene();
+    play("wait 10");
+
+    ActivityTaskViewImpl* view = &open();
+    play(road.reach);
+    const int held = history->getgoodnum(road.item);
+    ASSERT_TRUE(buttonOf(*view, road) && buttonOf(*view, road)->isVisible()) << "offered before the tap";
+    support::answerWith(service(), road.after, answer);
+    std::vector<std::string> told;
+    {
+        const support::Told heard(support::Told::Looking::EveryTick);
+        play(std::string(road.tap) + "\nwait 240");
+        told = heard.words();
+    }
+    ASSERT_FALSE(service().received(road.after).empty()) << "the request after the grant, sent";
+
+    const std::string granted = LL(road.toast) + (road.points ? std::to_string(road.points) : "");
+    EXPECT_EQ(std::ranges::count(told, granted), 1) << "the grant, told once";
+    const std::vector<std::string> network = support::networkWords();
+    const auto ofTheNetwork = [&network](const std::string& words) { return std::ranges::count(network, words) > 0; };
+    if (support::refusedByTheService(answer)) {
+        const std::string refused = support::refusalWordsOf(answer).value_or(LL("qingqiushibai"));
+        EXPECT_GE(std::ranges::count(told, refused), 1) << "the service's words: " << refused;
+        EXPECT_EQ(std::ranges::count_if(told, ofTheNetwork), 0) << "the network's words for the service's refusal";
+    } else {
+        EXPECT_GE(std::ranges::count_if(told, ofTheNetwork), 1) << "the network's words";
+    }
+    EXPECT_EQ(history->getgoodnum(road.item), held + road.pieces) << "the goods of the grant";
+    ASSERT_NE(buttonOf(*view, road), nullptr);
+    EXPECT_FALSE(buttonOf(*view, road)->isVisible()) << "the grant, offered again";
+    EXPECT_EQ(text(*view, "n11"), road.scoreKept);
+    EXPECT_EQ(view->requestBusy, 0) << "the rows take taps again";
+
+    support::answerNormally(service(), road.after);
+    view->close();
+    play("wait 10");
+    view = &open();
+    play(std::string("wait-for ") + road.list + "\nwait 30");
+    play(road.again);
+    ASSERT_NE(buttonOf(*view, road), nullptr);
+    EXPECT_FALSE(buttonOf(*view, road)->isVisible()) << "offered again by the service's list";
+    EXPECT_EQ(text(*view, "n11"), road.scoreListed);
+    EXPECT_EQ(history->getgoodnum(road.item), held + road.pieces) << "the goods, once";
+}
+
+std::vector<GrantedCase> grantedCases() {
+    std::vector<GrantedCase> cases;
+    for (const GrantedRoad& road : kGrantedRoads)
+        for (const Answer answer : kNoYes) cases.push_back({road, answer});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GrantedWhateverFollows, testing::ValuesIn(grantedCases()),
+                         [](const testing::TestParamInfo<GrantedCase>& info) {
+                             return std::string(info.param.road.name) + "_" + support::nameOf(info.param.answer);
+                         });
 
 TEST(TaskDays, DaysTurnAtMidnightInChinaAndClaimedTasksComeLast) {
     EXPECT_EQ(ActivityTaskViewImpl::calcNowDay(0, 57'599), 1);

@@ -520,9 +520,7 @@ void ActivityTaskViewImpl::bindTaskButtons(ui::Object* row, const Json::Value& t
         requestBusy = 1;
         taskData.getTaskRewardFromServer(actID, taskID, lifetime.guard([this, score](Json::Value& scores) {
             refreshRewardListByList(scores);
-            taskData.getActivityDataFromServer(kAllActivities, lifetime.guard([this, score](Json::Value& message) {
-                claimed("领取奖励成功！获得任务奖励积分：", message, score);
-            }));
+            claimed("领取奖励成功！获得任务奖励积分：", score);
         }));
     });
     bindRow(child(row, "n20"), [this, type, taskID, score, task] {
@@ -539,20 +537,30 @@ void ActivityTaskViewImpl::bindTaskButtons(ui::Object* row, const Json::Value& t
 
 void ActivityTaskViewImpl::showActivity(const Json::Value& activity) {
     setText("n11", std::to_string(js::getInt(activity, "userScore")));
-    userTaskList = js::member(activity, "userTaskList");
+    showTasks(js::member(activity, "userTaskList"));
+    qvData->updateTaskDataToServer();
+}
+
+void ActivityTaskViewImpl::showTasks(const Json::Value& tasks) {
+    userTaskList = tasks;
     updateTaskListByList(classifyListByDayAndTab(userTaskList, selectedDay, selectedTab));
     checkRedPoint();
     updateActListByList(activityList);
     updateDayListByList(dayList, userTaskList);
     updateTabListByList(tipList);
-    qvData->updateTaskDataToServer();
 }
 
-void ActivityTaskViewImpl::claimed(const std::string& toast, const Json::Value& message, int score) {
+void ActivityTaskViewImpl::claimed(const std::string& toast, int score) {
+    // The yes is the service's word that the task is had: the player hears it, and its row shows it from the task
+    // lists that the yes left, whatever the list read after it meets. The yes carries no score total, so the one
+    // shown stands until a list comes.
     GlobalPrompt::showGlobalPrompt(LL(toast) + std::to_string(score));
-    const Json::Value activity = activityOf(listOfKind(message), actID);
-    showActivity(activity);
-    requestBusy = 0;
+    const Json::Value& kept = taskListKind == kNewcomers ? taskData.newuserList : taskData.actList;
+    showTasks(js::member(activityOf(kept, actID), "userTaskList"));
+    taskData.getActivityDataFromServer(kAllActivities, lifetime.guard([this](Json::Value& message) {
+        showActivity(activityOf(listOfKind(message), actID));
+        requestBusy = 0;
+    }));
 }
 
 void ActivityTaskViewImpl::updateInfoPanel(const std::string& text) {
@@ -581,11 +589,8 @@ void ActivityTaskViewImpl::checkDialoge(int activity, int taskID, int score) {
         requestBusy = 1;
         taskData.yuanbaoBuyToServer(activity, taskID, lifetime.guard([this, activity, score](Json::Value& scores) {
             refreshRewardListByList(scores);
-            taskData.getActivityDataFromServer(kAllActivities,
-                                               lifetime.guard([this, activity, score](Json::Value& message) {
-                                                   actID = activity;
-                                                   claimed("购买成功！获得任务奖励积分：", message, score);
-                                               }));
+            actID = activity;
+            claimed("购买成功！获得任务奖励积分：", score);
         }));
         hide();
     });

@@ -68,10 +68,13 @@ private:
     /// Which one of the state images and buttons shows.
     void showTaskState(ui::Object* row, const Json::Value& task);
     void bindTaskButtons(ui::Object* row, const Json::Value& task);
-    void claimed(const std::string& toast, const Json::Value& message, int score);
+    /// A claim or a purchase that the service granted: told, shown, and the list read again for the score.
+    void claimed(const std::string& toast, int score);
     /// The activity's score and tasks again, after a claim or a purchase, with the lists that depend on them; then
     /// the progress goes up to the service.
     void showActivity(const Json::Value& activity);
+    /// The tasks, and the red points, days and tabs that depend on them.
+    void showTasks(const Json::Value& tasks);
     void leave();
     void giveUp();
 

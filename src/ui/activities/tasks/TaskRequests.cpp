@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kEndOfRewards = -1;  ///< A goods id that ends a reward list.
+constexpr int kTaskClaimed = 2;    ///< The "userStatus" of a task whose reward has been had.
 
 using Callback = std::function<void(Json::Value&)>;
 
@@ -138,11 +139,11 @@ void ActivityTaskData::getTaskRewardFromServer(int actID, int taskID,
 void ActivityTaskData::yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought) {
     post("/completedaytaskgoldgift", {{"actID", actID}, {"taskID", taskID}},
          fmt::format("&actID={}&taskID={}", actID, taskID), Telling::Everything, nullptr, failureHook(),
-         [alive = lifetime.watch(), this, actID, onBought](Json::Value& reply) {
+         [alive = lifetime.watch(), this, actID, taskID, onBought](Json::Value& reply) {
              if (alive) taskRewardGranted = false;
              // The service took the gold; the bars show what it holds now.
              history->getGoldNum();
-             return onRewardReply(reply, alive, {actID, "saveinfo", nullptr}, onBought);
+             return onRewardReply(reply, alive, {actID, "saveinfo", nullptr, taskID}, onBought);
          });
 }
 
@@ -209,14 +210,35 @@ bool ActivityTaskData::onRewardReply(Json::Value& reply, const Lifetime::Watch& 
         patchActivity(claim.actID, claim.listKey, js::member(message, claim.listKey), "actList", actList);
         patchActivity(claim.actID, claim.listKey, js::member(message, claim.listKey), "newuserList", newuserList);
     }
+    // The service counts a task bought as done; its reply names no list, so the kept ones learn it here.
+    if (claim.boughtTask != 0) {
+        markClaimed(claim.actID, claim.boughtTask, actList);
+        markClaimed(claim.actID, claim.boughtTask, newuserList);
+        for (const char* kind : {"actList", "newuserList"})
+            if (activityMessage.isObject() && activityMessage.isMember(kind))
+                markClaimed(claim.actID, claim.boughtTask, activityMessage[kind]);
+    }
     if (!taskRewardGranted) {
         Json::Value scores = js::member(message, "userScoreList");
         if (onClaimed) onClaimed(scores);
         return true;
     }
     qvData->checkVariable();
-    qvData->updateTaskDataToServer(reply, forwardUserScoreList(onClaimed));
+    // The progress goes up first, so that a list read after the claim counts it; the claim stands whatever the upload
+    // hears, of which the player has been told, and its asker learns of it once the upload has been answered.
+    qvData->updateTaskDataToServerThen(
+        [reply = Json::Value(reply), forward = forwardUserScoreList(onClaimed)]() mutable { forward(reply); });
     return true;
+}
+
+void ActivityTaskData::markClaimed(int actID, int taskID, Json::Value& activities) {
+    if (!activities.isArray()) return;
+    for (Json::Value& activity : activities) {
+        if (js::getInt(activity, "dayTaskActivityID") != actID || !js::member(activity, "userTaskList").isArray())
+            continue;
+        for (Json::Value& task : activity["userTaskList"])
+            if (task.isObject() && js::getInt(task, "dayTaskID") == taskID) task["userStatus"] = kTaskClaimed;
+    }
 }
 
 void ActivityTaskData::patchActivity(int actID, const char* listKey, const Json::Value& list, const char* kind,
