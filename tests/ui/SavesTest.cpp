@@ -1140,6 +1140,55 @@ TEST_F(Saves, EveryAnswerButAGrantOpensTheSlotsOfThisDevice) {
     }
 }
 
+// The cloud's permission, which the start and each login ask for of their own accord with no screen waiting, tells an
+// exchange that failed once, however often it is asked meanwhile: that there is no network connection where nothing
+// answered, and a proxy's error page in the network's words; an answer that came as a success, a portal's page, JSON of
+// another shape or the service's refusal, gives no permission and is not told. The records' read tells every answer
+// that is not the service's: no answer in the cloud's word, any page or other JSON in the network's.
+TEST_F(Saves, TheCloudsOwnReadsTellOnlyWhatTrulyFailedAndOnce) {
+    using support::Answer;
+    StoreManager* store = StoreManager::getInstance();
+    const std::string noNetwork = LL("meiyouwangluo");
+    // Two keys read "Network error. Please try again.", which is one word told.
+    const std::vector<std::string> keys = support::networkWords();
+    const std::set<std::string> network(keys.begin(), keys.end());
+    for (const Answer answer : support::kEveryAnswer) {
+        SCOPED_TRACE(support::nameOf(answer));
+        const bool unanswered = answer == Answer::None || answer == Answer::TimeOut || answer == Answer::Lost;
+        const auto heard = [&](const support::Told& told) {
+            long others = 0;
+            for (const std::string& words : network) others += words == noNetwork ? 0 : told.count(words);
+            return std::pair{told.count(noNetwork), others};
+        };
+        // What an earlier read told has gone by.
+        play("wait 180");
+        {
+            support::Told told(support::Told::Looking::EveryTick);
+            support::answerWith(service(), "/cloudsave/getpermission", answer);
+            for (int asked = 0; asked < 2; ++asked) {
+                store->getPermission([](bool) {});
+                play("wait 150");
+            }
+            const std::pair<long, long> expected{unanswered ? 1 : 0, answer == Answer::ErrorPage ? 1 : 0};
+            EXPECT_EQ(heard(told), expected)
+                << "the permission's: no network, the network's words: " << ::testing::PrintToString(told.words());
+            support::answerNormally(service(), "/cloudsave/getpermission");
+            store->getPermission([](bool) {});
+            play("wait 180");
+        }
+        support::Told told(support::Told::Looking::EveryTick);
+        support::answerWith(service(), "/cloudsave/getCloud", answer);
+        store->downloadStoreListFormServer({});
+        play("wait 150");
+        // The service's refusal of the records is its screen's to tell, and a late answer is its answer.
+        const bool services = answer == Answer::Refusal || answer == Answer::Late;
+        const std::pair<long, long> expected{unanswered ? 1 : 0, unanswered || services ? 0 : 1};
+        EXPECT_EQ(heard(told), expected) << "the records': no network, the network's words: "
+                                         << ::testing::PrintToString(told.words());
+        support::answerNormally(service(), "/cloudsave/getCloud");
+    }
+}
+
 // Settings that were lost or damaged keep no answer of the service: the saves of the newer kind on the device then
 // stand for it, so that a game started without a network still finds them.
 TEST_F(Saves, DamagedSettingsStillFindTheSavesOnTheDevice) {

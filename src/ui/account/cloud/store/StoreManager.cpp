@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 
 #include <sstream>
+#include <utility>
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
@@ -38,10 +39,24 @@ constexpr int64_t kMillisPerSecond = 1000;
 constexpr int kLastCopiedSlot = SaveSlot::Auto - 1;
 constexpr const char* kWaitingSlots = "cloud_saves_waiting";
 
-/// The permission is asked for on its own, at the start and after a login: without the service it says so in passing,
-/// and the slots open on this device's files.
-void showNoNetwork(const CloudReply&) {
-    GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
+/// Whether the player has heard that the permission, which the game asks for on its own, could not be had, since the
+/// service last answered it: the start and each login ask again, and would say it again each time.
+bool permissionFailureTold = false;
+
+/// The permission is asked for on its own, at the start and after a login, with no screen waiting on it: an exchange
+/// that failed is told in passing and once, that there is no network connection where nothing answered, else in the
+/// network's words or the service's; a page or JSON that came as a success, as the service's answer that gives no
+/// permission, is not. The slots open on this device's files.
+void tellPermissionNotHad(const CloudReply& reply) {
+    if (reply.transferred || std::exchange(permissionFailureTold, true)) return;
+    reply.sayNotHad();
+}
+
+/// The records, read without a screen's own word for their failure: no answer says that there is no network
+/// connection, and any other answer that is not the service's, a page, JSON of another shape or an empty success, is
+/// told in the network's words.
+void tellRecordsNotHad(const CloudReply& reply) {
+    reply.sayNotHad();
 }
 
 bool isCopied(int slot) {
@@ -113,13 +128,14 @@ StoreManager* StoreManager::getInstance() {
 void StoreManager::getPermission(std::function<void(bool)> done) {
     askPermission(
         [this, done = std::move(done)](const CloudReply& reply) {
+            permissionFailureTold = false;
             // The copies saved while the service was gone go as soon as it answers, whichever menu asked: the newer
             // menus open no list of cloud copies that would send them. The list of slots sends its own once it has
             // read the cloud's records, so that a later save of another device keeps its place.
             if (reply.accepted()) sendWaiting();
             if (done && reply.accepted()) done(true);
         },
-        showNoNetwork, false);
+        tellPermissionNotHad, false);
 }
 
 void StoreManager::askPermission(std::function<void(const CloudReply&)> answered,
@@ -309,7 +325,7 @@ void StoreManager::downloadStoreListFormServer(std::function<void(const Json::Va
         [done = std::move(done)](const Json::Value& reply) {
             if (done) done(reply);
         },
-        showNoNetwork);
+        tellRecordsNotHad);
 }
 
 void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
@@ -318,7 +334,9 @@ void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
     CloudForm(Endpoint::CloudSaveGetCloud, "getCloud", Token::Behind)
         .send([this, answered = std::move(answered), unreachable = std::move(unreachable),
                refused = std::move(refused)](const CloudReply& reply) {
-            if (!reachedService(reply)) return unreachable(reply);
+            // JSON of another shape that came as a success is no refusal of the service's, whatever the peer.
+            if (!reachedService(reply) || (!reply.accepted() && !reply.refusedByTheService()))
+                return unreachable(reply);
             if (!reply.accepted()) {
                 if (refused) refused(reply);
                 return;
