@@ -277,7 +277,6 @@ constexpr const char* kLogin =
 constexpr const char* kPurchase =
     "a step of a purchase, whose goods the ledger counts and which EveryScreen holds to the service's ledger";
 constexpr const char* kCloud = "the cloud's saves and replays, whose refusals the cloud's own tests tell";
-constexpr const char* kFightStart = "the start or the reset of a fight, whose refusal the fight's own tests tell";
 constexpr const char* kHiddenBuy =
     "the older world boss's buy of a try, whose button its screen hides as it is built and never shows again";
 constexpr const char* kShowcase = "a change of the profile's showcase, which no screen of everyScreen opens";
@@ -327,7 +326,6 @@ const Walked kPlayersRequests{
         {"/downloadsavefile/", kCloud},
         {"/uploadreplay", kCloud},
         {"/uploadsavefile", kCloud},
-        {"/userstartgkinfo", kFightStart},
         {"/worldboss/buyNum", kHiddenBuy},
         {"/avatar/changeAvatar", kShowcase},
         {"/board/changeBoard", kShowcase},

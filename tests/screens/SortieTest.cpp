@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/Localization.h"
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
@@ -127,30 +128,81 @@ TEST_F(Sortie, WithTheServiceDownItClosesAndOpensAgain) {
     EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
 }
 
-// With no connection at all the battle is fought offline, whether the service was gone when the sortie opened or went
-// between its opening and the march; a service that answers, if only with an error, still stops it (above).
-TEST_F(Sortie, WithoutAConnectionItMarchesOffline) {
+// With no connection at all the battle does not begin, whether the service was gone when the sortie opened or went
+// between its opening and the march: the player reads that the network erred, the failed read closes the sortie, and
+// a start not registered leaves it open. Once the service answers, the start is registered and the party marches.
+TEST_F(Sortie, WithoutAConnectionItDoesNotMarch) {
     const std::string address = service().address();
     const int port = std::stoi(address.substr(address.rfind(':') + 1));
     const auto registrations = [&] { return service().received("/userstartgkinfo").size(); };
+    const std::string networkError = LL("wangluocuowuqingchongshi");
 
     service().stop();
     openCountedStage();
-    play(
-        "wait-for text fought offline\n expect not Button_Rewardtime\n tap Button_chuzhan\n"
-        "wait-for not Button_chuzhan");
-    EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
-    EXPECT_TRUE(history->reward_name.empty());
+    play("wait-for text \"" + networkError + "\"\n tap Button_chuzhan\n tap Button_qd\n wait-for not Button_chuzhan");
+    EXPECT_TRUE(party().empty()) << "a battle begun without the read";
 
     ASSERT_TRUE(service().start(port));
     openCountedStage();
     play("wait 10\n expect Button_Rewardtime");
     service().stop();
-    play("tap Button_chuzhan\n wait-for not Button_chuzhan\n expect text fought offline");
-    EXPECT_EQ(registrations(), 0u);
-    EXPECT_TRUE(history->reward_name.empty()) << "the sign of the reading is no start's";
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        play("tap Button_chuzhan\n wait 60\n expect Button_chuzhan");
+        const std::vector<std::string> network = support::networkWords();
+        ASSERT_EQ(told.words().size(), 1u);
+        EXPECT_THAT(network, testing::Contains(told.words().front()));
+    }
+    EXPECT_TRUE(party().empty()) << "a battle begun without its start";
+
     ASSERT_TRUE(service().start(port));
+    play("tap Button_chuzhan\n wait-for not Button_chuzhan");
+    EXPECT_EQ(registrations(), 1u);
+    EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
+    EXPECT_FALSE(history->reward_name.empty()) << "the start's sign";
 }
+
+// The read of a counted stage met by an answer that is not the service's word on its starts: before anything can
+// march, the player reads why, in the service's words where it refused in words, "The request failed." where it
+// refused without, and the network's for anything else. Confirmed, the sortie closes as by its close button, with no
+// battle begun and the tower floor's given up; once the service answers, it opens with its rewards and marches.
+class SortieReadNotHad : public Sortie, public testing::WithParamInterface<support::Answer> {};
+
+TEST_P(SortieReadNotHad, TellsWhyAndMarchesOnceTheServiceAnswers) {
+    const support::Answer answer = GetParam();
+    support::answerWith(service(), "/getuserstartgkinfo", answer);
+    history->battle_mode = BattleKind::Tower;
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        openCountedStage();
+        play("wait 30\n tap Button_chuzhan\n wait 30");
+        const std::string expected = support::refusedByTheService(answer)
+                                         ? support::refusalWordsOf(answer).value_or(LL("qingqiushibai"))
+                                         : LL("wangluocuowuqingchongshi");
+        EXPECT_THAT(told.words(), ElementsAre(expected));
+    }
+    play("tap Button_qd\n wait-for not Button_chuzhan");
+    EXPECT_TRUE(service().received("/userstartgkinfo").empty()) << "a start without the read";
+    EXPECT_TRUE(party().empty()) << "a battle begun without the read";
+    EXPECT_EQ(history->battle_mode, BattleKind::Ordinary) << "the tower floor's battle, left pending";
+
+    support::answerNormally(service(), "/getuserstartgkinfo");
+    openCountedStage();
+    play("wait 10\n expect Button_Rewardtime\n tap Button_chuzhan\n wait-for not Button_chuzhan");
+    EXPECT_EQ(service().received("/userstartgkinfo").size(), 1u);
+    EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
+}
+
+std::vector<support::Answer> readsNotHad() {
+    std::vector<support::Answer> answers;
+    for (const support::Answer answer : support::kEveryAnswer)
+        if (answer != support::Answer::Late) answers.push_back(answer);
+    answers.insert(answers.end(), std::begin(support::kOtherRefusals), std::end(support::kOtherRefusals));
+    return answers;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, SortieReadNotHad, testing::ValuesIn(readsNotHad()),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 // A scene that names no seats, as a hub whose menu offers the sortie with no battle to follow, lets nobody march: the
 // start would register a stage with the service and lead nowhere. Both screens keep their start button off.
@@ -281,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(, SortieSeats,
                                          std::tuple("oldest", 1024, 768), std::tuple("oldest", 1350, 600)));
 
 // The day's first start of a counted stage, which the service granted, while what reached the game was not its word on
-// it: the sortie's next tap sends the same try, and the battle begins with the start counted once and no gold taken.
+// it, or nothing: its answer lost, or come after the game gave up on it. The battle does not begin on that tap; the
+// sortie's next sends the same try, and the battle begins with the start counted once and no gold taken.
 class SortieStartAgain : public Sortie, public testing::WithParamInterface<support::Answer> {};
 
 TEST_P(SortieStartAgain, IsCountedOnce) {
@@ -291,6 +344,7 @@ TEST_P(SortieStartAgain, IsCountedOnce) {
     play("tap Button_chuzhan\n wait 60");
     support::answerNormally(service(), "/userstartgkinfo");
     ASSERT_EQ(service().received("/userstartgkinfo").size(), 1u);
+    EXPECT_TRUE(party().empty()) << "a battle begun on a start whose grant was not heard";
     play("if \"Button_qd\" tap Button_qd\n wait 10");
     if (!DispatchScreenImpl_yv::current()) openCountedStage();
     play("wait 30\n tap Button_chuzhan\n wait-for not Button_chuzhan");
@@ -306,6 +360,8 @@ TEST_P(SortieStartAgain, IsCountedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoWord, SortieStartAgain, testing::ValuesIn(support::kNoWordAfterActing),
+                         [](const auto& info) { return support::nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(NoAnswer, SortieStartAgain, testing::Values(support::Answer::Lost, support::Answer::Overdue),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 }  // namespace

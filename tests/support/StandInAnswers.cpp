@@ -14,8 +14,10 @@
 #include "platform/engine/text/Label.h"
 #include "platform/ui/Ui.h"
 #include "service/Service.h"
+#include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/common/ScreenTools.h"
 
 namespace support {
 
@@ -27,6 +29,13 @@ service::Reply page(int status, const char* text) {
     reply.status = status;
     reply.type = "text/html";
     return reply;
+}
+
+/// The words of the yes-or-no dialog while it stands on the running scene, or none.
+std::optional<std::string> questionWords() {
+    const ComformScreenController* dialog = singleNodeSlot<ComformScreenController>();
+    if (!dialog || !dialog->isOnScreen()) return std::nullopt;
+    return dialog->getMessage();
 }
 
 const engine::Label* firstLabel(const engine::Node& node) {
@@ -201,6 +210,9 @@ void Told::look() {
     const std::optional<std::string> notice = noticeWords();
     if (notice && notice != notice_) words_.push_back(*notice);
     notice_ = notice;
+    const std::optional<std::string> question = questionWords();
+    if (question && question != question_) words_.push_back(*question);
+    question_ = question;
 }
 
 long Told::count(const std::string& words) const {

@@ -92,8 +92,8 @@ std::optional<std::string> noticeWords();
 std::vector<std::string> networkWords();
 
 /// What the game tells the player while this stands: the words of each toast once however long it stands, and of the
-/// notice once for each time that it opens, in the order told. It looks at every tick of the game, or only when it is
-/// told to `look`.
+/// notice and of the yes-or-no dialog once for each time that it opens, in the order told. It looks at every tick of
+/// the game, or only when it is told to `look`.
 class Told {
 public:
     enum class Looking { WhenTold, EveryTick };
@@ -112,7 +112,7 @@ private:
     Looking looking_;
     /// Held, so that a new toast never takes the place of one seen.
     std::vector<engine::Ref<GlobalPrompt>> seen_;
-    std::optional<std::string> notice_;
+    std::optional<std::string> notice_, question_;
     std::vector<std::string> words_;
 };
 

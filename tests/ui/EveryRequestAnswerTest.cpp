@@ -124,9 +124,7 @@ const std::set<std::string_view> kToldOtherwise = {"/cloudsave/upload"};
 /// The reads whose screens, as the check of what a screen tells first walked them, still show less or other than as
 /// the service answers without a word to the player when the read fails. Every other read of an opening, of the
 /// screens to come too, tells him; the list only shrinks.
-const std::set<std::string_view> kStillSilent = {
-    // The sortie's read.
-    "/getuserstartgkinfo"};
+const std::set<std::string_view> kStillSilent = {};
 
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
@@ -693,6 +691,9 @@ struct PlayersRequest {
     /// The key of the game's word for the service's refusal that gives no reason: the request's failure, or the
     /// screen's own word for what was not granted.
     const char* refusedWord = "qingqiushibai";
+    /// What stands while the request is not granted, such as the sortie whose party has not marched: it holds after
+    /// every answer but one that comes late, the service's own that the network lost too.
+    const char* ungranted = "";
 };
 
 /// The sample's group buy past its days of buying, in its days of rebate.
@@ -933,6 +934,18 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap text OK",
      .networkTold = false,
      .refusedWord = "save_upload_refused"},
+    // The start of a counted stage of the story, which the sortie registers with the service before its party marches:
+    // a start not granted leaves the sortie open, whose close leads back to the story's menu; the battle at Tarn Ford
+    // that an answer late but granted begins is fought out.
+    {.name = "SortieStart",
+     .screen = "ModernMarch",
+     .path = "/userstartgkinfo",
+     .reach = "wait-for Button_chuzhan\nwait 30\ntap ListView_wujiang_all text Brisa\ntap ListView_wujiang_all text "
+              "Corwen\ntap ListView_wujiang_all text Maeli",
+     .tap = "tap Button_chuzhan",
+     .close = "if \"Button_chuzhan\" tap close\nwait 30\nif \"not btn_zhuXianJuQing\" include "
+              "{steps}/tarn-ford-fought-out.play",
+     .ungranted = "Button_chuzhan"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",
@@ -1048,6 +1061,9 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
     }
     if (answer != Answer::Late && !support::actsUnheard(answer)) {
         EXPECT_EQ(support::piecesHeld(), pieces) << "nothing that the service did not grant";
+    }
+    if (answer != Answer::Late && *request.ungranted != '\0') {
+        EXPECT_TRUE(holds(request.ungranted)) << "begun without the service's grant heard";
     }
     support::answerNormally(service(), request.path);
     play(withSteps(request.close));

@@ -68,7 +68,7 @@ void BattleChallengeViewImpl::showRewardCounts(const StageStartInfo& info) {
     ui::Component* panel = deploymentPanel();
     ui::Object* countButton = panel->getChild("n6");
     ui::Object* detailButton = panel->getChild("n7");
-    if (info.isUnreachable()) {
+    if (!info.heard()) {
         ComformScreenController* dialog = ComformScreenController::getInstance();
         dialog->setDeterminMenue(
             info.err_msg, [](auto) {}, ComformScreenController::ONE_BUTTON);

@@ -221,9 +221,10 @@ INSTANTIATE_TEST_SUITE_P(EveryRefusal, RefusedPaidStart,
                                          support::Answer::RefusalWithoutWords),
                          [](const auto& info) { return support::nameOf(info.param); });
 
-// The stage's read of its rewarded starts answered by a page or no answer as the stage shows: Start does not begin an
-// unregistered battle, whose victory would pay nothing. It reads again, tells the player while that read fails too,
-// and once the read comes, the start is registered with the service and its victory pays.
+// The stage's read of its rewarded starts answered by a page, no answer or the service's refusal of the read, in words
+// or without, as the stage shows: Start does not begin an unregistered battle, whose victory would pay nothing. It
+// reads again, tells the player while that read fails too, and once the read comes, the start is registered with the
+// service and its victory pays.
 class StartAfterAFailedRead : public PaidStart, public testing::WithParamInterface<support::Answer> {};
 
 TEST_P(StartAfterAFailedRead, WaitsForTheReadAndPays) {
@@ -239,7 +240,9 @@ TEST_P(StartAfterAFailedRead, WaitsForTheReadAndPays) {
     play("expect not awaits orders");
     EXPECT_TRUE(service().received("/userStartGKInfo2024").empty()) << "no start without the read";
     EXPECT_EQ(service().received("/getUserStartGKInfo2024").size(), 2u) << "Start read again";
-    const std::string failed = support::refusalWordsOf(GetParam()).value_or(LL("wangluocuowuqingchongshi"));
+    const std::string failed = support::refusedByTheService(GetParam())
+                                   ? support::refusalWordsOf(GetParam()).value_or(LL("qingqiushibai"))
+                                   : LL("wangluocuowuqingchongshi");
     play("expect text \"" + failed + "\"");
 
     support::answerNormally(service(), "/getUserStartGKInfo2024");
@@ -261,7 +264,8 @@ TEST_P(StartAfterAFailedRead, WaitsForTheReadAndPays) {
 
 INSTANTIATE_TEST_SUITE_P(EveryAnswer, StartAfterAFailedRead,
                          testing::Values(support::Answer::ErrorPage, support::Answer::Portal, support::Answer::TimeOut,
-                                         support::Answer::Refusal),
+                                         support::Answer::Refusal, support::Answer::RefusalInMessage,
+                                         support::Answer::RefusalWithoutWords),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(EveryAnswer, PaidStartAgain,

@@ -50,10 +50,10 @@ Widget* cellOf(const char* file) {
     return widgets::require<Widget>(widgets::loadLayout(file), "Panel_1");
 }
 
-void ask(const char* key, ComformScreenController::ComformType type, std::function<void()> confirmed) {
+void ask(const std::string& question, ComformScreenController::ComformType type, std::function<void()> confirmed) {
     ComformScreenController* dialog = ComformScreenController::getInstance();
     dialog->setDeterminMenue(
-        LL(key),
+        question,
         [confirmed](ComformScreenController::EventType answer) {
             if (answer == ComformScreenController::CONFIRM) confirmed();
         },
@@ -105,10 +105,7 @@ void DispatchScreenImpl_yv::loadRewardPanels() {
 }
 
 void DispatchScreenImpl_yv::bindButtons() {
-    onClick("close", [] {
-        clearBattleState();
-        CloseScreen();
-    });
+    onClick("close", [] { leave(); });
     onClick("Button_yulan", [this] { showPreview(); });
     bindSilentClick(part("Button_chuzhan"), [this] { onStartClicked(); });
     bindSilentClick(part("btn_kmz_help"), [this] { showKmzHelp(); });
@@ -173,13 +170,17 @@ void DispatchScreenImpl_yv::CloseScreen() {
     DispatchController_yv::getInstance()->show(false);
 }
 
+void DispatchScreenImpl_yv::leave() {
+    clearBattleState();
+    CloseScreen();
+}
+
 void DispatchScreenImpl_yv::clearBattleState() {
     if (history->battle_mode != BattleKind::WorldBoss) history->battle_mode = BattleKind::Ordinary;
     history->tower_war_id = history->tower_war_heroes_id = 0;
 }
 
 void DispatchScreenImpl_yv::requestStartInfo() {
-    offline = false;
     if (!modConst->LEVEL_GIFT_SWITCH) return;
     stage_start::getUserStartGKInfo(
         bossId(), lifetime.guard([this](const StageStartInfo& info) { onUserStartGKInfoReply(info); }));
@@ -187,21 +188,16 @@ void DispatchScreenImpl_yv::requestStartInfo() {
 
 void DispatchScreenImpl_yv::onUserStartGKInfoReply(const StageStartInfo& info) {
     stage_start::keepSign(info);
-    if (info.isOffline()) return marchOffline();
-    if (info.isUnreachable()) return ask("wangluocuowuqingchongshi", ComformScreenController::ONE_BUTTON, CloseScreen);
+    // Without the service's word on the stage's starts there is nothing to march on: a battle begun so would be
+    // registered nowhere and pay nothing. The player reads why, and the sortie is left as by its close, to be opened
+    // again once the service answers.
+    if (!info.heard()) return ask(info.err_msg, ComformScreenController::ONE_BUTTON, leave);
     startInfo = info;
     const bool hasRewardTimes = info.status > 0 || info.status == StageStartInfo::kRewardsUsedUp;
     part("Button_Rewardtime")->setVisible(hasRewardTimes);
     if (!hasRewardTimes) return;
     setText("Text_RewardtimeNum", info.maxNum == -1 ? LL("wuxianzhi") : std::to_string(info.maxNum - info.sumNum));
     fillRewardDetail(part("rewardDetail"), info);
-}
-
-void DispatchScreenImpl_yv::marchOffline() {
-    startInfo = {};
-    offline = true;
-    part("Button_Rewardtime")->setVisible(false);
-    GlobalPrompt::showGlobalPrompt(LL("sortie_offline"));
 }
 
 void DispatchScreenImpl_yv::askForPaidRewards() {
@@ -228,7 +224,7 @@ void DispatchScreenImpl_yv::onStartClicked() {
 
 void DispatchScreenImpl_yv::checkRewardTimesBeforeStart() {
     playClickSound();
-    if (!modConst->LEVEL_GIFT_SWITCH || offline) return startGameExec();
+    if (!modConst->LEVEL_GIFT_SWITCH) return startGameExec();
     switch (startInfo.status) {
         case StageStartInfo::kLimited:
             if (startInfo.freeNum > 0 || startInfo.maxNum <= startInfo.sumNum) return startGame();
@@ -236,7 +232,7 @@ void DispatchScreenImpl_yv::checkRewardTimesBeforeStart() {
         case StageStartInfo::kOpen:
         case StageStartInfo::kWithoutRewards: return startGame();
         case StageStartInfo::kRewardsUsedUp:
-            return ask("yiwujianglicishu", ComformScreenController::TWO_BUTTONS,
+            return ask(LL("yiwujianglicishu"), ComformScreenController::TWO_BUTTONS,
                        lifetime.guard([this] { startGame(); }));
         case StageStartInfo::kRefused:
         case StageStartInfo::kClosed: return GlobalPrompt::showGlobalPrompt(startInfo.err_msg);
@@ -248,10 +244,6 @@ void DispatchScreenImpl_yv::startGame() {
     stage_start::getRewardInfoBeforeStart(bossId(), lifetime.guard([this](const StageStartInfo& answer) {
         stage_start::keepSign(answer);
         if (answer.status == 1) return startGameExec();
-        if (answer.isOffline()) {
-            GlobalPrompt::showGlobalPrompt(LL("sortie_offline"));
-            return startGameExec();
-        }
         stage_start::tellNotStarted(answer);
     }));
 }

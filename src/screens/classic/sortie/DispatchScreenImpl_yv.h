@@ -22,6 +22,8 @@ private:
     void refreshChoice();
     void showPreview();
     void showKmzHelp();
+    /// As the close button leaves: the battle that the sortie was opened for is given up.
+    static void leave();
     static void CloseScreen();
     static void clearBattleState();
 
@@ -37,7 +39,6 @@ private:
     // The start
     void requestStartInfo();
     void onUserStartGKInfoReply(const StageStartInfo& info);
-    void marchOffline();
     void onStartClicked();
     void checkRewardTimesBeforeStart();
     /// The question whether to pay for the rewards of a victory when no free one is left.
@@ -49,7 +50,6 @@ private:
 
     SortieRoster roster_;
     StageStartInfo startInfo;
-    bool offline = false;  ///< The service could not be reached, so the battle is fought without its start.
     engine::Ref<widgets::Widget> allCellTemplate, outCellTemplate, slotCellTemplate;
     std::map<const HistoryActor*, widgets::Widget*> offeredCells;
     bool longPressFired = false;

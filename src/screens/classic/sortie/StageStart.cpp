@@ -26,12 +26,8 @@
 
 using nlohmann::json;
 
-bool StageStartInfo::isUnreachable() const {
-    return status == HttpManager::kNoStatus || status == HttpManager::kTransportFailed;
-}
-
-bool StageStartInfo::isOffline() const {
-    return status == HttpManager::kTransportFailed && !reached;
+bool StageStartInfo::heard() const {
+    return status > 0 || isRefusal();
 }
 
 namespace stage_start {
@@ -184,7 +180,7 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         done(info);
     };
     if (!http->hasToken())
-        done({.status = HttpManager::kTransportFailed, .reached = false});
+        done({.status = HttpManager::kTransportFailed, .err_msg = LL("wangluocuowuqingchongshi"), .reached = false});
     else if (checkSceneIsWard(stage))
         http->postJsonNew(funConst->url(exchange.newer), body, onReply, checkText);
     else

@@ -18,11 +18,10 @@ struct StageStartInfo {
     };
     enum CostType { kIngots = 1, kSpecialItem = 2, kItemAndIngots = 3 };
 
-    /// No usable answer came.
-    bool isUnreachable() const;
-    /// Nothing reached the service at all: no connection, or no login to send with. A battle can then be fought
-    /// offline, since the sign only vouches for its reward report.
-    bool isOffline() const;
+    /// Whether the read brought the service's word on the stage's starts: their count, or one of its statuses from
+    /// `kLastRefusal` to `kRefused`. No answer, another peer's page, JSON of another shape and the service's refusal
+    /// of the read itself bring none, and `err_msg` says why.
+    bool heard() const;
     /// The service has turned the start down, and `err_msg` says why.
     bool isRefusal() const { return status <= kRefused && status >= kLastRefusal; }
 
