@@ -121,11 +121,6 @@ const std::set<std::string_view> kUnattended = {
 /// go waits and goes again by itself, and the load of that slot tells that the save on this device is newer.
 const std::set<std::string_view> kToldOtherwise = {"/cloudsave/upload"};
 
-/// The reads whose screens, as the check of what a screen tells first walked them, still show less or other than as
-/// the service answers without a word to the player when the read fails. Every other read of an opening, of the
-/// screens to come too, tells him; the list only shrinks.
-const std::set<std::string_view> kStillSilent = {};
-
 std::string nameOf(const WalkCase& c) {
     return std::string(screenOf(c).name) + "_" + support::nameOf(c.answer);
 }
@@ -416,7 +411,7 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
         }
         // A screen that shows less or other than it shows as the service answers, as a list that did not come, tells
         // the player why; one that shows what it kept of an earlier answer needs no word.
-        if (answer != Answer::Late && !kUnattended.contains(path) && !kStillSilent.contains(path) &&
+        if (answer != Answer::Late && !kUnattended.contains(path) &&
             (met.texts != answered.texts || (!kToldOtherwise.contains(path) && toldAnew(told.words())))) {
             const auto said = [&](const std::string& words) {
                 return answer == Answer::Refusal ? words == support::kRefusalWords
