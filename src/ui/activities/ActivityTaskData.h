@@ -29,6 +29,9 @@ public:
     /// Buys a task with gold; `onBought` gets the new "userScoreList".
     void yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought);
     void updateTaskDataToServer(const Json::Value& taskInfoList);
+    /// A payment of that goods item of the payment catalogue went through: the service counts every task bought with
+    /// it as done, and so do the kept lists from now on.
+    void paidFor(int goldId);
     /// The goods receipt of a reward: grants `record` `surplusNum` times once the service accepts.
     void checkItem(const GoldMall* record, int getNum, int surplusNum, int itemID);
     /// Calls `onClaimed` with the "userScoreList" of the reply that it is given.
@@ -79,8 +82,8 @@ private:
     bool onRewardReply(Json::Value& reply, const Lifetime::Watch& alive, const Claim& claim,
                        const std::function<void(Json::Value&)>& onClaimed);
     void patchActivity(int actID, const char* listKey, const Json::Value& list, const char* kind, Json::Value& kept);
-    /// Shows the task of that activity as claimed in a kept list of activities.
-    static void markClaimed(int actID, int taskID, Json::Value& activities);
+    /// Shows the tasks that `done` picks, given each with its activity, as claimed in every kept list.
+    void markClaimed(const std::function<bool(const Json::Value& activity, const Json::Value& task)>& done);
 
     int32_t serverTimeOffset_ = 0;
     Lifetime lifetime;

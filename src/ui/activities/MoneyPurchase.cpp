@@ -122,19 +122,19 @@ void buy(const Request& request) {
         [](const std::string& reason) { tell(reason, ComformScreenController::TWO_BUTTONS); });
 }
 
-bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason) {
+std::optional<int> complete(Buyer buyer, const ScreenResponse& result, const std::string& reason) {
     const std::vector<Kept> kept = orders();
     const int index = orderOf(kept, buyer, result.tag);
-    if (index < 0) return false;
+    if (index < 0) return std::nullopt;
     // A payment that ended unpaid is done with: its goods are not owed, and no later result is its.
     forget(kept, index);
-    if (!result.isSuccess) return false;
+    if (!result.isSuccess) return std::nullopt;
     const int goldId = kept[index].goldId;
     const std::string sold = kept[index].goods;
     if (funConst->OpenTransactionOrder && qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(result.tag);
 
     const QvGoodItem* goods = findGoods(goldId);
-    if (!goods) return true;
+    if (!goods) return goldId;
     // Goods that name no item of their own, such as a fund's, give only what the activity gives for them.
     const GoodAttr* item = qvData->dicItem.find(goods->goodIndex);
     if (item) {
@@ -157,7 +157,7 @@ bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reas
     else if (item)
         GlobalPrompt::showGlobalPrompt(
             checkedFormat(LL("recharge_bought"), HistoryGood(goods->goodIndex).GetGoodsName(goods->num)));
-    return true;
+    return goldId;
 }
 
 int waiting(Buyer buyer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "pay/QvGoodCharge.h"
@@ -27,9 +28,9 @@ struct Request {
 int priceFen(const QvGoodItem& goods);
 /// Starts the purchase. Nothing happens without the goods or the price.
 void buy(const Request& request);
-/// Completes the order that a successful result names, once: true when it was one of the buyer's. `reason` is the
-/// "change_reason" of "item_changed".
-bool complete(Buyer buyer, const ScreenResponse& result, const std::string& reason);
+/// Completes the order that a successful result names, once: the goods item that it paid for, when it was one of the
+/// buyer's. `reason` is the "change_reason" of "item_changed".
+std::optional<int> complete(Buyer buyer, const ScreenResponse& result, const std::string& reason);
 /// The orders of a buyer that wait for their result.
 int waiting(Buyer buyer);
 /// Reads the kept orders, so that the player hears of a damaged file of them as the activities open, not at his next

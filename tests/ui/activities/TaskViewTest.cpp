@@ -246,6 +246,10 @@ const GrantedRoad kGrantedRoads[] = {
      "tap n15/n20", kProgress, "领取奖励成功！", 0, 21, 1, "n15", nullptr, "n20", "20", "20"},
     {"GoldPurchase", kToTheCrate, "tap n22/n3", kTaskList, "购买成功！获得任务奖励积分：", 10, 27, 1, "n17",
      "Buy the quartermaster's crate", "n20", "0", "10", "tap text Growth\nwait 20"},
+    // The payment's yes is its result; the channel's goods are what it brings, told by their name.
+    {"MoneyPurchase", "wait-for node n17/item_task[1] text \"Buy the chest of five elixirs\"\nwait 20",
+     "tap text Buy\nwait-for text \"A test payment\"\nwait 10\ntap Button_qd", kTaskList,
+     "Bought: Elixir x5. It is in your bag.", 0, 21, 5, "n17", "Buy the chest of five elixirs", "n20", "0", "10"},
 };
 
 using support::Answer;
@@ -306,7 +310,7 @@ TEST_P(GrantedWhateverFollows, TheRowShowsTheGrantAndTheNextOpeningTheServicesRe
     ASSERT_FALSE(service().received(road.after).empty()) << "the request after the grant, sent";
 
     const std::string granted = LL(road.toast) + (road.points ? std::to_string(road.points) : "");
-    EXPECT_EQ(std::ranges::count(told, granted), 1) << "the grant, told once";
+    EXPECT_EQ(std::ranges::count(told, granted), 1) << "the grant, told once, among " << testing::PrintToString(told);
     const std::vector<std::string> network = support::networkWords();
     const auto ofTheNetwork = [&network](const std::string& words) { return std::ranges::count(network, words) > 0; };
     if (support::refusedByTheService(answer)) {

@@ -551,10 +551,14 @@ void ActivityTaskViewImpl::showTasks(const Json::Value& tasks) {
 }
 
 void ActivityTaskViewImpl::claimed(const std::string& toast, int score) {
-    // The yes is the service's word that the task is had: the player hears it, and its row shows it from the task
+    GlobalPrompt::showGlobalPrompt(LL(toast) + std::to_string(score));
+    showGranted();
+}
+
+void ActivityTaskViewImpl::showGranted() {
+    // The yes of a claim or a payment is the service's word that the task is had: its row shows it from the task
     // lists that the yes left, whatever the list read after it meets. The yes carries no score total, so the one
     // shown stands until a list comes.
-    GlobalPrompt::showGlobalPrompt(LL(toast) + std::to_string(score));
     const Json::Value& kept = taskListKind == kNewcomers ? taskData.newuserList : taskData.actList;
     showTasks(js::member(activityOf(kept, actID), "userTaskList"));
     taskData.getActivityDataFromServer(kAllActivities, lifetime.guard([this](Json::Value& message) {

@@ -70,6 +70,8 @@ private:
     void bindTaskButtons(ui::Object* row, const Json::Value& task);
     /// A claim or a purchase that the service granted: told, shown, and the list read again for the score.
     void claimed(const std::string& toast, int score);
+    /// A grant, claim or payment, shown in the rows from the kept lists; then the list is read again for the score.
+    void showGranted();
     /// The activity's score and tasks again, after a claim or a purchase, with the lists that depend on them; then
     /// the progress goes up to the service.
     void showActivity(const Json::Value& activity);

@@ -1,5 +1,7 @@
 // ActivityTaskViewImpl: a task bought with real money, from its button to the goods and the panel drawn again.
 
+#include <optional>
+
 #include "app/ScreenResponse.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -8,12 +10,9 @@
 #include "ui/activities/MoneyPurchase.h"
 #include "ui/activities/tasks/ActivityTaskViewImpl.h"
 
-extern int actID;
-
 namespace {
 
 constexpr const char* kBoughtReason = "商城购买成功";
-constexpr int kOrdinary = 1;
 
 /// The result of a task's payment reaches the view that shows, or else only grants.
 void listenForPayResults() {
@@ -36,13 +35,10 @@ void ActivityTaskViewImpl::buyWithMoney(const Json::Value& task) {
 void ActivityTaskViewImpl::onPayResult(void* result) {
     if (!result) return;
     const auto& response = *static_cast<const ScreenResponse*>(result);
-    if (!money_purchase::complete(money_purchase::Buyer::DailyTask, response, kBoughtReason)) return;
+    const std::optional<int> paid = money_purchase::complete(money_purchase::Buyer::DailyTask, response, kBoughtReason);
+    if (!paid) return;
+    // The tasks of what was paid are done at the service; they are offered no more, whatever the list read after.
+    taskData.paidFor(*paid);
     if (!mainComponent || !mainComponent->isVisible()) return;
-    taskData.getActivityDataFromServer(-1, lifetime.guard([this](Json::Value& message) {
-        const Json::Value& activities = js::member(message, listKind() == kOrdinary ? "actList" : "newuserList");
-        Json::Value activity = js::at(activities, 0);
-        for (const Json::Value& each : activities)
-            if (js::getInt(each, "dayTaskActivityID") == actID) activity = each;
-        showActivity(activity);
-    }));
+    showGranted();
 }

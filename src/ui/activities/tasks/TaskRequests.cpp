@@ -13,6 +13,7 @@
 #include "net/GoodsReceipt.h"
 #include "net/HttpManager.h"
 #include "net/PaymentReports.h"
+#include "net/data/TaskFile.h"
 #include "pay/QvAccountBuy.h"
 #include "state/History.h"
 #include "ui/activities/ActivityTaskData.h"
@@ -211,13 +212,11 @@ bool ActivityTaskData::onRewardReply(Json::Value& reply, const Lifetime::Watch& 
         patchActivity(claim.actID, claim.listKey, js::member(message, claim.listKey), "newuserList", newuserList);
     }
     // The service counts a task bought as done; its reply names no list, so the kept ones learn it here.
-    if (claim.boughtTask != 0) {
-        markClaimed(claim.actID, claim.boughtTask, actList);
-        markClaimed(claim.actID, claim.boughtTask, newuserList);
-        for (const char* kind : {"actList", "newuserList"})
-            if (activityMessage.isObject() && activityMessage.isMember(kind))
-                markClaimed(claim.actID, claim.boughtTask, activityMessage[kind]);
-    }
+    if (claim.boughtTask != 0)
+        markClaimed([&claim](const Json::Value& activity, const Json::Value& task) {
+            return js::getInt(activity, "dayTaskActivityID") == claim.actID &&
+                   js::getInt(task, "dayTaskID") == claim.boughtTask;
+        });
     if (!taskRewardGranted) {
         Json::Value scores = js::member(message, "userScoreList");
         if (onClaimed) onClaimed(scores);
@@ -231,14 +230,28 @@ bool ActivityTaskData::onRewardReply(Json::Value& reply, const Lifetime::Watch& 
     return true;
 }
 
-void ActivityTaskData::markClaimed(int actID, int taskID, Json::Value& activities) {
-    if (!activities.isArray()) return;
-    for (Json::Value& activity : activities) {
-        if (js::getInt(activity, "dayTaskActivityID") != actID || !js::member(activity, "userTaskList").isArray())
-            continue;
-        for (Json::Value& task : activity["userTaskList"])
-            if (task.isObject() && js::getInt(task, "dayTaskID") == taskID) task["userStatus"] = kTaskClaimed;
-    }
+void ActivityTaskData::paidFor(int goldId) {
+    // As the service does: every task of the goods item, in every activity, is done by the one payment.
+    markClaimed([goldId](const Json::Value&, const Json::Value& task) {
+        return js::getInt(task, "dayTaskType") == taskfile::kBoughtWithMoney &&
+               js::getInt(js::at(js::getArray(task, "condition"), 0), "cid") == goldId;
+    });
+}
+
+void ActivityTaskData::markClaimed(
+    const std::function<bool(const Json::Value& activity, const Json::Value& task)>& done) {
+    const auto mark = [&done](Json::Value& activities) {
+        if (!activities.isArray()) return;
+        for (Json::Value& activity : activities) {
+            if (!js::member(activity, "userTaskList").isArray()) continue;
+            for (Json::Value& task : activity["userTaskList"])
+                if (task.isObject() && done(activity, task)) task["userStatus"] = kTaskClaimed;
+        }
+    };
+    mark(actList);
+    mark(newuserList);
+    for (const char* kind : {"actList", "newuserList"})
+        if (activityMessage.isObject() && activityMessage.isMember(kind)) mark(activityMessage[kind]);
 }
 
 void ActivityTaskData::patchActivity(int actID, const char* listKey, const Json::Value& list, const char* kind,
