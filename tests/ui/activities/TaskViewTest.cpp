@@ -338,6 +338,32 @@ TEST_P(GrantedWhateverFollows, TheRowShowsTheGrantAndTheNextOpeningTheServicesRe
     EXPECT_EQ(history->getgoodnum(road.item), held + road.pieces) << "the goods, once";
 }
 
+// A claim whose reply the service asks to drop tells nothing and grants nothing, and the rows take taps again; the
+// next tap claims.
+TEST_F(TaskView, AClaimWhoseReplyTheServiceDropsLetsTheRowsTakeTapsAgain) {
+    ActivityTaskData tasks;
+    bool listed = false;
+    tasks.getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
+    for (int tick = 0; tick < kPatience && !listed; ++tick) step();
+    ASSERT_TRUE(listed);
+    support::reachANewScene();
+    play("wait 10");
+
+    ActivityTaskViewImpl* view = &open();
+    play("wait-for n17/n10\nwait 20");
+    const int held = history->getgoodnum(kHealingHerb);
+    service().setHandler("/updateuserdaytasklistreward", [](service::Call&) {
+        return service::Reply(nlohmann::json{{"status", 6}});
+    });
+    play("tap n17/n10\nwait 120");
+    EXPECT_EQ(view->requestBusy, 0) << "the rows take taps again";
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), held) << "nothing granted";
+
+    service().setHandler("/updateuserdaytasklistreward", {});
+    play("tap n17/n10\nwait-for text \"Reward claimed! Task points +20\"\nwait 30");
+    EXPECT_EQ(history->getgoodnum(kHealingHerb), held + 5) << "the next tap claims";
+}
+
 std::vector<GrantedCase> grantedCases() {
     std::vector<GrantedCase> cases;
     for (const GrantedRoad& road : kGrantedRoads)

@@ -45,7 +45,7 @@ void reportUnreadable(const char* where) {
 }
 
 /// The signed post of every daily-task request; `onSuccess` gets the re-read reply, and `failed` hears of every other
-/// end.
+/// end, a reply that the service asks to drop included, which tells nothing but must not leave the screen's taps held.
 template <class OnSuccess>
 void post(const char* path, nlohmann::json body, const std::string& checkText, Telling telling, const char* unreadable,
           std::function<void()> failed, OnSuccess onSuccess) {
@@ -60,7 +60,11 @@ void post(const char* path, nlohmann::json body, const std::string& checkText, T
         }
         if (failed) failed();
     };
-    if (!HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onReply, checkText) &&
+    const auto withheld = [failed] {
+        if (failed) failed();
+    };
+    if (!HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onReply, checkText,
+                                                 withheld) &&
         failed)
         failed();
 }
