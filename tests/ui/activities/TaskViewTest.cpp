@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -55,21 +56,35 @@ protected:
         return ui::require<ui::Object>(view.component(), path)->getText();
     }
 
+    /// Lists the activities once, which records them in the task file, where the game then counts the progress made.
+    /// The replies come from the local service at their own pace, so this waits for them, not for a count of ticks.
+    bool listTheActivities() {
+        bool listed = false;
+        listing_.emplace().getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
+        for (int tick = 0; tick < kPatience && !listed; ++tick) step();
+        return listed;
+    }
+
+    /// A scene reached once the activity is in the task file makes the first task claimable.
+    bool makeTheFirstTaskClaimable() {
+        if (!listTheActivities()) return false;
+        support::reachANewScene();
+        play("wait 10");
+        return true;
+    }
+
     /// A part of a row of the task list.
     static ui::Object* ofTask(ActivityTaskViewImpl& view, int row, std::string_view part) {
         auto* tasks = ui::require<ui::List>(view.component(), "n17");
         return ui::require<ui::Object>(tasks->getChildAt<ui::Object>(row), part);
     }
+
+private:
+    std::optional<ActivityTaskData> listing_;
 };
 
 TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
-    // Listing the activity records it in the task file, where the game then counts a scene reached.
-    bool listed = false;
-    ActivityTaskData tasks;
-    tasks.getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
-    // The replies come from the local service at their own pace, so the test waits for them, not for a count of ticks.
-    for (int tick = 0; tick < kPatience && !listed; ++tick) step();
-    ASSERT_TRUE(listed);
+    ASSERT_TRUE(listTheActivities());
     qvData->saveTaskProgressByType(taskfile::kSceneReached, 3, 1, 0, false);
 
     // The view uploads that progress and asks for the list only once the upload is answered, so that the list counts
@@ -287,14 +302,7 @@ protected:
 TEST_P(GrantedWhateverFollows, TheRowShowsTheGrantAndTheNextOpeningTheServicesRecords) {
     const GrantedRoad& road = GetParam().road;
     const Answer answer = GetParam().answer;
-    // A scene reached once the activity is in the task file makes the first task claimable.
-    ActivityTaskData tasks;
-    bool listed = false;
-    tasks.getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
-    for (int tick = 0; tick < kPatience && !listed; ++tick) step();
-    ASSERT_TRUE(listed);
-    support::reachANewScene();
-    play("wait 10");
+    ASSERT_TRUE(makeTheFirstTaskClaimable());
 
     ActivityTaskViewImpl* view = &open();
     play(road.reach);
@@ -341,13 +349,7 @@ TEST_P(GrantedWhateverFollows, TheRowShowsTheGrantAndTheNextOpeningTheServicesRe
 // A claim whose reply the service asks to drop tells nothing and grants nothing, and the rows take taps again; the
 // next tap claims.
 TEST_F(TaskView, AClaimWhoseReplyTheServiceDropsLetsTheRowsTakeTapsAgain) {
-    ActivityTaskData tasks;
-    bool listed = false;
-    tasks.getActivityDataFromServer(-1, [&listed](Json::Value&) { listed = true; });
-    for (int tick = 0; tick < kPatience && !listed; ++tick) step();
-    ASSERT_TRUE(listed);
-    support::reachANewScene();
-    play("wait 10");
+    ASSERT_TRUE(makeTheFirstTaskClaimable());
 
     ActivityTaskViewImpl* view = &open();
     play("wait-for n17/n10\nwait 20");
