@@ -117,7 +117,7 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::ReduceUserXiguoGold, "/reduceUserXiguoGold", Request::Players},
     {Endpoint::GetServiceTime, "/getServiceTime", Request::GamesOwn},
     {Endpoint::GetChallengeGKGroupConfig, "/getChallengeGKGroupConfig", Request::GamesOwn},
-    {Endpoint::GetChallengeGKConfig, "/getChallengeGKConfig", Request::GamesOwn},
+    {Endpoint::GetChallengeGKConfig, "/getChallengeGKConfig", Request::Players},
     {Endpoint::UploadUserChallengeGKPassLog, "/uploadUserChallengeGKPassLog", Request::GamesOwn},
     {Endpoint::EnterChallengeGKReq, "/enterChallengeGKReq", Request::Players},
     {Endpoint::UploadUserChallengeGKWarNumLog, "/uploadUserChallengeGKWarNumLog", Request::GamesOwn},
