@@ -8,14 +8,11 @@
 
 #include "service/Database.h"
 #include "service/Store.h"
+#include "service/StoreRows.h"
 
 namespace service {
-namespace {
 
-/// The member of an account whose entries are rows of their own.
-constexpr const char* kOrders = "orders";
-
-}  // namespace
+using rows::kOrders;
 
 const Shares::SharedList* Shares::sharedList(std::string_view section) {
     for (const SharedList& list : kSharedLists)

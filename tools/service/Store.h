@@ -35,6 +35,11 @@ class KeptFiles;
 ///
 /// The handlers change the JSON in place. A commit writes, in one transaction, the rows that may have changed and
 /// whose text did: those that the narrow accessors handed out, or all of them after a broad one.
+///
+/// Each record has a file of its own, with its rules: StoreAccounts.cpp, StoreOrders.cpp, StoreSections.cpp,
+/// StoreLogins.cpp (the logins' books), StoreBlobs.cpp, StoreTables.cpp (the database's tables and their shapes) and
+/// Shares.cpp (what each account may keep). Store.cpp opens the folder, checks what it holds against itself and
+/// commits; StoreRows.h says how the records lie in the rows, for those files alone.
 class Store {
 public:
     /// Takes an order that is done with into its account's sums as the commit writes it, and says whether it is: an

@@ -1,0 +1,234 @@
+#include "service/Store.h"
+
+#include <fmt/format.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "service/Database.h"
+#include "service/StoreRows.h"
+
+namespace service {
+
+using namespace rows;
+
+namespace {
+
+/// The account's row: all of it but its orders.
+std::string accountText(const Json& account) {
+    if (!account.is_object() || !account.contains(kOrders)) return toText(account);
+    std::string text = "{";
+    for (const auto& [name, value] : account.items()) {
+        if (name == kOrders) continue;
+        if (text.size() > 1) text += ',';
+        text += toText(Json(name)) + ':' + toText(value);
+    }
+    return text + '}';
+}
+
+std::optional<int64_t> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned() && !std::in_range<int64_t>(value.get<uint64_t>())) return std::nullopt;
+    return value.is_number_integer() ? std::optional(value.get<int64_t>()) : std::nullopt;
+}
+
+}  // namespace
+
+void Store::noteUnreadable(const std::string& token) const {
+    if (!unreadable_.insert(token).second) return;
+    fmt::print(stderr,
+               "[service] the row of the account {} in {} is no JSON object: it is left as it is, and nothing that "
+               "names it goes to another account\n",
+               token, (folder_ / kDatabaseName).string());
+}
+
+bool Store::isUnreadable(const std::string& token) const {
+    hold(token);
+    return unreadable_.contains(token);
+}
+
+void Store::noteInUse(const std::string& token) {
+    if (hold(token)) markInUse(token);
+}
+
+bool Store::hold(const std::string& token) const {
+    if (accounts_.contains(token)) {
+        noteHeld(token);
+        return true;
+    }
+    // An account that is written but not in memory was taken away by this call.
+    if (allHeld_ || !database_ || writtenAccounts_.contains(token)) return false;
+    std::optional<std::string> text;
+    database_->run("SELECT data FROM accounts WHERE token = ?", {token},
+                   [&](const Database::Row& row) { text = row[0]; });
+    Json account = text ? parsed(*text) : Json();
+    if (!account.is_object()) {
+        if (text) noteUnreadable(token);
+        return false;
+    }
+    noteRead(token, account);
+    database_->run("SELECT id, data FROM orders WHERE token = ? AND settled = 0", {token},
+                   [&](const Database::Row& row) {
+                       if (Json order = parsed(row[1]); !order.is_discarded())
+                           account[kOrders][row[0]] = std::move(order);
+                       writtenOrders_[token][row[0]] = row[1];
+                   });
+    writtenAccounts_[token] = std::move(*text);
+    accounts_[token] = std::move(account);
+    noteHeld(token);
+    return true;
+}
+
+void Store::holdAll() const {
+    if (allHeld_ || !database_) return;
+    std::set<std::string> read;
+    database_->run("SELECT token, data FROM accounts", {}, [&](const Database::Row& row) {
+        if (accounts_.contains(row[0]) || writtenAccounts_.contains(row[0])) return;
+        if (Json account = parsed(row[1]); account.is_object()) {
+            noteRead(row[0], account);
+            accounts_[row[0]] = std::move(account);
+            writtenAccounts_[row[0]] = row[1];
+            read.insert(row[0]);
+        }
+    });
+    database_->run("SELECT token, id, data FROM orders WHERE settled = 0", {}, [&](const Database::Row& row) {
+        if (!read.contains(row[0])) return;
+        if (Json order = parsed(row[2]); !order.is_discarded()) accounts_[row[0]][kOrders][row[1]] = std::move(order);
+        writtenOrders_[row[0]][row[1]] = row[2];
+    });
+    // As the least used lately, since only the walk asked for them.
+    for (const std::string& token : read) heldAt_[token] = heldOrder_.insert(heldOrder_.begin(), token);
+    allHeld_ = true;
+}
+
+void Store::noteHeld(const std::string& token) const {
+    if (const auto at = heldAt_.find(token); at != heldAt_.end())
+        heldOrder_.splice(heldOrder_.end(), heldOrder_, at->second);
+    else
+        heldAt_[token] = heldOrder_.insert(heldOrder_.end(), token);
+}
+
+void Store::noteRead(const std::string& token, const Json& account) const {
+    writtenIndexed_[token] = index_.keptOf(account);
+    ++rowsRead_;
+}
+
+void Store::letIdleAccountsGo() {
+    if (!database_ || accounts_.size() <= kAccountsHeld) return;
+    // Those made through the whole set, which nothing noted, go first.
+    if (heldAt_.size() < accounts_.size())
+        for (const auto& account : accounts_.items())
+            if (!heldAt_.contains(account.key()))
+                heldAt_[account.key()] = heldOrder_.insert(heldOrder_.begin(), account.key());
+    size_t gone = 0;
+    while (accounts_.size() > kAccountsHeld && !heldOrder_.empty()) {
+        const std::string token = std::move(heldOrder_.front());
+        heldOrder_.pop_front();
+        heldAt_.erase(token);
+        if (accounts_.erase(token) == 0) continue;
+        writtenAccounts_.erase(token);
+        writtenIndexed_.erase(token);
+        writtenOrders_.erase(token);
+        filesCounted_.erase(token);
+        settledBytes_.erase(token);
+        ++gone;
+    }
+    if (gone == 0) return;
+    allHeld_ = false;
+    // Many at once, as after a walk of every account: the memory goes back to the system.
+    if (gone >= kAccountsHeld) malloc_trim(0);
+}
+
+const Json* Store::peekAccount(const std::string& token) const {
+    return hold(token) ? &accounts_.at(token) : nullptr;
+}
+
+size_t Store::accountCount() const {
+    if (!database_) return accounts_.size();
+    size_t count = accountRows_;
+    for (const auto& account : accounts_.items()) count += !writtenAccounts_.contains(account.key());
+    return count;
+}
+
+void Store::markInUse(const std::string& token) {
+    if (!recentTokens_.empty() && recentTokens_.front() == token) return;
+    std::erase(recentTokens_, token);
+    recentTokens_.push_front(token);
+    if (recentTokens_.size() > kRecentTokens) recentTokens_.pop_back();
+    document_[kRecentTokensName] = Json(recentTokens_);
+    touchedSections_.insert(kRecentTokensName);
+}
+
+Json* Store::account(const std::string& token) {
+    if (!hold(token)) return nullptr;
+    const auto found = accounts_.find(token);
+    if (found == accounts_.end()) return nullptr;
+    touchedAccounts_.insert(token);
+    markInUse(token);
+    return &*found;
+}
+
+Json& Store::addAccount(const std::string& token, Json account) {
+    if (hold(token) || accounts_.contains(token) || writtenAccounts_.contains(token)) replacedAccounts_.insert(token);
+    touchedAccounts_.insert(token);
+    allOrdersOf_.insert(token);
+    markInUse(token);
+    noteHeld(token);
+    return accounts_[token] = std::move(account);
+}
+
+Json& Store::accounts() {
+    holdAll();
+    allAccountsTouched_ = true;
+    return accounts_;
+}
+
+const Json* Store::accountWhere(const std::string& member, int64_t number) const {
+    const auto holds = [&](const Json& account) {
+        const auto found = account.find(member);
+        return found != account.end() && wholeNumber(*found) == number;
+    };
+    for (const std::string& token : index_.tokensWhere(member, number))
+        if (hold(token))
+            if (const Json& account = accounts_.at(token); holds(account)) return &account;
+    return nullptr;
+}
+
+Json* Store::otherAccount(const std::string& token) {
+    if (!hold(token)) return nullptr;
+    touchedAccounts_.insert(token);
+    return &accounts_.at(token);
+}
+
+std::vector<std::string> Store::mostKeys(const std::string& member, size_t most) const {
+    return index_.mostKeys(member, most);
+}
+
+std::map<std::string, size_t> Store::keyCounts(const std::string& member) const {
+    return index_.keyCounts(member);
+}
+
+const Json& Store::allAccounts() const {
+    holdAll();
+    return accounts_;
+}
+
+void Store::diffAccount(const std::string& token, std::vector<Write>& writes) const {
+    ++rowsCompared_;
+    const auto written = writtenAccounts_.find(token);
+    const auto found = accounts_.find(token);
+    if (found == accounts_.end()) {
+        // A row that cannot be read stays as it is, for whoever mends it.
+        if (written != writtenAccounts_.end() && !unreadable_.contains(token)) {
+            writes.push_back({Write::Account, token, {}, {}});
+            writes.push_back({Write::SettledOrders, token, {}, {}});
+        }
+        return;
+    }
+    std::string text = accountText(*found);
+    if (written == writtenAccounts_.end() || written->second != text)
+        writes.push_back({Write::Account, token, {}, std::move(text), false, {}, index_.keptOf(*found)});
+}
+
+}  // namespace service
