@@ -101,9 +101,10 @@ public:
             return scene && ScriptHandler::isSceneFile(*scene) ? std::string() : path + " does not read as a scene";
         }
         if (whole_media::isMedia(path)) {
-            // The engine reads pictures and sounds as they lie, sealed resources or not.
-            const auto bytes = ChessFile::directReadFile(pathIn(folder_, path));
-            return bytes ? whole_media::fault(path, *bytes) : path + " cannot be read";
+            const auto bytes = readMedia(path);
+            if (bytes) return whole_media::fault(path, *bytes);
+            return path +
+                   (sealedPicture(path) ? " is not a picture in the container that the game opens" : " cannot be read");
         }
         return {};
     }
@@ -168,6 +169,14 @@ public:
     }
 
 private:
+    /// The frame buffer and the sprites open every picture's container where resources are sealed, and the sounds
+    /// play as they lie.
+    bool sealedPicture(const std::string& path) const { return encrypted_ && whole_media::isPicture(path); }
+    std::optional<std::string> readMedia(const std::string& path) const {
+        const std::string file = pathIn(folder_, path);
+        return sealedPicture(path) ? ChessFile::encryptReadFile(file) : ChessFile::directReadFile(file);
+    }
+
     /// A table of the game holds rows of the fields that the game reads from it, each holding what the game reads
     /// there, and rows at all where a new game needs them: rows of another table, or none, load as an array and leave
     /// a game without generals or stages, and a general whose id is a word reads as no general.

@@ -183,6 +183,11 @@ bool isMedia(std::string_view path) {
     return kindOf(path) != Kind::None;
 }
 
+bool isPicture(std::string_view path) {
+    const Kind kind = kindOf(path);
+    return kind == Kind::Png || kind == Kind::Jpeg || kind == Kind::Bmp;
+}
+
 std::string fault(std::string_view path, std::string_view text) {
     const Bytes bytes(text);
     std::string_view why;

@@ -10,6 +10,8 @@ namespace whole_media {
 
 /// Whether the path names a picture or a sound by its suffix.
 bool isMedia(std::string_view path);
+/// Whether the path names a picture by its suffix.
+bool isPicture(std::string_view path);
 
 /// Why the bytes are not the whole picture or sound that their suffix says, in words that follow the file's name;
 /// empty when they are, and for a path of another kind.

@@ -113,6 +113,10 @@ TEST_F(BakerTest, VariantsOverrideSwitchesEncryptAndPackageAModule) {
                  R"({"const.json": {"OLD_UI": 0}, "function.txt": {"EncryptResource": true}})");
     assets.write("sample/variants/hall.json", R"({"configure.txt": {"EnableGameHallMode": true}})");
     assets.write("sample/variants/newest.json", R"({"extends": "modern", "const.json": {"MAX_SKILL_NUM": 4}})");
+    assets.write("sample/variants/sealedhall.json",
+                 R"({"extends": "hall", "configure.txt": {"EncryptResource": true}})");
+    assets.write("sample/variants/sealedmodule.json",
+                 R"({"extends": "hall", "function.txt": {"EncryptResource": true}})");
     ASSERT_THAT(bake().errors, IsEmpty());
     EXPECT_EQ(json::parse(SecretFile().decryptData(read("demo/json/const.json", "newest")).value()),
               json::parse(R"([{"OLD_UI": 0, "MAX_SKILL_NUM": 4}])"));
@@ -128,6 +132,14 @@ TEST_F(BakerTest, VariantsOverrideSwitchesEncryptAndPackageAModule) {
     EXPECT_EQ(bake::readFile(module / "demo/json/table.json"), "[1]");
     EXPECT_TRUE(exists(module / "function.txt"));
     EXPECT_FALSE(exists(path("demo.package", "hall")));
+    // The hall's switch seals the hall's files and the module's; the module's own seals only the module, as the hall
+    // reads no feature table of a module until it starts one.
+    const auto sealedIn = [&](const bake::fs::path& file) { return SecretFile().decryptData(bake::readFile(file)); };
+    for (const char* variant : {"sealedhall", "sealedmodule"})
+        EXPECT_EQ(sealedIn(out.path() / variant / "modules/demo.package/GameResources/demo/json/table.json"), "[1]")
+            << variant;
+    EXPECT_EQ(sealedIn(path("demo/json/table.json", "sealedhall")), "[1]");
+    EXPECT_EQ(read("demo/json/table.json", "sealedmodule"), "[1]");
 }
 
 TEST_F(BakerTest, MergesStringsAndTakesAKeyTwiceOnlyWithTheSameText) {

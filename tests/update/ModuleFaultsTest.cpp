@@ -24,6 +24,7 @@
 #include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
+#include "core/SecretFile.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/Clock.h"
@@ -192,7 +193,8 @@ std::string newVisitor(const std::string& address, const std::string& device) {
 /// The hall's module, downloaded, damaged and offered again through the hall's own screens and the update service.
 class ModuleFaults : public support::RunningGame {
 protected:
-    explicit ModuleFaults(bool launchNow = true) : RunningGame(Setup{.variant = "hall", .launch = launchNow}) {}
+    explicit ModuleFaults(bool launchNow = true, std::string variant = "hall")
+        : RunningGame(Setup{.variant = std::move(variant), .launch = launchNow}) {}
 
     GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
     widgets::Widget* detail(const char* name) { return widgets::require<widgets::Widget>(hall().detailNode(), name); }
@@ -217,11 +219,11 @@ protected:
         play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text \"" + ending +
              "\"");
     }
-    /// The service announces version 2 of the module, at this address, with this size and digest.
-    void announceAt(const std::string& file, Json size, const std::string& digest) {
+    /// The service announces this version of the module, 2 unless said, at this address, with this size and digest.
+    void announceAt(const std::string& file, Json size, const std::string& digest, int version = 2) {
         service().setHandler("/checkupdate", [=](service::Call&) {
-            return service::Reply(
-                Json{{"status", 100}, {"patch_version", 2}, {"file_2", file}, {"size_2", size}, {"sha256_2", digest}});
+            return service::Reply(Json{
+                {"status", 100}, {"patch_version", version}, {"file_2", file}, {"size_2", size}, {"sha256_2", digest}});
         });
     }
     void announce(const std::string& bytes, Json size, const std::string& digest) {
@@ -234,10 +236,11 @@ protected:
         announceFolder(folder(), entries);
     }
     /// Version 2: a folder as it lies, with these entries beside it or in place of its own.
-    void announceFolder(const fs::path& version, const std::vector<std::pair<std::string, std::string>>& entries = {}) {
+    void announceFolder(const fs::path& version, const std::vector<std::pair<std::string, std::string>>& entries = {},
+                        int number = 2) {
         const fs::path file = data.path() / "whole.zip";
         ASSERT_TRUE(hall_test::writeFolderArchive(file, version, entries));
-        announceAt("/modules/whole.zip", fs::file_size(file), service::sha256(readWhole(file)));
+        announceAt("/modules/whole.zip", fs::file_size(file), service::sha256(readWhole(file)), number);
         service().setHandler("/modules/whole.zip", [file](service::Call&) {
             return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
         });
@@ -1239,6 +1242,135 @@ TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffer
     for (const char* general : {"Aren Holt", "Brisa Vane", "Corwen", "Maeli"})
         EXPECT_TRUE(play::findText(general, offered)) << general;
 }
+
+/// How a module lies sealed: by the hall's configure.txt, which seals the hall's own files too, or by the module's own
+/// feature table alone, which the hall reads of the package that it installs.
+struct Sealing {
+    const char* name;
+    const char* variant;
+    bool byTheModule;
+};
+
+void PrintTo(const Sealing& sealing, std::ostream* out) {
+    *out << sealing.name;
+}
+
+class SealedModule : public ModuleFaults, public testing::WithParamInterface<Sealing> {
+protected:
+    SealedModule() : ModuleFaults(true, GetParam().variant) {}
+
+    static bool isSealed(const std::string& bytes) { return bytes.starts_with("BGT1"); }
+    /// Each sealed file of the folder opened, or each that the game reads from its container sealed.
+    static void openAll(const fs::path& folder, bool sealing) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string bytes = readWhole(entry.path()), suffix = entry.path().extension().string();
+            if (!sealing && isSealed(bytes))
+                writeWhole(entry.path(), SecretFile().decryptData(bytes).value());
+            else if (sealing && !isSealed(bytes) &&
+                     std::set<std::string>{".json", ".eex_new", ".png", ".jpg", ".bmp", ".e5"}.contains(suffix))
+                writeWhole(entry.path(), SecretFile().encryptData(bytes));
+        }
+    }
+    /// The module's feature table with its own switch of sealing.
+    static void sealedByItsTable(const fs::path& folder, bool sealed) {
+        Json features = Json::parse(readWhole(folder / "GameResources/function.txt"));
+        features["EncryptResource"] = sealed;
+        writeWhole(folder / "GameResources/function.txt", features.dump(2));
+    }
+    /// What the game reads out of a file's container, changed and sealed again.
+    static void changeInside(const fs::path& file, const std::function<void(std::string&)>& change) {
+        std::string bytes = SecretFile().decryptData(readWhole(file)).value();
+        change(bytes);
+        writeWhole(file, SecretFile().encryptData(bytes));
+    }
+};
+
+const Sealing kSealings[] = {{"ByTheHall", "sealedhall", false}, {"ByTheModule", "hall", true}};
+
+// A sealed module, its tables, scenes and pictures in the game's container, installs and plays, where every download
+// was refused after the whole transfer as a picture that is not what its name says. Its next versions are read as the
+// game will read them: one whose table is cut or damaged inside its container, that holds a plain table among the
+// sealed ones or a sealed picture cut short, is refused with version 1 kept file for file; a plain version is refused
+// where the hall opens every container, and installs where the module's own table said sealed and now says plain.
+TEST_P(SealedModule, InstallsAndStartsAndADamagedVersionIsRefusedWithVersionOneKept) {
+    const fs::path sealed = data.path() / "sealed";
+    fs::copy(support::contentDir("sealedhall") / "modules" / kModule, sealed, fs::copy_options::recursive);
+    if (GetParam().byTheModule) {
+        sealedByItsTable(sealed, true);
+        announceFolder(sealed, {}, 1);
+    }
+    acceptAndOpenTheModule();
+    download();
+    ASSERT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_TRUE(isSealed(readWhole(gameFolder() / "json/dic_hero.json")));
+    const auto installed = digestsBelow(folder());
+
+    const fs::path next = data.path() / "next";
+    const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
+        return [&, change] {
+            fs::remove_all(next);
+            fs::copy(sealed, next, fs::copy_options::recursive);
+            change(next / "GameResources/lantern");
+        };
+    };
+    const auto plain = fromVersionOne([&](const fs::path&) {
+        openAll(next, false);
+        sealedByItsTable(next, false);
+    });
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool installs;
+    } packages[] = {
+        {"the constants cut inside their container", fromVersionOne([](const fs::path& game) {
+             changeInside(game / "json/const.json", [](std::string& text) { text.resize(text.size() * 2 / 3); });
+         }),
+         false},
+        {"a byte of the generals' container changed", fromVersionOne([](const fs::path& game) {
+             std::string bytes = readWhole(game / "json/dic_hero.json");
+             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+             writeWhole(game / "json/dic_hero.json", bytes);
+         }),
+         false},
+        {"the generals plain among sealed tables", fromVersionOne([](const fs::path& game) {
+             writeWhole(game / "json/dic_hero.json",
+                        SecretFile().decryptData(readWhole(game / "json/dic_hero.json")).value());
+         }),
+         false},
+        {"a bitmap cut inside its container", fromVersionOne([](const fs::path& game) {
+             changeInside(game.parent_path() / "globalres/63.bmp",
+                          [](std::string& bytes) { bytes.resize(bytes.size() * 2 / 3); });
+         }),
+         false},
+        {"the whole module plain", plain, GetParam().byTheModule},
+    };
+    int version = 1;
+    for (const auto& package : packages) {
+        SCOPED_TRACE(package.what);
+        package.make();
+        announceFolder(next, {}, version + 1);
+        download(package.installs ? "Start" : kIncomplete);
+        if (package.installs) ++version;
+        EXPECT_EQ(UserDefault::getInt(kModule), version);
+        if (!package.installs) {
+            EXPECT_EQ(digestsBelow(folder()), installed);
+        }
+        EXPECT_EQ(caption(), "Start");
+    }
+    // Sealed again, whole, over what is installed.
+    announceFolder(sealed, {{"GameResources/next.txt", "sealed"}}, version + 1);
+    download();
+    EXPECT_EQ(UserDefault::getInt(kModule), version + 1);
+    EXPECT_TRUE(isSealed(readWhole(gameFolder() / "json/dic_hero.json")));
+    upToDate();
+    play("tap Button_1\nwait-for Button_ksyx\ninclude " +
+         (support::sourceDir() / "tests/play/steps/first-battle.play").string());
+    play("expect screen BattleScreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SealedModule, testing::ValuesIn(kSealings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// An earlier run's: the agreement accepted, the module downloaded and started, and its first battle begun, which
 /// leaves its autosave.

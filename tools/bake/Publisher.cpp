@@ -47,14 +47,15 @@ void Publisher::publish(const Job& job, const std::vector<const Variant*>& varia
         const std::string& output = job.outputs[i];
         if (output.empty()) continue;
         for (const Variant* variant : variants) {
+            const auto stamped = [&](bool secret) { return secret ? stamp + "e" : stamp; };
             const bool secret = variant->encrypts(output);
-            const std::string root = variant->name + "/GameResources/";
-            const std::string copyStamp = secret ? stamp + "e" : stamp;
-            copies.push_back({root + output, i, secret, copyStamp});
+            copies.push_back({variant->name + "/GameResources/" + output, i, secret, stamped(secret)});
             // The hall's module is not packaged: the local service offers it for download.
-            if (!variant->moduleFolder.empty() && output != "configure.txt")
+            if (!variant->moduleFolder.empty() && output != "configure.txt") {
+                const bool sealed = variant->encrypts(output, true);
                 copies.push_back(
-                    {variant->name + "/modules/" + variant->moduleFolder + "/" + output, i, secret, copyStamp});
+                    {variant->name + "/modules/" + variant->moduleFolder + "/" + output, i, sealed, stamped(sealed)});
+            }
         }
     }
 

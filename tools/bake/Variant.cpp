@@ -120,10 +120,15 @@ Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
         const json* value = read(settings, name, key, Kind::Boolean);
         return value && value->get<bool>();
     };
-    variant.encrypted = on(features, "function.txt", "EncryptResource") || on(hall, "configure.txt", "EncryptResource");
+    const bool hallSeals = on(hall, "configure.txt", "EncryptResource");
+    variant.moduleEncrypted = hallSeals || on(features, "function.txt", "EncryptResource");
+    variant.encrypted = variant.moduleEncrypted;
     if (on(hall, "configure.txt", "EnableGameHallMode")) {
         const json* package = read(features, "function.txt", "PackageName", Kind::Text);
         variant.moduleFolder = (package ? package->get<std::string>() : plan.sample.target) + "/GameResources";
+        // The hall reads its own pictures and tables by its own switch alone: a module's sealed feature table would
+        // leave every one of them unreadable in the hall.
+        variant.encrypted = hallSeals;
     }
     return variant;
 }
@@ -156,10 +161,11 @@ json parseJson(const fs::path& path) {
     }
 }
 
-bool Variant::encrypts(const std::string& output) const {
+bool Variant::encrypts(const std::string& output, bool inModule) const {
     // Layouts, packages, strings, fonts, sounds and the settings at the root are read plainly.
     static constexpr std::string_view kExtensions[] = {".json", ".eex_new", ".e5", ".bmp", ".png", ".jpg"};
-    return encrypted && std::ranges::any_of(kExtensions, [&](auto extension) { return output.ends_with(extension); });
+    return (inModule ? moduleEncrypted : encrypted) &&
+           std::ranges::any_of(kExtensions, [&](auto extension) { return output.ends_with(extension); });
 }
 
 std::vector<Variant> loadVariants(const Plan& plan) {

@@ -11,12 +11,17 @@ struct Variant {
     std::string name;
     /// The settings files as this variant has them, by output path.
     std::map<std::string, Bytes> settings;
+    /// The application's own resources lie sealed: the game's, or in game-hall mode the hall's, which only the hall's
+    /// configure.txt seals, as the hall reads no feature table of a module before it starts one.
     bool encrypted = false;
+    /// The module lies sealed, by the hall's switch or by its own function.txt.
+    bool moduleEncrypted = false;
     /// In game-hall mode, the folder under "modules/" in which the sample lies as a module to download.
     std::string moduleFolder;
 
-    /// Whether the game reads this file through the encrypted container.
-    bool encrypts(const std::string& output) const;
+    /// Whether the game reads this file through the encrypted container, in the application's resources or, with
+    /// `inModule`, in the hall's module.
+    bool encrypts(const std::string& output, bool inModule = false) const;
 };
 
 /// The variants of assets/sample/variants/, or a lone "classic" when there are none.
