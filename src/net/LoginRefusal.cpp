@@ -51,19 +51,36 @@ OwedLogin& owedLogin() {
     return engine::immortal<OwedLogin>();
 }
 
-/// The reads that found no service, by name.
+/// The reads that found no service, by name; and those that the service refused in words that may pass, which go on
+/// the bars' clock alone.
 struct WaitingReads {
-    std::map<std::string, std::function<void()>> reads;
+    std::map<std::string, std::function<void()>> reads, onTheClock;
 };
 
 std::map<std::string, std::function<void()>>& waitingReads() {
     return engine::immortal<WaitingReads>().reads;
 }
 
+std::map<std::string, std::function<void()>>& readsOnTheClock() {
+    return engine::immortal<WaitingReads>().onTheClock;
+}
+
 /// Whether the run owes its login still: a try may be under way.
 bool stillOwed() {
     const OwedLogin::Stage stage = owedLogin().stage;
     return stage == OwedLogin::Stage::Owed || stage == OwedLogin::Stage::UnderWay;
+}
+
+/// Sends the reads that wait for the service, and on the bars' clock those that it refused too: each goes once.
+void sendDueReads(bool onTheBarsClock) {
+    // The login that the run owes reads everything again once it is made; meanwhile a read would only wait for it.
+    // Each read goes once from here: one that finds no service again keeps itself again, by its own answer, which no
+    // call that hears the service brings, so the reads never send one another round. A refused read's answer is the
+    // service's, and would: it goes on the clock alone.
+    if (stillOwed()) return;
+    std::map<std::string, std::function<void()>> due = std::exchange(waitingReads(), {});
+    if (onTheBarsClock) due.merge(std::exchange(readsOnTheClock(), {}));
+    for (const auto& [name, read] : due) read();
 }
 
 /// How often a shown menu bar tries the owed login again, by the game's clock: a player who waits at the bar sees
@@ -140,7 +157,7 @@ void tryTheOwedLogin() {
 
 void lookForTheService(engine::Node& bar) {
     tryTheOwedLogin();
-    sendTheReadsThatWait();
+    sendDueReads(true);
     // The timer is the bar's, and goes with it. It runs while no login is owed too, as a later login may come to be
     // owed while the bar shows, and a read may come to wait for the service. A key that the bar already uses is
     // replaced: each return to the bar begins the wait anew.
@@ -148,29 +165,32 @@ void lookForTheService(engine::Node& bar) {
         [&bar](float) {
             if (!bar.isVisible()) return;
             tryTheOwedLogin();
-            sendTheReadsThatWait();
+            sendDueReads(true);
         },
         kSecondsBetweenTries, kLookForTheService);
 }
 
 void readAgainOnceTheServiceIsBack(const std::string& name, std::function<void()> read) {
+    readsOnTheClock().erase(name);
     waitingReads()[name] = std::move(read);
+}
+
+void readAgainOnTheBarsClock(const std::string& name, std::function<void()> read) {
+    waitingReads().erase(name);
+    readsOnTheClock()[name] = std::move(read);
 }
 
 void readAnswered(const std::string& name) {
     waitingReads().erase(name);
+    readsOnTheClock().erase(name);
 }
 
 bool readWaitsForTheService(const std::string& name) {
-    return waitingReads().contains(name);
+    return waitingReads().contains(name) || readsOnTheClock().contains(name);
 }
 
 void sendTheReadsThatWait() {
-    // The login that the run owes reads everything again once it is made; meanwhile a read would only wait for it.
-    // Each read goes once from here: one that finds no service again keeps itself again, by its own answer, which no
-    // call that hears the service brings, so the reads never send one another round.
-    if (stillOwed()) return;
-    for (const auto& [name, read] : std::exchange(waitingReads(), {})) read();
+    sendDueReads(false);
 }
 
 bool loginEnded(bool loggedIn) {

@@ -60,11 +60,16 @@ bool afterTheOwedLogin(std::function<void()> send);
 /// a tap. It goes once; a read that fails again keeps itself again. A later keep of the same name takes the place of
 /// the earlier one. Nothing goes while the run owes its login, after which the reads go anew.
 void readAgainOnceTheServiceIsBack(const std::string& name, std::function<void()> read);
+/// Keeps `read`, a read of the game's own accord that the service refused in words that it did not mark final, as a
+/// busy service's, under `name`, to go again on the bars' clock alone: as a menu bar shows and every little while
+/// after, as a read that found no service goes, but not as a call hears the service, which its own refusal was. A
+/// later keep of the same name, of either kind, takes the place of the earlier one.
+void readAgainOnTheBarsClock(const std::string& name, std::function<void()> read);
 /// The read of that name had the service's answer: it waits no more.
 void readAnswered(const std::string& name);
-/// Whether the last read of that name found no answer of the service, and waits for it.
+/// Whether the last read of that name came to no answer of the service's that holds, and waits to go again.
 bool readWaitsForTheService(const std::string& name);
-/// Sends the reads that wait for the service.
+/// Sends the reads that wait for the service, as a call hears it.
 void sendTheReadsThatWait();
 
 /// Sends a call of the game's services, which names the player by the token that he has as `request` makes it. A call

@@ -1163,18 +1163,25 @@ TEST_P(ListNotHad, TellsWhyAndOffersNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, ListNotHad, testing::ValuesIn(unlistedCases()),
                          [](const auto& info) { return nameOf(info.param); });
 
-/// A button of a bar that opens a sign-in, of `everyScreen`, and the tap that claims today's day on its screen.
+/// A button of a bar that opens a sign-in, of `everyScreen`, the tap that claims today's day on its screen, and the
+/// button of the bar's other sign-in.
 struct SignInButton {
     const char* screen;
     const char* button;
     const char* claim;
+    const char* other;
 };
 
 const SignInButton kSignInButtons[] = {
-    {"ClassicWelcome", "Button_qd", "tap Button_1"},
-    {"ClassicSignIn", "Button_qd_0", "tap Button_1"},
-    {"NewbieSignIn", "btn_xinShouQianDao", "wait-for view_signIn\nwait 30\ntap btn_signIn"},
-    {"SignInEvents", "btn_qianDao", "wait-for btn_signIn\nwait 30\ntap btn_signIn"},
+    {"ClassicWelcome", "Button_qd", "tap Button_1", "Button_qd_0"},
+    {"ClassicSignIn", "Button_qd_0", "tap Button_1", "Button_qd"},
+    {"NewbieSignIn", "btn_xinShouQianDao", "wait-for view_signIn\nwait 30\ntap btn_signIn", "btn_qianDao"},
+    {"SignInEvents", "btn_qianDao", "wait-for btn_signIn\nwait 30\ntap btn_signIn", "btn_xinShouQianDao"},
+};
+/// The newest menu's, which open the modern screens of the sign-ins from a bar of its own.
+const SignInButton kNewestSignInButtons[] = {
+    {"NewestWelcome", "btn_xinShouQianDao", "wait-for view_signIn\nwait 30\ntap btn_signIn", "btn_qianDao"},
+    {"NewestSignIn", "btn_qianDao", "wait-for btn_signIn\nwait 30\ntap btn_signIn", "btn_xinShouQianDao"},
 };
 
 /// The answers by which the service cannot be reached, or some other peer answers in its place.
@@ -1182,12 +1189,12 @@ constexpr Answer kNoService[] = {Answer::None,   Answer::TimeOut, Answer::ErrorP
                                  Answer::Portal, Answer::Empty,   Answer::Lost};
 
 struct OfflineSignIn {
-    size_t button;
+    const SignInButton* signIn;
     Answer answer;
 };
 
 std::string nameOf(const OfflineSignIn& c) {
-    return std::string(kSignInButtons[c.button].screen) + "_" + support::nameOf(c.answer);
+    return std::string(c.signIn->screen) + "_" + support::nameOf(c.answer);
 }
 
 void PrintTo(const OfflineSignIn& c, std::ostream* out) {
@@ -1196,16 +1203,16 @@ void PrintTo(const OfflineSignIn& c, std::ostream* out) {
 
 std::vector<OfflineSignIn> offlineSignIns() {
     std::vector<OfflineSignIn> cases;
-    for (size_t button = 0; button < std::size(kSignInButtons); ++button)
-        for (const Answer answer : kNoService) cases.push_back({button, answer});
+    for (const SignInButton& signIn : kSignInButtons)
+        for (const Answer answer : kNoService) cases.push_back({&signIn, answer});
     return cases;
 }
 
 class SignInOpenedOffline : public Walk, public testing::WithParamInterface<OfflineSignIn> {
 protected:
-    SignInOpenedOffline() : Walk(screenNamed(kSignInButtons[GetParam().button].screen), false) {}
+    SignInOpenedOffline() : Walk(screenNamed(GetParam().signIn->screen), false) {}
 
-    const SignInButton& signIn() const { return kSignInButtons[GetParam().button]; }
+    const SignInButton& signIn() const { return *GetParam().signIn; }
 
     /// The days of the account's sign-ins that the service has granted.
     size_t daysClaimed() {
@@ -1264,6 +1271,65 @@ TEST_P(SignInOpenedOffline, TellsOfTheNetworkAndLeavesTheButtonOnTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SignInOpenedOffline, testing::ValuesIn(offlineSignIns()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// The reads and the claims of the two sign-ins, which a service that refuses the sign-ins refuses alike.
+constexpr const char* kSignInPaths[] = {"/sign/getNewBieStatus", "/sign/getActivitySignStatus", "/sign/newBieGetAward",
+                                        "/sign/getActivitySignAward"};
+
+std::vector<OfflineSignIn> refusedSignIns() {
+    std::vector<OfflineSignIn> cases;
+    for (const std::span<const SignInButton> table :
+         {std::span<const SignInButton>(kSignInButtons), std::span<const SignInButton>(kNewestSignInButtons)})
+        for (const SignInButton& signIn : table)
+            for (const Answer answer : {Answer::Refusal, Answer::RefusalWithoutWords})
+                cases.push_back({&signIn, answer});
+    return cases;
+}
+
+class SignInStatusRefused : public SignInOpenedOffline {};
+
+// The sign-ins' status is refused by the service as the screen opens, in words that it does not mark final, as a busy
+// service's: the screen tells the refusal in the service's words, and its Claim too, never that the day is not due;
+// both buttons stay on the bar, whose clock reads the status again; and once the service answers, today's day is
+// claimed in the same run.
+TEST_P(SignInStatusRefused, TellsTheServicesWordsAndKeepsBothButtons) {
+    const Answer answer = GetParam().answer;
+    toTheMenu();
+    play("expect " + std::string(signIn().button) + "\nexpect " + signIn().other);
+    for (const char* path : kSignInPaths) support::answerWith(service(), path, answer);
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        play(openingSteps() + "\nwait 90\n" + signIn().claim + "\nwait 90");
+        const std::string refused = support::refusalWordsOf(answer).value_or(LL("qingqiushibai"));
+        EXPECT_GE(told.count(refused), 1)
+            << "the service's words, told: " << fmt::format("{}", fmt::join(told.words(), " | "));
+        EXPECT_FALSE(std::ranges::any_of(told.words(), [](const std::string& words) {
+            return words.find("Not time to sign in") != std::string::npos;
+        })) << "a day not due, which nothing said";
+        leave();
+    }
+    play("wait 60");
+    EXPECT_TRUE(holds(signIn().button) && holds(signIn().other)) << "both buttons, once the screen closed";
+    const size_t readsBefore = statusReads();
+    play("wait 1800");
+    EXPECT_GT(statusReads(), readsBefore) << "the status, read again on the bar's clock";
+    EXPECT_TRUE(holds(signIn().button) && holds(signIn().other)) << "both buttons, while the service refuses";
+
+    for (const char* path : kSignInPaths) support::answerNormally(service(), path);
+    const size_t readsRefused = statusReads();
+    for (int second = 0; second < 60 && statusReads() == readsRefused; ++second) play("wait 60");
+    play("wait 60");
+    ASSERT_TRUE(holds(signIn().button) && holds(signIn().other)) << "both buttons, once the service answers";
+    for (int notices = 0; notices < 5 && support::noticeWords(); ++notices) play("key back\nwait 20");
+    const size_t claimed = daysClaimed();
+    play(openingSteps() + "\n" + signIn().claim + "\nwait 90");
+    EXPECT_EQ(daysClaimed(), claimed + 1) << "today's day, claimed in the same run";
+    leave();
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SignInStatusRefused, testing::ValuesIn(refusedSignIns()),
                          [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

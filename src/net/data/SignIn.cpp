@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/Localization.h"
 #include "core/ChessFile.h"
@@ -12,8 +14,10 @@
 #include "data/ChessData.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "net/KeptList.h"
 #include "net/LoginRefusal.h"
 #include "net/data/SignInRecord.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "ui/activities/ActivitySignInController.h"
@@ -34,21 +38,40 @@ bool holds(const Json::Value& list, int value, int firstCount) {
 /// What a read of a sign-in's status brought.
 enum class StatusRead {
     Status,   ///< The status: the sign-in runs.
-    Refused,  ///< The service's refusal in a word of its own: no sign-in runs for the player.
-    Kept,     ///< No word of the service's on it: what was read before stands.
+    Refused,  ///< The service's final word that no sign-in runs for the player, as once its days are all claimed.
+    Kept,     ///< No word of the service's that holds: what was read before stands.
 };
 
+/// The replies of the last reads of each status that brought none, by the read's name.
+struct UnreadStatus {
+    std::map<std::string, FormReply, std::less<>> replies;
+};
+
+std::map<std::string, FormReply, std::less<>>& unreadStatus() {
+    return engine::immortal<UnreadStatus>().replies;
+}
+
 /// Reads the reply of a status read. The status kept from the last read that the service answered stands until another
-/// answers, so that a read that found no service takes no button from the bars; such a read goes again once the
-/// service is back.
+/// answers, so that a read that found no service takes no button from the bars, and neither does a refusal that the
+/// service did not mark final, as a busy service's: such a read goes again, once the service is back, or on the bars'
+/// clock where the service itself refused it. Only the service's final word takes the sign-in away.
 StatusRead readStatus(const FormReply& reply, const char* name, std::function<void()> again) {
     if (reply.code() == 1) {
+        unreadStatus().erase(name);
         online::readAnswered(name);
         return StatusRead::Status;
     }
-    if (online::refusedByTheService(reply)) {
+    if (online::refusedByTheService(reply) &&
+        kept_list::refusedForGood(reply.json.isNull() ? reply.refusal : reply.json)) {
+        unreadStatus().erase(name);
         online::readAnswered(name);
         return StatusRead::Refused;
+    }
+    unreadStatus().insert_or_assign(name, reply);
+    if (online::refusedByTheService(reply)) {
+        engine::log::info("the service refused the {} in words that may pass: what was read before stands", name);
+        online::readAgainOnTheBarsClock(name, std::move(again));
+        return StatusRead::Kept;
     }
     engine::log::info("the {} had no answer of the service: what was read before stands", name);
     if (!reply.answer.answered()) online::readAgainOnceTheServiceIsBack(name, std::move(again));
@@ -56,6 +79,11 @@ StatusRead readStatus(const FormReply& reply, const char* name, std::function<vo
 }
 
 }  // namespace
+
+const FormReply* sign_in::statusUnread(std::string_view read) {
+    const auto found = unreadStatus().find(read);
+    return found == unreadStatus().end() ? nullptr : &found->second;
+}
 
 int64_t sign_in::readLastShown() {
     const KeptFile kept = readKeptFile(kLastShownFile);

@@ -66,14 +66,17 @@ int daysLeft(const Call& call, const Json& signIn, const Json& progress) {
     return remainingDays(signIn, progress) + (signedToday(call, progress) ? 1 : 0);
 }
 
-/// The newcomer's sign-in runs until its last day is claimed.
+/// The newcomer's sign-in runs until its last day is claimed. That none runs, or that its days are all claimed, holds
+/// however often the status is asked: the refusal is final, and the game takes the sign-in off its bars, where a
+/// refusal that may pass, as a busy service's, leaves it there and asks again.
 Reply newcomerStatus(Call& call) {
     Json& account = checkedPlayer(call);
     const Json signIns = signInsOf(call, kNewcomer);
-    if (signIns.empty()) return declined("No sign-in is running.");
+    if (signIns.empty()) return declinedForGood("No sign-in is running.");
     const Json& signIn = signIns.front();
     const Json& progress = progressOf(account, signIn);
-    if (remainingDays(signIn, progress) == 0 && !signedToday(call, progress)) return declined("All days are claimed.");
+    if (remainingDays(signIn, progress) == 0 && !signedToday(call, progress))
+        return declinedForGood("All days are claimed.");
     return accepted({{"todaySign", signedToday(call, progress)},
                      {"status", statusOf(call, signIn, progress)},
                      {"remainDays", daysLeft(call, signIn, progress)},

@@ -218,7 +218,7 @@ void ActivitySignInViewImpl::claimOrSayWhyNot(const Json::Value& activity) {
     const bool signedToday =
         claimedToday.contains(id) ||
         (day > 0 && std::ranges::any_of(signedOn, [day](const Json::Value& date) { return js::asInt(date) == day; }));
-    GlobalPrompt::showGlobalPrompt(sign_in::closedClaimWord(signedToday), {});
+    GlobalPrompt::showGlobalPrompt(sign_in::closedClaimWord(sign_in::Kind::Activity, signedToday), {});
 }
 
 void ActivitySignInViewImpl::getActivitySignInGifts(const Json::Value& activity) {

@@ -95,8 +95,9 @@ void NewbieSignInImpl::renderUI() {
     claimButton->setTouchable(true);
     claimButton->setGrayed(firstClaimable < 0);
     if (firstClaimable < 0)
-        bindClick(claimButton,
-                  [word = sign_in::unclaimableWord(claimedWord)] { GlobalPrompt::showGlobalPrompt(word, {}); });
+        bindClick(claimButton, [this] {
+            GlobalPrompt::showGlobalPrompt(sign_in::unclaimableWord(sign_in::Kind::Newcomer, claimedWord), {});
+        });
     else
         bindClick(claimButton, [this] { getNewbieSignInGifts(); });
 

@@ -199,7 +199,7 @@ void NewerSignInViewImpl::showGiftDetail(int day) {
 void NewerSignInViewImpl::claimOrSayWhyNot() {
     if (qvData->newerSignInAvailable) return getNewerSignInGifts();
     const bool signedToday = claimedToday || js::getBool(qvData->replies->newerSignInStatus, "todaySign");
-    GlobalPrompt::showGlobalPrompt(sign_in::closedClaimWord(signedToday), {});
+    GlobalPrompt::showGlobalPrompt(sign_in::closedClaimWord(sign_in::Kind::Newcomer, signedToday), {});
 }
 
 void NewerSignInViewImpl::getNewerSignInGifts() {

@@ -1,6 +1,8 @@
 #include "ui/events/sign_in/SignInClaim.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -45,8 +47,11 @@ void toast(const std::string& text) {
 
 }  // namespace
 
-std::string unclaimableWord(const std::string& claimedWord) {
-    return claimedWord.empty() ? "还没到签到时间! " : claimedWord;
+std::string unclaimableWord(Kind kind, const std::string& claimedWord) {
+    if (!claimedWord.empty()) return claimedWord;
+    // A status that did not come says nothing of when the next day is due: the player hears why it did not.
+    if (const FormReply* unread = statusUnread(statusRead(kind))) return online::refusalWords(*unread);
+    return "还没到签到时间! ";
 }
 
 void offerClaim(widgets::Widget* button, bool claimable) {
@@ -54,8 +59,8 @@ void offerClaim(widgets::Widget* button, bool claimable) {
     button->setBright(claimable);
 }
 
-std::string closedClaimWord(bool claimedToday) {
-    return claimedToday ? "今天已经签到过了" : unclaimableWord({});
+std::string closedClaimWord(Kind kind, bool claimedToday) {
+    return claimedToday ? "今天已经签到过了" : unclaimableWord(kind, {});
 }
 
 DayPage pageOf(int status) {
@@ -119,9 +124,13 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed) {
 }
 
 void askAsTheScreenOpens(Kind kind) {
-    // Quietly: the screen shows what it has meanwhile, and only a read that finds no service has a word for it.
-    const auto tell = [kind] {
-        if (statusWaitsForTheService(kind)) online::sayUnreachable();
+    // Quietly: the screen shows what it has meanwhile, and only a read that brings no status has a word for it, the
+    // service's refusal or the network's, by the rule of every screen. Once: the same read that goes again later on
+    // the bars' clock, the screen long closed, tells nothing more.
+    auto told = std::make_shared<bool>(false);
+    const auto tell = [kind, told] {
+        if (std::exchange(*told, true)) return;
+        if (const FormReply* unread = statusUnread(statusRead(kind))) online::sayRefused(*unread);
     };
     if (kind == Kind::Newcomer)
         qvData->getNewerSignInStatus(tell);
@@ -129,8 +138,12 @@ void askAsTheScreenOpens(Kind kind) {
         qvData->getActivitySignInStatus(tell);
 }
 
+const char* statusRead(Kind kind) {
+    return kind == Kind::Newcomer ? kNewcomerStatusRead : kActivityStatusRead;
+}
+
 bool statusWaitsForTheService(Kind kind) {
-    return online::readWaitsForTheService(kind == Kind::Newcomer ? kNewcomerStatusRead : kActivityStatusRead);
+    return online::readWaitsForTheService(statusRead(kind));
 }
 
 std::string picture(const std::string& folder, const Json::Value& name) {

@@ -55,14 +55,16 @@ struct Claimed {
 
 /// The word of the claim button once no day can be claimed. After a claim in the same opening it is that claim's
 /// word again, which takes the place of the same word still showing: the later taps of a triple tap tell nothing else
-/// than the first.
-std::string unclaimableWord(const std::string& claimedWord);
+/// than the first. Where the last read of the status brought none, it is why, in the service's words or the
+/// network's: nothing then says that the next day is not due.
+std::string unclaimableWord(Kind kind, const std::string& claimedWord);
 
 /// A Claim of the older screens: greyed while no day can be claimed, and still heard, so that a second Claim of a day
 /// claimed tells the player so (`closedClaimWord`) rather than nothing at all. It sends nothing then.
 void offerClaim(widgets::Widget* button, bool claimable);
-/// What a greyed Claim says: that today's day is claimed already, or that the next one is not due yet.
-std::string closedClaimWord(bool claimedToday);
+/// What a greyed Claim says: that today's day is claimed already, or that the next one is not due yet, or why the
+/// status did not come (`unclaimableWord`).
+std::string closedClaimWord(Kind kind, bool claimedToday);
 
 /// Sends the claim. On success the goods are delivered, the day's "awardTips" is toasted, `onClaimed` runs and the
 /// sign-in's status is asked for again; a refusal toasts the service's message and grants nothing. Only `onClaimed`
@@ -72,9 +74,12 @@ void send(Claim claim, std::function<void(const Claimed&)> onClaimed = {});
 /// Asks the sign-in's status again as its screen opens, which shows what the last read kept: where the service cannot
 /// be reached, the player learns so at once, before a claim that could not go.
 void askAsTheScreenOpens(Kind kind);
-/// Whether the last read of the sign-in's status found no service, and waits for it: the screen then shows what an
-/// earlier read kept, or nothing, which says nothing of whether the sign-in runs.
+/// Whether the last read of the sign-in's status brought none, for want of the service or refused in words that may
+/// pass, and waits to go again: the screen then shows what an earlier read kept, or nothing, which says nothing of
+/// whether the sign-in runs.
 bool statusWaitsForTheService(Kind kind);
+/// The name of the sign-in's status read (`kNewcomerStatusRead`, `kActivityStatusRead`).
+const char* statusRead(Kind kind);
 
 /// Takes the ledger of the reply, counts special goods at once and fetches the mall's goods with a receipt each.
 void deliver(const Json::Value& saveinfo, const Json::Value& goods, const std::string& reason,

@@ -157,8 +157,9 @@ void SignInImpl::renderSingleActUI() {
     if (today >= 0)
         bindClick(signButton, [this] { getActSignInGifts(); });
     else
-        bindClick(signButton,
-                  [word = sign_in::unclaimableWord(claimedWord)] { GlobalPrompt::showGlobalPrompt(word, {}); });
+        bindClick(signButton, [this] {
+            GlobalPrompt::showGlobalPrompt(sign_in::unclaimableWord(sign_in::Kind::Activity, claimedWord), {});
+        });
 
     widgets::require(daysView, "text_title")->setText(js::getString(activity(), "activityName"));
     widgets::require(daysView, "rtext_info")->setText(js::getString(js::member(activity(), "cfgAwards"), "desc"));
