@@ -161,7 +161,7 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::CreateUserPopGiftBuyLog, "/createUserPopGiftBuyLog", Request::Players},
     {Endpoint::UpdateUserPopGiftBuyLog, "/updateUserPopGiftBuyLog", Request::GamesOwn},
     {Endpoint::UpdateUserPopGiftGoldBuyLog, "/updateUserPopGiftGoldBuyLog", Request::Players},
-    {Endpoint::CheckUserPopGiftCount, "/checkUserPopGiftCount", Request::GamesOwn},
+    {Endpoint::CheckUserPopGiftCount, "/checkUserPopGiftCount", Request::Players},
     {Endpoint::GetUserRedDots, "/getUserRedDots", Request::GamesOwn},
     {Endpoint::GetGlobalVar, "/getGlobalVar", Request::GamesOwn},
     {Endpoint::UpdateGlobalVar, "/updateGlobalVar", Request::GamesOwn},

@@ -941,6 +941,14 @@ const PlayersRequest kPlayersRequests[] = {
      .close = "if \"Button_chuzhan\" tap close\nwait 30\nif \"not btn_zhuXianJuQing\" include "
               "{steps}/tarn-ford-fought-out.play",
      .ungranted = "Button_chuzhan"},
+    // The pop-up offers' check that an offer may still be bought, which Buy asks first: the yuanbao chest on the
+    // panel's second page, whose question to spend the yuanbao an answer late but granted brings, and Cancel leaves.
+    {.name = "PopGiftCheck",
+     .screen = "PopGifts",
+     .path = "/checkUserPopGiftCount",
+     .reach = "wait 40\ntap btn_right\nwait 10",
+     .tap = "tap btn_buy",
+     .close = "if \"btn_quXiao\" tap btn_quXiao\nwait 10"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",

@@ -259,7 +259,8 @@ void PopGiftImpl::loadBoxGoldGiftDetail(const PopGiftPtr& gift) {
     buy->setEnabled(sold);
     bindSilentClick(buy, [this, gift, buy] {
         buy->setTouchable(false);
-        checkUserPopGiftCount(gift->giftId, 1, [this, gift, buy] { yuanbaoBuy(gift, buy, true); });
+        checkUserPopGiftCount(
+            gift->giftId, 1, [this, gift, buy] { yuanbaoBuy(gift, buy, true); }, [buy] { buy->setTouchable(true); });
     });
 }
 
@@ -352,7 +353,8 @@ void PopGiftImpl::loadBoxRMBGiftDetail(const PopGiftPtr& gift) {
     buy->setEnabled(sold);
     bindSilentClick(buy, [this, gift, buy] {
         buy->setTouchable(false);
-        checkUserPopGiftCount(gift->giftId, 1, [this, gift, buy] { moneyBuyFromBox(gift, buy); });
+        checkUserPopGiftCount(
+            gift->giftId, 1, [this, gift, buy] { moneyBuyFromBox(gift, buy); }, [buy] { buy->setTouchable(true); });
     });
 }
 

@@ -70,8 +70,10 @@ public:
     void uploadClickLog(const PopGiftData& gift);
     void updateClickLog(int status, const std::string& payId);
     void buyGoldPopGift(const PopGiftPtr& gift);
-    /// Origin 1 is the gift box, any other the pop-up panel.
-    void checkUserPopGiftCount(int giftId, int origin, std::function<void()> then);
+    /// Asks the service whether the offer may still be bought before its Buy goes on (`then`). Origin 1 is the gift
+    /// box, any other the pop-up panel, which an offer bought already closes; `notChecked` runs where no answer of the
+    /// service's came, or a refusal, after the player has heard why.
+    void checkUserPopGiftCount(int giftId, int origin, std::function<void()> then, std::function<void()> notChecked);
     /// The offer's purchases as the service counts them now, its orders in flight with them, which its refusal brings:
     /// the box shows what is left of it at once.
     void hearBought(int giftId, int bought);

@@ -167,24 +167,29 @@ void PopGiftImpl::renderPopGiftPrice(const PopGiftPtr& gift) {
         button->setTouchable(true);
         bindSilentClick(button, [this, gift, button] {
             button->setTouchable(false);
-            checkUserPopGiftCount(gift->giftId, 0, [this, gift, button] {
-                playClickSound();
-                uploadClickLog(*gift);
-                if (gift->chargeGood) {
-                    startPay(*gift->chargeGood, gift->price);
-                    curGift = gift;
-                } else {
-                    GlobalPrompt::showGlobalPrompt(LL("shujuyichang"));
-                }
-                button->setTouchable(true);
-            });
+            checkUserPopGiftCount(
+                gift->giftId, 0,
+                [this, gift, button] {
+                    playClickSound();
+                    uploadClickLog(*gift);
+                    if (gift->chargeGood) {
+                        startPay(*gift->chargeGood, gift->price);
+                        curGift = gift;
+                    } else {
+                        GlobalPrompt::showGlobalPrompt(LL("shujuyichang"));
+                    }
+                    button->setTouchable(true);
+                },
+                [button] { button->setTouchable(true); });
         });
         currency("renmingbi.png");
     } else if (gift->priceType == kPaidInYuanbao) {
         button->setTouchable(true);
         bindSilentClick(button, [this, gift, button] {
             button->setTouchable(false);
-            checkUserPopGiftCount(gift->giftId, 0, [this, gift, button] { yuanbaoBuy(gift, button, false); });
+            checkUserPopGiftCount(
+                gift->giftId, 0, [this, gift, button] { yuanbaoBuy(gift, button, false); },
+                [button] { button->setTouchable(true); });
         });
         currency("yuanbao.png");
     }

@@ -232,20 +232,28 @@ void PopGiftImpl::updatePayId(const std::string& payId) {
     if (boxShowing || popShowing) updateClickLog(0, payId);
 }
 
-void PopGiftImpl::checkUserPopGiftCount(int giftId, int origin, std::function<void()> then) {
+void PopGiftImpl::checkUserPopGiftCount(int giftId, int origin, std::function<void()> then,
+                                        std::function<void()> notChecked) {
     if (modConst->POPGIFT_BUY_ONCE == 0) {
         if (then) then();
         return;
     }
     post(Endpoint::CheckUserPopGiftCount, {{"gift_id", giftId}},
-         [this, giftId, origin, then = std::move(then)](const ServiceReply& reply) {
-             const bool answered = reply.code() == kSucceeded;
-             if (answered && js::getInt(reply.body(), "user_buy_count") < 1) {
+         [this, giftId, origin, then = std::move(then), notChecked = std::move(notChecked)](const ServiceReply& reply) {
+             // A check that came to no yes says nothing of the offer: the player hears why, in the service's words or
+             // the network's, and the offer stays with its Buy, to be tried again.
+             if (reply.code() != kSucceeded) {
+                 online::sayNotGranted(reply);
+                 if (notChecked) notChecked();
+                 return;
+             }
+             const int bought = js::getInt(reply.body(), "user_buy_count");
+             if (bought < 1) {
                  if (then) then();
                  return;
              }
-             if (answered) hearBought(giftId, js::getInt(reply.body(), "user_buy_count"));
-             toast(LL(answered ? "libaoyigoumai" : "shujuyichang"));
+             hearBought(giftId, bought);
+             toast(LL("libaoyigoumai"));
              if (origin == kFromBox)
                  refreshPopGiftBox();
              else
