@@ -19,7 +19,9 @@
 #include "data/ChessData.h"
 #include "graphics/controls/ChoiceBox.h"
 #include "graphics/controls/DImageButton.h"
+#include "graphics/controls/RichLabel.h"
 #include "platform/engine/Director.h"
+#include "play/Nodes.h"
 #include "play/Player.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
@@ -276,6 +278,34 @@ std::string isInState(const Arguments& args) {
     const BattleScreen* battle = findBattle();
     if (!battle) return "no battle shows";
     return stateOf(*battle) == args.word(0) ? "" : "it is " + stateOf(*battle);
+}
+
+/// What the hand-drawn box shows of its page, as far as it has typed it, a line to a line.
+std::string shownOf(const RichLabel& box) {
+    const TalkItem* item = box.currentItem();
+    if (!item) return {};
+    const TalkPager& pager = box.getPager();
+    const int first = std::min<int>(pager.pageIndex * TalkPager::kLinesPerPage, std::ssize(item->lines));
+    const int count = std::min<int>(TalkPager::kLinesPerPage, std::ssize(item->lines) - first);
+    std::string shown;
+    for (int line = 0; line < count && (pager.complete || line <= pager.typedLine); ++line) {
+        const std::string& text = item->lines[first + line];
+        shown += pager.complete || line < pager.typedLine ? text : text.substr(0, pager.typedBytes);
+        shown += '\n';
+    }
+    return shown;
+}
+
+std::string says(const Arguments& args) {
+    const std::string words = args.joined();
+    const BattleScreen* battle = findBattle();
+    const RedeScreen* story = RedeScreen::find();
+    if (const RichLabel* box = battle && battle->talkLabel ? battle->talkLabel : story ? story->talkLabel : nullptr) {
+        const std::string shown = shownOf(*box);
+        return shown.find(words) != shown.npos ? "" : fmt::format("the talk shows \"{}\"", shown);
+    }
+    if (awaitedInput() != "talk") return fmt::format("no talk shows: it awaits {}", awaitedInput());
+    return findText(words) ? "" : "the talk shows " + describeScene();
 }
 
 std::string waitsFor(const Arguments& args) {

@@ -27,5 +27,6 @@ std::string wasMissed(const Arguments& args);
 std::string showsOutcome(const Arguments& args);
 std::string isInState(const Arguments& args);
 std::string waitsFor(const Arguments& args);
+std::string says(const Arguments& args);
 
 }  // namespace play::battle

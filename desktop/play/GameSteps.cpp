@@ -73,6 +73,7 @@ constexpr Condition kConditions[] = {
     {"var", [](const Arguments& args) { return unlessEqual(game().peekVar(args.number(0)), args.number(1)); }},
     {"scene", [](const Arguments& args) { return unlessEqual(game().game_scene, args.number(0)); }},
     {"awaits", battle::waitsFor},
+    {"says", battle::says},
     {"battle-state", battle::isInState},
     {"cell", battle::standsAt},
     {"hp", battle::hasHp},

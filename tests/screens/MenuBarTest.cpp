@@ -104,7 +104,6 @@ TEST_F(MenuBarTest, TheStoryOffersTheBarWhichFoldsAndOpensTheSortie) {
     showAgain();
     play("tap Button_cb\nwait 60");
     shot("menu_sortie");
-    EXPECT_TRUE(isTouchedMenuButton);
 }
 
 TEST_F(MenuBarTest, StatusSlotsShowHideAndDisableButtonsAndTheMallLiftsItsLocks) {

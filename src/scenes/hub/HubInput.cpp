@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
 #include "core/TextUtils.h"
@@ -8,7 +10,6 @@
 #include "screens/classic/generals/ActorInfoController.h"
 #include "screens/classic/generals/ActorInfoWithStuntScreen.h"
 #include "screens/classic/menu/MenuActions.h"
-#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/account/cloud/StoreLoadController.h"
@@ -38,7 +39,9 @@ bool RedeScreen::pointerDragged(int x, int y) {
     const bool taken = Screen::pointerDragged(x, y);
     hoverActor = nullptr;
     if (state != State::Free) return taken;
-    for (HistoryActor* general : actorQueue) {
+    // The queue stands in the order of painting: the figure drawn last, in front, is the one under the finger, as
+    // the walker who came up to a friend stands behind her.
+    for (HistoryActor* general : actorQueue | std::views::reverse) {
         const std::optional<DRect> figure = figureBounds(*general);
         if (!figure || !isPointerInBound(x, y, figure->x, figure->y, figure->width, figure->height)) continue;
         hoverActor = general;
@@ -70,15 +73,16 @@ bool RedeScreen::pointerClicked(int x, int y) {
     rightPressed = false;
     if (Screen::pointerClicked(x, y)) return true;
 
+    // A tap that a button of the bar took ended there, as the widgets keep a touch from what lies below them: every
+    // tap that comes here is the player's on the scene.
     if (state == State::Free) {
-        if (hoverActor && !isTouchedMenuButton) {
+        if (hoverActor) {
             clickedActor = hoverActor;
             clickedActorDirection = hoverActor->direction;
             countdown = 0;
         } else if (chess->menuBarReshow && menuReady && !dialogueBox->isShow()) {
             showMenuBar();
         }
-        isTouchedMenuButton = false;
         chess->menuBarReshow = true;
     }
     if (state == State::Narration) countdown = 0;

@@ -57,7 +57,7 @@ private:
     static constexpr const char* kUserInfoKey = "userInfo";
 
     /// What a feature button does besides opening its screen.
-    enum Extra { kAsksGold = 1, kMarksTouch = 2, kKeepsBarAway = 4 };
+    enum Extra { kAsksGold = 1, kKeepsBarAway = 2 };
     struct Feature {
         std::function<void()> open;
         int extras = 0;

@@ -91,7 +91,6 @@ void openSortieScreen() {
 
 void startSortie() {
     BattleControler::refreshOwnDicSkinGoods();
-    isTouchedMenuButton = true;
     if (modConst->EDITION_DIRECT_SORTIE)
         sendWholeArmy();
     else

@@ -56,8 +56,6 @@ private:
 /// unless it shows.
 void restoreMenuBar();
 
-/// A touch has hit a button of the bar; the scene hub clears it.
-inline bool isTouchedMenuButton = false;
 /// The second-level (er ji) menu shows.
 inline bool isShowErJiMenu = true;
 

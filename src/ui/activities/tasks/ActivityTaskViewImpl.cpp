@@ -601,11 +601,10 @@ void ActivityTaskViewImpl::checkDialoge(int activity, int taskID, int score) {
 }
 
 void ActivityTaskViewImpl::GotoButton(int taskType) {
-    const auto leaveFor = [this](const char* event, bool marksMenu, auto open) {
+    const auto leaveFor = [this](const char* event, bool keepsBarAway, auto open) {
         playClickSound();
-        if (marksMenu) isTouchedMenuButton = true;
         open();
-        if (marksMenu) Chess::getInstance()->menuBarReshow = false;
+        if (keepsBarAway) Chess::getInstance()->menuBarReshow = false;
         if (event) KQDa::onEvent(event);
         leave();
     };

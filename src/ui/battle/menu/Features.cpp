@@ -77,7 +77,6 @@ void openForge() {
 void MainMenuBar::bindFeature(ui::Object* button, Feature feature) {
     bindClick(button, [feature = std::move(feature)] {
         if (feature.extras & kAsksGold) getGoldNum();
-        if (feature.extras & kMarksTouch) isTouchedMenuButton = true;
         feature.open();
         if (feature.extras & kKeepsBarAway) Chess::getInstance()->menuBarReshow = false;
         if (feature.event) report(feature.event);
@@ -111,8 +110,7 @@ void MainMenuBar::bindBaseButtons() {
     bindFeature(child("btn_vip"), {buildFeature<VipView>});
     setShown("btn_daJueZhan", modConst->DAJUEZHAN == 1);
     bindFeature(child("btn_daJueZhan"), {buildFeature<DajuezhanView>});
-    bindFeature(child("btn_sheZhi"),
-                {menu::attachAndShow<SettingController_yv>, kMarksTouch | kKeepsBarAway, "shezhi-click"});
+    bindFeature(child("btn_sheZhi"), {menu::attachAndShow<SettingController_yv>, kKeepsBarAway, "shezhi-click"});
     bindFeature(child("btn_tuJian"), {menu::attachAndShow<AchievementShowController>, kKeepsBarAway, "tujian-click"});
     bindFeature(child("btn_qingBao"), {menu::attachAndShow<HistoricalInfoController>, kKeepsBarAway, "qingbao-click"});
     bindFeature(keepListed("list_baseBtn", "btn_youJian", modConst->Open_Email_Code != 0),
@@ -133,8 +131,7 @@ void MainMenuBar::bindSignInButtons() {
 void MainMenuBar::bindShopButtons() {
     bindSignInButtons();
     bindFeature(child("btn_huoDong"), {ActivityTotalView::getInstance});
-    bindFeature(child("btn_shangCheng"),
-                {showFeature<ShoppingMall>, kAsksGold | kMarksTouch | kKeepsBarAway, "shangcheng-click"});
+    bindFeature(child("btn_shangCheng"), {showFeature<ShoppingMall>, kAsksGold | kKeepsBarAway, "shangcheng-click"});
     const auto openRecharge = [] {
         isFromMenuBarChongZhi = true;
         showFeature<RechargeView>();
@@ -144,15 +141,14 @@ void MainMenuBar::bindShopButtons() {
 }
 
 void MainMenuBar::bindArmyButtons() {
-    bindFeature(child("btn_baoCun"), {[] { openSaveSlots(GAMESAVE); }, kMarksTouch});
-    bindFeature(child("btn_duQu"), {[] { openSaveSlots(GAMELOAD); }, kMarksTouch});
+    bindFeature(child("btn_baoCun"), {[] { openSaveSlots(GAMESAVE); }});
+    bindFeature(child("btn_duQu"), {[] { openSaveSlots(GAMELOAD); }});
     bindFeature(child("btn_wuJiang"), {openGeneralsScreen});
     bindFeature(child("btn_beiBao"), {modConst->NEW_BEIBAO == 1 ? &showFeature<BackpackNew> : &showFeature<Backpack>,
                                       kAsksGold | kKeepsBarAway, "beibao-click"});
     bindFeature(child("btn_peiYang"), {buildFeature<CharactorTrainView>});
-    bindFeature(child("btn_duanZao"), modConst->XI_CAO_ONLY
-                                          ? Feature{[] {}}
-                                          : Feature{openForge, kMarksTouch | kKeepsBarAway, "duanzao-click"});
+    bindFeature(child("btn_duanZao"),
+                modConst->XI_CAO_ONLY ? Feature{[] {}} : Feature{openForge, kKeepsBarAway, "duanzao-click"});
     if (modConst->NEW_TUJIAN == 1) bindFeature(child("btn_shouJi"), {buildFeature<IllustratedView>});
 }
 

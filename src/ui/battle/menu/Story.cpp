@@ -133,7 +133,6 @@ void MainMenuBar::jumpToHall(std::optional<int> analyticsTag, bool reported) {
 
 void MainMenuBar::returnToStory() {
     if (RichLabelController::getInstance()->isShow()) return;
-    isTouchedMenuButton = true;
     if (menu::leaveChallengeHall(std::nullopt)) Chess::getInstance()->menuBarReshow = false;
 }
 

@@ -91,10 +91,7 @@ void MenuBarView_xv_yv::bindButtons() {
     });
     bindClick(part("Button_touxiang"), menu::attachAndShow<AchievementShowController>);
     bindSilentClick(part("Button_qb"), menu::attachAndShow<HistoricalInfoController>);
-    bindClick(part("Button_sz"), [] {
-        isTouchedMenuButton = true;
-        menu::attachAndShow<SettingController_yv>();
-    });
+    bindClick(part("Button_sz"), menu::attachAndShow<SettingController_yv>);
 
     for (const char* name : kManualButtons) givePressFeedback(button(name));
     for (const char* name : {"Button_sz", "Button_qxtg"}) givePressFeedback(button(name));

@@ -44,9 +44,8 @@ constexpr int kCommunityTab = 1, kDailyTasks = 1, kNewcomerTasks = 2;
 enum Step : unsigned {
     kSound = 1,
     kSkins = 2,  ///< lists the owned skins anew, for a screen that shows generals
-    kMark = 4,   ///< the scene is not to take the same click for a general
-    kClear = 8,  ///< nor to bring the bar back for it
-    kUsual = kSound | kMark | kClear,
+    kClear = 4,  ///< the scene is not to bring the bar back at its next tap
+    kUsual = kSound | kClear,
 };
 
 struct Entry {
@@ -60,7 +59,6 @@ struct Entry {
 void press(const Entry& entry) {
     if (entry.steps & kSound) playClickSound();
     if (entry.steps & kSkins) BattleControler::refreshOwnDicSkinGoods();
-    if (entry.steps & kMark) isTouchedMenuButton = true;
     if (entry.action) entry.action();
     if (entry.steps & kClear) Chess::getInstance()->menuBarReshow = false;
     if (*entry.event) StatConfig::getInstance()->onEvent(entry.event);
@@ -130,7 +128,7 @@ void MenuBarViewImpl_yv::bindButtons() {
         {"Button_worldboss", kSound, "", toggleBosses, btn_worldboss != nullptr},
         {"Button_ph", kUsual, "paihang-click", attachAndShow<RankController>, btn_ph != nullptr},
         {"Button_yhcz", kSound, "", openRecharge},
-        {"Button_sc", kSound | kMark, "", [this] { openMall(); }},
+        {"Button_sc", kSound, "", [this] { openMall(); }},
         {"Button_lpm", kUsual, "", attachAndShow<GiftCodeController>},
         {"Button_xglb", kUsual, "xiangoulibao-click", attachAndShow<PurchaseLimitGiftController>,
          widgets::find<widgets::Button>(panel_1, "Button_xglb") != nullptr},
@@ -172,7 +170,6 @@ void MenuBarViewImpl_yv::openEquipment() {
 
 void MenuBarViewImpl_yv::returnToStory() {
     if (RichLabelController::getInstance()->isShow()) return;
-    isTouchedMenuButton = true;
     menu::leaveChallengeHall(kLeaveChallengeTag);
     Chess::getInstance()->menuBarReshow = false;
 }
