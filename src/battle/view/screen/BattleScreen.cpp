@@ -264,13 +264,15 @@ void BattleScreen::slideTitle() {
 }
 
 void BattleScreen::advanceTalk() {
-    const bool newerBox = modConst->IS_USING_RICHLABEL_CCS != 0;
-    if ((!newerBox && !talkLabel) || autoTalkTicks++ < kAutoTalkTicks) return;
+    // The hand-drawn box types each page out and lets it stand before it turns it, as it does for a replay: taken
+    // away on a count of ticks, a long line would go before the player had read its first words.
+    if (!modConst->IS_USING_RICHLABEL_CCS) {
+        if (talkLabel && !talkLabel->turnsItsPages()) talkLabel->setDelay(1);
+        return;
+    }
+    if (autoTalkTicks++ < kAutoTalkTicks) return;
     autoTalkTicks = 0;
-    if (!newerBox)
-        clear(talkLabel);
-    else if (talkController->isShow())
-        talkController->press();
+    if (talkController->isShow()) talkController->press();
 }
 
 bool BattleScreen::isTalking() const {
