@@ -152,7 +152,13 @@ int AutoUpdateWorker::installedVersion(const std::string& package) {
     if (!engine::UserDefault::getString(package).empty()) return engine::UserDefault::getInt(package);
     const std::optional<int> recorded = module_package::recordedVersion(moduleFolder(package));
     if (!recorded) return 0;
-    engine::log::warn("the settings keep no version of {}: its folder holds version {}", package, *recorded);
+    if (*recorded > 0)
+        engine::log::warn("the settings keep no version of {}: its folder holds version {}", package, *recorded);
+    else
+        engine::log::warn(
+            "the settings keep no version of {}, and its folder does not prove the one that its record "
+            "names: it is offered for download",
+            package);
     engine::UserDefault::setInt(package, *recorded);
     return *recorded;
 }

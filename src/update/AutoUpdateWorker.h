@@ -82,8 +82,9 @@ public:
     /// Where a downloaded module lives: writable + "games/" + package.
     static std::string moduleFolder(const std::string& package);
     /// The version of the module that is installed, 0 for none: as the hall's settings keep it under the package's
-    /// name, or, where they keep nothing, as they do once they are lost, as its folder's record was written, which is
-    /// kept in the settings again.
+    /// name, or, where they keep nothing, as they do once they are lost, as its folder proves by what it holds, or
+    /// none where it cannot, which is kept in the settings again: a version that the folder cannot prove is offered
+    /// for download.
     static int installedVersion(const std::string& package);
     /// Takes the folder from its name at once and removes its files on a task of the pool, as a module's thousands of
     /// files take seconds to remove; a kill meanwhile leaves them under no name that the hall reads, and

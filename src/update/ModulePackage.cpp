@@ -224,10 +224,13 @@ std::vector<std::string> dataOf(const std::string& folder, const std::string& ga
     return files;
 }
 
-/// The record's first line: the count of the files, and the version installed, which an older record leaves out.
+/// The record's first line: the count of the files, the version installed, which an older record leaves out, and the
+/// digest that binds that version to the lines of the files, which the records of the hall before leave out too.
 struct RecordHead {
     int64_t count = -1;
     int version = kVersionOfAnOlderRecord;
+    bool hasVersion = false;
+    std::string_view digest;
 };
 
 /// A line of the record.
@@ -258,11 +261,23 @@ std::optional<RecordHead> recordHead(std::string_view line) {
     const size_t blank = line.find(' ');
     if (!readNumber(line.substr(0, blank), head.count) || head.count < 0) return std::nullopt;
     if (blank == line.npos) return head;
+    const size_t afterVersion = line.find(' ', blank + 1);
     int64_t version = 0;
-    if (!readNumber(line.substr(blank + 1), version) || version < 1 || version > std::numeric_limits<int>::max())
+    if (!readNumber(line.substr(blank + 1, afterVersion - blank - 1), version) || version < 1 ||
+        version > std::numeric_limits<int>::max())
         return std::nullopt;
     head.version = static_cast<int>(version);
+    head.hasVersion = true;
+    if (afterVersion != line.npos) head.digest = line.substr(afterVersion + 1);
     return head;
+}
+
+/// What the record's first line holds to its version: the version and every line of the files after it, so that a
+/// version written over by hand, or by a damaged disk, no longer matches the files that were installed as it.
+std::string versionDigest(int version, std::span<const std::string_view> fileLines) {
+    std::string text = std::to_string(version) + "\n";
+    for (const std::string_view line : fileLines) text.append(line).append("\n");
+    return sha256Hex(text);
 }
 
 std::optional<RecordedFile> recordedFile(std::string_view line) {
@@ -325,7 +340,7 @@ bool writeRecord(const std::string& folder, int version) {
     const std::optional<std::string> game = features ? baked_game::gameFolder(*features) : std::nullopt;
     if (!game) return false;
     const std::vector<std::string> files = filesBelow(folder, "GameResources/");
-    std::string record = fmt::format("{} {}\n", files.size(), version);
+    std::vector<std::string> lines;
     for (const std::string& path : files) {
         std::string digest(1, kNoDigest);
         if (isData(path, *game)) {
@@ -333,8 +348,11 @@ bool writeRecord(const std::string& folder, int version) {
             if (!bytes) return false;
             digest = sha256Hex(*bytes);
         }
-        record += fmt::format("{} {} {}\n", FileUtils::getFileSize(pathIn(folder, path)), digest, path);
+        lines.push_back(fmt::format("{} {} {}", FileUtils::getFileSize(pathIn(folder, path)), digest, path));
     }
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    std::string record = fmt::format("{} {} {}\n", files.size(), version, versionDigest(version, views));
+    for (const std::string& line : lines) record.append(line).append("\n");
     return FileUtils::writeFile(pathIn(folder, kRecordFile), record);
 }
 
@@ -347,6 +365,8 @@ std::optional<std::string> recordFault(const std::string& folder) {
     if (record) lines = linesOf(*record);
     const std::optional<RecordHead> head = lines.empty() ? std::nullopt : recordHead(lines.front());
     if (!head || head->count != static_cast<int64_t>(lines.size()) - 1) return damaged;
+    if (!head->digest.empty() && head->digest != versionDigest(head->version, std::span(lines).subspan(1)))
+        return damaged;
 
     // A record checks what it lists: one without the files that a start reads first checks nothing that matters.
     std::vector<std::string> unlisted = {std::string(baked_game::kFeatureFile)};
@@ -375,7 +395,13 @@ std::optional<int> recordedVersion(const std::string& folder) {
     const auto record = FileUtils::readText(pathIn(folder, kRecordFile));
     if (!record) return std::nullopt;
     const std::optional<RecordHead> head = recordHead(std::string_view(*record).substr(0, record->find('\n')));
-    return head ? std::optional(head->version) : std::nullopt;
+    if (!head) return std::nullopt;
+    // The folder proves the version by what it holds: the files as the record lists them, and a version that the
+    // record's digest binds to them. A version written without its digest, as the hall before wrote it, proves none.
+    const std::optional<std::string> fault = recordFault(folder);
+    if (!fault || !fault->empty()) return 0;
+    if (head->hasVersion && head->digest.empty()) return 0;
+    return head->version;
 }
 
 }  // namespace module_package

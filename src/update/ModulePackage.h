@@ -30,7 +30,8 @@ bool writeRecord(const std::string& folder, int version);
 
 /// The version that the folder's record was written as, by which an installed module is known from its own folder
 /// when the hall's settings are lost: 1 for a record of an older hall, which kept none; nothing for a folder with no
-/// record or one whose count of files does not read.
+/// record or one whose count of files does not read. The folder must prove it: 0, none installed, where it no longer
+/// holds what the record lists or the record's digest does not bind the version to those files.
 std::optional<int> recordedVersion(const std::string& folder);
 
 /// Why the folder no longer holds what its record says, in words that name the file; empty when it does. Null when it

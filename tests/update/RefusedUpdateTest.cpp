@@ -204,4 +204,27 @@ TEST_P(LostSettings, LeaveTheInstalledModuleStartingWithTheRefusedVersionStillOf
 INSTANTIATE_TEST_SUITE_P(Packages, LostSettings, testing::ValuesIn(kLosses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// With the hall's settings gone, a record whose first line says version 9 while its files are those of version 1 does
+// not prove 9: the module is offered for download, and the genuine version 2 is fetched and installed, where the hall
+// believed the record, never fetched version 2 and played version 1 for good.
+TEST_F(HallAndHost, ARecordThatClaimsAHigherVersionWithTheSettingsLostFetchesTheGenuineOne) {
+    run("wait 10\ntap Button_dl\nwait 5\n" + kToTheModule +
+        "tap Button_1\nwait-for text Download\ntap text Download\nwait-for text Start");
+    const fs::path record = installed() / "files.record";
+    std::string text = readWhole(record);
+    const size_t version = text.find(' ') + 1;
+    ASSERT_EQ(text[version], '1') << text.substr(0, text.find('\n'));
+    text[version] = '9';
+    writeWhole(record, text);
+    fs::remove(data.path() / "settings.plist");
+    announce({"Whole", copyOf, {{"GameResources/next.txt", "2"}}});
+
+    run("wait 10\nif \"view_erJi\" tap text OK\nwait 10\ntap Button_dl\nwait 5\n" + kToTheModule +
+        "expect text Download\ntap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\n" +
+        "wait-for text Start\ntap Button_1\nwait-for Button_ksyx");
+    EXPECT_EQ(fetched(), 1u);
+    EXPECT_EQ(readWhole(installed() / "GameResources/next.txt"), "2");
+    EXPECT_EQ(readWhole(record)[version], '2');
+}
+
 }  // namespace
