@@ -259,13 +259,18 @@ public:
     void getItem(int itemNumber, int count);
     /// Equipped items count.
     int getgoodnum(int itemId);
+    // The bag's doors: a piece goes in by `addGood` or `addGoodInFront`, a count changes by `setConsumeGoodNum` or
+    // `getItem`. The counts are private, so that goods reach the bag by these members alone, which the project's
+    // checks of grants read; the pieces' list stays open to the screens that sort and read it.
     HistoryGood* addGood(const HistoryGood& good);
     /// Where received goods go: the bag lists the newest first.
     HistoryGood* addGoodInFront(const HistoryGood& good);
     /// Destroys an item of `goods`.
     bool removeGood(const HistoryGood* good);
+    /// The consumables held, item id to count: a copy, which the bag may change while it is read.
     std::map<int, int> getConsumeGoodList() const { return consume_goods; }
-    std::map<int, int> getConsumeAbilityGoodList() const { return consume_ability_goods; }
+    /// Those among them that raise abilities.
+    const std::map<int, int>& getConsumeAbilityGoodList() const { return consume_ability_goods; }
     void clearConsumeGoods() { consume_goods.clear(); }
     int getConsumeGoodNum(int itemId);
     /// Adds the delta or, when that is 0, sets the value. The new count, or -1 when there were too few.
@@ -362,8 +367,6 @@ public:
     // ---- Items and points
 
     std::vector<std::unique_ptr<HistoryGood>> goods;  ///< owned items that nobody wears
-    std::map<int, int> consume_goods;                 ///< consumable item id to count
-    std::map<int, int> consume_ability_goods;         ///< those among them that raise abilities
     /// Per item id, the special effects that scripts granted to it; 0 ends a row.
     std::vector<std::array<int16_t, kAcquiredSeidsPerItem>> good_acquisition_seid;
     std::map<int, int> m_ownXianRenGoods;            ///< received or bought goods: gold id to count
@@ -552,6 +555,9 @@ public:
 
 private:
     struct LaterPictures;
+
+    std::map<int, int> consume_goods;          ///< consumable item id to count
+    std::map<int, int> consume_ability_goods;  ///< those among them that raise abilities
 
     std::optional<PictureFile> map_image_file;  ///< where loadMapImage read `map_image` from
     std::optional<std::unique_ptr<QVImage>> story_bg_image;

@@ -148,19 +148,24 @@ size_t replysReaderAt(const std::string& code, size_t at, size_t from) {
 
 std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {
     // Most sources open no door: the words of the doors spare them the expressions below.
-    static constexpr std::string_view kWords[] = {"oodsToBackpack", "oodsEffect",     "GoodsToBag",
-                                                  "grant",          "ConsumeGoodNum", "addGood"};
+    static constexpr std::string_view kWords[] = {"oodsToBackpack", "oodsEffect", "GoodsToBag", "grant",
+                                                  "ConsumeGoodNum", "addGood",    "getItem",    "goods"};
     std::vector<GoodsDoor> doors;
     if (std::ranges::none_of(kWords, [&](std::string_view word) { return code.find(word) != code.npos; })) return doors;
     static const std::regex grant(
         R"(\b((?:KQDa::|BattleControler::)?getGoodsToBackpack|checkinGoodsToBag|store::grant|)"
-        R"((?:\w+::)?[Gg]enerateGoodsEffect|setConsumeGoodNum|addGood)\b)");
+        R"((?:\w+::)?[Gg]enerateGoodsEffect|setConsumeGoodNum|addGoodInFront|addGood|)"
+        R"(history\s*->\s*getItem|history\s*->\s*goods\s*\.\s*(?:push_back|emplace_back|insert|emplace))\b)");
     for (std::sregex_iterator match(code.begin(), code.end(), grant), end; match != end; ++match) {
         const size_t at = match->position(1);
-        const std::string name = (*match)[1];
-        const size_t next = code.find_first_not_of(" \t\n", at + name.size());
+        const std::string spelt = (*match)[1];
+        // The history's own doors by their member's name alone, "getItem" or "goods.push_back".
+        std::string name = spelt.starts_with("history") ? spelt.substr(spelt.find_first_not_of(" \t\n->", 7)) : spelt;
+        std::erase_if(name, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+        const size_t next = code.find_first_not_of(" \t\n", at + spelt.size());
         const bool called = next != std::string::npos && code[next] == '(';
-        const bool count = name == "setConsumeGoodNum" || name == "addGood";
+        const bool count = name != "checkinGoodsToBag" && name != "store::grant" && !name.ends_with("oodsEffect") &&
+                           !name.ends_with("getGoodsToBackpack");
         // A getGoodsToBackpack of no class is a screen's own, which hands its goods on to a receipt, or the
         // battle's, which its own file's reader decides on.
         if (name == "getGoodsToBackpack") continue;

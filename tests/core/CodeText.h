@@ -60,16 +60,18 @@ size_t replysReaderAt(const std::string& code, size_t at, size_t from = 0);
 struct GoodsDoor {
     size_t at;
     std::string name;
-    /// Whether it is one of the bag's counts, `setConsumeGoodNum` or `addGood`, which the game's own rules set too:
-    /// such a door is a grant where a reply is read, and never where it takes goods away.
+    /// Whether it is one of the bag's own doors (`setConsumeGoodNum`, `addGood`, ...), which the game's own rules
+    /// open too: such a door is a grant where a reply is read, and never where it takes goods away.
     bool count;
 };
 
 /// The doors of the bag that the code opens: the grants (`KQDa::getGoodsToBackpack`, the battle's own), the goods'
 /// effect in the bag (`GenerateGoodsEffect`, by whatever class it is named), the bag's own check-in
-/// (`checkinGoodsToBag`), the older store's grant (`store::grant`) and the bag's counts (`setConsumeGoodNum`,
-/// `addGood`), each called, held in a pointer or a callback (`&KQDa::getGoodsToBackpack`) or called through
-/// `std::invoke`. A count that takes goods away, as `setConsumeGoodNum(id, -1, 0)`, is none.
+/// (`checkinGoodsToBag`), the older store's grant (`store::grant`) and the bag's own doors, every member of `History`
+/// that puts goods in it (`setConsumeGoodNum`, `getItem`, `addGood`, `addGoodInFront`, and a piece pushed into
+/// `history->goods` itself), each called, held in a pointer or a callback (`&KQDa::getGoodsToBackpack`) or called
+/// through `std::invoke`. The counts themselves are private to `History`, so there is no other door to read. A count
+/// that takes goods away, as `setConsumeGoodNum(id, -1, 0)`, is none.
 std::vector<GoodsDoor> goodsDoorsIn(const std::string& code);
 
 /// A source of the checkout, by its path from a folder of it.

@@ -23,8 +23,8 @@ using code_text::Function;
 /// The doors of the bag (`code_text::goodsDoorsIn`): the grants themselves, the battle's, which hands its goods to the
 /// first, the goods' effect in the bag (`GenerateGoodsEffect`, by whatever class it is named: the screens' own hand
 /// theirs to the one of `KQDa`), the bag's check-in and the older store's grant, called or held to be called later;
-/// and the bag's counts (`setConsumeGoodNum`, `addGood`) where a reply is read, as the game's own rules set them
-/// elsewhere. In a file of the hub or of the battle a grant named without its class is theirs too.
+/// and the bag's own doors (`setConsumeGoodNum`, `addGood`, `addGoodInFront`, ...) where a reply is read, as the game's
+/// own rules open them elsewhere. In a file of the hub or of the battle a grant named without its class is theirs too.
 const std::regex kOwnGrant(R"((^|[^:\w>.])getGoodsToBackpack\s*\()");
 const std::regex kGrantsOwnFile(R"(\b(KQDa|BattleControler)::\w+\s*\([^()]*\)\s*(const\s*)?\{)");
 
@@ -202,6 +202,17 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
         {"void View::claim() {\n    post([](const ServiceReply& reply) {\n"
          "        std::invoke(KQDa::GenerateGoodsEffect, id, 1, 0);\n    });\n}",
          "a.cpp: claim"},
+        // The bag's other doors of its own: the door for received goods, the script's gift of items and a piece
+        // pushed into the list itself. The counts are private, so `history->consume_goods[id] += n` does not build.
+        {"void View::claim() {\n    post([](const ServiceReply& reply) {\n"
+         "        history->addGoodInFront(HistoryGood(js::getInt(reply.body(), \"id\"), -1));\n    });\n}",
+         "a.cpp: claim"},
+        {"void View::onClaimReply(const FormReply& reply) {\n    history->getItem(kHerb + 1, 2);\n}",
+         "a.cpp: onClaimReply"},
+        {"void View::onClaimReply(const FormReply& reply) {\n"
+         "    history->goods.emplace_back(std::make_unique<HistoryGood>(id));\n}",
+         "a.cpp: onClaimReply"},
+        {"void View::onPageReply(const FormReply& reply) {\n    rows.getItem(2)->show();\n}", nullptr},
         {"void View::buy() {\n    post([](const ServiceReply& reply) { history->setConsumeGoodNum(kGold, -price, 0); "
          "});\n}",
          nullptr},

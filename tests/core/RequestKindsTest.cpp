@@ -394,6 +394,11 @@ TEST(RequestKinds, AWrongKindIsNamed) {
          "            history->setConsumeGoodNum(kLantern, js::getInt(reply.json, \"num\"), 0);\n        });\n}",
          "/claimLantern (src/ui/a/View.cpp: claim): declared Request::GamesOwn, and its reply's goods reach the bag "
          "(setConsumeGoodNum)"},
+        {"claim whose goods go in by the door for received goods",
+         "void LanternView::claim() {\n    FormPost(Endpoint::ClaimLantern, \"claim\").addPlayer().send(\n"
+         "        [](const FormReply& reply) { history->addGoodInFront(HistoryGood(kLantern, -1)); });\n}",
+         "/claimLantern (src/ui/a/View.cpp: claim): declared Request::GamesOwn, and its reply's goods reach the bag "
+         "(addGoodInFront)"},
         {"claim whose reply adds a piece by a function of its file",
          "void give(const Json::Value& json) {\n    history->addGood(HistoryGood(js::getInt(json, \"id\"), -1));\n}\n"
          "void LanternView::claim() {\n    FormPost form(Endpoint::ClaimLantern, \"claim\");\n    form.addPlayer();\n"

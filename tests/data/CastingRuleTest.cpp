@@ -109,7 +109,7 @@ TEST_F(CastingRule, FormationsAndConsumables) {
     data.dicItem.find(1)->ueid = ItemKind::SkillCost;
     data.dicItem.find(1)->skill_id = 1;
     EXPECT_FALSE(castable());
-    state.consume_goods[1] = 1;
+    state.setConsumeGoodNum(1, 1, 0);
     EXPECT_TRUE(castable());
 }
 

@@ -149,7 +149,7 @@ TEST_F(StoreTest, TheSecretShopChargesOnlyForWhatItHandsOver) {
     history->setConsumeGoodNum(kWater, 0, 65534);
     store::buyInSecretShop(kWaterOffer, 3);
     EXPECT_EQ(held(kWater), 65535);
-    history->consume_goods[kWater] = 70000;
+    history->setConsumeGoodNum(kWater, 0, 70000);
     store::buyInSecretShop(kWaterOffer, 1);
     EXPECT_EQ(history->GetMoney(), cost);
 }

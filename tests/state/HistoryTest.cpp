@@ -201,14 +201,25 @@ TEST_F(GameStateTest, OwnedItemsFollowTheBestThreeOfTheArmy) {
     EXPECT_EQ(special->GetGoodLevel(), 5);
 }
 
+// The bag's counts change only through the members that the checks of grants read: a reply's goods counted straight
+// into them does not build.
+template <class State>
+concept CountsOpenToAll = requires(State& state) {
+    state.consume_goods;
+}
+|| requires(State& state) {
+    state.consume_ability_goods;
+};
+static_assert(!CountsOpenToAll<History>, "the bag's counts are History's own");
+
 TEST_F(GameStateTest, ConsumableCounts) {
     qvData->dicItem.find(kHerb)->ueid = 84;
     EXPECT_EQ(history->setConsumeGoodNum(kHerb, 0, 0), 0);
     EXPECT_EQ(history->setConsumeGoodNum(kHerb, 0, 3), 3);
     EXPECT_EQ(history->setConsumeGoodNum(kHerb, -2, 0), 1);
-    EXPECT_THAT(history->consume_ability_goods, ElementsAre(Pair(kHerb, 1)));
+    EXPECT_THAT(history->getConsumeAbilityGoodList(), ElementsAre(Pair(kHerb, 1)));
     EXPECT_EQ(history->setConsumeGoodNum(kHerb, -2, 0), -1);
-    EXPECT_TRUE(history->consume_goods.empty());
+    EXPECT_TRUE(history->getConsumeGoodList().empty());
 }
 
 TEST_F(GameStateTest, OnlyThePlayerPaysForASkill) {

@@ -391,7 +391,8 @@ TEST_F(SavedGame, ASaveOfThePredecessorIsSentInForListedPlayers) {
     startBattle();
     history->actor(kAren)->learnedSeids = {5, -3, 7};
     history->actor(kAren)->SetCurHp(35);
-    history->consume_goods = {{kHerb, 0}};
+    history->clearConsumeGoods();
+    history->getItem(kHerb + 1, 0);  // a count of none, which a script's gift of no items leaves
     ASSERT_TRUE(history->SaveHistory(3));
     ASSERT_TRUE(history->SaveHistory(SaveSlot::PerRound));
     funConst->OldGamePath = "Older";

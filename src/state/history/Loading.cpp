@@ -59,11 +59,6 @@ void restorePossessions(History& state, DSaveHistory& save) {
         engine::log::debug("i={} goodid={}", i, item->GetGoodID());
         if (item->isNormalGood()) state.goods.push_back(std::move(item));
     }
-    state.consume_ability_goods.clear();
-    for (const auto& [itemId, count] : state.consume_goods) {
-        const GoodAttr* item = qvData->dicItemMap.rowOrEmpty(itemId);
-        if (item && item->ueid == ItemKind::HeldAbility) state.consume_ability_goods[itemId] = count;
-    }
     BattleControler::refreshOwnDicSkinGoods();
     state.skingood_list.assign(save.skingood_list.begin(), save.skingood_list.end());
     state.actorskin_list.assign(save.actorskin_list.begin(), save.actorskin_list.end());
@@ -143,6 +138,12 @@ void History::ParseHistory(DHistoryParser* parser) {
     DSaveHistory& save = *parser->getHistory();
     restoreScene(*this, save);
     linkCampaignFields(std::as_const(save), *this, Loading{});
+    Loading{}(save.consume_goods, consume_goods);
+    consume_ability_goods.clear();
+    for (const auto& [itemId, count] : consume_goods) {
+        const GoodAttr* item = qvData->dicItemMap.rowOrEmpty(itemId);
+        if (item && item->ueid == ItemKind::HeldAbility) consume_ability_goods[itemId] = count;
+    }
     scene_text = save.scene_text;
     SetExtraMaxRound(save.extra_max_round);
     // The device's own settings count, not the saved ones.

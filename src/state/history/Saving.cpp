@@ -98,6 +98,7 @@ void History::getHistory(DHistoryParser* parser) {
     saveTexts(*this, save);
     linkSceneFields(save, std::as_const(*this), Saving{});
     linkCampaignFields(save, std::as_const(*this), Saving{});
+    Saving{}(save.consume_goods, std::as_const(consume_goods));
 
     save.cur_round = GetCurRound();
     save.max_round = GetMaxRound();

@@ -38,7 +38,7 @@ void linkSceneFields(auto& save, auto& state, auto link) {
     link.prefix(save.force_forbid, state.force_forbid);
 }
 
-/// Those that only a full load brings back.
+/// Those that only a full load brings back; the bag's counts, which are the state's own, move beside them.
 void linkCampaignFields(auto& save, auto& state, auto link) {
     link(save.main_level, state.main_level);
     link(save.store_time, state.store_time);
@@ -74,7 +74,6 @@ void linkCampaignFields(auto& save, auto& state, auto link) {
     link(save.facelift_values, state.facelift_values);
     link(save.battle_counter, state.battle_counter);
 
-    link(save.consume_goods, state.consume_goods);
     link(save.m_ownXianRenGoods, state.m_ownXianRenGoods);
     link(save.used_item_num, state.used_item_num);
     link(save.merit_total, state.merit_total);

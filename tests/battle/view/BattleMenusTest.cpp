@@ -39,6 +39,12 @@ namespace {
 
 constexpr int kStrategist = 3, kFoe = 20, kEmber = 0, kGale = 3, kMend = 5, kHerb = 20;
 
+/// The bag holds these consumables and no other.
+void hold(const std::map<int, int>& counts) {
+    history->clearConsumeGoods();
+    for (const auto& [item, count] : counts) history->setConsumeGoodNum(item, 0, count);
+}
+
 class BattleMenus : public support::BattleStage {
 protected:
     void SetUp() override {
@@ -47,7 +53,7 @@ protected:
         general = place(kStrategist, Side::Own, 6, 3).actor;
         foe = place(kFoe, Side::Enemy, 7, 3).actor;
         general->learnedSkills = {{kEmber, 1}, {kGale, 1}, {kMend, 1}};
-        history->consume_goods = {{kHerb, 3}};
+        hold({{kHerb, 3}});
         history->cur_actor = screen->controler.ai.actor = general;
         screen->controler.ai.GenerateMoveList(general);
         screen->controler.moveStartX = general->x;
@@ -89,7 +95,7 @@ TEST_F(BattleMenus, TheRingOffersWhatTheGeneralCanDo) {
     EXPECT_EQ(enabledChoices(), (std::vector<int>{StandBy}));
     general->turn.moveStage = 0;
     general->states.state935 = -1;
-    history->consume_goods[kHerb] = 0;
+    history->setConsumeGoodNum(kHerb, 0, 0);
     EXPECT_EQ(enabledChoices(), (std::vector<int>{Attack, StandBy}));
 
     general->states.state935 = 0;
@@ -171,7 +177,7 @@ TEST_F(BattleMenus, CooldownsCountToTheNextRoundOfThePeriod) {
 TEST_F(BattleMenus, ItemsAreChosenFromTheGridOrThePopup) {
     general->SetBaseMp(0);
     general->SetGoodsAddMp(0);
-    history->consume_goods[kHerb + 1] = 12;
+    history->setConsumeGoodNum(kHerb + 1, 0, 12);
     choose(ActionChoice::Item);
     shot("item-grid");
     tapAt(20, 200);
@@ -242,12 +248,12 @@ TEST_F(BattleMenus, AHealOrACureIsNotSpentOnAGeneralWhoLacksNothing) {
     };
     for (const Case& use : cases) {
         SCOPED_TRACE(use.name);
-        history->consume_goods = {{kHerb, 3}, {kElixir, 3}, {kSpringWater, 3}, {kClearSalve, 3}};
+        hold({{kHerb, 3}, {kElixir, 3}, {kSpringWater, 3}, {kClearSalve, 3}});
         comrade->SetCurHp(comrade->getTotalHP());
         comrade->SetCurMp(comrade->getTotalMP());
         comrade->states = {};
         const int mp = general->GetCurMp();
-        const std::map<int, int> goods = history->consume_goods;
+        const std::map<int, int> goods = history->getConsumeGoodList();
 
         aim(use);
         const auto* panel = dynamic_cast<const AttackGainInfo*>(screen->infoPopup);
@@ -263,7 +269,7 @@ TEST_F(BattleMenus, AHealOrACureIsNotSpentOnAGeneralWhoLacksNothing) {
         EXPECT_EQ(state(), BattleState::ChooseTarget);
         step(60);
         EXPECT_EQ(general->GetCurMp(), mp);
-        EXPECT_EQ(history->consume_goods, goods);
+        EXPECT_EQ(history->getConsumeGoodList(), goods);
         EXPECT_FALSE(general->turn.actionFinished);
         for (int press = 0; press < 5 && RichLabelController::getInstance()->isShow(); ++press) {
             RichLabelController::getInstance()->press();
@@ -283,7 +289,7 @@ TEST_F(BattleMenus, AHealOrACureIsNotSpentOnAGeneralWhoLacksNothing) {
         EXPECT_NE(state(), BattleState::ChooseTarget);
         play("wait-for awaits orders");
         EXPECT_TRUE(use.mended(*comrade));
-        for (const auto& [item, count] : goods) EXPECT_EQ(history->consume_goods[item], count - (item == use.item));
+        for (const auto& [item, count] : goods) EXPECT_EQ(history->getConsumeGoodNum(item), count - (item == use.item));
         EXPECT_EQ(general->GetCurMp() < mp, use.skill != kNone);
         general->turn.actionFinished = 0;
         history->cur_actor = control.ai.actor = general;
@@ -293,7 +299,7 @@ TEST_F(BattleMenus, AHealOrACureIsNotSpentOnAGeneralWhoLacksNothing) {
 
 TEST_F(BattleMenus, AnItemsCellNamesItsAmountBesideItsKind) {
     constexpr int kElixir = 21, kFirePot = 25, kSalve = 23;
-    history->consume_goods = {{kHerb, 3}, {kElixir, 1}, {kFirePot, 2}, {kSalve, 1}};
+    hold({{kHerb, 3}, {kElixir, 1}, {kFirePot, 2}, {kSalve, 1}});
     new_select_type = 0;
     secondSelectHandler = &screen->controler;
     SecondSelectController* list = SecondSelectController::getInstance();

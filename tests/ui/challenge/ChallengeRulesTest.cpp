@@ -154,7 +154,7 @@ protected:
 
 TEST_F(ChallengeDeployment, SeatConditionsAddSeatsByTheirType) {
     history->SetGold(1000);
-    history->consume_goods[kHerb] = 350;
+    history->setConsumeGoodNum(kHerb, 0, 350);
     history->boolVar(310) = true;
     const struct {
         const char* seats;

@@ -80,7 +80,7 @@ TEST_F(Codex, TheLocalCheckFindsGeneralsInTheArmyAndItemsWornOrInlaid) {
     HistoryActor& lead = *history->actor(kLead);
     lead.weapon = HistoryGood(kIronSword);
     lead.weapon.accessory1 = kQuietLantern + 1;
-    history->consume_goods[kHealingHerb] = 2;
+    history->setConsumeGoodNum(kHealingHerb, 0, 2);
     history->addGood(HistoryGood(kHealingHerb + 1));  // an Elixir as an instance, not as a count
     codex().setTaskList(json::array({
         task(1, 1, kLead + 1, 10),

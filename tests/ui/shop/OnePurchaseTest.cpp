@@ -114,7 +114,7 @@ int textsShowing(const std::string& text) {
 
 /// What a purchase can grant on the device: the bag, the gold and the goods that the ledger counts as bought.
 auto holdings(int goldId) {
-    return std::tuple(history->consume_goods, history->goods.size(), history->GetGold(),
+    return std::tuple(history->getConsumeGoodList(), history->goods.size(), history->GetGold(),
                       qvData->accountBuy->GetPayTimes(goldId));
 }
 

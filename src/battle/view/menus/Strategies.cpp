@@ -104,7 +104,7 @@ bool isBannedByNightmare(const SkillAttr& skill) {
 
 std::vector<Stock> consumables() {
     std::vector<Stock> stock;
-    for (const auto& [row, count] : history->consume_goods) {
+    for (const auto& [row, count] : history->getConsumeGoodList()) {
         if (GoodAttr* item = qvData->dicItem.find(row); item && count != 0) stock.push_back({item, count});
     }
     return stock;

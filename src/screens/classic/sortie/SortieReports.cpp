@@ -145,7 +145,7 @@ void checkSeidFromAllActor() {
     analytics::post("seid_check", {{"heroList", heroes.toStyledString()}});
 
     Json::Value books;
-    for (const auto& [itemId, count] : history->consume_goods) {
+    for (const auto& [itemId, count] : history->getConsumeGoodList()) {
         if (count <= 0 || qvData->dicItem[itemId].ueid != ItemKind::SpecialSkillBook) continue;
         Json::Value& book = books.append(Json::objectValue);
         book["good_id"] = itemId;

@@ -94,7 +94,7 @@ private:
 
     /// The "seid" list of such an item names the generals that it serves.
     void addConsumedItems() {
-        for (const auto& [itemId, count] : history->consume_ability_goods) {
+        for (const auto& [itemId, count] : history->getConsumeAbilityGoodList()) {
             const GoodAttr* item = qvData->dicItemMap.rowOrEmpty(itemId);
             if (count < 1 || !item) continue;
             for (int number : item->seid) {
