@@ -121,15 +121,17 @@ private:
     std::vector<std::jthread> holders_;
 };
 
-/// Downloads of the module that one client keeps reading from its own address, a piece a tenth of a second, each
-/// under the token that it names, until they are let go: as long as they read, the service holds their places.
+/// Downloads of the module that one client keeps reading from its own addresses, a piece a tenth of a second, each
+/// under the token that it names, until they are let go: as long as they read, the service holds their places. The
+/// tokens are read from the addresses in turn, an equal run of them from each.
 class SlowReaders {
 public:
-    SlowReaders(const std::string& from, const std::string& service, const std::string& path,
+    SlowReaders(const std::vector<std::string>& addresses, const std::string& service, const std::string& path,
                 const std::vector<std::string>& tokens)
         : answers_(tokens.size()) {
         const int port = std::stoi(service.substr(service.rfind(':') + 1));
-        for (size_t reader = 0; reader < tokens.size(); ++reader)
+        for (size_t reader = 0; reader < tokens.size(); ++reader) {
+            const std::string from = addresses[reader * addresses.size() / tokens.size()];
             readers_.emplace_back([=, this](std::stop_token stop) {
                 const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 sockaddr_in address{};
@@ -155,6 +157,7 @@ public:
                 answered(reader, answer);
                 ::close(socket);
             });
+        }
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(30), [&] {
             return std::ranges::none_of(answers_, [](const std::string& answer) { return answer.empty(); });
@@ -539,10 +542,11 @@ TEST_F(ModuleFaults, EachPlayersDownloadHasItsOwnPlaceAndABusyServiceIsToldAsOne
     play("tap Button_1\nwait-for Button_ksyx");
 }
 
-// A place among the downloads is given to a token of the service's own, four an account and sixteen an address: one
-// client that keeps reading 64 downloads, under tokens that it made up or under accounts of its own, holds none or
-// sixteen of them, and the player's download through the hall comes whole meanwhile, where the made-up tokens took
-// every place and the player was told that the service was busy.
+// A place among the downloads is given to a token of the service's own, four an account, and once they are all held
+// a player who holds none takes one from whoever holds the most: one client that keeps reading 64 downloads, under
+// tokens that it made up, holds none of them, and under sixteen accounts of its own, from one address or four of
+// them, holds every place until the player's download through the hall takes one and comes whole, where the made-up
+// tokens took every place, and the accounts on four addresses did, and the player was told that the service was busy.
 TEST_F(ModuleFaults, APlayersDownloadFindsAPlaceWhileOneClientHoldsDownloadsUnderManyTokens) {
     ASSERT_NO_FATAL_FAILURE(openTheAnnouncedModule());
     std::vector<std::string> madeUp, ofItsAccounts;
@@ -554,12 +558,16 @@ TEST_F(ModuleFaults, APlayersDownloadFindsAPlaceWhileOneClientHoldsDownloadsUnde
     }
     const struct {
         const char* what;
-        const char* from;
+        std::vector<std::string> from;
         std::vector<std::string> tokens;
         size_t held;
     } clients[] = {
-        {"tokens made up, from the player's own address", "127.0.0.1", madeUp, 0},
-        {"its own sixteen accounts, from another address", "127.0.0.2", ofItsAccounts, 16},
+        {"tokens made up, from the player's own address", {"127.0.0.1"}, madeUp, 0},
+        {"its own sixteen accounts, from another address", {"127.0.0.2"}, ofItsAccounts, 64},
+        {"its own sixteen accounts, four from each of four other addresses",
+         {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"},
+         ofItsAccounts,
+         64},
     };
     int version = 0;
     for (const auto& client : clients) {

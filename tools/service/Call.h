@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -182,6 +183,9 @@ struct Reply {
     std::string kept = "save";
     bool base64 = false;     ///< The file's text is decoded as it goes out.
     bool unsettled = false;  ///< From `fromBase64File`, until `settle`.
+    /// Of a file: its place among those that go out at once (`ReaderPlaces`), held while the reply lives. Once another
+    /// reader has taken it, no more of the file goes out.
+    std::shared_ptr<const std::atomic<bool>> place;
 };
 
 /// One request, and all that its handler may use.

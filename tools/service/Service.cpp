@@ -46,11 +46,6 @@ constexpr size_t kBytesKept = 16 << 20;
 /// The game's largest bodies, its cloud saves and replays, are some KiB in the sample; a larger one than this is
 /// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
-/// Replies that send a file at once, of all clients, of one account and of one address: far more than the game reads,
-/// and few enough of the workers that they always leave some for the other calls. An address holds at most a quarter
-/// of them, as four players behind it at their full share or sixteen at one download each, so that one client,
-/// however many accounts it holds, leaves the players of every other address three quarters of the places.
-constexpr size_t kFileReadersAtOnce = 64, kFileReadersOfAnAccount = 4, kFileReadersOfAnAddress = 16;
 constexpr std::chrono::seconds kStall{12};
 constexpr std::chrono::seconds kSlow{1};
 
@@ -169,6 +164,8 @@ void sendFile(Reply reply, httplib::Response& outgoing) {
     const std::string type = reply.type;
     outgoing.set_content_provider(*size, type,
                                   [reply = std::move(reply)](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      // Another reader took its place: the client hears the file cut short.
+                                      if (reply.place && reply.place->load()) return false;
                                       const std::string piece = pieceOf(reply, offset, length);
                                       return !piece.empty() && sink.write(piece.data(), piece.size());
                                   });
@@ -375,33 +372,13 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     outgoing.set_content(reply.body, reply.type);
 }
 
-/// Lets the reply's file be read only while fewer than `kFileReadersAtOnce` replies, fewer than
-/// `kFileReadersOfAnAccount` of the same account and fewer than `kFileReadersOfAnAddress` from the same address read
-/// theirs: each holds a worker until its client has taken the last byte, so slow readers could otherwise leave no
-/// worker for anyone else's call. An account is known by a token that the service gave out: a call with any other
-/// token holds the places of those with none, so that tokens made up take no more than one account's. The place is
-/// kept while the file is open.
+/// Gives the reply a place among those that send a file (`ReaderPlaces`), or refuses it where there is none. An
+/// account is known by a token that the service gave out: a call with any other token holds the places of those with
+/// none, so that tokens made up take no more than one account's.
 void Service::takeReaderPlace(const Call& call, Reply& reply) {
-    const std::string token = store_.peekAccount(call.token()) ? call.token() : std::string();
-    const std::string& address = call.address;
-    const std::scoped_lock lock(readers_->mutex);
-    if (readers_->all >= kFileReadersAtOnce || readers_->ofToken[token] >= kFileReadersOfAnAccount ||
-        readers_->ofAddress[address] >= kFileReadersOfAnAddress) {
-        if (readers_->ofToken[token] == 0) readers_->ofToken.erase(token);
-        if (readers_->ofAddress[address] == 0) readers_->ofAddress.erase(address);
-        throw Refusal(kUnavailable, "too many downloads at once");
-    }
-    ++readers_->all;
-    ++readers_->ofToken[token];
-    ++readers_->ofAddress[address];
-    reply.file = std::shared_ptr<std::FILE>(reply.file.get(),
-                                            [opened = reply.file, readers = readers_, token, address](std::FILE*) {
-                                                const std::scoped_lock lock(readers->mutex);
-                                                --readers->all;
-                                                if (--readers->ofToken[token] == 0) readers->ofToken.erase(token);
-                                                if (--readers->ofAddress[address] == 0)
-                                                    readers->ofAddress.erase(address);
-                                            });
+    const std::string account = store_.peekAccount(call.token()) ? call.token() : std::string();
+    reply.place = places_->take(account, call.address);
+    if (!reply.place) throw Refusal(kUnavailable, "too many downloads at once");
 }
 
 Reply Service::answer(Request request) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "service/ReaderPlaces.h"
 #include "service/Routes.h"
 
 namespace httplib {
@@ -91,14 +92,8 @@ private:
     std::deque<Request> received_;
     size_t bytesKept_ = 0;
 
-    /// The replies that are sending a file now, all, by account's token and by address; a reply that is still going
-    /// out outlives a stop.
-    struct Readers {
-        std::mutex mutex;
-        size_t all = 0;
-        std::map<std::string, size_t> ofToken, ofAddress;
-    };
-    std::shared_ptr<Readers> readers_ = std::make_shared<Readers>();
+    /// Of the replies that are sending a file now; a reply that is still going out outlives a stop.
+    std::shared_ptr<ReaderPlaces> places_ = std::make_shared<ReaderPlaces>();
 };
 
 }  // namespace service
