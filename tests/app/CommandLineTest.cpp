@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Desktop.h"
+#include "service/Service.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 
@@ -80,29 +82,46 @@ TEST(CommandLine, AFolderThatCannotHoldTheSavesIsShownInAWindowToo) {
     }
 }
 
-/// Each file below the folder with its size and the time of its last write.
-std::map<std::string, std::pair<uintmax_t, int64_t>> filesOf(const std::filesystem::path& folder) {
-    std::map<std::string, std::pair<uintmax_t, int64_t>> files;
+/// Each file below a folder with its size and the time of its last write.
+using FilesOf = std::map<std::string, std::pair<uintmax_t, int64_t>>;
+
+FilesOf filesOf(const std::filesystem::path& folder) {
+    FilesOf files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
             files[entry.path().string()] = {entry.file_size(), entry.last_write_time().time_since_epoch().count()};
     return files;
 }
 
-class SecondGame : public support::RunningGame {};
+class SecondGame : public support::RunningGame {
+protected:
+    /// What the folder holds before and after `second`, with the first game held still meanwhile: its service, which
+    /// checkpoints its database once it has rested a moment, answers nothing and writes nothing, so that the files
+    /// differ only where the second game wrote.
+    std::pair<FilesOf, FilesOf> aroundTheSecond(const std::function<void()>& second) {
+        std::pair<FilesOf, FilesOf> files;
+        service().withStore([&](service::Store&) {
+            files.first = filesOf(data.path());
+            second();
+            files.second = filesOf(data.path());
+        });
+        return files;
+    }
+};
 
 // A second game on the folder of a game that runs says so and ends, reading and writing nothing there: the two would
 // write saves and the service's data over each other's. The folder is free again once the first one ends or is killed.
 TEST_F(SecondGame, OnAFolderInUseSaysSoAndLeavesItAlone) {
     play("wait 30");
-    const auto before = filesOf(data.path());
-    ASSERT_FALSE(before.empty());
     for (const char* options : {"", "--seed 1 "}) {
-        const Finished run = qvgame(std::string(options) + "--data " + data.path().string() + " --play /dev/null");
+        Finished run{};
+        const auto [before, after] = aroundTheSecond(
+            [&] { run = qvgame(std::string(options) + "--data " + data.path().string() + " --play /dev/null"); });
+        ASSERT_FALSE(before.empty());
         EXPECT_EQ(run.status, 1) << options;
         EXPECT_THAT(run.output,
                     testing::HasSubstr("The game is already running with the data folder " + data.path().string()));
-        EXPECT_EQ(filesOf(data.path()), before) << options;
+        EXPECT_EQ(after, before) << options;
     }
     // Another folder is no matter.
     const support::TempDir other;
@@ -114,20 +133,21 @@ TEST_F(SecondGame, OnAFolderInUseSaysSoAndLeavesItAlone) {
 // the same words in a message window, which a headless run, with nobody to dismiss it, never opens.
 TEST_F(SecondGame, InAWindowShowsThePlayerWhatItLogs) {
     play("wait 30");
-    const auto before = filesOf(data.path());
-    for (const bool headless : {false, true}) {
-        SCOPED_TRACE(headless ? "headless" : "in a window");
-        std::vector<std::string> told;
-        desktop::Desktop second(desktop::Options{.data = data.path().string(), .headless = headless},
-                                [&](const std::string& words) { told.push_back(words); });
-        EXPECT_FALSE(second.start());
-        if (headless)
-            EXPECT_THAT(told, testing::IsEmpty());
-        else
-            EXPECT_THAT(told, testing::ElementsAre("The game is already running with the data folder " +
-                                                   data.path().string() + "; this one leaves it alone."));
-    }
-    EXPECT_EQ(filesOf(data.path()), before);
+    const auto [before, after] = aroundTheSecond([&] {
+        for (const bool headless : {false, true}) {
+            SCOPED_TRACE(headless ? "headless" : "in a window");
+            std::vector<std::string> told;
+            desktop::Desktop second(desktop::Options{.data = data.path().string(), .headless = headless},
+                                    [&](const std::string& words) { told.push_back(words); });
+            EXPECT_FALSE(second.start());
+            if (headless)
+                EXPECT_THAT(told, testing::IsEmpty());
+            else
+                EXPECT_THAT(told, testing::ElementsAre("The game is already running with the data folder " +
+                                                       data.path().string() + "; this one leaves it alone."));
+        }
+    });
+    EXPECT_EQ(after, before);
     // The first game goes on as if nothing had happened.
     play("wait 5");
 }
