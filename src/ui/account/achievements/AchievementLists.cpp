@@ -134,12 +134,11 @@ void AchievementLists::request(int list, std::function<void()> done) {
         body["mode"] = history->var(Var::ReplayMode);
     }
     engine::log::debug("{}", funConst->PackageName);
-    // Only the service knows the lists: where it cannot be reached, the player is told so once, rather than shown
-    // an empty page without a word.
+    // Only the service knows the lists: a list that did not come is told by the rule of every request, in the
+    // service's words or the network's, once, rather than shown as an empty page without a word.
     const bool sent = HttpManager::getInstance()->postJson_getprofile(
         path, body, lifetime.guard([stored, done = std::move(done)](const ServiceReply& reply) {
-            if (reply.code() == HttpManager::kTransportFailed && !reply.reached()) online::sayUnreachable();
-            if (reply.code() != HttpManager::kOk) return;
+            if (reply.code() != HttpManager::kOk) return online::sayNotGranted(reply);
             *stored = js::member(reply.body(), "data");
             if (done) done();
         }),

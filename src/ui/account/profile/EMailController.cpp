@@ -115,7 +115,8 @@ void EMailController::markRead(int index) {
     });
     // The menu's badge asks the service again, also when the mailbox has closed meanwhile.
     const auto onReply = [refreshShown](const ServiceReply& reply) mutable {
-        if (reply.code() != HttpManager::kOk) return;
+        // The letter shows all the same: the player hears why it stays marked unread.
+        if (reply.code() != HttpManager::kOk) return online::sayNotGranted(reply);
         online::postUiEvent(kMailChanged);
         refreshShown();
     };

@@ -10,6 +10,7 @@
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
 #include "data/codes/GoldId.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
 #include "state/HistoryGood.h"
@@ -153,16 +154,17 @@ bool CommonPopScreen::updateBoxDetail(int goodsId) {
 void CommonPopScreen::updateBlindBoxDetail(int goodsId) {
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::GetBindBoxInfo), {{"boxID", goodsId}}, [](const ServiceReply& reply) {
-            if (reply.code() == kBoxFound && js::has(boxOf(reply.body()), "reward_list"))
-                showBoxContents(contentsOf(reply.body()));
+            if (reply.code() != kBoxFound || !js::has(boxOf(reply.body()), "reward_list"))
+                return online::sayNotGranted(reply);
+            showBoxContents(contentsOf(reply.body()));
         });
 }
 
 void CommonPopScreen::updateSelectBoxDetail(int goodsId) {
     HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetOptionalBoxInfo), {{"boxID", goodsId}},
                                             [](const ServiceReply& reply) {
-                                                if (reply.code() == kBoxFound)
-                                                    showBoxContents(contentsOf(reply.body()));
+                                                if (reply.code() != kBoxFound) return online::sayNotGranted(reply);
+                                                showBoxContents(contentsOf(reply.body()));
                                             });
 }
 

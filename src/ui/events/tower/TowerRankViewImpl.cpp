@@ -3,6 +3,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "net/FormPost.h"
 #include "platform/ui/Ui.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/events/tower/TowerScreens.h"
@@ -128,7 +129,10 @@ void TowerRankViewImpl::getRankData(int towerID, int rankID) {
     tower::post(Endpoint::GetTowerRank, {{"towerID", towerID}, {"rankID", rankID}}, {},
                 lifetime.guard([this](const ServiceReply& reply) {
                     if (reply.code() == 1) return takeBoard(js::member(js::member(reply.body(), "message"), "tower"));
-                    addToRunningScene(GlobalPrompt::create(kFailed, false, {}, 2), kToastOrder);
+                    // By the rule of every request: the service's words, else the board's own for its refusal, and the
+                    // network's where no answer of the service's came.
+                    addToRunningScene(GlobalPrompt::create(online::refusalWords(reply, LL(kFailed)), false, {}, 2),
+                                      kToastOrder);
                     clearBoard();
                 }));
 }

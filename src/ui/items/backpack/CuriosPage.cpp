@@ -28,11 +28,6 @@ namespace {
 /// The answer to a request for a box's contents.
 constexpr int kBoxFound = 1;
 
-void toast(const std::string& text) {
-    GlobalPrompt::showGlobalPrompt(
-        text, [] {}, 2);
-}
-
 }  // namespace
 
 CuriosPage::CuriosPage(const std::vector<CuriosData>& curios, std::function<void()> goodsArrived)
@@ -109,31 +104,27 @@ void CuriosPage::getBoxData() {
 }
 
 void CuriosPage::requestBox(const CuriosData& curio) {
+    // What a box holds is the service's: a read of it that came to no yes is told by the rule of every request, in
+    // the service's words or the network's, and the box stays shut.
     const nlohmann::json body{{"boxID", curio.goldId}};
     if (!GoldId::kBlindBoxes.contains(curio.goldId)) {
         HttpManager::getInstance()->postJsonNew(
             funConst->url(Endpoint::GetOptionalBoxInfo), body, owner->guard([this](const ServiceReply& reply) {
-                if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
-                    return toast(LL("wangluocuowuqingchongshi"));
-                if (reply.code() != kBoxFound) return;
+                if (reply.code() != kBoxFound) return online::sayNotGranted(reply);
                 selectBoxData = std::make_shared<SelectBoxData>();
                 selectBoxData->loadJson(js::member(js::member(reply.body(), "message"), "box"));
                 boxes::announce(boxes::kSelectBoxOpen);
             }));
         return;
     }
-    HttpManager::getInstance()->postJsonNew(
-        funConst->url(Endpoint::GetBindBoxInfo), body, owner->guard([this](const ServiceReply& reply) {
-            if (reply.code() <= 0) {
-                if (const std::string error = boxes::innerError(reply.body()); !error.empty()) toast(error);
-                return;
-            }
-            if (js::getInt(reply.body(), "status") != kBoxFound) return toast(online::refusalWords(reply));
-            const nlohmann::json& message = js::member(reply.body(), "message");
-            if (!message.is_object()) return;
-            blindBoxData = std::make_shared<BlindBoxData>(message);
-            boxes::announce(boxes::kBlindBoxOpen);
-        }));
+    HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetBindBoxInfo), body,
+                                            owner->guard([this](const ServiceReply& reply) {
+                                                const nlohmann::json& message = js::member(reply.body(), "message");
+                                                if (reply.code() != kBoxFound || !message.is_object())
+                                                    return online::sayNotGranted(reply);
+                                                blindBoxData = std::make_shared<BlindBoxData>(message);
+                                                boxes::announce(boxes::kBlindBoxOpen);
+                                            }));
 }
 
 void CuriosPage::onBoxEvent(engine::EventCustom* event) {
