@@ -946,6 +946,33 @@ TEST_F(Saves, ACopyRefusedForGoodWaitsNoLonger) {
     EXPECT_EQ(uploads(), sent + 1);
 }
 
+// The save stands on this device once it is written, and its cloud copy goes behind the player's back: however late
+// the service answers the copy, no spinner holds the taps of the scene meanwhile.
+TEST_F(Saves, ACopyAnsweredLateHoldsNoTaps) {
+    StoreManager* store = StoreManager::getInstance();
+    const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    engine::Clock::skip(60'000);
+    support::answerWith(service(), "/cloudsave/upload", support::Answer::Late);
+    const size_t sent = uploads();
+    ASSERT_TRUE(saves::saveToSlot(1));
+    // The copy waits until the service's word on it.
+    const auto answered = [&] { return store->waitingSlots().empty(); };
+    ASSERT_FALSE(answered());
+    EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
+    for (int turn = 0; turn < 5000 && !answered(); ++turn) {
+        engine::MainThread::drain();
+        EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    support::answerNormally(service(), "/cloudsave/upload");
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(uploads(), sent + 1);
+    EXPECT_TRUE(store->compareLocalHistory(1));
+}
+
 // Killed between the device's copy of a save and the cloud's, the game next loads the newer copy, says which, and sends
 // it to the cloud; a copy that the cloud took later, as from another device, still wins over the device's.
 TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {

@@ -216,7 +216,10 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
     // The copy waits from before it goes until the service's word on it, so that one whose answer never comes, or
     // whose game is killed meanwhile, goes again.
     if (isCopied(slot)) setWaiting(slot, true);
+    // The player has his save on this device already, and waits on none of this: no spinner holds his taps while
+    // the copy is out, however late the service answers it.
     CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
+        .quietly()
         .add("sceneName", saved.scene_name)
         .add("eventName", saved.event_name)
         .add("lv", saved.main_level)
