@@ -90,7 +90,7 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "a purchase of the mall view's secret shop collected, received against the ledger"},
     // Claims of the client's choosing, which must never make the service owe anything.
     {"battle/control/rewards/Results.cpp: payOut",
-     "a victory without a start's sign and a decisive battle's end, paid in their answers alone on purpose"},
+     "a decisive battle's end, and a victory that an older service paid in its answer alone, on purpose"},
     {"screens/classic/store/StorePurchases.cpp: OnExGiftResponse",
      "an exchange gift, which the service only checks, granted once against its kept word to the service"},
     {"ui/shop/mall_view/SecretShop.cpp: grantGift",

@@ -59,11 +59,15 @@ TEST_F(BattleResults, AStartSentAgainByItsTryIsTheSameStartUntilItIsFought) {
     EXPECT_EQ(gold(), before - 40);
 }
 
+// The first win of a stage in the playthrough, which no start signs, is owed as a start's is: a report whose answer
+// never reached the game loses none of it.
 TEST_F(BattleResults, AStageWonWithoutASignPaysOnceAndOnlyAStageThatExists) {
     const int64_t pointsAtFirst = communityPoints();
     const Answer first = report(2);
     ASSERT_TRUE(paid(first)) << first.text;
     EXPECT_EQ(first.body["message"]["rewardList"].size(), 2u);
+    EXPECT_TRUE(first.body["message"].value("owed", false));
+    EXPECT_EQ(account()["owedGoods"], (Json{{"23", 1}, {"27", 1}})) << "the mall's goods of stage 2, owed";
     EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
     const Json afterFirst = account();
 

@@ -110,6 +110,7 @@ std::string nameOf(Answer answer) {
         case Answer::OtherShapeAfterActing: return "other_shape_after_acting";
         case Answer::ListAfterActing: return "list_after_acting";
         case Answer::RefusalAfterActing: return "refusal_after_acting";
+        case Answer::PageAfterActing: return "page_after_acting";
     }
     return "unknown";
 }
@@ -150,6 +151,7 @@ void answerWith(service::Service& service, const std::string& path, Answer answe
         case Answer::OtherShapeAfterActing:
         case Answer::ListAfterActing:
         case Answer::RefusalAfterActing: return reshapeAnswers(service, path, answer);
+        case Answer::PageAfterActing: return service.setFault(path, Fault::PageAfterActing);
     }
 }
 
@@ -161,7 +163,7 @@ void answerNormally(service::Service& service, const std::string& path) {
 }
 
 bool actsUnheard(Answer answer) {
-    return answer == Answer::Lost || answer == Answer::Overdue ||
+    return answer == Answer::Lost || answer == Answer::Overdue || answer == Answer::PageAfterActing ||
            std::ranges::find(kNoWordAfterActing, answer) != std::end(kNoWordAfterActing);
 }
 

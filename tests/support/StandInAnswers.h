@@ -51,6 +51,9 @@ enum class Answer {
     OtherShapeAfterActing,
     ListAfterActing,
     RefusalAfterActing,
+    /// The service does what was asked, and a proxy's 502 page reaches the game in place of its answer, which no
+    /// screen can tell from `ErrorPage`.
+    PageAfterActing,
 };
 
 inline constexpr auto kEveryAnswer = everyValue<Answer>();

@@ -306,6 +306,30 @@ const Road kRoads[] = {
      .claimsAgain = false,
      .refusalWordsNotFound = "not yet looked into",
      .networkWordsNotFound = kAReport},
+    // The older sortie's victory, which no start signs: the stage's first win in the playthrough is owed as a start's.
+    {.name = "OlderVictory",
+     .path = "/updateusergkreward",
+     .reach = kTarnFord.c_str(),
+     .claim = kTarnFordWon.c_str(),
+     .leave = kAfterTarnFord.c_str(),
+     .herbs = 5,
+     .variant = "classic",
+     .collect = kOffersCollectAll,
+     .claimsAgain = false,
+     .refusalWordsNotFound = "not yet looked into",
+     .networkWordsNotFound = kAReport},
+    {.name = "OldestVictory",
+     .path = "/updateusergkreward",
+     .reach = kTarnFord.c_str(),
+     .claim = kTarnFordWon.c_str(),
+     .leave = kAfterTarnFord.c_str(),
+     .herbs = 5,
+     .variant = "oldest",
+     .collect = kOffersCollectAll,
+     .tappedToTheMenu = true,
+     .claimsAgain = false,
+     .refusalWordsNotFound = "not yet looked into",
+     .networkWordsNotFound = kAReport},
     {.name = "RechargeTier",
      .path = "/updateuserpayactivitygifts",
      .reach = kBeaconDaysReached.c_str(),
@@ -498,10 +522,12 @@ const Road kRoads[] = {
      .refusalWordsNotFound = "not yet looked into"},
 };
 
-/// Every answer that a network may bring to the claim, and one that only the service's records tell from a time-out.
+/// Every answer that a network may bring to the claim, and those that only the service's records tell from a time-out
+/// and from a proxy's page.
 std::vector<Answer> everyAnswer() {
     std::vector<Answer> answers(std::begin(support::kEveryAnswer), std::end(support::kEveryAnswer));
     answers.push_back(Answer::Overdue);
+    answers.push_back(Answer::PageAfterActing);
     return answers;
 }
 

@@ -351,11 +351,18 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     if (fault == Fault::Stall || fault == Fault::Slow)
         stopping_.wait_for(lock, fault == Fault::Stall ? kStall : kSlow, [this] { return isStopping_; });
     const std::string path = request.path;
-    const bool answers =
-        fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost || fault == Fault::Overdue;
+    const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
+                         fault == Fault::Overdue || fault == Fault::PageAfterActing;
     Reply reply = answers                   ? answer(std::move(request))
                   : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
                                             : refusal(path, kServerError, "failing on request");
+    if (fault == Fault::PageAfterActing) {
+        reply = Reply::bytes(
+            "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1></body>"
+            "</html>");
+        reply.status = 502;
+        reply.type = "text/html";
+    }
     if (fault == Fault::Overdue) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
     const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
     // What is left reads no more of the service: a file that goes out is read through without it.

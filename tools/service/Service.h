@@ -26,8 +26,9 @@ public:
     /// answer never arrives, as when the service goes away in the middle of a call. `Lost` does as the endpoint does,
     /// keeping what it changed, and then loses the answer as `Drop` does: the client never hears what the service did.
     /// `Overdue` does as the endpoint does too, and then holds the answer as long as `Stall` does: the client hears it
-    /// only after it gave up.
-    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop, Lost, Overdue };
+    /// only after it gave up. `PageAfterActing` does as the endpoint does, and a proxy's 502 page goes out in place of
+    /// its answer: the client hears the network's failure of a call that the service acted on.
+    enum class Fault { None, ServerError, Stall, Garbage, Slow, Drop, Lost, Overdue, PageAfterActing };
 
     explicit Service(Config config);
     ~Service();

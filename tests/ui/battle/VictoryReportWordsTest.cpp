@@ -34,25 +34,17 @@ struct Road {
     std::string reach;
     /// The battle fought out and its victory answered, up to where the player has read what became of the report.
     std::string fight;
-    /// Whether the service owes the report's goods until the game fetches them, so that an answer lost loses none.
-    bool owed;
     /// The package's menu that the battle hands back to, over which the word stands its time; none where the player
     /// reads it before the story goes on.
     const char* menu = nullptr;
 };
 
-const Road kTarnFord{"TarnFord", "modern", "/updateUserGKReward2024", steps("march-to-tarn-ford.play"), "", true};
-const Road kOlderTarnFord{
-    "OlderTarnFord", "classic", "/updateusergkreward", steps("march-to-tarn-ford.play"), "", false};
-const Road kTowerFloor{
-    "TowerFloor", "newest", "/setTowerWarEnd", steps("tower-first-floor.play"), steps("tower-first-floor-won.play"),
-    true};
-const Road kBossFight{"BossFight",
-                      "newest",
-                      "/setMwWorldBossWarEnd",
-                      steps("world-boss-battle.play"),
-                      "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 30",
-                      true};
+const Road kTarnFord{"TarnFord", "modern", "/updateUserGKReward2024", steps("march-to-tarn-ford.play"), ""};
+const Road kOlderTarnFord{"OlderTarnFord", "classic", "/updateusergkreward", steps("march-to-tarn-ford.play"), ""};
+const Road kTowerFloor{"TowerFloor", "newest", "/setTowerWarEnd", steps("tower-first-floor.play"),
+                       steps("tower-first-floor-won.play")};
+const Road kBossFight{"BossFight", "newest", "/setMwWorldBossWarEnd", steps("world-boss-battle.play"),
+                      "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 30"};
 
 /// The Ember Gauntlet from the challenge screen: the battle's end loads the kept story and hands back to the package's
 /// menu.
@@ -64,7 +56,6 @@ until "awaits orders" if "awaits talk" tap 675 300
 wait 30)",
                           steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
                               "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300",
-                          true,
                           "btn_zhuXianJuQing"};
 
 /// A victory's report met by an answer.
@@ -84,13 +75,12 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 /// The words that the player must read: the service's own where it refused, the game's word for a refusal without
-/// any, and where no answer of the service came, that the goods that it owes reach the bag, or the network's words
-/// where it owes none. Never a word that asks him to try again: a report is sent once.
+/// any, and where no answer of the service came, that the goods that it owes reach the bag, as it owes every
+/// victory's. Never a word that asks him to try again: a report is sent once.
 std::string expectedWords(const Case& c) {
     if (const std::optional<std::string> words = support::refusalWordsOf(c.answer)) return *words;
     if (support::refusedByTheService(c.answer)) return LL("qingqiushibai");
-    if (c.road->owed) return LL("report_goods_owed");
-    return c.answer == Answer::Lost ? LL("net_unreachable") : LL("wangluocuowu");
+    return LL("report_goods_owed");
 }
 
 const Case kCases[] = {
@@ -105,6 +95,8 @@ const Case kCases[] = {
     {&kOlderTarnFord, Answer::Refusal},
     {&kOlderTarnFord, Answer::RefusalInMessage},
     {&kOlderTarnFord, Answer::Lost},
+    {&kOlderTarnFord, Answer::Overdue},
+    {&kOlderTarnFord, Answer::PageAfterActing},
     {&kOlderTarnFord, Answer::Refusal, true},
     {&kEmberGauntlet, Answer::Lost},
     {&kEmberGauntlet, Answer::Refusal},

@@ -124,15 +124,14 @@ Reply stageReward(Call& call) {
     } else if (!usesUpItsStart(call, stage)) {
         return refusedReward(whyUnpaid(call, stage));
     }
-    // The mall's goods of a start's reward, and of the older boss's fight, which is paid once for the fight that was
-    // begun, are owed until the game's receipts fetch them, so that a report whose answer never reaches the game loses
-    // none of them; the reply says so ("owed"). A report without a start pays its goods in the reply alone, as the game
-    // always had them: no claim of the client's makes the service owe anything.
-    const bool owes = call.fields.contains("bossID") || !call.field("sign").empty();
+    // The mall's goods of every victory that pays, a start's by its sign, a stage's first win in the playthrough and
+    // the older boss's fight, are owed until the game's receipts fetch them, so that a report whose answer never
+    // reaches the game loses none of them; the reply says so ("owed"). Each is paid once, by the rules above, so no
+    // report of the client's makes the service owe more than one reward of each win.
     Json rewards = Json::array();
     for (const Json& goods : payOut(call, "stage", stage)) {
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
-        if (const int goldId = goods.at("gid"); owes && goldId > 0 && goldId < kGoldCurrency)
+        if (const int goldId = goods.at("gid"); goldId > 0 && goldId < kGoldCurrency)
             oweGoods(call.account(), goldId, goods.at("num"));
     }
     Json& wins = call.account()["stageWins"][std::to_string(stage)];
@@ -140,7 +139,7 @@ Reply stageReward(Call& call) {
     if (Json& played = playthroughWins(call, stage); !holds(played, stage)) played.push_back(stage);
 
     if (rewards.empty()) return refusedReward("This stage pays no reward.");
-    return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}, {"owed", owes}}}};
+    return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}, {"owed", true}}}};
 }
 
 Reply stageReward2024(Call& call) {

@@ -98,12 +98,7 @@ json stageRewardRequest(const BattleControler& controller) {
     return body;
 }
 
-/// A start's reward, which its sign names, and the older boss's fight are owed by the service until fetched.
-Owed owedFor(const json& stageRequest) {
-    return !js::getString(stageRequest, "sign").empty() || stageRequest.contains("bossID") ? Owed::Yes : Owed::No;
-}
-
-/// The goods of a start's reward, which the service owes until their receipts fetch them, kept until their answers
+/// The goods of a victory's reward, which the service owes until their receipts fetch them, kept until their answers
 /// come.
 void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& release) {
     for (const BattleReward& reward : rewards) {
@@ -123,10 +118,12 @@ void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& 
     qvData->getPlayerCreditsItemList();
 }
 
-void onStageRewardReply(const Release& release, Owed owed, const ServiceReply& reply) {
+/// Every victory's reward that the service pays, a start's, a stage's first win or the older boss's fight, it owes
+/// until the game's receipts fetch it: a report whose answer did not come says that the goods come later.
+void onStageRewardReply(const Release& release, const ServiceReply& reply) {
     if (isWorldBossStage()) qvData->listWorldBoss();
     if (reply.code() != kAccepted) {
-        tellUnpaid(reply, owed);
+        tellUnpaid(reply, Owed::Yes);
         return release();
     }
     const json& message = js::member(reply.body(), "message");
@@ -200,19 +197,15 @@ void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply
 
 void BattleControler::getRewardItemAfterVictory() {
     const Release release = holdBattleEnd(*this);
-    json body = stageRewardRequest(*this);
-    const Owed owed = owedFor(body);
-    if (!HttpManager::getInstance()->postJson("/updateusergkreward", std::move(body),
-                                              std::bind_front(onStageRewardReply, release, owed),
+    if (!HttpManager::getInstance()->postJson("/updateusergkreward", stageRewardRequest(*this),
+                                              std::bind_front(onStageRewardReply, release),
                                               settings::get(settings::kApiHost), release))
         release();
 }
 
 void BattleControler::getRewardItemAfterVictory2024() {
     const Release release = holdBattleEnd(*this);
-    json body = stageRewardRequest(*this);
-    const Owed owed = owedFor(body);
-    post(Endpoint::UpdateUserGKReward2024, std::move(body), {}, std::bind_front(onStageRewardReply, release, owed),
+    post(Endpoint::UpdateUserGKReward2024, stageRewardRequest(*this), {}, std::bind_front(onStageRewardReply, release),
          release);
 }
 
