@@ -59,6 +59,48 @@ TEST_F(BattleResults, AStartSentAgainByItsTryIsTheSameStartUntilItIsFought) {
     EXPECT_EQ(gold(), before - 40);
 }
 
+// A paid start whose try the device lost is the account's all the same: the read that names another try, or none,
+// offers it free and sells no start in its place, and the start under any try is granted it, neither paid nor counted
+// again, until its victory spends it. A free start is held by its try alone.
+TEST_F(BattleResults, APaidStartIsTheAccountsUntilItsVictoryWhateverTryNamesIt) {
+    const auto send = [&](const char* path, const std::string& id) {
+        Json body{{"gkid", 7}, {"cycle", 1}, {"difficulty", 1}};
+        if (!id.empty()) body["startTry"] = id;
+        return postSigned(path, body).body;
+    };
+    const auto gold = [&] { return service::goldOf(account()); };
+    const Json free = send("/userstartgkinfo", "free");
+    ASSERT_EQ(free.value("status", 0), 1) << free;
+    EXPECT_EQ(send("/getuserstartgkinfo", "")["message"].value("freeNum", -1), 0) << "a free start, held by its try";
+    const int64_t before = gold();
+    ASSERT_TRUE(paid(report(7, free["message"].value("sign", ""))));
+    const Json paidStart = send("/userstartgkinfo", "paid");
+    ASSERT_EQ(paidStart.value("status", 0), 1) << paidStart;
+    ASSERT_EQ(gold(), before - 40);
+
+    for (const char* named : {"", "another"}) {
+        const Json read = send("/getuserstartgkinfo", named);
+        EXPECT_EQ(read.value("status", 0), 1) << named << ": " << read;
+        EXPECT_EQ(read["message"].value("freeNum", -1), 1) << named << ": the paid start, offered";
+        EXPECT_EQ(read["message"].value("sumNum", -1), 1) << named;
+        EXPECT_EQ(read["message"].value("maxNum", 0) - read["message"].value("cfgFreeNum", 0) -
+                      read["message"].value("userPayPlayNum", 0),
+                  0)
+            << named << ": nothing for sale in its place";
+    }
+    const Json again = send("/userstartgkinfo", "another");
+    ASSERT_EQ(again.value("status", 0), 1) << again;
+    EXPECT_EQ(again["message"]["sign"], paidStart["message"]["sign"]);
+    EXPECT_EQ(send("/userstartgkinfo", "")["message"]["sign"], paidStart["message"]["sign"]) << "or none";
+    EXPECT_EQ(gold(), before - 40) << "paid once";
+    EXPECT_EQ(account()["stageStarts"]["7"].value("count", 0), 2) << "counted once";
+
+    ASSERT_TRUE(paid(report(7, paidStart["message"].value("sign", ""))));
+    EXPECT_EQ(send("/getuserstartgkinfo", "another").value("status", 0), -12) << "spent, and the day has none left";
+    EXPECT_EQ(send("/userstartgkinfo", "another").value("status", 0), -12);
+    EXPECT_EQ(gold(), before - 40);
+}
+
 // The first win of a stage in the playthrough, which no start signs, is owed as a start's is: a report whose answer
 // never reached the game loses none of it.
 TEST_F(BattleResults, AStageWonWithoutASignPaysOnceAndOnlyAStageThatExists) {

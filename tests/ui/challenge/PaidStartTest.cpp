@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "pay/Purse.h"
+#include "platform/engine/system/FileUtils.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
@@ -141,10 +143,25 @@ TEST_P(PaidStartAgain, IsPaidAndCountedOnce) {
     EXPECT_EQ(wins, 2) << "its victory paid";
 }
 
-// The game is killed while the paid start's answer, the service's grant, is still on its way: the next start of the
-// game, a new process on what the first left, sends the same start again, and its battle begins with the start paid
-// and counted once, and its victory is paid.
-TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
+/// What the device kept of its settings, which hold the start's try, when the game starts again after the kill.
+enum class Settings { Kept, Removed, Damaged };
+
+const char* nameOf(Settings settings) {
+    switch (settings) {
+        case Settings::Kept: return "kept";
+        case Settings::Removed: return "removed";
+        case Settings::Damaged: return "damaged";
+    }
+    return "unknown";
+}
+
+class PaidStartAfterAKill : public PaidStart, public testing::WithParamInterface<Settings> {};
+
+// The game is killed while the paid start's answer, the service's grant, is still on its way, and the settings that
+// keep its try are kept, removed or damaged before the next start: the next start of the game, a new process on what
+// the first left, is offered that start free, the stage's "?" selling no start in its place, and its battle begins
+// with the start paid and counted once, and its victory is paid.
+TEST_P(PaidStartAfterAKill, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
     reachTheStoryMenu();
     play(steps("challenge.play"));
     const int64_t before = goldAtTheService();
@@ -156,14 +173,36 @@ TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
     service().stop();
     support::TempDir next;
     fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const fs::path settings = next.path() / "settings.plist";
+    std::string kept = engine::FileUtils::readText(settings.string()).value_or("");
+    ASSERT_NE(kept.find("stageStartTries"), std::string::npos) << "the try, kept before the start went";
+    if (GetParam() == Settings::Removed) fs::remove(settings);
+    if (GetParam() == Settings::Damaged) {
+        // One digit of the try changed, which the settings' check finds.
+        const size_t digit = kept.find("<string>", kept.find("stageStartTries")) + 20;
+        kept[digit] = kept[digit] == '0' ? '1' : '0';
+        std::ofstream(settings, std::ios::trunc | std::ios::binary) << kept;
+    }
     const std::string folder = (support::sourceDir() / "tests/play/steps").string();
+    // The damaged settings are named over the title, and the player takes the notice.
+    const char* const notice = GetParam() == Settings::Damaged ? "wait-for text \"settings.plist\"\ntap text OK" : "";
     const support::GameRun run = support::runGame("modern", next.path(),
-                                                  fmt::format(R"(include {0}/new-game.play
+                                                  fmt::format(R"({1}
+        include {0}/new-game.play
         until "awaits choice" include {0}/read.play
         choose 1
         until "awaits menu" include {0}/read.play
         wait 30
+        if "btn_queDing" tap btn_queDing
+        wait 10
         include {0}/ember-gauntlet.play
+        wait 30
+        tap n28/n7
+        wait 10
+        expect node Status_1_free_buy/Text_FreeTime text 1
+        expect node Status_1_free_buy/Text_BuyTime text 0
+        tap button_qd
+        wait 10
         include {0}/gauntlet-start.play
         until "awaits orders" if "awaits talk" tap 675 300
         wait 30
@@ -171,7 +210,7 @@ TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
         until "screen RedeScreen" include {0}/carry-on.play
         until "btn_zhuXianJuQing" if "awaits talk" tap 675 300
         wait 30)",
-                                                              folder));
+                                                              folder, notice));
     EXPECT_TRUE(run.passed) << run.output;
 
     service::Service after(service::Config{.dataFolder = next.path() / "service",
@@ -191,6 +230,10 @@ TEST_F(PaidStart, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextStart) {
         EXPECT_EQ(account.value("stageWins", service::Json::object()).value("7", 0), 2) << "its victory paid";
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, PaidStartAfterAKill,
+                         testing::Values(Settings::Kept, Settings::Removed, Settings::Damaged),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // The day's second start, the paid one, refused by the service in each of its forms: the player reads the service's
 // words, or that the request failed where it gave none, and never the network's; the battle does not begin and the

@@ -37,48 +37,68 @@ Reply answer(int status, Json message) {
 /// The game drops the try only on the service's word, its grant or a refusal marked final, and its next start names
 /// another; a try that the service refused and the game sent again is a new start here, as it holds only what it
 /// granted. The victory's report that uses the sign spends the try too.
+///
+/// A start that was paid for is the account's until a victory spends it, whatever the device kept of its try: the
+/// settings that held it may be lost or damaged while its answer was on the way. So the held try of a paid start is
+/// offered and granted by the account alone, under any try or none.
 Json& heldTry(const Call& call) {
     return call.account()["stageTries"][std::to_string(call.number("gkid"))];
 }
 
-bool holdsTry(const Call& call) {
-    const std::string tryId = call.key("startTry");
+/// The stage's start that the service holds for this call: the one that its try names, or a paid one of the account
+/// that no victory has spent. Null where there is none.
+Json heldStart(const Call& call) {
     const Json& tries = call.account().value("stageTries", Json::object());
     const Json held = tries.is_object() ? tries.value(std::to_string(call.number("gkid")), Json()) : Json();
-    return !tryId.empty() && held.is_object() && held.value("try", "") == tryId;
+    if (!held.is_object() || !held.contains("sign")) return Json();
+    const std::string tryId = call.key("startTry");
+    if (!tryId.empty() && held.value("try", "") == tryId) return held;
+    return held.value("paid", false) ? held : Json();
 }
 
-/// The read names the try of a start that the game still owes an answer to: that start, already paid and counted, is
-/// the player's as a free one.
+/// The read offers the start that the service holds as a free one: already paid and counted, it is the player's, and
+/// no start of the day that is left for sale stands for it.
 Reply describe(Call& call) {
     const Json limit = limitOf(call);
     if (limit.is_null()) return answer(kOpen, {{"maxNum", -1}});
-    const bool held = holdsTry(call);
-    const int used = startsToday(call).get<int>() - (held ? 1 : 0), free = limit.at("free"), most = limit.at("most");
-    return answer(used < most ? kLimited : kRewardsUsedUp, {{"time_limit", kDaily},
-                                                            {"maxNum", most},
-                                                            {"sumNum", used},
-                                                            {"cfgFreeNum", free},
-                                                            {"freeNum", std::max(free - used, held ? 1 : 0)},
-                                                            {"userPayPlayNum", std::max(used - free, 0)},
-                                                            {"costType", kPaidInGold},
-                                                            {"costID", kGoldCurrency},
-                                                            {"payNum", limit.at("price")},
-                                                            {"curTicketNum", goldOf(call.account())}});
+    const Json held = heldStart(call);
+    const int counted = startsToday(call).get<int>(), free = limit.at("free"), most = limit.at("most");
+    // A start held from an earlier day is not among today's.
+    const bool heldToday = held.is_object() && held.value("day", chinaDayOf(call.now())) == chinaDayOf(call.now());
+    const int used = counted - (heldToday ? 1 : 0);
+    const int freeLeft = std::max(free - used, 0);
+    const int offeredFree = !held.is_object() ? freeLeft : heldToday ? std::max(freeLeft, 1) : freeLeft + 1;
+    return answer(used < most || held.is_object() ? kLimited : kRewardsUsedUp,
+                  {{"time_limit", kDaily},
+                   {"maxNum", most},
+                   {"sumNum", used},
+                   {"cfgFreeNum", free},
+                   {"freeNum", offeredFree},
+                   {"userPayPlayNum", std::max(counted - free, 0)},
+                   {"costType", kPaidInGold},
+                   {"costID", kGoldCurrency},
+                   {"payNum", limit.at("price")},
+                   {"curTicketNum", goldOf(call.account())}});
 }
 
 Reply start(Call& call) {
     if (findRow(table(call, "dic_gk"), "gkid", call.number("gkid")).is_null())
         return answer(kRefused, {{"err_msg", "There is no such stage."}});
     const std::string tryId = call.key("startTry");
-    if (holdsTry(call)) return answer(1, {{"sign", heldTry(call).at("sign")}});
+    if (const Json held = heldStart(call); held.is_object()) {
+        // Held under the try that the game sends now, so that this one sent again is the same start too.
+        if (!tryId.empty()) heldTry(call)["try"] = tryId;
+        return answer(1, {{"sign", held.at("sign")}});
+    }
     const int used = startsToday(call);
+    bool paid = false;
     if (const Json limit = limitOf(call); !limit.is_null() && used >= limit.at("free")) {
         const int price = limit.at("price");
         if (used >= limit.at("most"))
             return answer(kRewardsUsedUp, {{"err_msg", "No rewarded starts are left today."}});
         if (goldOf(call.account()) < price) return answer(kRefused, {{"err_msg", "You do not have enough gold."}});
         addGold(call.account(), -price);
+        paid = true;
     }
     startsToday(call) = used + 1;
     // The victory's report names the start by its sign, which pays it once.
@@ -86,7 +106,7 @@ Reply start(Call& call) {
         sha256(fmt::format("{} {} {}", call.token(), call.field("gkid"), used)).substr(0, kSignLength);
     call.account()["stageSigns"][std::to_string(call.number("gkid"))] = sign;
     if (!tryId.empty())
-        heldTry(call) = {{"try", tryId}, {"sign", sign}};
+        heldTry(call) = {{"try", tryId}, {"sign", sign}, {"paid", paid}, {"day", chinaDayOf(call.now())}};
     else if (Json& account = call.account(); account.value("stageTries", Json()).is_object())
         account["stageTries"].erase(std::to_string(call.number("gkid")));
     return answer(1, {{"sign", sign}});
