@@ -31,9 +31,11 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "state/HistoryGood.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
+#include "support/SampleWorld.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
@@ -705,6 +707,15 @@ void theLanternTokensHeld(service::Service& service) {
     qvData->getPlayerCreditsItemList();
 }
 
+/// Five pieces of iron ore in the bag, which the forge makes Tide Jade of.
+void theIronOreHeld() {
+    using support::sample::kIronOre;
+    if (qvData->dicItem[kIronOre].useItem)
+        history->setConsumeGoodNum(kIronOre, 5, 0);
+    else
+        for (int piece = 0; piece < 5; ++piece) history->addGood(HistoryGood(kIronOre, 1));
+}
+
 /// The requests of the player's taps; those of the game's own accord, which go quietly, are in `kUnattended`.
 const PlayersRequest kPlayersRequests[] = {
     // The older menus' leaderboards: the list of boards and the first board's places, which the tap that opens them
@@ -980,6 +991,18 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap n22",
      .close = "if \"view_towerPaiHangBangUI\" tap view_towerPaiHangBangUI/n46\nwait 10\ntap n23\nwait 10",
      .refusedWord = "获取排行榜信息失败"},
+    // The VIP levels and their rewards, which the VIP page reads as it opens.
+    {.name = "VipLevels", .screen = "ModernVip", .path = "/getuservipinfo"},
+    // A forge of Tide Jade from iron ore, which the service checks against its recipes before the forge takes the
+    // ore; the piece forged of an answer late but granted is read and closed.
+    {.name = "Forge",
+     .screen = "Forge",
+     .path = "/savecomposeinfo",
+     .reach = "wait-for list_duanZao\nwait 10\ntap btn_shaiXuan\nwait 5\ntap list_shaiXuan text All\nwait 5\ntap "
+              "list_duanZao text \"Tide Jade\"\nwait 5",
+     .tap = "tap btn_heCheng",
+     .prepare = theIronOreHeld,
+     .close = "if \"view_forgingMov\" tap mask\nwait 10"},
     {.name = "TowerReset",
      .screen = "Towers",
      .path = "/resetTower",

@@ -181,7 +181,7 @@ TEST_F(Forging, ARefusedForgeChangesNothingAndSaysTheServicesReason) {
         service::Reply reply;
         const char* shown;
     } refusals[] = {
-        {service::Json{{"status", 1}}, "Network error"},
+        {service::Json{{"status", 1}}, "The request failed."},
         {service::Json{{"status", 1}, {"message", "The smithy is closed today."}}, "The smithy is closed today."},
         {[] {
              service::Reply reply(service::Json{{"message", "The anvil is cold."}});

@@ -103,8 +103,9 @@ void sendForge(const HeCheng& recipe, int times, std::function<void(bool accepte
     const bool answers = HttpManager::getInstance()->postJson(
         "/savecomposeinfo", forgeRequest(recipe, times),
         [finish](const ServiceReply& reply) {
-            // The service's own reason, such as a recipe that it does not know, is the player's to read.
-            if (reply.code() != HttpManager::kOk) online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+            // By the rule of every request: the service's own reason, such as a recipe that it does not know, is the
+            // player's to read, and any other answer is the network's.
+            if (reply.code() != HttpManager::kOk) online::sayRefused(reply);
             finish(reply.code() == HttpManager::kOk);
         },
         settings::get(settings::kApiHost), [finish] { finish(false); });
