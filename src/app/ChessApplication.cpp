@@ -183,7 +183,7 @@ bool ChessApplication::launch() {
         if (online::refusesTheLogin(answer)) {
             LoginViewController::getInstance()->logInAgain();
         } else if (online::answeredByTheService(answer)) {
-            LoginViewController::getInstance()->serviceAnswered();
+            LoginViewController::getInstance()->serviceAnswered(answer);
             online::sendTheReadsThatWait();
         }
         payment_reports::serviceAnswered(answer);

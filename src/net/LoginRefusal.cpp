@@ -139,6 +139,11 @@ bool answeredByTheService(const engine::HttpResponse& response) {
     return ServiceAnswer::read(response, body).answered();
 }
 
+bool answeredUnderTheToken(const engine::HttpResponse& response, const std::string& token) {
+    return !token.empty() && carries(response.request, token) && !refusesTheToken(response) &&
+           answeredByTheService(response);
+}
+
 void loginOwed(std::function<void()> makeLogin) {
     // A login that the run made may be owed again: a later one, as after the service forgot the token, that found no
     // service is tried by the same rule.

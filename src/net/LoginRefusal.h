@@ -23,6 +23,9 @@ bool refusesTheToken(const engine::HttpResponse& response);
 /// game's own calls: by it the run learns that the service can be reached again after a call found it gone. A page of
 /// a portal or of an error is none, nor is the answer of another host.
 bool answeredByTheService(const engine::HttpResponse& response);
+/// Whether the answer is the service's own (`answeredByTheService`) to a call under `token`, and no refusal of the
+/// token as one that it does not know: the service knows the token, which is then no intermediary's.
+bool answeredUnderTheToken(const engine::HttpResponse& response, const std::string& token);
 
 /// Heard by the menu bars (`postUiEvent`) once the login that the run owed has its token, and what follows a login has
 /// been asked: they ask again what a start that found the service asks for their buttons, offers and ranks.

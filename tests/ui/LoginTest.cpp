@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -457,6 +458,68 @@ INSTANTIATE_TEST_SUITE_P(Roads, FirstStartTest,
                          testing::Values(FirstStart{"classic", false}, FirstStart{"oldest", false},
                                          FirstStart{"modern", false}, FirstStart{"newest", false},
                                          FirstStart{"classic", true}, FirstStart{"modern", true}),
+                         [](const auto& info) { return nameOf(info.param); });
+
+/// A first start whose visitor's login is answered, after the service made the account, by a yes that the service
+/// never gave, as an intermediary's: its token is one that the service does not know, and it names no number. `yeses`
+/// such answers come before the service's own.
+struct ForgedYes {
+    const char* variant;
+    int yeses;
+};
+
+std::string nameOf(const ForgedYes& c) {
+    return fmt::format("{}_{}", c.variant, c.yeses);
+}
+
+void PrintTo(const ForgedYes& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+class ForgedYesTest : public support::RunningGame, public testing::WithParamInterface<ForgedYes> {
+protected:
+    ForgedYesTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+
+    /// The accounts of the service that the device's logins made.
+    size_t accountsOfTheDevice() {
+        size_t made = 0;
+        service().withStore([&made](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items())
+                made += account.value("visitorDevice", Json()) == online::deviceId();
+        });
+        return made;
+    }
+};
+
+// The login's try stays until the service itself answers a call under the token of its yes: the calls under an
+// intermediary's token are refused, the device logs in again with the same try, and the service answers it with the
+// account that it made, so that the device has one account, in every variant and in the hall, after one such yes or
+// two in a row.
+TEST_P(ForgedYesTest, AtTheFirstStartLeavesTheDeviceOneAccount) {
+    start();
+    auto forged = std::make_shared<std::atomic<int>>(GetParam().yeses);
+    service().setReplyFilter([forged](const std::string& path, std::string& body) {
+        if (path != "/vlogin2017") return;
+        Json yes = Json::parse(body, nullptr, false);
+        if (!yes.is_object() || !yes.contains("token") || forged->fetch_sub(1) <= 0) return;
+        yes["token"] = fmt::format("{:032x}", 0xf0f0 + forged->load());
+        yes.erase("visitorphone");
+        body = yes.dump();
+    });
+    launch();
+    play("wait 120\nif \"text OK\" tap text OK\nwait 120\nif \"text OK\" tap text OK\nwait 120");
+    service().setReplyFilter({});
+    EXPECT_EQ(accountsOfTheDevice(), 1u);
+    EXPECT_LE(forged->load(), 0) << "the yeses that the service never gave";
+    ASSERT_FALSE(qvData->playerToken.empty());
+    service().withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    EXPECT_TRUE(engine::UserDefault::getString("visitorLoginTry").empty()) << "the try, once the service answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ForgedYesTest,
+                         testing::Values(ForgedYes{"classic", 1}, ForgedYes{"oldest", 1}, ForgedYes{"modern", 1},
+                                         ForgedYes{"newest", 1}, ForgedYes{"hall", 1}, ForgedYes{"classic", 2},
+                                         ForgedYes{"oldest", 2}, ForgedYes{"newest", 2}, ForgedYes{"hall", 2}),
                          [](const auto& info) { return nameOf(info.param); });
 
 /// The id that the service gave the device.

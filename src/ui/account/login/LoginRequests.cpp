@@ -163,6 +163,24 @@ std::string keptLoginTry() {
     return id;
 }
 
+/// The setting that keeps the token of the yes that the kept try had, until the service answers a call under it: a yes
+/// whose token the service never gave, as an intermediary's after the service made the account, would otherwise let
+/// the try go, and the login made again as its calls are refused would make the device a second account.
+constexpr const char* kLoginTryTokenKey = "visitorLoginTryToken";
+
+/// The kept try waits for the service to answer under the token of its yes.
+void keepTheTryFor(const std::string& loginTry, const std::string& token) {
+    if (engine::UserDefault::getString(kLoginTryKey) != loginTry) return;
+    if (!engine::UserDefault::setString(kLoginTryTokenKey, token))
+        engine::log::warn("cannot keep the token of the login's try: the try goes with its yes");
+}
+
+void letTheTryGo(const std::string& loginTry) {
+    if (engine::UserDefault::getString(kLoginTryKey) != loginTry) return;
+    engine::UserDefault::remove(kLoginTryKey);
+    engine::UserDefault::remove(kLoginTryTokenKey);
+}
+
 /// A login's yes is an account: its token with it, or it is JSON of another shape.
 constexpr const char* kLoginYesCarries[] = {"token"};
 
@@ -213,7 +231,10 @@ void LoginViewController::logInAgain() {
     ChessApplication::getInstance()->showLoginLayer(true);
 }
 
-void LoginViewController::serviceAnswered() {
+void LoginViewController::serviceAnswered(const engine::HttpResponse& answer) {
+    if (const std::string awaited = engine::UserDefault::getString(kLoginTryTokenKey);
+        !awaited.empty() && online::answeredUnderTheToken(answer, awaited))
+        letTheTryGo(engine::UserDefault::getString(kLoginTryKey));
     online::tryTheOwedLogin();
 }
 
@@ -246,12 +267,16 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
     ++loginsOut;
     form.sendWhateverStatus([this, kind, voice, loginTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
         --loginsOut;
-        // Only the service's word ends the try, as it ends every kept entry: its account, or a refusal that it marks
-        // final, which made nothing. Whatever else came, JSON of another shape, a list, a refusal that may pass or no
-        // answer, the service may have made the account, and the try stays for the next login.
-        if (!loginTry.empty() && wordOnLogin(reply) != kept_list::Word::None &&
-            engine::UserDefault::getString(kLoginTryKey) == loginTry)
-            engine::UserDefault::remove(kLoginTryKey);
+        // Only the service's word ends the try, as it ends every kept entry: a refusal that it marks final, which made
+        // nothing, or its account, once the service answers a call under the yes's token, as an intermediary's yes
+        // would pass for the service's. Whatever else came, JSON of another shape, a list, a refusal that may pass or
+        // no answer, the service may have made the account, and the try stays for the next login.
+        if (!loginTry.empty()) {
+            if (const kept_list::Word word = wordOnLogin(reply); word == kept_list::Word::FinalNo)
+                letTheTryGo(loginTry);
+            else if (word != kept_list::Word::None)
+                keepTheTryFor(loginTry, js::getString(reply.json, "token"));
+        }
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
         // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
         // then hear their own refusals.

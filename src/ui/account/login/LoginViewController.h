@@ -49,8 +49,9 @@ public:
     bool loggingIn() const { return loginsOut > 0; }
     /// The service has answered a call of the run: a visitor's login that found no service, at the start or since,
     /// is tried now, quietly, as the start makes it, and what follows a login follows it once it has its token, the
-    /// payments kept while the service was gone among it (`online::tryTheOwedLogin`).
-    void serviceAnswered();
+    /// payments kept while the service was gone among it (`online::tryTheOwedLogin`). An answer under the token of
+    /// the login that made the device's account lets its try go.
+    void serviceAnswered(const engine::HttpResponse& answer);
 
     /// Records the account on this device.
     static void loginAccount(const std::string& token, bool visitor);
