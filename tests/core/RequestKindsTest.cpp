@@ -15,19 +15,27 @@
 
 // What a request is declared to be, beside its path (src/data/EndpointPaths.h), is held here to the code that sends
 // it, so that a wrong kind is named before any test of its kind's table lets it through. Two rules:
-// - A request that a tap sends is never the game's own: sent in the handler of a button's click (`onClick`,
-//   `addClickEventListener`, `addTouchEventListener`, a function named as a click's, `on...Click`), or in a function
-//   that such a handler calls, or one that that one calls, by its name or handed on, among the functions of its file
-//   first and then of its folder. It is a request of the player's, or a grant.
+// - A request that a tap sends is never the game's own: sent in what a binding of a tap is handed, or in a handler
+//   named as a click's or a button's (`on...Click`, `onButton...`), or in a function that that code calls, by its name,
+//   handed on or through a lambda that it keeps under a name (a member's `onClaim_ = [this] { ... }`), and so on to
+//   three calls from the tap, among the functions of its file first and then of its folder. It is a request of the
+//   player's, or a grant.
 // - A request whose reply's goods reach the bag is no read: its callback, or a function of its file that the callback
 //   calls, opens a door of the bag (`code_text::goodsDoorsIn`) or fetches a receipt. It is a grant, owed or paid in its
 //   answer, or the purchase of the player's that buys them.
-// A request is found where its endpoint (`Endpoint::Name`) or its path as a text is named in a function. What a screen
-// reads as it opens is the game's own, whichever tap opened it: the walk from a tap stops at a screen's opening
-// (`show`, `init`, `create`, ...: `kOpenings`), at a tab's click, which opens its page, and at what a reply's reader
-// in the tap calls, as a list read again once a claim is answered. It leaves, by design: a path named outside every
-// function, in a table of constants; a call that reaches the request through a function of another folder; and a
-// callback kept in a member and called later.
+// The bindings are read from the code, not listed here: the widgets' own are the members that a header of src/platform
+// declares with a callback of a tap, one that hears the widget or its event (`ClickCallback`, `TouchCallback` and
+// `Handler` of src/platform/widgets), and the house's are every function that hands a callback of its parameters on
+// to a binding, itself or in a lambda (`bindClick`, `bindSilentClick`, a screen's `onClick` or `bindRow`), found
+// again until none is added; so a new binding is read as it is written. A request is found where its endpoint
+// (`Endpoint::Name`) or its path as a text is named in a function. What a screen reads as it opens is the game's own,
+// whichever tap opened it: the walk from a tap stops at a screen's opening (`show`, `init`, `create`, ...:
+// `kOpenings`), at a tab's click, which opens its page, and at what a reply's reader in the tap calls, as a list read
+// again once a claim is answered. It leaves, by design: a path named outside every function, in a table of constants;
+// a call that reaches the request through a function of another folder; a callback kept in a member and handed on
+// to another object, which calls it later under another name; a binding of a name that a screen's opening takes
+// (`create`), and the engine's menu items, whose callback hears a node (`engine::MenuItemImage`: a debug overlay and
+// two older screens); and more than three calls from the tap.
 
 namespace {
 
@@ -97,8 +105,188 @@ std::set<std::string> namesTappedIn(const std::string& code, size_t open, size_t
 /// How a tap reaches a function: the click's place, and the functions on the way.
 using Reached = std::map<std::string, std::string, std::less<>>;
 
-/// The places in a folder's sources that a tap runs: the handlers handed to a click, as "src/x.cpp:12", each with
-/// where it opens and closes.
+/// The functions that open a screen, or make one: what they send is what the screen reads as it opens, the game's
+/// own, whichever tap opened it.
+const std::set<std::string, std::less<>> kOpenings = {"show",         "init",    "create",   "getInstance", "open",
+                                                      "initcsbFiles", "onEnter", "instance", "layer"};
+
+/// The functions that bind a tap, by name: those that the headers of src/platform declare to take a callback of a
+/// tap, and every function of the house that hands a callback of its own on to one of them, found again until none is
+/// added. A function that a `.cpp` alone defines, by a name that no header declares, binds in its own file.
+struct Bindings {
+    std::set<std::string, std::less<>> everywhere;
+    std::map<const code_text::Source*, std::set<std::string, std::less<>>> ofFile;
+
+    std::vector<std::string> in(const code_text::Source* source) const {
+        std::vector<std::string> names(everywhere.begin(), everywhere.end());
+        if (const auto own = ofFile.find(source); own != ofFile.end())
+            names.insert(names.end(), own->second.begin(), own->second.end());
+        return names;
+    }
+    bool has(const std::string& name, const code_text::Source* source) const {
+        const auto own = ofFile.find(source);
+        return everywhere.contains(name) || (own != ofFile.end() && own->second.contains(name));
+    }
+};
+
+/// Where the call of one of the names opens its arguments, for each call in the code; a declaration or a definition
+/// of one of them, `void bindClick(...)` or `Widget* View::addRow(...)`, and a call of the standard library's
+/// (`std::bind`) are none.
+std::vector<size_t> bindingCallsIn(const std::string& code, const std::vector<std::string>& names) {
+    std::vector<size_t> calls;
+    if (names.empty()) return calls;
+    std::string alternatives;
+    for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
+    const std::regex call("\\b(" + alternatives + ")\\s*\\(");
+    for (std::sregex_iterator found(code.begin(), code.end(), call), end; found != end; ++found) {
+        size_t before = found->position();
+        // Past the name's classes, "View::"; the standard library's is none.
+        bool standard = false;
+        while (before >= 2 && code[before - 1] == ':' && code[before - 2] == ':') {
+            size_t word = before - 2;
+            while (word > 0 && code_text::isWordCharacter(code[word - 1])) --word;
+            standard = standard || code.compare(word, before - 2 - word, "std") == 0;
+            before = word;
+        }
+        if (standard) continue;
+        size_t last = code.find_last_not_of(" \t\n", before == 0 ? 0 : before - 1);
+        if (last != std::string::npos && (code[last] == '*' || code[last] == '&'))
+            last = code.find_last_not_of(" \t\n*&", last);
+        if (before > 0 && last != std::string::npos && code_text::isWordCharacter(code[last])) {
+            size_t word = last;
+            while (word > 0 && code_text::isWordCharacter(code[word - 1])) --word;
+            const std::string_view previous = std::string_view(code).substr(word, last + 1 - word);
+            if (previous != "return" && previous != "else") continue;
+        }
+        calls.push_back(found->position() + found->length() - 1);
+    }
+    return calls;
+}
+
+/// The bindings of the sources: the widgets' own, each member of a header of src/platform whose parameter is a
+/// callback of a tap, one that hears the widget or the node tapped or its event (`ClickCallback`, `TouchCallback`,
+/// `Handler` of the widgets, as their headers declare them); then the house's own, each function that hands a callback
+/// of its parameters on to a binding, itself or in a lambda (`bindClick`, `bindSilentClick`, a screen's `onClick`).
+Bindings bindingsIn(const std::vector<code_text::Source>& sources,
+                    const std::map<const code_text::Source*, std::string>& codes) {
+    static const std::regex alias(R"(\busing\s+(\w+)\s*=\s*std::function\s*<\s*\w+\s*\(([^)]*)\)\s*>\s*;)");
+    static const std::regex heard(R"(\bWidget\s*\*|\bEvent\s*&)");
+    static const std::regex imported(R"(\busing\s+widgets::(\w+)\s*;)");
+    const auto tapsOf = [&](const std::string& code, std::set<std::string>& taps) {
+        for (std::sregex_iterator match(code.begin(), code.end(), alias), end; match != end; ++match)
+            if (const std::string heardBy = (*match)[2]; std::regex_search(heardBy, heard)) taps.insert((*match)[1]);
+    };
+    Bindings bindings;
+    std::set<std::string> widgetsTaps;
+    for (const code_text::Source& source : sources)
+        if (source.relative.starts_with("platform/widgets/") && source.relative.ends_with(".h"))
+            tapsOf(codes.at(&source), widgetsTaps);
+    for (const code_text::Source& source : sources) {
+        if (!source.relative.starts_with("platform/") || !source.relative.ends_with(".h")) continue;
+        const std::string& code = codes.at(&source);
+        std::set<std::string> taps;
+        tapsOf(code, taps);
+        for (std::sregex_iterator match(code.begin(), code.end(), imported), end; match != end; ++match)
+            if (widgetsTaps.contains((*match)[1])) taps.insert((*match)[1]);
+        if (source.relative.starts_with("platform/widgets/")) taps.insert(widgetsTaps.begin(), widgetsTaps.end());
+        for (const std::string& tap : taps) {
+            const std::regex parameter("\\b" + tap + "\\s+\\w+\\s*(=[^,)]*)?[,)]");
+            for (std::sregex_iterator match(code.begin(), code.end(), parameter), end; match != end; ++match) {
+                // The function whose parameters hold it.
+                size_t open = match->position();
+                for (int depth = 0; open > 0; --open) {
+                    depth += code[open - 1] == ')';
+                    depth -= code[open - 1] == '(';
+                    if (depth < 0) break;
+                }
+                if (open < 2) continue;
+                const size_t name = code.find_last_not_of(" \t\n", open - 2);
+                if (name == std::string::npos || !code_text::isWordCharacter(code[name])) continue;
+                size_t first = name;
+                while (first > 0 && code_text::isWordCharacter(code[first - 1])) --first;
+                bindings.everywhere.insert(code.substr(first, name + 1 - first));
+            }
+        }
+    }
+    std::set<std::string, std::less<>> declaredInHeaders;
+    static const std::regex declared(R"(\b([A-Za-z_]\w*)\s*\()");
+    for (const code_text::Source& source : sources)
+        if (source.relative.ends_with(".h")) {
+            const std::string& code = codes.at(&source);
+            for (std::sregex_iterator match(code.begin(), code.end(), declared), end; match != end; ++match)
+                declaredInHeaders.insert((*match)[1]);
+        }
+    struct Candidate {
+        const code_text::Source* source;
+        std::string name;
+        std::vector<std::string> callbacks;
+        size_t open, close;
+        bool everywhere;
+    };
+    static const std::regex defined(
+        R"(\b((?:\w+::)*)(\w+)\s*\(((?:[^()]|\([^()]*\))*)\)\s*(const\s*)?(override\s*)?\{)");
+    static const std::regex callbackType(R"(function\s*<|Callback\b|Handler\b|Action\b)");
+    static const std::set<std::string, std::less<>> keywords = {"if", "for", "while", "switch", "catch", "return"};
+    static const std::regex named(R"((\w+)\s*(=.*)?$)");
+    std::vector<Candidate> candidates;
+    for (const code_text::Source& source : sources) {
+        const std::string& code = codes.at(&source);
+        if (code.find("function") == code.npos && code.find("Callback") == code.npos &&
+            code.find("Handler") == code.npos && code.find("Action") == code.npos)
+            continue;
+        for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
+            const std::string parameters = (*match)[3];
+            if (!std::regex_search(parameters, callbackType) || kOpenings.contains((*match)[2].str()) ||
+                keywords.contains((*match)[2].str()))
+                continue;
+            Candidate candidate{&source, (*match)[2], {}, 0, 0, false};
+            const std::string list = "(" + parameters + ")";
+            for (const std::string& parameter : code_text::argumentsAt(list, 0))
+                if (std::smatch name;
+                    std::regex_search(parameter, callbackType) && std::regex_search(parameter, name, named))
+                    candidate.callbacks.push_back(name[1]);
+            candidate.open = match->position() + match->length() - 1;
+            candidate.close = code_text::closing(code, candidate.open);
+            candidate.everywhere = source.relative.ends_with(".h") || (*match)[1].length() > 0 ||
+                                   declaredInHeaders.contains(candidate.name);
+            candidates.push_back(std::move(candidate));
+        }
+    }
+    // A name that the body binds to a callback, as a lambda that calls it, holds it too.
+    static const std::regex bound(R"(\b(\w+)\s*=\s*([^;]*))");
+    for (Candidate& candidate : candidates) {
+        const std::string& code = codes.at(candidate.source);
+        const std::string body = code.substr(candidate.open, candidate.close - candidate.open);
+        if (body.find('=') == std::string::npos) continue;
+        for (std::sregex_iterator match(body.begin(), body.end(), bound), end; match != end; ++match)
+            if (std::ranges::any_of(candidate.callbacks, [&](const std::string& callback) {
+                    return code_text::holdsWord((*match)[2].str(), callback);
+                }))
+                candidate.callbacks.push_back((*match)[1]);
+    }
+    for (bool added = true; added;) {
+        added = false;
+        for (const Candidate& candidate : candidates) {
+            if (bindings.has(candidate.name, candidate.source)) continue;
+            const std::string& code = codes.at(candidate.source);
+            const std::string body = code.substr(candidate.open, candidate.close - candidate.open);
+            for (const size_t open : bindingCallsIn(body, bindings.in(candidate.source))) {
+                const std::string handed = body.substr(open, code_text::closing(body, open) - open);
+                if (std::ranges::none_of(candidate.callbacks, [&](const std::string& callback) {
+                        return code_text::holdsWord(handed, callback);
+                    }))
+                    continue;
+                (candidate.everywhere ? bindings.everywhere : bindings.ofFile[candidate.source]).insert(candidate.name);
+                added = true;
+                break;
+            }
+        }
+    }
+    return bindings;
+}
+
+/// The places in a folder's sources that a tap runs: what is handed to a binding, and a handler named as a click's
+/// or a button's, as "src/x.cpp:12", each with where it opens and closes.
 struct Tap {
     const code_text::Source* source;
     size_t open, close;
@@ -106,25 +294,16 @@ struct Tap {
 };
 
 std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
-                        const std::map<const code_text::Source*, std::string>& codes) {
-    static const std::regex click(R"(\b(onClick|addClickEventListener|addTouchEventListener|onTap)\s*\()");
-    static const std::regex handler(R"(^on\w*(Click|Clicked|Tapped|Pressed)\w*$|^onTouchEnded$)");
+                        const std::map<const code_text::Source*, std::string>& codes, const Bindings& bindings) {
+    static const std::regex handler(
+        R"(^on\w*(Click|Clicked|Tapped|Pressed)\w*$|^onTouchEnded$|^onButton[A-Z_]\w*$|^onBtn[A-Z_]\w*$)");
     static const std::regex tab(R"(Tab)");
     std::vector<Tap> taps;
     for (const code_text::Source* source : folder) {
         const std::string& code = codes.at(source);
-        if (code.find("lick") == code.npos && code.find("Tap") == code.npos && code.find("Touch") == code.npos)
-            continue;
-        for (std::sregex_iterator call(code.begin(), code.end(), click), end; call != end; ++call) {
-            const size_t open = call->position() + call->length() - 1;
-            // A declaration of a click's helper, `void onClick(ui::Object* widget, ...)`, runs nothing.
-            const size_t before = code.find_last_not_of(" \t\n", call->position() == 0 ? 0 : call->position() - 1);
-            if (before != std::string::npos && code_text::isWordCharacter(code[before]) &&
-                !code.substr(0, before + 1).ends_with("return"))
-                continue;
-            taps.push_back({source, open, code_text::closing(code, open),
+        for (const size_t open : bindingCallsIn(code, bindings.in(source)))
+            taps.push_back({source, open, code_text::closing(code, open) + 1,
                             "src/" + source->relative + ":" + std::to_string(code_text::lineOf(code, open))});
-        }
         for (const code_text::Function& function : code_text::functionsIn(code))
             if (std::regex_match(function.name, handler) && !std::regex_search(function.name, tab))
                 taps.push_back(
@@ -133,10 +312,24 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
     return taps;
 }
 
-/// The functions that open a screen, or make one: what they send is what the screen reads as it opens, the game's
-/// own, whichever tap opened it.
-const std::set<std::string, std::less<>> kOpenings = {"show",         "init",    "create",   "getInstance", "open",
-                                                      "initcsbFiles", "onEnter", "instance", "layer"};
+/// The lambdas that the code keeps under a name, a member's or a local's, to be called later, as
+/// `onClaim_ = [this] { claim(); };`: each name with where the lambda's body opens and closes.
+std::vector<std::pair<std::string, std::pair<size_t, size_t>>> lambdasHeldIn(const std::string& code) {
+    std::vector<std::pair<std::string, std::pair<size_t, size_t>>> held;
+    if (code.find("= [") == std::string::npos && code.find("=[") == std::string::npos) return held;
+    static const std::regex bound(R"(\b(\w+)\s*=\s*\[)");
+    static const std::regex head(R"(^\s*(\((?:[^()]|\([^()]*\))*\))?\s*(mutable\s*)?(->\s*[\w:<>&*\s]+)?\{)");
+    for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match) {
+        const size_t captures = match->position() + match->length() - 1;
+        const size_t after = code_text::closing(code, captures) + 1;
+        std::smatch rest;
+        const std::string next = code.substr(after, std::min<size_t>(200, code.size() - after));
+        if (!std::regex_search(next, rest, head)) continue;
+        const size_t open = after + rest.length() - 1;
+        held.push_back({(*match)[1], {open, code_text::closing(code, open)}});
+    }
+    return held;
+}
 
 /// The functions that a name in `source` calls: those of its own source, else those of its folder.
 std::vector<const Body*> calledBy(const std::string& name, const code_text::Source* source, const Bodies& bodies) {
@@ -151,7 +344,7 @@ std::vector<const Body*> calledBy(const std::string& name, const code_text::Sour
 /// that a click's handler calls, and those that they call in turn.
 Reached reachedByTaps(const std::vector<Tap>& taps, const Bodies& bodies,
                       const std::map<const code_text::Source*, std::string>& codes) {
-    constexpr int kCallsFromTheTap = 2;
+    constexpr int kCallsFromTheTap = 3;
     Reached reached;
     struct Next {
         std::string name, way;
@@ -270,6 +463,7 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
         codes[&source] = codeOf(source.text);
         folders[source.relative.substr(0, source.relative.rfind('/') + 1)].push_back(&source);
     }
+    const Bindings bindings = bindingsIn(sources, codes);
     std::vector<std::string> found;
     for (const auto& [folder, members] : folders) {
         // The requests of the folder, by the endpoints and the paths that its functions name.
@@ -297,8 +491,10 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
             if (!functionsOf.contains(source)) functionsOf[source] = code_text::functionsIn(codes[source]);
             for (const code_text::Function& function : functionsOf[source])
                 bodies.emplace(function.name, Body{source, function.open, function.close});
+            for (const auto& [name, body] : lambdasHeldIn(codes[source]))
+                bodies.emplace(name, Body{source, body.first, body.second});
         }
-        const std::vector<Tap> taps = tapsIn(members, codes);
+        const std::vector<Tap> taps = tapsIn(members, codes, bindings);
         const Reached reached = reachedByTaps(taps, bodies, codes);
         std::set<std::string> named;
         for (const Send& send : sends) {
@@ -350,6 +546,40 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "Collect All of the purchases, which the purchases' ledger counts received (OwedGrants names its places)"},
     {"/checkitemlist (src/ui/shop/gifts/PurchaseLimitGiftCollect.cpp: confirmCollectAll)",
      "the limited gifts bought, collected against the purchases' ledger (OwedGrants names its places)"},
+    {"/getPlayerInfo (src/net/data/Account.cpp: getVerifyTokenFromService)",
+     "the start's read of the player's data, asked again by the network notice's Retry"},
+    {"/getgamemallinfo (src/update/hall/HallAccount.cpp: getGameHallSetting)",
+     "the hall's settings, asked again by the Retry of the lists that an earlier run stored"},
+    {"/getgamelist (src/update/hall/HallModules.cpp: getAllGameList)",
+     "the hall's modules, asked again by the Retry of the lists that an earlier run stored"},
+    {"/getprofile (src/ui/account/saves/GameSaveCloud.cpp: getUserName)",
+     "the name that the cloud panel shows, read as the panel opens"},
+    {"/getuserdrawlog (src/ui/activities/centre/TurntablePanel.cpp: getUserDrawLog)",
+     "the wheel's log of draws, read as its panel opens"},
+    {"/getuserdrawlog (src/ui/activities/screen/LuckyTableDraws.cpp: getUserDrawLog)",
+     "the wheel's log of draws, read as its panel opens"},
+    {"/getuserdaytaskactivitylist (src/ui/activities/tasks/TaskRequests.cpp: getActivityDataFromServer)",
+     "the daily tasks' list, read again once a claim is answered"},
+    {"/updatetaskprogress (src/ui/activities/tasks/TaskRequests.cpp: updateTaskDataToServer)",
+     "the tasks' progress, reported before the claim that the tap makes, whose answer the claim tells"},
+    {"/getTowerInfo (src/ui/events/tower/TowerStageViewImpl.cpp: getTowerData)",
+     "the tower's floors, read again once a sweep is answered"},
+    {"/getdiscountbuyinfo (src/ui/shop/mall/DiscountMall.cpp: askBuyInfo)",
+     "the discount mall's purchases, read as its page opens"},
+    {"/getGoods_new (src/ui/shop/mall_view/SecretShop.cpp: downloadExchangeGift)",
+     "the secret pouch's exchange gifts, read as the mall view's tab opens its page"},
+};
+
+/// The requests that a tap sends through a binding that the check did not read before it took the bindings from the
+/// widgets, `bindClick` and `bindSilentClick` among them, still declared the game's own: each is to be declared by
+/// what it does, with its row of every answer where it is the player's, and then leaves the list, which only shrinks.
+constexpr const char* kBoundByTheHouse = "sent by a tap through the house's bindings, to be declared by what it does";
+const std::map<std::string, std::string, std::less<>> kDeclaredBeforeEveryBindingWasRead = {
+    {"/getusergoldnumbyplatform (src/ui/battle/menu/Frame.cpp: getGoldNum)", kBoundByTheHouse},
+    {"/uploadUserChallengeGKPassLog (src/ui/challenge/Requests.cpp: uploadUserChallengeGKPassLog)", kBoundByTheHouse},
+    {"/getuserlimitgift (src/ui/shop/gifts/LimitGiftForms.cpp: limitGiftListForm)", kBoundByTheHouse},
+    {"/updateUserPopGiftBuyLog (src/ui/shop/gifts/PopGiftService.cpp: updateClickLog)", kBoundByTheHouse},
+    {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)", kBoundByTheHouse},
 };
 
 TEST(RequestKinds, EachIsDeclaredAsTheCodeThatSendsItIs) {
@@ -361,12 +591,15 @@ TEST(RequestKinds, EachIsDeclaredAsTheCodeThatSendsItIs) {
     std::set<std::string> stillFound;
     for (const std::string& fault : kindsThatDisagree(sources, declared)) {
         stillFound.insert(placeOf(fault));
-        if (!kTheGamesOwnAllTheSame.contains(placeOf(fault))) found.push_back(fault);
+        if (!kTheGamesOwnAllTheSame.contains(placeOf(fault)) &&
+            !kDeclaredBeforeEveryBindingWasRead.contains(placeOf(fault)))
+            found.push_back(fault);
     }
     EXPECT_THAT(found, testing::IsEmpty());
-    // A place that the check no longer finds leaves the list, so that the list says what still stands so.
-    for (const auto& [place, why] : kTheGamesOwnAllTheSame)
-        EXPECT_TRUE(stillFound.contains(place)) << place << " (" << why << "): found no more, it leaves the list";
+    // A place that the check no longer finds leaves its list, so that the lists say what still stands so.
+    for (const auto& list : {kTheGamesOwnAllTheSame, kDeclaredBeforeEveryBindingWasRead})
+        for (const auto& [place, why] : list)
+            EXPECT_TRUE(stillFound.contains(place)) << place << " (" << why << "): found no more, it leaves the list";
 }
 
 /// The declarations of the cases below: a claim, a change of the motto and the lists that a screen reads.
@@ -377,14 +610,41 @@ constexpr const char* kDeclared = R"(
     {"/lanternBoard", Request::GamesOwn},
 )";
 
+/// The widgets and the house's bindings as the cases below meet them: a widget's click, the house's two bindings
+/// over it and a screen's `onClick` over those, each as its source declares it.
+const std::vector<code_text::Source> kBindings = {
+    {"platform/widgets/Widget.h",
+     "class Widget {\npublic:\n    using ClickCallback = std::function<void(Widget*)>;\n"
+     "    void addClickEventListener(ClickCallback callback) { onClick_ = std::move(callback); }\n"
+     "    void setWheelHandler(std::function<bool(engine::Vec2)> handler);\n};"},
+    {"ui/common/ScreenTools.cpp",
+     "void bindClick(widgets::Widget* widget, std::function<void()> action) {\n"
+     "    bindSilentClick(widget, [action = std::move(action)] {\n        playClickSound();\n        action();\n"
+     "    });\n}\nvoid bindSilentClick(widgets::Widget* widget, std::function<void()> action) {\n"
+     "    auto handler = [action = std::move(action)](auto&&) { action(); };\n"
+     "    widget->addClickEventListener(std::move(handler));\n}"},
+    {"ui/common/ScreenTools.h",
+     "void bindClick(widgets::Widget* widget, std::function<void()> action);\n"
+     "void bindSilentClick(widgets::Widget* widget, std::function<void()> action);"},
+    {"ui/common/Popup.h",
+     "class Popup {\n    void onClick(std::string_view path, std::function<void()> action) {\n"
+     "        bindClick(part(path), std::move(action));\n    }\n};"},
+};
+
+/// The change of the motto that the cases of a tap send.
+constexpr const char* kSendMotto =
+    "\nvoid MottoView::sendMotto() {\n    FormPost(Endpoint::SetMotto, \"motto\").add(\"motto\", motto_).send(\n"
+    "        [](const FormReply& reply) { if (reply.code() == 1) shown = true; });\n}";
+
 // A newcomer's claim declared the game's own whose reply puts its goods in the bag, and a change of the player's
 // declared so that a button sends, are named with the way that shows it, by whatever door the goods go and however
-// the tap reaches the request; the same requests rightly declared pass, and so do the reads that a screen makes as it
-// opens, as a tab opens or once a reply is heard.
+// the tap reaches the request: by any binding that the widgets' own leads to, a lambda kept in a member, three calls
+// down or a button's handler. The same requests rightly declared pass, and so do the reads that a screen makes as it
+// opens, as a tab opens or once a reply is heard, and a callback that no tap runs.
 TEST(RequestKinds, AWrongKindIsNamed) {
     const struct {
         const char* name;
-        const char* text;
+        std::string text;
         const char* found;  ///< the start of what the check says, or none
     } cases[] = {
         {"claim whose goods are counted into the bag",
@@ -412,11 +672,42 @@ TEST(RequestKinds, AWrongKindIsNamed) {
          "/claimLantern (src/ui/a/View.cpp: claim): declared Request::GamesOwn, and its reply's goods reach the bag "
          "(KQDa::getGoodsToBackpack)"},
         {"motto sent by a button's click",
-         "void MottoView::init() {\n    onClick(\"btn_queDing\", [this] { sendMotto(); });\n}\n"
-         "void MottoView::sendMotto() {\n    FormPost(Endpoint::SetMotto, \"motto\").add(\"motto\", motto_).send(\n"
-         "        [](const FormReply& reply) { if (reply.code() == 1) shown = true; });\n}",
+         std::string("void MottoView::init() {\n    onClick(\"btn_queDing\", [this] { sendMotto(); });\n}") +
+             kSendMotto,
          "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
          "(src/ui/a/View.cpp:2 -> sendMotto)"},
+        {"motto sent by a bindClick tap",
+         std::string("void MottoView::init() {\n    bindClick(part(\"btn_queDing\"), [this] { sendMotto(); });\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:2 -> sendMotto)"},
+        {"motto sent through a binding of the screen's own over bindSilentClick",
+         std::string("void MottoView::bindRow(widgets::Widget* row, std::function<void()> action) {\n"
+                     "    bindSilentClick(row, std::move(action));\n}\n"
+                     "void MottoView::fill() {\n    bindRow(row, [this] { sendMotto(); });\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:5 -> sendMotto)"},
+        {"motto sent by a lambda kept in a member",
+         std::string("void MottoView::init() {\n    confirm_ = [this] { sendMotto(); };\n"
+                     "    bindClick(part(\"btn_queDing\"), confirm_);\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:3 -> confirm_ -> sendMotto)"},
+        {"motto sent three calls down from the tap",
+         std::string("void MottoView::init() {\n    bindClick(part(\"btn_queDing\"), [this] { confirm(); });\n}\n"
+                     "void MottoView::confirm() {\n    if (check()) motto_ = typed();\n}\n"
+                     "bool MottoView::check() {\n    sendMotto();\n    return true;\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:2 -> confirm -> check -> sendMotto)"},
+        {"motto sent by a button's handler",
+         std::string("void MottoView::onButtonConfirm() {\n    sendMotto();\n}") + kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: onButtonConfirm -> sendMotto)"},
+        {"motto sent once a panel is lifted out, which no tap binds",
+         std::string("void MottoView::init() {\n    liftOut(panel, [this] { sendMotto(); });\n}") + kSendMotto,
+         nullptr},
         {"motto sent by a click's handler, through its controller in another file of the folder",
          "void MottoView::onConfirmClick() {\n    controller_->change(motto_);\n}",
          "/setMotto (src/ui/a/Controller.cpp: change): declared Request::GamesOwn, and a tap sends it "
@@ -440,9 +731,9 @@ TEST(RequestKinds, AWrongKindIsNamed) {
         "    form.add(\"motto\", motto).send([](const FormReply&) {});\n}";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<code_text::Source> sources = {{"ui/a/View.cpp", c.text}};
-        if (std::string_view(c.text).find("controller_") != std::string_view::npos)
-            sources.push_back({"ui/a/Controller.cpp", controller});
+        std::vector<code_text::Source> sources = kBindings;
+        sources.push_back({"ui/a/View.cpp", c.text});
+        if (c.text.find("controller_") != std::string::npos) sources.push_back({"ui/a/Controller.cpp", controller});
         std::vector<std::string> found = kindsThatDisagree(sources, declarationsIn(kDeclared));
         if (!c.found) {
             EXPECT_THAT(found, testing::IsEmpty());
