@@ -259,7 +259,9 @@ bool loggedAt(const std::string& code, size_t at) {
 /// portal's, or is empty where the service gave none. What tells the player of a refusal is `online::sayRefused`, or
 /// `online::refusalWords` where the screen shows it in a place of its own; only the rule itself
 /// (`src/net/FormPost.cpp`) and the log read the reason. A reply is known by the name that a parameter or a member of
-/// those types gives it, in the file or in its class's header (`declarations`).
+/// those types gives it, in the file or in its class's header (`declarations`). A reason made by hand out of the JSON,
+/// a text read from a key under which only the services' words stand ("msg", "err_msg", "err_message"), from whatever
+/// reply or value it came, is one too; "message" is left to `message()`, as a yes carries its data there.
 std::vector<std::string> reasonsReadByHandIn(const std::string& text, const std::string& declarations = {}) {
     const std::string code = codeOf(text);
     std::vector<std::string> found;
@@ -276,6 +278,23 @@ std::vector<std::string> reasonsReadByHandIn(const std::string& text, const std:
         if (loggedAt(code, at)) continue;
         found.push_back(std::to_string(code_text::lineOf(code, at)) +
                         ": a reply's reason read to be told by hand: tell it by online::sayRefused, or "
+                        "online::refusalWords where the screen shows it itself");
+    }
+    // A reason made by hand out of the keys that the services put their words under, read as a text.
+    const std::string withTexts = code_text::codeWithTextsOf(text);
+    if (withTexts.find("msg") == std::string::npos && withTexts.find("err_message") == std::string::npos) return found;
+    // "message" is none: a yes carries its data there, and a form's reason is read by `message()`, above.
+    static const std::regex handMade(
+        R"re(\bgetString\s*\((?:[^;()]|\((?:[^;()]|\([^;()]*\))*\))*?,\s*"(msg|err_msg|err_message)")re"
+        R"re(|\[\s*"(msg|err_msg|err_message)"\s*\]\s*\.\s*(asString|asCString|get\s*<\s*std::string))re"
+        R"re(|\bvalue\s*\(\s*"(msg|err_msg|err_message)"\s*,)re"
+        R"re(|\bmember\s*\((?:[^;()]|\((?:[^;()]|\([^;()]*\))*\))*?,\s*"(msg|err_msg|err_message)"\s*\)\s*\.\s*)re"
+        R"re((asString|get\s*<\s*std::string|get_ref))re");
+    for (std::sregex_iterator match(withTexts.begin(), withTexts.end(), handMade), end; match != end; ++match) {
+        const size_t at = static_cast<size_t>(match->position());
+        if (loggedAt(code, at)) continue;
+        found.push_back(std::to_string(code_text::lineOf(code, at)) +
+                        ": a reason made by hand out of the service's words: tell it by online::sayRefused, or "
                         "online::refusalWords where the screen shows it itself");
     }
     return found;
@@ -399,6 +418,22 @@ TEST(ReplyVerdicts, AReasonReadByHandIsFound) {
         {"void f(const FormReply& reply) {\n    if (reply.transferred) toast(reply.message());\n}", true},
         {"void f(const CloudReply& reply) {\n    GlobalPrompt::showGlobalPrompt(reply.message());\n}", false},
         {"void f(const FormReply& reply) {\n    // toast(reply.message());\n    online::sayRefused(reply);\n}", false},
+        // A reason made by hand out of the keys of the service's words, whatever the reply's type, and the data
+        // that a yes carries in its "message", which is none.
+        {"void f(const FormReply& reply) {\n    if (reply.code() != 1) toast(js::getString(reply.json, \"msg\"));\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    tell(js::getString(js::member(reply.body(), \"message\"), "
+         "\"err_msg\", LL(\"qingqiushibai\")));\n}",
+         true},
+        {"void f(const Json::Value& answer) {\n    GlobalPrompt::showGlobalPrompt(answer[\"msg\"].asString());\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    name = js::getString(reply.body(), \"message\");\n}", false},
+        {"void f(const nlohmann::json& answer) {\n    words = answer.value(\"err_message\", \"\");\n}", true},
+        {"void f(const ServiceReply& reply) {\n    fill(js::member(js::member(reply.body(), \"message\"), "
+         "\"tower\"));\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    engine::log::warn(\"{}\", js::getString(reply.json, \"msg\"));\n}",
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(reasonsReadByHandIn(c.text).empty(), !c.found) << c.text;
     // A member that the class's header declares.
