@@ -9,6 +9,8 @@
 
 #include <mutex>
 #include <set>
+#include <span>
+#include <unordered_map>
 
 namespace tables {
 namespace {
@@ -29,11 +31,37 @@ UndeclaredReads& undeclared() {
     return engine::immortal<UndeclaredReads>();
 }
 
+/// The fields of each declaration of kTableFields and kNestedFields by name, read from its text once, as the first
+/// read of a table asks for them: a loader reads each field of each row through `checkDeclared`, and reading the text
+/// anew for each cost a table's load a quarter more. Held for the whole run, as tables may be read at exit.
+struct FieldIndexes {
+    std::unordered_map<const TableFields*, std::unordered_map<std::string_view, Field>> byTable;
+
+    FieldIndexes() {
+        for (const auto& declarations :
+             {std::span<const TableFields>(kTableFields), std::span<const TableFields>(kNestedFields)})
+            for (const TableFields& table : declarations) {
+                auto& fields = byTable[&table];
+                // The first of a name is the one that `fieldIn` finds.
+                forEachField(table, [&](const Field& field) { fields.try_emplace(field.name, field); });
+            }
+    }
+};
+
+/// As `fieldIn`, by the index where the declaration is one of the tables'.
+std::optional<Field> declaredField(const TableFields& table, std::string_view name) {
+    const auto& indexes = engine::immortal<FieldIndexes>().byTable;
+    const auto index = indexes.find(&table);
+    if (index == indexes.end()) return fieldIn(table, name);
+    const auto field = index->second.find(name);
+    return field == index->second.end() ? std::nullopt : std::optional(field->second);
+}
+
 }  // namespace
 
 void TableRow::checkDeclared(std::string_view key, std::optional<Kind> read) const {
     if (!fields_) return;
-    const std::optional<Field> field = fieldIn(*fields_, key);
+    const std::optional<Field> field = declaredField(*fields_, key);
     if (field && (!read || field->kind == *read)) return;
     constexpr const char* kAs[] = {" as a number", " as text", " as a list"};
     const std::string name = fmt::format("{}.{}{}", fields_->table, key, field ? kAs[static_cast<int>(*read)] : "");
