@@ -2,9 +2,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Chess.h"
 #include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/DMemoryReader.h"
 #include "data/ChessData.h"
@@ -12,6 +14,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "platform/engine/system/Log.h"
+#include "screens/classic/menu/MenuActions.h"
 #include "script/CommandRegistry.h"
 #include "script/Operands.h"
 #include "script/ScriptHandler.h"
@@ -19,6 +22,7 @@
 #include "script/format/SceneFile.h"
 #include "script/format/StoryParams.h"
 #include "state/History.h"
+#include "state/Var.h"
 #include "ui/common/ComformScreenController.h"
 
 namespace {
@@ -167,6 +171,15 @@ void refuse(const std::string& file, const char* reason, const std::string& word
     dialog->show(true);
 }
 
+/// Whether the menu bar of the current scene leads back by its Return: in the hubs that the bar leaves the story for,
+/// the challenges' and the watchtower's, and in a scene of a challenge's or a special stage.
+bool menuLeadsBack() {
+    using menu::StageType;
+    const StageType type = menu::currentStageType();
+    return history->var(Var::InChallenge) == 1 ||
+           (type != StageType::Story && type != StageType::Plain && type != StageType::Unknown);
+}
+
 void reportLoad(char kind, int scene) {
     KQDa::onEvent(fmt::format("{}-script-in", kind), {{"p0", std::to_string(scene)}});
     host::AnalyticsSink::current().track(fmt::format("load{}", kind), {{std::string(1, kind), scene}});
@@ -177,6 +190,28 @@ std::string sceneName(char kind, int scene) {
 }
 
 }  // namespace
+
+void ScriptHandler::tellIfNowhereToGo() const {
+    auto* dialog = ComformScreenController::getInstance();
+    if (dialog->isShown() || menuLeadsBack() || isPresent(sceneFileName('S', history->game_scene))) return;
+    const auto leadsOn = [](const std::shared_ptr<CommandList>& commands) {
+        return std::ranges::any_of(*commands, [](const auto& command) {
+            return command->code == ScriptCode::SceneChange || command->code == ScriptCode::GameEnding;
+        });
+    };
+    if (std::any_of(lists.begin() + std::clamp<std::ptrdiff_t>(listIndex, 0, std::ssize(lists)), lists.end(), leadsOn))
+        return;
+    const std::string scene =
+        file_.empty() ? std::string("a scene") : std::filesystem::path(file_).stem().string() + ".scene";
+    engine::log::warn(
+        "{}: the story stands at its list {} with nowhere to go: no battle of scene {} follows it, and no list from "
+        "there leads to another scene or the ending; the player is told, and leaves for the title",
+        file_.empty() ? "a scene" : file_, listIndex + 1, history->game_scene);
+    const auto leave = [](auto) { Chess::getInstance()->ExitToLogo(); };
+    dialog->setDeterminMenue(checkedFormat(LL("script_nowhere_to_go"), scene, listIndex + 1), leave,
+                             ComformScreenController::ONE_BUTTON);
+    dialog->show(true);
+}
 
 std::string ScriptHandler::sceneFileName(char kind, int scene) {
     return "Scenes/" + sceneName(kind, scene) + ".eex_new";

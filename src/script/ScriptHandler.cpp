@@ -259,5 +259,10 @@ bool ScriptHandler::finishStoryList(RedeScreen& screen) {
     }
     history->r_script_index = listIndex;
     history->r_script_goes_on = goesOn;
+    // The hub stands for the player: in a free walk, or with the menu offered or on its way.
+    using State = RedeScreen::State;
+    if (freeWalk ||
+        (ended && (screen.menuReady || screen.state == State::MenuCountdown || screen.state == State::Free)))
+        tellIfNowhereToGo();
     return !ended;
 }

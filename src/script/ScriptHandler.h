@@ -144,6 +144,11 @@ private:
     bool leaveFiredSection();
     bool finishStoryList(RedeScreen& screen);
     void warnOfRunaway() const;
+    /// Where the hub stands for the player in a story that has nowhere to go: no battle follows it, nothing in the
+    /// lists that the taps may run from here on leads to another scene or the ending, and the menu offers no Return.
+    /// The player reads where the story stands, and the one button leads to the title, where he would stand for good
+    /// with only Load leading out.
+    void tellIfNowhereToGo() const;
 
     std::optional<int> pendingScene_;
     std::string file_;  ///< the scene file that was loaded last

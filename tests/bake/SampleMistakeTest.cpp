@@ -685,15 +685,36 @@ const Mistake kMistakes[] = {
      "this leads back to the story of scene 2 with flag 300 set, and nothing on the way round changes that, so the "
      "test at {at R_02.scene:if flags on=300} sends the road this way again whenever it comes round",
      true},
-    // From the first story's march straight to the case's chapter, so that no ending of the sample's, or of an
-    // author's, lies on the road.
+    // From the first story's march straight to the case's passage, whose menu leads nowhere: the game would stand
+    // there, March greyed, and only Load would lead out.
     {"ARoadThatStops",
      {{"sample/scenes/R_00.scene", "        say aren-holt \"To the bridge!\"\n",
        "        say aren-holt \"To the bridge!\"\n        scene story:{N}\n"},
       {"sample/scenes/R_{NN}.scene", nullptr, "list\n    say aren-holt \"And now?\"\n    menu\n"}},
      "{at R_{NN}.scene:menu}",
-     "the road from the first scene stops here, and no road reaches an ending: lead on from the story of scene {N}",
-     true},
+     "no tap of the player's leads on from this menu to a scene story:N or an ending, and scene {N} has no battle"},
+    // A passage after Cinder Keep whose camp walk a click ends, with nothing after it that leads on: the line is said,
+    // and the hub stands.
+    {"APassagesWalkEndedWithNoWayOn",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"Rest now. The road can wait.\"\n        free-walk none\n    }\n"}},
+     "{at R_{NN}.scene:free-walk aren-holt}",
+     "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
+     "battle: the free-walk none at {at R_{NN}.scene:free-walk none} ends the walk"},
+    {"APassagesWalkWithNoClickThatLeadsOut",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"Rest now. The road can wait.\"\n    }\n"}},
+     "{at R_{NN}.scene:free-walk aren-holt}",
+     "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
+     "battle: the walk would go on for ever"},
     // Stage rows of a kind that the road to their scene cannot play: the game gives a scene the menu of its row.
     {"AChapterOnAChallengesRow",
      {{"sample/json/dic_gk.json", kEndOfTable,
@@ -945,6 +966,33 @@ const Mistake kMistakes[] = {
        "    round 2 is=above\n    set-flag 1\n    round-limit 16 op=subtract\n"}},
      "{at S_01.scene:round-limit 16 op=subtract}",
      "this sets the battle's round limit to 2 in a section that runs from round 3 on",
+     true},
+    // A count from what the variable holds, 0 in a new game, with no var that sets it first: as far past the bound.
+    {"ACountingLoopWithoutItsStart",
+     {{"sample/scenes/R_01.scene", "\nlist \"The menu\"\n",
+       "    label again\n    var 710 1 op=add\n    if var-is 710 50000 is=below {\n        goto again\n    }\n\n"
+       "list \"The menu\"\n"}},
+     "{at R_01.scene:goto again}",
+     "as variable 710 counts by 1 from 0, which it holds in a new game where nothing before the loop in its list sets "
+     "it",
+     true},
+    // A passage off the main road, a side road of the Greywood's march for whoever freed Dunmarr, on to Cinder Keep,
+    // captioned as the Greywood is.
+    {"APassageCaptionedWithTheIndexOfAnotherChapter",
+     {{"sample/scenes/R_01.scene", "        menu no\n        say aren-holt \"Into the trees.",
+       "        menu no\n        if flags on=300 {\n            scene story:{N}\n        }\n        say aren-holt "
+       "\"Into the trees."},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    chapter index={index R_01.scene} \"The Reed Camp\"\n    say dunmarr \"This way, captain.\"\n"
+       "    scene story:2\n"}},
+     "{at R_{NN}.scene:chapter index=}",
+     "\"The Reed Camp\" is captioned chapter {index R_01.scene +1}, as \"The Greywood\" is at "
+     "{at R_01.scene:chapter index=}, and a road of the story passes both",
+     true},
+    {"AClickOnAGeneralOffTheStage",
+     {{"sample/scenes/R_02.scene", "    if clicked ilvane {\n", "    if clicked corwen {\n"}},
+     "{at R_02.scene:if clicked corwen}",
+     "this tests a click on corwen, whom no line of this story puts on its stage",
      true},
     // In the list before the menu, which the game ends at the loop and goes on from: in the list that marches, no
     // march would get past it.

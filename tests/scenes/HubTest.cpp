@@ -1,5 +1,7 @@
 #include "StoryGame.h"
+#include "app/Localization.h"
 #include "battle/BattleScreen.h"
+#include "core/CheckedFormat.h"
 #include "core/SecretFile.h"
 #include "graphics/ChessViewTool.h"
 #include "graphics/controls/ChoiceBox.h"
@@ -269,5 +271,66 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutFirstStory,
                              return std::string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) ? "_ToNothing" : "_ToHalfItsContainer");
                          });
+
+}  // namespace
+
+namespace {
+
+/// A passage, a story with no battle, whose camp walk a click on Maeli ends with nothing after it that leads on: at
+/// either size of the screen.
+class PassageWithNowhereToGo : public StoryGame, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    PassageWithNowhereToGo() : StoryGame(Setup{.width = GetParam().first, .height = GetParam().second}) {}
+};
+
+TEST_P(PassageWithNowhereToGo, TellsWhereItStandsAndLeadsToTheTitle) {
+    constexpr int kPassage = 41;  // beyond the sample's scenes
+    putScene('R', R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear maeli 70 75
+        free-walk aren-holt
+    }
+    if clicked maeli {
+        say maeli "Rest now. The road can wait."
+        free-walk none
+    })",
+             kPassage);
+    history->game_scene = kPassage;
+    chess().open<RedeScreen>();
+    ASSERT_TRUE(stepUntil([] { return ComformScreenController::getInstance()->isShown(); }));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
+              checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 1));
+    play("expect inside Button_qd");
+    shot(fmt::format("nowhere-to-go-{}x{}", GetParam().first, GetParam().second));
+    // Its one button leads to the title, where Load or a new game lead on.
+    play("tap Button_qd\n wait 30\n expect not screen RedeScreen\n expect not screen BattleScreen");
+}
+
+// The same at the menu of a passage whose list after it, which the taps run, leads nowhere: the player is told as the
+// menu comes to stand.
+TEST_F(StoryGame, APassagesMenuWithNowhereToGoTellsWhereItStands) {
+    constexpr int kPassage = 41;
+    putScene('R', R"(list "Road"
+    background floor=42
+    appear aren-holt 45 64
+    appear maeli 70 75
+    menu
+list "Talks"
+    if clicked maeli {
+        say maeli "Rest now. The road can wait."
+    })",
+             kPassage);
+    history->game_scene = kPassage;
+    chess().open<RedeScreen>();
+    ASSERT_TRUE(stepUntil([] { return ComformScreenController::getInstance()->isShown(); }));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
+              checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PassageWithNowhereToGo, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace

@@ -37,8 +37,8 @@ protected:
     }
 
     /// As the variant keeps its scenes: in the encrypted container where its resources are.
-    void putScene(char kind, std::string_view text) {
-        const std::string name = funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, 0);
+    void putScene(char kind, std::string_view text, int scene = 0) {
+        const std::string name = funConst->GamePath + "/" + ScriptHandler::sceneFileName(kind, scene);
         const std::string bytes = support::assemble(text);
         scenes.write(name, bytes);
         if (ChessFile::resourcesAreEncrypted()) {

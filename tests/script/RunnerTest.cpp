@@ -144,30 +144,33 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
 }
 
 // A loop that a count lets go runs within its tick as far as the game's bound of commands, and the bake warns of the
-// one whose count runs past it: the game stops it there, short of its count, and goes on.
+// one whose count runs past it: the game stops it there, short of its count, and goes on. Without a var that sets it
+// first, the count starts from what the variable holds, 0 in a new game, and stops alike.
 TEST_F(RunnerTest, ALoopThatCountsPastTheBoundStopsAsTheBakeWarns) {
     const struct {
         int count;
         bool stops;
     } cases[] = {{1000, false}, {20000, false}, {50000, true}, {1000000, true}};
-    for (const auto& [count, stops] : cases) {
-        SCOPED_TRACE(count);
-        const std::string story = fmt::format(
-            "list\nvar 700 0\nlabel again\nvar 700 1 op=add\nif var-is 700 {} is=below {{\ngoto again\n}}\n{}", count,
-            mark(1));
-        const auto warnings = bake::loopWarnings(bake::readStatements(story, "R_07.scene"));
-        EXPECT_EQ(!warnings.empty(), stops);
-        if (stops) {
-            EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("as variable 700 counts by 1 from 0")));
+    for (const auto& [count, stops] : cases)
+        for (const char* start : {"var 700 0\n", ""}) {
+            SCOPED_TRACE(fmt::format("{} {}", count, start));
+            history->var(700) = 0;
+            const std::string story =
+                fmt::format("list\n{}label again\nvar 700 1 op=add\nif var-is 700 {} is=below {{\ngoto again\n}}\n{}",
+                            start, count, mark(1));
+            const auto warnings = bake::loopWarnings(bake::readStatements(story, "R_07.scene"));
+            EXPECT_EQ(!warnings.empty(), stops);
+            if (stops) {
+                EXPECT_THAT(warnings, testing::ElementsAre(testing::HasSubstr("as variable 700 counts by 1 from 0")));
+            }
+            putStory(7, story);
+            RedeScreen screen;
+            screen.script.LoadRFile(7);
+            while (screen.script.RunRScript(&screen)) {
+            }
+            EXPECT_EQ(history->var(700) < count, stops) << history->var(700);
+            EXPECT_EQ(path(), stops ? 0 : 1) << "the list goes on after the loop only where it ended";
         }
-        putStory(7, story);
-        RedeScreen screen;
-        screen.script.LoadRFile(7);
-        while (screen.script.RunRScript(&screen)) {
-        }
-        EXPECT_EQ(history->var(700) < count, stops) << history->var(700);
-        EXPECT_EQ(path(), stops ? 0 : 1) << "the list goes on after the loop only where it ended";
-    }
 }
 
 // What the commands' declarations call instant is done on its first run, in a story and in a battle, so that the bake
@@ -224,6 +227,53 @@ TEST_F(RunnerTest, AStoryThatLoopsIntoAMissingBattleIsToldOfTheLoop) {
     ScriptHandler battle;
     EXPECT_FALSE(battle.LoadSFile(kPassage));
     EXPECT_THAT(ComformScreenController::getInstance()->getMessage(), testing::HasSubstr("File PARA error"));
+}
+
+// A story with no battle where the hub comes to stand for the player in a walk, with nothing ahead that leads to
+// another scene or the ending: the player reads the scene and the list where it stands, at once, where he would
+// otherwise stand for good with only Load leading out. A way on ahead, a battle of the scene or the challenges, whose
+// menu leads back by its Return, tell nothing. The menu's rest is played in the hub's tests, as the menu needs the bar.
+TEST_F(RunnerTest, AWalkWithNowhereToGoTellsWhereItStands) {
+    constexpr int kPassage = 41;  // a scene with no battle, beyond the sample's
+    ASSERT_FALSE(ChessReadFile(ScriptHandler::sceneFileName('S', kPassage)));
+    const std::string walk =
+        "list\nappear maeli 70 75\nlist \"Camp\"\nif flags off=1 {\nset-flag 1\nfree-walk aren-holt\n}\n";
+    const struct {
+        const char* name;
+        std::string story;
+        int scene = kPassage;
+        bool told = false;
+        bool inChallenge = false;
+    } cases[] = {
+        {"a click that ends the walk, and nothing after",
+         walk + "if clicked maeli {\nsay maeli \"Rest.\"\nfree-walk none\n}\n", kPassage, true},
+        {"no click that leads out", walk + "if clicked maeli {\nsay maeli \"Rest.\"\n}\n", kPassage, true},
+        {"a click that leads on", walk + "if clicked maeli {\nfree-walk none\nscene story:1\n}\n"},
+        {"a list after it that ends the game", walk + "if clicked maeli {\nfree-walk none\n}\nlist\nending\n"},
+        {"a scene with a battle", walk, 0},
+        {"the challenges", walk, kPassage, false, true},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.name);
+        history->InitHistory();
+        history->game_scene = shape.scene;
+        history->var(Var::InChallenge) = shape.inChallenge ? 1 : 0;
+        putStory(shape.scene, shape.story);
+        ComformScreenController* dialog = ComformScreenController::getInstance();
+        dialog->show(false);
+        RedeScreen screen;
+        screen.script.LoadRFile(shape.scene);
+        for (int run = 0; run < 10 && screen.script.RunRScript(&screen); ++run) {
+        }
+        ASSERT_EQ(screen.state, RedeScreen::State::Free) << "the walk is on";
+        EXPECT_EQ(dialog->isShown(), shape.told);
+        if (shape.told) {
+            EXPECT_EQ(dialog->getMessage(),
+                      checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
+        }
+    }
+    ComformScreenController::getInstance()->show(false);
+    history->InitHistory();
 }
 
 TEST_F(RunnerTest, ACutOrGarbledFileIsRefusedWhole) {

@@ -450,6 +450,45 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
             ++place;
         }
 
+    // A chapter off the main line's road, such as a passage that a branch leads to, captioned with the index of
+    // another chapter on a road through it: the player would read one chapter's number twice on his way.
+    const std::vector<int> road = roadOf(scenes);
+    const auto steps = stepsOf(scenes, stageTypes);
+    std::map<int, std::set<int>> reachedFrom;  // the nodes of the roads from each story
+    const auto reaches = [&](int from, int to) {
+        auto found = reachedFrom.find(from);
+        if (found == reachedFrom.end())
+            found = reachedFrom.emplace(from, roadsFrom(storyNode(from), steps).reached).first;
+        return found->second.contains(storyNode(to));
+    };
+    for (const auto& [scene, files] : scenes) {
+        if (std::ranges::count(road, scene) || !reached.contains(storyNode(scene))) continue;
+        for (const Chapter& chapter : files.chapters) {
+            const Chapter* other = nullptr;
+            for (const auto& [otherScene, otherFiles] : scenes) {
+                if (otherScene == scene || other) continue;
+                const bool onTheRoad = std::ranges::count(road, otherScene) > 0;
+                for (const Chapter& candidate : otherFiles.chapters) {
+                    if (candidate.index != chapter.index || candidate.name == chapter.name) continue;
+                    const bool before = reaches(otherScene, scene), after = reaches(scene, otherScene);
+                    // Of two off the road that reach each other, the later scene is told of.
+                    if ((onTheRoad && (before || after)) || (before && (!after || otherScene < scene))) {
+                        other = &candidate;
+                        break;
+                    }
+                }
+            }
+            if (!other) continue;
+            warnings.push_back(fmt::format(
+                "{}: \"{}\" is captioned chapter {}, as \"{}\" is at {}, and a road of the story passes both: the "
+                "player would read chapter {} twice on his way; give it the index of its place among the chapters "
+                "of that road, counted from index=0, or leave the passage uncaptioned",
+                chapter.place, chapter.name, chapter.index + 1, other->name, fs::path(other->place).filename().string(),
+                chapter.index + 1));
+            break;
+        }
+    }
+
     // Two chapters of one caption: the player could not tell them apart. A story may caption its own chapter in more
     // than one list, with the same index.
     std::map<std::string, const Chapter*> captions;
@@ -466,8 +505,59 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
     return warnings;
 }
 
+namespace {
+
+/// Throws BakeError at the walk or the menu of a passage, a story without a battle, from which the player finds no
+/// way out: where the hub stands for him and no tap leads on from there, the game stands too, and only Load leads
+/// out. A passage of the challenges is left alone, as their menu leads back by its Return.
+void requireAWayOut(const SceneFiles& files, int scene) {
+    if (!files.storyWays) return;
+    const StoryWay* stranded = nullptr;
+    for (const StoryWay& way : *files.storyWays) {
+        if (way.end != StoryWay::End::Waits || way.marching || !way.stranded || way.battle) continue;
+        if (way.walk.empty() && way.menu.empty()) continue;
+        const auto rank = [](const StoryWay& one) { return one.walkEnded.empty() ? one.walk.empty() ? 0 : 1 : 2; };
+        if (!stranded || rank(way) > rank(*stranded)) stranded = &way;
+    }
+    if (!stranded) return;
+    const auto line = [](const std::string& place) { return fs::path(place).filename().string(); };
+    const std::string storyName = fmt::format("scene {} has no battle", scene);
+    if (!stranded->walkEnded.empty())
+        throw BakeError(
+            stranded->walk,
+            fmt::format("no tap of the player's leads out of this free walk to a scene story:N or an ending, and {}: "
+                        "the free-walk none at {} ends the walk, and the story then stands at its last list with the "
+                        "menu offered, where March leads nowhere and only Load leads out; after that free-walk none, "
+                        "lead on with scene story:N, or end the game with ending",
+                        storyName, line(stranded->walkEnded)));
+    if (!stranded->walk.empty())
+        throw BakeError(
+            stranded->walk,
+            fmt::format("no tap of the player's leads out of this free walk to a scene story:N or an ending, and {}: "
+                        "the walk would go on for ever beside a menu whose March leads nowhere, and only Load would "
+                        "lead out; under the if clicked that is to lead on, end the walk with free-walk none and lead "
+                        "on with scene story:N, or end the game with ending",
+                        storyName));
+    throw BakeError(stranded->menu,
+                    fmt::format("no tap of the player's leads on from this menu to a scene story:N or an ending, and "
+                                "{}: the hub would stand with the menu offered, where March leads nowhere and only "
+                                "Load leads out; lead on under an if clicked in the list after the menu, with scene "
+                                "story:N, or end the game with ending",
+                                storyName));
+}
+
+}  // namespace
+
 void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes) {
     const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+    // The passages that the road from the first scene reaches, where the menu offers no Return.
+    std::set<int> onTheRoad;
+    if (scenes.contains(kFirstStory) && scenes.at(kFirstStory).hasStory)
+        for (const int node : roadsFrom(storyNode(kFirstStory), stepsOf(scenes, stageTypes)).reached)
+            if (const auto type = stageTypes.find(node / 2);
+                node >= 0 && node % 2 == 0 &&
+                (type == stageTypes.end() || type->second == kStoryStage || type->second == kPlainStage))
+                onTheRoad.insert(node / 2);
     const auto has = [&](int scene, bool story) {
         const auto found = scenes.find(scene);
         return found != scenes.end() && (story ? found->second.hasStory : found->second.hasBattle);
@@ -505,6 +595,8 @@ void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, i
                             battleFile(scene),
                             way->marching ? "stand still after the sortie"
                                           : "tell the player that a game file is missing or damaged"));
+
+        if (!files.hasBattle && onTheRoad.contains(scene)) requireAWayOut(files, scene);
 
         // A battle of the story's chapters; a challenge goes back to where it was started.
         if (!files.hasBattle || type == stageTypes.end() || type->second != kStoryStage) continue;

@@ -157,13 +157,18 @@ std::optional<std::string> countsPastTheBound(const std::vector<Statement>& stat
     if (argumentsOf(*count)->is("op", "subtract")) counter.step = -counter.step;
     for (const char* relation : {"at-least", "at-most", "above", "below"})
         if (argumentsOf(*test)->is("is", relation)) counter.relation = relation;
-    // Where it starts: the last setting of the variable to a number before the label, in the label's list.
-    std::optional<long long> start;
+    // Where it starts: the last setting of the variable to a number before the label, in the label's list. Where
+    // nothing there writes it, it holds what the game left in it, 0 in a new game: the count starts from there.
+    std::optional<long long> start = 0;
+    bool fromANewGame = true;
     for (std::size_t at = from; at-- > 0 && commandOf(statements[at]) != "list";) {
-        if (commandOf(statements[at]) != "var") continue;
-        const auto set = plainOperands(statements[at]);
-        if (!set || set->first != counter.variable) continue;
-        if (argumentsOf(statements[at])->is("op", "set")) start = set->second;
+        const std::string command = commandOf(statements[at]);
+        if (command != "var" && command != "var*" && command != "property" && command != "property*") continue;
+        const auto set = command == "var" ? plainOperands(statements[at]) : std::nullopt;
+        // One that writes a variable that a variable names, or a general's property into one, may write this one.
+        if (set && set->first != counter.variable) continue;
+        fromANewGame = false;
+        start = set && argumentsOf(statements[at])->is("op", "set") ? std::optional(set->second) : std::nullopt;
         break;
     }
     if (!start) return std::nullopt;
@@ -180,11 +185,12 @@ std::optional<std::string> countsPastTheBound(const std::vector<Statement>& stat
     const Statement& jump = statements[to];
     return fmt::format(
         "{}: this goto goes back to label \"{}\" on line {} {} within one tick, with nothing on the way that waits, "
-        "as variable {} counts by {} from {}; the game stops a list that runs {} commands in a tick and goes on as "
+        "as variable {} counts by {} from {}{}; the game stops a list that runs {} commands in a tick and goes on as "
         "if it had ended there, before the count is done: count in fewer passes, or put a wait on the way",
         jump.place, statements[from].words[1], lineOf(statements[from].place),
         passes > most ? std::string("without end") : fmt::format("{} times", passes), counter.variable, counter.step,
-        *start, ScriptHandler::kMostCommandsInATick);
+        *start, fromANewGame ? ", which it holds in a new game where nothing before the loop in its list sets it" : "",
+        ScriptHandler::kMostCommandsInATick);
 }
 
 }  // namespace

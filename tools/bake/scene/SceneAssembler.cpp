@@ -610,6 +610,7 @@ void planScenes(Plan& plan) {
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(walkReplayWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(unheardClickWarnings(statements), std::back_inserter(plan.warnings));
+            std::ranges::move(offStageClickWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(seatWarnings(statements, goesToABattle(statements, file, files)),
                               std::back_inserter(plan.warnings));
         }

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <ranges>
@@ -115,7 +116,9 @@ struct Trail {
     std::string sortie, fork, loop;
     bool forkPassed = false;
     bool clicked = false;
-    const Statement* walk = nullptr;  ///< the `free-walk` that began the walk on, if any
+    const Statement* walk = nullptr;   ///< the `free-walk` that began the walk on, if any
+    const Statement* ended = nullptr;  ///< the `free-walk none` that ended it, if any
+    const Statement* menu = nullptr;   ///< the `menu` that offered the menu last, if any
 };
 
 class Walker {
@@ -138,19 +141,55 @@ public:
             if (seen_.size() > kMostStates) return std::nullopt;
             auto [state, trail] = std::move(open_.back());
             open_.pop_back();
+            current_ = seen_.at(state);
             step(std::move(state), std::move(trail));
         }
+        markStranded();
         return std::move(ways_);
     }
 
 private:
+    /// Marks each way that waits for the player where no tap nor march from there ever leads out of the story.
+    void markStranded() {
+        // Back from each state that leaves, along what leads to it.
+        std::vector<std::vector<std::size_t>> before(next_.size());
+        for (std::size_t node = 0; node < next_.size(); ++node)
+            for (const std::size_t to : next_[node]) before[to].push_back(node);
+        std::vector<bool> out = leaves_;
+        std::vector<std::size_t> open;
+        for (std::size_t node = 0; node < out.size(); ++node)
+            if (out[node]) open.push_back(node);
+        while (!open.empty()) {
+            const std::size_t node = open.back();
+            open.pop_back();
+            for (const std::size_t from : before[node])
+                if (!out[from]) {
+                    out[from] = true;
+                    open.push_back(from);
+                }
+        }
+        for (const auto& [node, way] : rests_) ways_[way].stranded = !out[node];
+    }
+
     void push(State state, Trail trail) {
-        if (seen_.insert(state).second) open_.emplace_back(std::move(state), std::move(trail));
+        const auto [found, isNew] = seen_.try_emplace(state, next_.size());
+        if (isNew) {
+            next_.emplace_back();
+            leaves_.push_back(false);
+        }
+        if (current_ < next_.size()) next_[current_].push_back(found->second);
+        if (isNew) open_.emplace_back(std::move(state), std::move(trail));
     }
 
     void end(StoryWay::End how, const State& state, const Trail& trail, const std::string& place) {
         ways_.push_back({how, state.marching, trail.clicked, place, state.battle, trail.sortie, trail.fork,
                          trail.forkPassed, trail.loop});
+        if (how == StoryWay::End::Leaves || how == StoryWay::End::Battle) leaves_[current_] = true;
+        const auto placeOf = [](const Statement* statement) { return statement ? statement->place : ""; };
+        ways_.back().walk = placeOf(trail.walk);
+        ways_.back().walkEnded = placeOf(trail.ended);
+        ways_.back().menu = placeOf(trail.menu);
+        if (how == StoryWay::End::Waits) rests_.emplace_back(current_, ways_.size() - 1);
     }
 
     const std::string& lastPlace(int list) const {
@@ -327,6 +366,7 @@ private:
             const auto arguments = argumentsOf(statement);
             state.menu = !arguments || !arguments->is("visible", "no");
             state.idle = state.goesOn = false;
+            if (state.menu) trail.menu = &statement;
         } else if (command == "free-walk") {
             const auto arguments = argumentsOf(statement);
             const bool off = arguments && arguments->is("general", "none");
@@ -335,12 +375,14 @@ private:
                 state.walk = state.menu = true;
                 state.goesOn = false;
                 trail.walk = &statement;
+                trail.ended = nullptr;
                 begun_.insert(&statement);
             }
             // The tap that ends a walk is spent, and the story goes on from the next list.
             if (off && state.walk && !state.marching) {
                 state.idle = state.tapped = false;
                 state.goesOn = true;
+                trail.ended = &statement;
             }
             if (off) state.walk = false;
         } else if (command == "set-flag" && statement.words[0] == "set-flag") {
@@ -408,7 +450,13 @@ private:
     Story story_;
     /// Its own copy: a walker may be made with none, which would leave a reference to a temporary.
     const std::optional<std::set<int>> mayBeSet_;
-    std::set<State> seen_;
+    /// Each state met, by its number; what each leads on to, by a push; and whether it leaves the story itself.
+    std::map<State, std::size_t> seen_;
+    std::vector<std::vector<std::size_t>> next_;
+    std::vector<bool> leaves_;
+    std::size_t current_ = std::size_t(-1);  ///< the state being stepped
+    /// Each state that ends where the hub stands for the player, with its way.
+    std::vector<std::pair<std::size_t, std::size_t>> rests_;
     std::vector<std::pair<State, Trail>> open_;
     std::vector<StoryWay> ways_;
 };
@@ -464,6 +512,38 @@ std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& stor
                                "with menu, or a free walk's own",
                                statement.place));
     }
+    return warnings;
+}
+
+std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& story) {
+    const auto byName = [](const std::string& general) {
+        return !general.empty() && std::isalpha(static_cast<unsigned char>(general.front()));
+    };
+    static const std::set<std::string> kNotOne = {"any", "ours", "enemy", "selected"};
+    std::set<std::string> onStage;
+    std::vector<std::pair<const Statement*, std::string>> clicks;
+    bool cleared = false;  // whoever stood on the stage in the story before has gone
+    for (const Statement& statement : story) {
+        const std::string command = commandOf(statement);
+        cleared = cleared || command == "clear-stage";
+        const bool puts = command == "appear" || command == "appear*" || command == "face-appear";
+        if (!puts && (command != "clicked" || !cleared)) continue;
+        const auto arguments = argumentsOf(statement);
+        const std::string general = arguments ? arguments->word("general").value_or("") : "";
+        if (puts && !byName(general)) return {};
+        if (puts)
+            onStage.insert(general);
+        else if (byName(general) && !kNotOne.contains(general))
+            clicks.emplace_back(&statement, general);
+    }
+    std::vector<std::string> warnings;
+    for (const auto& [click, general] : clicks)
+        if (!onStage.contains(general))
+            warnings.push_back(fmt::format(
+                "{}: this tests a click on {}, whom no line of this story puts on its stage: a tap clicks only a "
+                "general who stands there, so it is never heard and what the block does is lost; appear him first, "
+                "or test a general of the stage",
+                click->place, general));
     return warnings;
 }
 

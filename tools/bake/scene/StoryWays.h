@@ -32,6 +32,12 @@ struct StoryWay {
     bool forkPassed = false;
     /// The `goto` of a loop that never waits, which the game stops at, ending the list there, on the way.
     std::string loop;
+    /// Of a way that waits: no tap of the player's nor the march from there ever leads out of the story, by a
+    /// `scene story:N` or an `ending`, or into a battle.
+    bool stranded = false;
+    /// The places of the `free-walk` that began the last walk on the way, of the `free-walk none` that ended it, and
+    /// of the last `menu` that offered the menu; empty for none.
+    std::string walk, walkEnded, menu;
 };
 
 /// Every way that the game may take through a story: from its first list to where it leaves, begins its battle or
@@ -46,6 +52,12 @@ std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& sto
 /// of a list that a tap begins, as `storyWays` follows them, so a walk's clicks in a later list than the walk's are
 /// never heard.
 std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story);
+
+/// A warning at each `clicked`, after a `clear-stage`, of a general whom no line of the story puts on its stage
+/// (`appear`, `appear*` or `face-appear`): a tap finds only a general who stands there, so no click on him is ever
+/// heard. Before a `clear-stage` whoever stood there in the story before may still stand; a story that names one on
+/// its stage by a variable or by id is not judged.
+std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& story);
 
 /// Stops at a `free-walk` that no way begins because an earlier walk holds every tap in its own list and never ends
 /// there: the game comes to it only on the march, where a walk does not begin.
