@@ -16,6 +16,7 @@
 #include "data/GameHallConst.h"
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
+#include "net/ServiceTimeouts.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
@@ -25,8 +26,6 @@
 #include "ui/common/WaitingView.h"
 
 namespace {
-
-constexpr int kConnectSeconds = 6, kReadSeconds = 10;
 
 /// Only what would change the form's meaning, so that ordinary values are signed as they stand.
 std::string escaped(std::string_view value) {
@@ -159,8 +158,8 @@ engine::HttpRequest FormPost::request() const {
     request.url = url_;
     request.tag = tag_;
     request.body = body();
-    request.connectTimeoutSeconds = kConnectSeconds;
-    request.readTimeoutSeconds = kReadSeconds;
+    request.connectTimeoutSeconds = online::kConnectSeconds;
+    request.readTimeoutSeconds = online::kReadSeconds;
     return request;
 }
 

@@ -12,6 +12,7 @@
 #include "data/GameHallConst.h"
 #include "net/FormPost.h"
 #include "net/LoginRefusal.h"
+#include "net/ServiceTimeouts.h"
 #include "net/store/HttpCacheManager.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/base/Immortal.h"
@@ -28,8 +29,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kHttpOk = 200;
-constexpr int kConnectSeconds = 6;
-constexpr int kReadSeconds = 10;
 constexpr const char* kContentType = "Content-Type: application/json; charset=utf-8";
 
 bool isHallMode() {
@@ -275,8 +274,8 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
 }
 
 void HttpManager::send(HttpRequest request, std::function<void(const HttpResponse&)> onReply, bool spinner) {
-    request.connectTimeoutSeconds = kConnectSeconds;
-    request.readTimeoutSeconds = kReadSeconds;
+    request.connectTimeoutSeconds = online::kConnectSeconds;
+    request.readTimeoutSeconds = online::kReadSeconds;
     engine::HttpClient::send(std::move(request), [onReply = std::move(onReply), spinner](const HttpResponse& response) {
         if (spinner) WaitingView::getInstance()->close();
         onReply(response);

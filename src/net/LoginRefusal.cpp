@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/JsonAccess.h"
+#include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/ServiceAnswer.h"
@@ -119,10 +120,16 @@ bool refusesTheToken(const engine::HttpResponse& response) {
     return js::parse(response.body, answer) && reasonOf(answer) == kUnknownToken;
 }
 
+bool toAnUpdateHostOfItsOwn(const engine::HttpRequest& request) {
+    const std::string updates = settings::url(settings::kUpdateHost, "/");
+    return hostOf(request.url) == hostOf(updates) && hostOf(updates) != hostOf(addressOf(Endpoint::SetClientResult));
+}
+
 bool refusesTheLogin(const engine::HttpResponse& response) {
     if (!qvData) return false;
     const std::string& token = qvData->playerToken;
     if (token.empty() || token == refusedToken() || !refusesTheToken(response)) return false;
+    if (toAnUpdateHostOfItsOwn(response.request)) return false;
     if (!carries(response.request, token)) return false;
     refusedToken() = token;
     return true;

@@ -19,6 +19,9 @@ bool refusesTheLogin(const engine::HttpResponse& response);
 /// Whether the answer is the service's refusal of the request's token as one that it does not know, whichever login
 /// the token is of.
 bool refusesTheToken(const engine::HttpResponse& response);
+/// Whether the request went to an update host of its own, apart from the host of the game's own calls: it did not give
+/// the login its token, and its refusal of the token says nothing of the login, which the service still knows.
+bool toAnUpdateHostOfItsOwn(const engine::HttpRequest& request);
 /// Whether the answer is the service's own (`ServiceAnswer`), a grant or a refusal in its words, from the host of the
 /// game's own calls: by it the run learns that the service can be reached again after a call found it gone. A page of
 /// a portal or of an error is none, nor is the answer of another host.

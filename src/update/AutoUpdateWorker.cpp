@@ -18,6 +18,7 @@
 #include "data/GameHallConst.h"
 #include "net/LoginRefusal.h"
 #include "net/ServiceAnswer.h"
+#include "net/ServiceTimeouts.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/FileUtils.h"
@@ -176,9 +177,24 @@ void AutoUpdateWorker::checkUpdate() {
     request.url = settings::url(settings::kUpdateHost, "/checkupdate");
     request.headers = {"Content-Type: application/json"};
     request.body = nlohmann::json{{"package_name", package}, {"version", kAskedVersion}, {"patch_version", 0}}.dump();
-    engine::HttpClient::send(std::move(request), [this, alive = alive_, package](const engine::HttpResponse& answer) {
-        if (*alive) onCheckAnswer(answer, package);
-    });
+    // The update service may keep the player as long as the game's own services may.
+    request.connectTimeoutSeconds = online::kConnectSeconds;
+    request.readTimeoutSeconds = online::kReadSeconds;
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    checkGivenUp_ = givenUp;
+    request.cancelled = givenUp;
+    engine::HttpClient::send(std::move(request),
+                             [this, alive = alive_, package, givenUp](const engine::HttpResponse& answer) {
+                                 if (!*alive || givenUp->load()) return;
+                                 checkGivenUp_.reset();
+                                 onCheckAnswer(answer, package);
+                             });
+}
+
+void AutoUpdateWorker::giveUpCheck() {
+    if (!checkGivenUp_) return;
+    std::exchange(checkGivenUp_, nullptr)->store(true);
+    inProgress_ = false;
 }
 
 void AutoUpdateWorker::onCheckAnswer(const engine::HttpResponse& response, const std::string& package) {
@@ -313,13 +329,16 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
         engine::log::warn("the module download failed: {}", why);
         FileUtils::removeFile(archive);
         // A token that the service does not know is logged in again once, by the hall's own login, and the download
-        // goes again with the new one.
-        if (!wasCancelled_ && online::refusesTheToken(answer) && !std::exchange(loggedInAgain_, true) && delegate_ &&
+        // goes again with the new one. An update host of its own that does not know it never gave it: the service
+        // still knows the account, and a login would bring the same.
+        const bool unknownToken = !wasCancelled_ && online::refusesTheToken(answer);
+        const bool hostOfItsOwn = online::toAnUpdateHostOfItsOwn(answer.request);
+        if (unknownToken && !hostOfItsOwn && !std::exchange(loggedInAgain_, true) && delegate_ &&
             delegate_->logInForTheDownload()) {
             awaitsLogin_ = true;
             return;
         }
-        failureKey_ = refusalKey(error, answer);
+        failureKey_ = unknownToken && hostOfItsOwn ? kUnknownAccountKey : refusalKey(error, answer);
         if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(failureWords());
         return finish(false);
     }

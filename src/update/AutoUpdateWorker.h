@@ -37,6 +37,8 @@ public:
     static constexpr const char* kRefusedDownloadKey = "hall_download_refused";
     /// A page of another peer came in place of the package or of the update service's refusal.
     static constexpr const char* kUnansweredDownloadKey = "hall_request_failed";
+    /// An update host of its own, not the game's service, does not know the account's token.
+    static constexpr const char* kUnknownAccountKey = "hall_download_unknown_account";
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -46,6 +48,11 @@ public:
     bool isInProgress() const { return inProgress_; }
 
     void checkUpdate();
+    /// Gives the check that is out up, as the player closed the module that asked: the request ends, and its answer
+    /// reaches nobody.
+    void giveUpCheck();
+    /// A check is out, and no download.
+    bool isChecking() const { return checkGivenUp_ != nullptr; }
     /// Fetches what the last check found. Where the service refuses the download's token as one that it does not
     /// know, the delegate logs in again, once, and the download goes again under the new login (`loginEnded`).
     void downloadUpdate();
@@ -128,6 +135,8 @@ private:
     /// This download has logged in again once already.
     bool loggedInAgain_ = false;
     std::shared_ptr<std::atomic<bool>> cancelled_;
+    /// Set to give the check that is out up; null while none is.
+    std::shared_ptr<std::atomic<bool>> checkGivenUp_;
     bool wasCancelled_ = false;
     Found found_;
     ServiceAnswer lastCheck_;

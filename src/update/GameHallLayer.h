@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,12 @@ private:
     widgets::Widget* detailPart(const char* name) const;
     /// Keeps the package that the download brought and the hall refused, and forgets it once a version installs.
     void rememberTheDownload(bool installed);
+    /// Shows on the module's panel that its start waits for the update check or the login to the module, its button
+    /// not to be pressed again, or puts back what the button said before.
+    void showStartUnderWay(bool underWay);
+    /// Ends the update check or the login that the module's start waits for, as its panel closes: its answer reaches
+    /// nobody, and no word of it comes.
+    void giveUpTheStart();
     /// The detail panel's Update again, while the installed module's update is refused.
     void showUpdateAgain(const std::string& package);
     void askForTheRefusedUpdate(const std::string& package);
@@ -223,6 +231,10 @@ private:
     std::string _keptStart;
     /// The service's list has come in this run.
     bool _listCame = false;
+    /// Set to give up the login to the module that its start waits for; null while none is out.
+    std::shared_ptr<std::atomic<bool>> _loginGivenUp;
+    /// What the module's button said before its start went out; empty while none is under way.
+    std::string _captionBeforeStart;
     /// Beneath the request-failed panel, over the rest of the hall.
     engine::Ref<engine::LayerColor> _failureShade;
 

@@ -907,6 +907,40 @@ TEST_F(ModuleFaults, TheReplacedVersionGoesOnATaskAfterThePlayerIsToldOfTheNewOn
     EXPECT_EQ(digestsBelow(folder() / "GameResources"), versionOne);
 }
 
+// An update host of its own that refuses the account's token as one that it does not know never gave that token: the
+// player reads that the update service does not know the account, with version 1 kept, and the device neither logs in
+// again nor hears that the service's accounts began anew, as the service that gave the token still knows it.
+TEST_F(ModuleFaults, AnUpdateHostThatDoesNotKnowTheAccountIsToldAsSuchAndNoLoginIsMadeAgain) {
+    acceptAndOpenTheModule();
+    download();
+    StandInHost host;
+    host.server().Post("/checkupdate", [](const httplib::Request&, httplib::Response& answer) {
+        answer.set_content(Json{{"status", 100},
+                                {"patch_version", 2},
+                                {"file_2", "/modules/next.zip"},
+                                {"size_2", 1000},
+                                {"sha256_2", std::string(64, '0')}}
+                               .dump(),
+                           "application/json");
+    });
+    host.server().Get("/modules/next.zip", [&](const httplib::Request& request, httplib::Response& answer) {
+        host.hear(request);
+        answer.status = 403;
+        answer.set_content(R"({"message": "unknown token"})", "application/json");
+    });
+    settings::set(settings::kUpdateHost, host.address());
+    const size_t logins = service().received("/vlogin2017").size();
+    const std::string token = qvData->playerToken;
+    download("does not know your account");
+    shot("hall-update-host-unknown-account");
+    play("wait 30\nexpect not text \"begun anew\"");
+    EXPECT_EQ(service().received("/vlogin2017").size(), logins);
+    EXPECT_EQ(qvData->playerToken, token);
+    EXPECT_EQ(host.heard(), (std::vector<std::pair<std::string, std::string>>{{"/modules/next.zip", token}}));
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_EQ(caption(), "Start");
+}
+
 // An update host that answers the package with a redirect: one to another path of its own is followed with the
 // player's token, one to another host without it, and a redirect that never ends is followed five times and told in
 // words, as one to an address of another kind is, with the version installed kept. Every redirect failed as "The
@@ -1249,6 +1283,43 @@ TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffer
     ASSERT_TRUE(offered);
     for (const char* general : {"Aren Holt", "Brisa Vane", "Corwen", "Maeli"})
         EXPECT_TRUE(play::findText(general, offered)) << general;
+}
+
+// The module's Start whose update check or login the network holds says that it asks, and its button waits; closing
+// the module ends the request, and no word of it comes after. Held beyond what the game's services may take, it is told
+// as the service that did not answer, with the installed module kept, where the Start stayed lit for a minute, the
+// word came even after the module was closed and its Retry started the module, and a check held for a while started it.
+TEST_F(ModuleFaults, AStartThatTheNetworkHoldsSaysSoAndEndsWithTheModulesPanel) {
+    acceptAndOpenTheModule();
+    download();
+    upToDate();
+    const struct {
+        const char* path;
+        const char* told;
+    } held[] = {
+        {"/checkupdate", "The update service did not answer."},
+        {"/gamelogin", "The game's service cannot be reached."},
+    };
+    for (const auto& request : held) {
+        SCOPED_TRACE(request.path);
+        const size_t logins = service().received("/gamelogin").size();
+        service().setFault(request.path, service::Service::Fault::Stall);
+        play("tap Button_1\nwait 5");
+        shot("hall-start-under-way");
+        EXPECT_EQ(caption(), "Connecting...");
+        EXPECT_FALSE(detail("Button_1")->isEnabled());
+        play("tap Button_2\nwait 120\nexpect not text \"" + std::string(request.told) + "\"");
+        EXPECT_EQ(service().received("/gamelogin").size(), logins + (request.path == std::string("/gamelogin")));
+
+        // The panel's Start asks again, and is told when the request has waited as long as the services may take.
+        play("tap com.example.lanternmarch/Image\nwait 10\ntap Button_1\npatience 1000000\nwait-for text \"" +
+             std::string(request.told) + "\"\npatience 3600");
+        EXPECT_EQ(caption(), "Start");
+        EXPECT_TRUE(detail("Button_1")->isEnabled());
+        service().setFault(request.path, service::Service::Fault::None);
+        play("tap Button_2_0\nwait 5");
+    }
+    play("tap Button_1\nwait-for Button_ksyx");
 }
 
 /// How a module lies sealed: by the hall's configure.txt, which seals the hall's own files too, or by the module's own

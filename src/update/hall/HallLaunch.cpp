@@ -60,6 +60,7 @@ constexpr const char* kUpdateUnansweredKey = "hall_request_failed";
 constexpr const char* kServiceUnreachableKey = "hall_service_unreachable";
 constexpr const char* kCannotStartKey = "hall_module_cannot_start";
 constexpr const char* kStartKeptKey = "hall_start_after_login";
+constexpr const char* kUnderWayKey = "hall_start_under_way";
 
 void reportFailure(const char* why) {
     analytics::post("start_failed_hotfix", {{"start_reason", kFailureReason}, {"failed_reason", why}});
@@ -230,7 +231,8 @@ void GameHallLayer::processGame(const std::string& name) {
         case kDownloaded:
             _downloadType = AutoUpdateWorker::kModuleDownload;
             _packageName = gameHallConst->moduleName = name;
-            return _worker->checkUpdate();
+            _worker->checkUpdate();
+            return showStartUnderWay(_worker->isChecking());
         case kPackaged:
             _packageName = gameHallConst->moduleName = name;
             return qvData->getVerifyTokenFromService([this, name] { startGameWithVerify(name); });
@@ -239,6 +241,7 @@ void GameHallLayer::processGame(const std::string& name) {
 }
 
 void GameHallLayer::checkUpdateCB(int code) {
+    showStartUnderWay(false);
     if (code > 0) {
         // The package that the hall refused, offered again: an installed version plays, and the same bytes come again
         // only when the player asks for them, by the panel's Update again or, with none installed, the tip.
@@ -333,6 +336,7 @@ void GameHallLayer::askForTheRefusedUpdate(const std::string& package) {
 }
 
 void GameHallLayer::showRequestFail() {
+    showStartUnderWay(false);
     showFailurePanel(LL(kUpdateUnansweredKey), [this] { _worker->checkUpdate(); });
 }
 
@@ -436,8 +440,15 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
                        "&source=" + source;
     body += "&validateCode=" + ChessMD5::ToMD5(body);
     engine::Ref<GameHallLayer> self(this);
-    hall::postForm(online::apiAddress("/gamelogin"), "", body, [self, name](const engine::HttpResponse& answer) {
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    _loginGivenUp = givenUp;
+    showStartUnderWay(true);
+    const auto answered = [self, name, givenUp](const engine::HttpResponse& answer) {
+        // The player closed the module meanwhile: the login ended with it.
+        if (givenUp->load()) return;
+        self->_loginGivenUp.reset();
         self->_isVerifying = false;
+        self->showStartUnderWay(false);
         Json::Value reply;
         if (!js::parse(answer.body, reply)) reply = Json::Value();
         const ServiceAnswer read = ServiceAnswer::read(answer, reply);
@@ -452,7 +463,29 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
         self->startGame(name);
         self->onModuleStarted();
         ChessStopMp3();
-    });
+    };
+    hall::postForm(online::apiAddress("/gamelogin"), "", body, answered, givenUp);
+}
+
+void GameHallLayer::showStartUnderWay(bool underWay) {
+    // Only the module's own panel says it; a banner's start has none on the screen.
+    if (!_detailNode || !_downloadLayer->isVisible() || underWay == !_captionBeforeStart.empty()) return;
+    auto* button = widgets::require<widgets::Button>(_detailNode, "Button_1");
+    auto* caption = widgets::require<widgets::Text>(button, "Text_3");
+    button->setEnabled(!underWay);
+    if (underWay) {
+        _captionBeforeStart = caption->getString();
+        caption->setString(LL(kUnderWayKey));
+    } else {
+        caption->setString(std::exchange(_captionBeforeStart, {}));
+    }
+}
+
+void GameHallLayer::giveUpTheStart() {
+    if (_worker) _worker->giveUpCheck();
+    if (_loginGivenUp) std::exchange(_loginGivenUp, nullptr)->store(true);
+    _isVerifying = false;
+    showStartUnderWay(false);
 }
 
 std::string GameHallLayer::startFault(const std::string& name) const {

@@ -246,6 +246,7 @@ void GameHallLayer::closeDetail() {
         _worker->cancelDownload();
     else if (_isDownloading)
         return;
+    giveUpTheStart();
     hideDetail();
 }
 

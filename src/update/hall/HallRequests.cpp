@@ -9,6 +9,7 @@
 #include "data/ChessData.h"
 #include "data/GameHallConst.h"
 #include "net/ServiceAnswer.h"
+#include "net/ServiceTimeouts.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "update/GameHallLayer.h"
@@ -16,12 +17,16 @@
 namespace hall {
 
 void postForm(const std::string& url, const std::string& tag, const std::string& body,
-              std::function<void(const engine::HttpResponse&)> answer) {
+              std::function<void(const engine::HttpResponse&)> answer,
+              std::shared_ptr<const std::atomic<bool>> givenUp) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
     request.url = url;
     request.tag = tag;
     request.body = body.substr(0, body.find('\0'));
+    request.connectTimeoutSeconds = online::kConnectSeconds;
+    request.readTimeoutSeconds = online::kReadSeconds;
+    request.cancelled = std::move(givenUp);
     engine::HttpClient::send(std::move(request), std::move(answer));
 }
 
