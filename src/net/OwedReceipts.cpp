@@ -50,12 +50,13 @@ struct Round {
     std::vector<std::function<void(const owed_receipts::Fetched&)>> waiting;
 };
 
-/// What this run knows of the receipts: those out, by id; the round under way; and the accounts whose goods owed from
-/// earlier runs this run has fetched.
+/// What this run knows of the receipts: those out, by id; the round under way; the accounts whose goods owed from
+/// earlier runs this run has fetched; and whether a Load has put a playthrough in play.
 struct Run {
     std::set<std::string> underWay;
     Round round;
     std::set<std::string> fetchedAtStart;
+    bool loaded = false;
 };
 
 Run& run() {
@@ -347,10 +348,16 @@ void readAtTheStart() {
 
 void fetchAtTheStart() {
     if (qvData->playerToken.empty() || run().fetchedAtStart.contains(owner())) return;
-    // The goods join the playthrough's bag: its story shows its menu, which no talk or battle stands over.
+    // The goods join the playthrough's bag: its story shows its menu, which no talk or battle stands over, or a Load
+    // has restored it, whatever shows.
     const RedeScreen* hub = RedeScreen::find();
-    if (!hub || !history->inStory() || !MenuBarController_yv::getInstance()->viewIsVisible()) return;
+    if (!run().loaded && (!hub || !history->inStory() || !MenuBarController_yv::getInstance()->viewIsVisible())) return;
     resend();
+}
+
+void fetchAfterALoad() {
+    run().loaded = true;
+    fetchAtTheStart();
 }
 
 int waiting() {

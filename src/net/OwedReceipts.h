@@ -55,6 +55,10 @@ void readAtTheStart();
 /// Called where either comes, the bar of the story's menu shown or a login's token; until the service's list has come,
 /// each such call tries again.
 void fetchAtTheStart();
+/// After a Load: the playthrough that it restored is in play, whatever screen shows it, a battle's, a talk's or the
+/// story's menu, so what an earlier run left owing joins its bag at once, as `fetchAtTheStart` brings it, with no tap
+/// on the ground that shows the menu's bar again.
+void fetchAfterALoad();
 /// How many receipts wait, of any account.
 int waiting();
 

@@ -790,7 +790,9 @@ service::Config earlierRunsService(const std::filesystem::path& folder, const ch
         }};
 }
 
-int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending) {
+/// `atTheMenu` are the steps that the run takes at the story's menu before it goes to the claim.
+int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending,
+                            const std::string& atTheMenu = "wait 1") {
     service::Service first(earlierRunsService(folder, road.variant));
     // Held past the rest below, the answer is still on the way when the game is killed.
     first.setFault(road.path,
@@ -798,8 +800,8 @@ int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& roa
     if (!first.start()) return 0;
     const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
     const support::GameRun run = support::runGame(
-        road.variant, folder, fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), road.reach, road.claim, ends),
-        first.address());
+        road.variant, folder,
+        fmt::format("{}\n{}\n{}\n{}\n{}", toTheStoryMenu(), atTheMenu, road.reach, road.claim, ends), first.address());
     EXPECT_TRUE(run.passed) << run.output;
     first.stop();
     const service::Json kept = service::Json::parse(
@@ -843,6 +845,67 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
 INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart, testing::ValuesIn(endingsOfBookedRoads()), [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
 });
+
+class GrantsAfterALoad : public support::RunningGame {
+protected:
+    GrantsAfterALoad() : RunningGame(Setup{.variant = "modern", .launch = false}) {}
+};
+
+// A claim whose answer was lost in an earlier run, which had saved the game in the camp of Cinder Keep before it: the
+// next start loads that save from the title, and the goods arrive once on the camp that the Load restores, its free
+// walk showing the menu's bar at once, with no tap on the ground.
+TEST_F(GrantsAfterALoad, TheGoodsOfAClaimWhoseAnswerNeverCameArriveWithNoTap) {
+    const Road& mail = kRoads[0];
+    ASSERT_STREQ(mail.name, "Mail");
+    const std::string toTheCamp = steps("tarn-ford.play") + "\n" + steps("after-tarn-ford.play") + "\n" +
+                                  steps("greywood.play") + "\nexpect scene 2\n";
+    ASSERT_GT(claimInAnEarlierRun(data.path(), mail, Ending::AnswerLost, toTheCamp + R"(tap btn_baoCun
+        wait-for list_items
+        wait 20
+        tap list_items text NO.1
+        wait-for view_erJi
+        wait 20
+        tap view_erJi/btn_queDing
+        wait-for not node list_items
+        wait 20)"),
+              0);
+
+    launch();
+    play(R"(wait-for btn_loadFile
+        wait 60
+        if "login_notice" tap n18
+        wait 10
+        tap btn_loadFile
+        wait-for list_items
+        wait 20
+        tap list_items text NO.1
+        wait-for view_erJi
+        wait 20
+        tap view_erJi/btn_queDing
+        wait-for screen RedeScreen
+        wait-for btn_youJian
+        expect scene 2)");
+    play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
+    shot("arrived");
+    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+
+    // The same save loaded again has the herbs that it was saved with, and nothing more arrives.
+    const int arrived = counted(mail);
+    play(R"(wait 400
+        if "not btn_duQu" tap-ground
+        wait 30
+        tap btn_duQu
+        wait-for list_items
+        wait 20
+        tap list_items text NO.1
+        wait-for view_erJi
+        wait 20
+        tap view_erJi/btn_queDing
+        wait 200)");
+    play("expect not text \"" + arrivalWords() + "\"");
+    EXPECT_EQ(arrived - counted(mail), mail.herbs) << "the claim's herbs, once";
+}
 
 class ExchangeGiftWordAtTheNextStart : public support::RunningGame {
 protected:

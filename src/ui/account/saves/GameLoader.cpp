@@ -8,6 +8,7 @@
 #include "core/SecretFile.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "net/OwedReceipts.h"
 #include "platform/engine/system/Base64.h"
 #include "scenes/RedeScreen.h"
 #include "state/History.h"
@@ -66,6 +67,8 @@ bool replaceGame(std::optional<CheckedSave> save, const LoadPlan& plan) {
 
     save->restore();
     if (plan.afterRestoring) plan.afterRestoring();
+    // What an earlier run left owing joins the loaded playthrough's bag, whatever screen shows it.
+    owed_receipts::fetchAfterALoad();
     if (!opensScreen) return true;
 
     replay.mode = BattleReplay::Mode::Off;
