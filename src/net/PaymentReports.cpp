@@ -44,11 +44,14 @@ struct Kept {
     std::string payId;
     int goldId = 0;
     std::string owner;
+    /// What the player paid for, as the payment named it; an older game kept none.
+    std::string goods;
 
     void fields(auto& f) {
         f("payid", payId);
         f("goldId", goldId);
         f("owner", owner);
+        f.ifSet("goods", goods);
     }
     bool sound() const { return !payId.empty(); }
     /// A damaged file takes with it what the device knew of its payments: the orders that the purchase ledger still
@@ -126,9 +129,18 @@ void tell(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text, {}, kSecondsShown);
 }
 
-void tellWhatArrived(int goldId) {
-    const std::string goods = nameOfGoods(goldId);
-    tell(goods.empty() ? LL("pay_confirmed_plain") : checkedFormat(LL("pay_confirmed"), goods));
+/// Whether the goods are a limited gift, which only its own Claim among the limited gifts brings, never Collect All.
+bool isLimitedGift(int goldId) {
+    return qvData->gamePay && qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);
+}
+
+/// Names what the player paid for as the payment named it, which the shop knew as he bought: a month card or a pouch
+/// is sold under the goods row of its charge, whose own item would name it otherwise, and a later start confirms it
+/// before the pay gifts' names are read. Says where the goods wait.
+void tellWhatArrived(const Kept& payment) {
+    const std::string goods = !payment.goods.empty() ? payment.goods : nameOfGoods(payment.goldId);
+    if (goods.empty()) return tell(LL("pay_confirmed_plain"));
+    tell(checkedFormat(LL(isLimitedGift(payment.goldId) ? "pay_confirmed_limited" : "pay_confirmed"), goods));
 }
 
 /// A payment that was resent, or whose wait the player heard of, is news when it lands; the first report's answer is
@@ -166,7 +178,7 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
     // The VIP level follows the yuan paid, which the service has just counted: every screen that keeps goods for a
     // level reads the new one, and the VIP screen says it.
     MenuBarView_yv::getUsersVipInfo(false, {}, before);
-    if (waited) tellWhatArrived(payment.goldId);
+    if (waited) tellWhatArrived(payment);
     return Outcome::Credited;
 }
 
@@ -303,8 +315,8 @@ bool answeredWhole(const engine::HttpResponse& answer) {
 
 }  // namespace
 
-void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered) {
-    const Kept payment{payId, goldId, kept_list::ownerNow()};
+void report(const std::string& payId, int goldId, const std::string& goods, std::function<void(Outcome)> answered) {
+    const Kept payment{payId, goldId, kept_list::ownerNow(), goods};
     vip_level_before::remember(payId);
     keep(payment);
     post(payment, false, std::move(answered));

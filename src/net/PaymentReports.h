@@ -25,10 +25,12 @@ enum class Outcome {
     Unreached,
 };
 
-/// Keeps the payment of the order, which bought the goods of that gold id, for the account that is logged in, and
-/// reports it. `answered` runs once the report has its answer, whatever it is, or has found no service: from then on
-/// what the service says of the account counts the payment, if the service took it.
-void report(const std::string& payId, int goldId, std::function<void(Outcome)> answered = {});
+/// Keeps the payment of the order, which bought the goods of that gold id, named `goods` as the payment named them,
+/// for the account that is logged in, and reports it. `answered` runs once the report has its answer, whatever it is,
+/// or has found no service: from then on what the service says of the account counts the payment, if the service took
+/// it.
+void report(const std::string& payId, int goldId, const std::string& goods = {},
+            std::function<void(Outcome)> answered = {});
 /// Reports again every kept payment of the account that is logged in, then asks the service about the orders that an
 /// earlier run left open, but those whose payments are kept. `answered` runs once each of those reports has its
 /// answer, or has found no service; at once when none waits.

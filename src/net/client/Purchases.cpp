@@ -289,7 +289,7 @@ void StatConfig::confirmPayment(const std::string& orderNo, std::function<void(p
                             !isLast                  ? 0
                             : lastOrder_.goldId != 0 ? lastOrder_.goldId
                                                      : lastOrder_.buyId,
-                            std::move(answered));
+                            isLast ? goodsOf(lastOrder_) : std::string(), std::move(answered));
 }
 
 void StatConfig::IOSPayComplete(const std::string& tradeNo, const std::string& receipt) {

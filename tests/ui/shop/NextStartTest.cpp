@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "app/Chess.h"
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
 #include "core/Digest.h"
 #include "core/SecretFile.h"
@@ -795,6 +797,54 @@ TEST_P(NextStart, AnOrderLeftOpenAndFoundPaidTellsTheRiseItBrought) {
                            qvData->vipLv + 1));
     EXPECT_EQ(openedFile(next_.path() / "failrecord.info").find(order), std::string::npos) << "settled";
 }
+
+/// A purchase whose payment the next start confirms, and what the player reads of it then.
+struct Confirmed {
+    const char* tag;
+    const char* variant;
+    /// Buys it, from the story's menu up to the channel's question.
+    const char* buy;
+    /// What the payment was for, as the shop named it.
+    const char* goods;
+    /// Whether only its own Claim among the limited gifts brings it.
+    bool limited;
+};
+
+void PrintTo(const Confirmed& confirmed, std::ostream* out) {
+    *out << confirmed.tag;
+}
+
+const Confirmed kConfirmed[] = {
+    // A month card is sold under the goods row of its charge, whose item would name it.
+    {"month_card", "modern", kRechargeMonthCard, "Silver Month Card", false},
+    {"daily_elixirs", "modern", kDailyElixirs, "Daily Elixirs", true},
+    {"older_daily_elixirs", "classic", kOlderDailyElixirs, "Daily Elixirs", true},
+};
+
+class PaymentNamedAtTheNextStart : public support::RunningGame, public testing::WithParamInterface<Confirmed> {
+protected:
+    PaymentNamedAtTheNextStart() : RunningGame(Setup{.variant = GetParam().variant}) {}
+};
+
+// The service credits the payment and its answer is lost on the way back: the next start confirms it before the pay
+// gifts' names are read, and names what the player paid for, as the shop named it, and where it waits: a limited gift
+// among the limited gifts, whose own Claim alone brings it.
+TEST_P(PaymentNamedAtTheNextStart, NamesWhatWasBoughtAndWhereItWaits) {
+    const Confirmed& c = GetParam();
+    reachTheStoryMenu();
+    support::answerWith(service(), "/setClentResult", support::Answer::Lost);
+    play(std::string(c.buy) + kPay + "\nwait-for text \"the service has not confirmed it yet\"");
+    service().stop();
+    support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string told = checkedFormat(LL(c.limited ? "pay_confirmed_limited" : "pay_confirmed"), c.goods);
+    const support::GameRun run =
+        support::runGame(c.variant, next.path(), "wait-for bglayer\nwait-for text \"" + told + "\"\nwait 30");
+    EXPECT_TRUE(run.passed) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, PaymentNamedAtTheNextStart, testing::ValuesIn(kConfirmed),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants), tagOf);
 INSTANTIATE_TEST_SUITE_P(Goods, NextStartOfALimit, testing::ValuesIn(kLimitedGoods), tagOf);
