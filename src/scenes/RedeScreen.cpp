@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "app/Chess.h"
 #include "app/ChessApplication.h"
@@ -117,6 +118,18 @@ void RedeScreen::resumeLoadedScene() {
     // A free walk's countdown never shows the bar: its command did, and a load from the title has none to run.
     if (history->free_move) showMenuBar();
     offerMenu();
+    // Builds before the save kept that word let the hub rest at the list of a walk that a click had ended, and every
+    // tap ran that list again, replaying what ended the walk, so the walks after it were never reached: a save made
+    // so has nothing left to hear there, and goes on from the next list, as the story now does once such a walk ends.
+    const int rested = history->r_script_index;
+    if (std::exchange(history->r_script_goes_on_unknown, false) && history->free_move == 0 &&
+        script.beginsAndEndsAWalk(rested) && rested + 1 < std::ssize(script.lists)) {
+        engine::log::info(
+            "a save from before the story kept its way on rests at a walk that has ended: the story "
+            "goes on from the list after it");
+        history->r_script_index = rested + 1;
+        history->r_script_goes_on = 1;
+    }
     // Saved while the story ran on from one list to the next with the menu offered, as between two free walks: it
     // runs on from the list where it stood, and comes to rest where the running game would have, at a later walk's
     // list or the last.

@@ -14,6 +14,7 @@
 #include "script/Operands.h"
 #include "script/ScriptConfigOwnForce.h"
 #include "script/format/CommandLayouts.h"
+#include "script/format/StoryParams.h"
 #include "state/History.h"
 
 namespace {
@@ -105,6 +106,18 @@ bool ScriptHandler::goOnFromFirst(ScriptCode code) {
         return true;
     }
     return false;
+}
+
+bool ScriptHandler::beginsAndEndsAWalk(int index) const {
+    if (index < 0 || index >= std::ssize(lists)) return false;
+    bool begins = false, ends = false;
+    for (const auto& command : *lists[index]) {
+        const auto* walk =
+            command->code == ScriptCode::FreeMove ? dynamic_cast<const params::FreeMove*>(command.get()) : nullptr;
+        if (!walk) continue;
+        (walk->freeMove != 0 ? begins : ends) = true;
+    }
+    return begins && ends;
 }
 
 int ScriptHandler::runCommand(Script& command, bool inStory, RedeScreen* screen) {

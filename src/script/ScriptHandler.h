@@ -69,6 +69,8 @@ public:
     /// The story goes on from the first command of that code in the current list, or else in the first list after it
     /// that has one, or else in the first before it; false, with nothing changed, where none has it.
     bool goOnFromFirst(ScriptCode code);
+    /// Whether that list both begins a free walk and ends one, as a walk whose click ends it.
+    bool beginsAndEndsAWalk(int index) const;
 
     // ---- Replays
 

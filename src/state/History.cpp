@@ -90,6 +90,7 @@ bool History::InitHistory() {
     drag_on_press = 1;
     r_script_index = -1;
     r_script_goes_on = 0;
+    r_script_goes_on_unknown = false;
     bust_state = {-1, -1, 0, 0, 0};
 
     duels.clear();

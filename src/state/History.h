@@ -395,6 +395,8 @@ public:
     /// The story runs on through that section to the next, as after a free walk that a click ended, where 0 has the
     /// hub rest at it, each tap running it again.
     int r_script_goes_on = 0;
+    /// Loaded from a save that was made before the save kept `r_script_goes_on`; the story's screen reads it once.
+    bool r_script_goes_on_unknown = false;
     std::vector<GkState> ptrGkState;       ///< the stage list
     std::vector<int> gksR;                 ///< story scenes passed
     std::array<int16_t, 4> big_map_pos{};  ///< progress and position on the big map

@@ -4,7 +4,14 @@
 #include "StoryGame.h"
 #include "bake/scene/Statements.h"
 #include "bake/scene/StoryWays.h"
+#include "core/ChessFile.h"
+#include "core/Compression.h"
+#include "core/DMemoryReader.h"
+#include "core/DMemoryWriter.h"
+#include "core/SecretFile.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/save/DHistoryParser.h"
+#include "state/save/SaveVersion.h"
 #include "ui/account/saves/SlotActions.h"
 
 namespace {
@@ -241,9 +248,29 @@ list "Talks"
      false, false, true},
 };
 
-class ClickReach : public StoryGame, public testing::WithParamInterface<std::tuple<const char*, Shape>> {
+/// A game in the chapters above, where Corwen stands at (70, 75).
+class WalksGame : public StoryGame {
 protected:
-    ClickReach() : StoryGame(std::get<0>(GetParam())) {}
+    using StoryGame::StoryGame;
+
+    void tapCorwen() {
+        const DPoint corwen = RedeScreen::spritePoint(70, 75);
+        MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
+        tapAt(corwen.x + 20, corwen.y + 30);
+        step(60);
+    }
+    /// Reads the talks on the middle of the screen, clear of Corwen, until `done`.
+    void readTalksUntil(auto done) {
+        for (int most = 8; most > 0 && !done(); --most) {
+            play("if \"awaits talk\" tap 675 300");
+            step(60);
+        }
+    }
+};
+
+class ClickReach : public WalksGame, public testing::WithParamInterface<std::tuple<const char*, Shape>> {
+protected:
+    ClickReach() : WalksGame(std::get<0>(GetParam())) {}
 
     /// Whether a tap on Corwen, or the march, once the hub stands free, runs its test.
     bool gameHearsTheTap(const Shape& shape) {
@@ -252,16 +279,8 @@ protected:
         step(40);
         if (shape.secondWalk) {
             tapCorwen();
-            // Reading the talks on the middle of the screen, clear of Corwen, where the walk that they lead to
-            // sends Aren.
             const auto secondWalkHolds = [&] {
                 return hub->script.listIndex > 0 && hub->state == State::Free && history->free_move != 0;
-            };
-            const auto readTalksUntil = [&](auto done) {
-                for (int most = 8; most > 0 && !done(); --most) {
-                    play("if \"awaits talk\" tap 675 300");
-                    step(60);
-                }
             };
             if (shape.savedAt == SavedAt::BetweenTheWalks) {
                 // The first walk is over and the line between the walks waits, under the menu's bar.
@@ -313,13 +332,6 @@ protected:
         return *hub;
     }
 
-    void tapCorwen() {
-        const DPoint corwen = RedeScreen::spritePoint(70, 75);
-        MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
-        tapAt(corwen.x + 20, corwen.y + 30);
-        step(60);
-    }
-
     /// Whether the bake follows the tap to its test: no warning of the click, or a way of the march past its test.
     static bool bakeHearsTheTap(const Shape& shape) {
         const auto story = bake::readStatements(shape.scene, "R_00.scene");
@@ -340,5 +352,62 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ClickReach,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
+
+using SaveOfTheDeafSecondWalk = WalksGame;
+
+/// The save of the version before that word, as the build of then wrote it: its word of version, and no byte for
+/// the word at the end of the record.
+void writeAsTheVersionBefore(int slot) {
+    std::string name;
+    std::optional<std::string> container;
+    for (const bool newStore : {true, false}) {
+        name = DHistoryParser::slotFileName(slot, newStore);
+        if ((container = ChessDirectReadFile(name, true))) break;
+    }
+    ASSERT_TRUE(container);
+    const std::optional<std::string> file = SecretFile().decryptData(*container);
+    ASSERT_TRUE(file && file->size() > 8);
+    const auto body = z7DecompressData(file->substr(8), bytesToInt(*file, 4), name);
+    ASSERT_TRUE(body && !body->empty());
+    const auto packed = z7CompressData(std::string_view(*body).substr(0, body->size() - 1));
+    ASSERT_TRUE(packed);
+    DMemoryWriter older;
+    older.writeInt(SaveVersion::StoryGoesOn - 1);
+    older.writeInt(static_cast<int>(body->size() - 1));
+    older.writeBytes(*packed);
+    const std::optional<std::string> sealed = SecretFile().encryptData(older.bytes());
+    ASSERT_TRUE(sealed && ChessDirectWriteFile(name, *sealed));
+}
+
+// The build before the save kept whether the story ran on let the hub rest at the first walk's list once the click on
+// Corwen had ended that walk, and every tap ran that list again, replaying the click's line: the second walk never
+// began. Its save made so loads to go on from the next list, through the line between the walks to the second walk,
+// whose click is heard.
+TEST_F(SaveOfTheDeafSecondWalk, LoadsToGoOnToTheSecondWalk) {
+    constexpr int kSlot = 3;
+    RedeScreen* hub = &openStory(kTwoWalksWithTheSecondsClick);
+    ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free; }));
+    step(40);
+    // As that build stood once the click was heard: the walk over, and the hub resting at its list.
+    history->free_move = 0;
+    ASSERT_EQ(history->r_script_index, 0);
+    ASSERT_TRUE(saves::saveToSlot(kSlot));
+    ASSERT_NO_FATAL_FAILURE(writeAsTheVersionBefore(kSlot));
+    chess().removeAllScreen();
+    history->FreeHisData();
+
+    ASSERT_TRUE(saves::loadFromSlot(kSlot, {}));
+    hub = RedeScreen::find();
+    ASSERT_NE(hub, nullptr);
+    step(20);
+    const auto secondWalkHolds = [&] {
+        return hub->script.listIndex == 2 && hub->state == State::Free && history->free_move != 0;
+    };
+    readTalksUntil(secondWalkHolds);
+    ASSERT_TRUE(secondWalkHolds());
+    const int money = history->GetMoney();
+    tapCorwen();
+    EXPECT_EQ(history->GetMoney(), money + 5);
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "state/history/WorldBossBattle.h"
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
+#include "state/save/SaveVersion.h"
 #include "state/save/StateLinks.h"
 
 namespace {
@@ -27,6 +28,7 @@ bool restoreIfRead(std::optional<CheckedSave> save) {
 /// What both kinds of restore bring back in the same way.
 void restoreScene(History& state, const DSaveHistory& save) {
     linkSceneFields(save, state, Loading{});
+    state.r_script_goes_on_unknown = save.version < SaveVersion::StoryGoesOn;
     state.event_name = save.event_name;
     state.scene_name = save.scene_name;
     state.battle_name = save.battle_name;

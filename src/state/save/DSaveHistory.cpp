@@ -211,7 +211,7 @@ void DSaveHistory::laterFields(Archive& ar) {
     ar.since(1129, battle_mode);
     ar.since(1130, tower_id, tower_war_id);
     ar.since(1131, dispatch_value);
-    ar.since(1143, r_script_goes_on);
+    ar.since(SaveVersion::StoryGoesOn, r_script_goes_on);
 }
 
 /// The block covers the consumable rows of the item table that the save was made with.

@@ -27,6 +27,8 @@ inline constexpr int AssetMapped = 1132;
 inline constexpr int ConsumableMap = 1132;
 inline constexpr int Sparse = 1139;
 inline constexpr int Compressed = 1139;
+/// Before: a save of the story kept no word of whether it ran on from its list, and a load let the hub rest there.
+inline constexpr int StoryGoesOn = 1143;
 
 /// One edition went its own way up to version 1083.
 bool isPavrudLayout(int version);
