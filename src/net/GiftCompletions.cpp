@@ -39,7 +39,9 @@ struct Kept {
     bool is(int gift, const std::string& account) const { return giftId == gift && owner == account; }
 };
 
-std::vector<Kept>::iterator find(std::vector<Kept>& gifts, int giftId, const std::string& owner) {
+using Gifts = kept_list::Entries<Kept>;
+
+Gifts::iterator find(Gifts& gifts, int giftId, const std::string& owner) {
     return std::ranges::find_if(gifts, [&](const Kept& kept) { return kept.is(giftId, owner); });
 }
 
@@ -47,8 +49,8 @@ std::vector<Kept>::iterator find(std::vector<Kept>& gifts, int giftId, const std
 /// device where the file is lost, emptied or changed, so that a new playthrough is neither offered it nor granted it
 /// again: the service lets a pass that the game never told as granted go to one claim more, as one whose answer was
 /// lost with the file.
-bool storeKept(const std::vector<Kept>& gifts) {
-    const Json::Value list = kept_list::toList(gifts);
+bool storeKept(const Gifts& gifts) {
+    const Json::Value list = kept_list::toList(gifts.all());
     if (!engine::UserDefault::setString(kCopyKey, js::dump(list)))
         engine::log::warn("cannot keep the copy of {}", kept_list::nameOf(Kept::kList).file);
     return kept_list::store(gifts);
@@ -56,15 +58,15 @@ bool storeKept(const std::vector<Kept>& gifts) {
 
 /// The list as its file holds it, and what of the copy the file lacks. An entry leaves both at once, so that only
 /// what the file lost is in the copy alone.
-std::vector<Kept> loadKept() {
-    std::vector<Kept> gifts = kept_list::load<Kept>();
+Gifts loadKept() {
+    Gifts gifts = kept_list::load<Kept>();
     Json::Value copy;
     if (!js::parse(engine::UserDefault::getString(kCopyKey), copy) || !copy.isArray()) return gifts;
     bool damaged = false, unchecked = false;
     size_t restored = 0;
     for (Kept& kept : kept_list::fromList<Kept>(copy, damaged, unchecked))
         if (find(gifts, kept.giftId, kept.owner) == gifts.end()) {
-            gifts.push_back(std::move(kept));
+            gifts.add(std::move(kept));
             ++restored;
         }
     if (restored == 0) return gifts;
@@ -82,8 +84,8 @@ std::string newClaimId() {
 }
 
 void drop(const Kept& gift) {
-    std::vector<Kept> gifts = loadKept();
-    if (std::erase_if(gifts, [&](const Kept& kept) { return kept.is(gift.giftId, gift.owner); }) > 0) storeKept(gifts);
+    Gifts gifts = loadKept();
+    if (gifts.letGo([&](const Kept& kept) { return kept.is(gift.giftId, gift.owner); }) > 0) storeKept(gifts);
 }
 
 /// Only the service's last word settles the word: its yes, or a refusal that it marks final. No answer, a page, a
@@ -102,11 +104,11 @@ void post(const Kept& gift) {
 
 std::string claimOf(int giftId) {
     const std::string owner = kept_list::ownerNow();
-    std::vector<Kept> gifts = loadKept();
+    Gifts gifts = loadKept();
     if (const auto kept = find(gifts, giftId, owner); kept != gifts.end() && !kept->claim.empty()) return kept->claim;
     Kept claim{.giftId = giftId, .owner = owner, .claim = newClaimId(), .asked = true};
-    std::erase_if(gifts, [&](const Kept& kept) { return kept.is(giftId, owner); });
-    gifts.push_back(claim);
+    gifts.letGo([&](const Kept& kept) { return kept.is(giftId, owner); });
+    gifts.add(claim);
     storeKept(gifts);
     return claim.claim;
 }
@@ -121,12 +123,12 @@ std::string openClaims() {
 
 bool grantOnce(int giftId, const std::function<void()>& grant) {
     const std::string owner = kept_list::ownerNow();
-    std::vector<Kept> gifts = loadKept();
-    auto kept = find(gifts, giftId, owner);
-    if (kept != gifts.end() && !kept->asked) return false;
-    if (kept == gifts.end()) kept = gifts.insert(gifts.end(), Kept{.giftId = giftId, .owner = owner});
-    kept->asked = false;
-    const Kept gift = *kept;
+    Gifts gifts = loadKept();
+    const auto found = find(gifts, giftId, owner);
+    if (found != gifts.end() && !found->asked) return false;
+    Kept& kept = found != gifts.end() ? *found : gifts.add(Kept{.giftId = giftId, .owner = owner});
+    kept.asked = false;
+    const Kept gift = kept;
     storeKept(gifts);
     grant();
     post(gift);
@@ -134,7 +136,7 @@ bool grantOnce(int giftId, const std::function<void()>& grant) {
 }
 
 bool waits(int giftId) {
-    std::vector<Kept> gifts = loadKept();
+    Gifts gifts = loadKept();
     const auto kept = find(gifts, giftId, kept_list::ownerNow());
     return kept != gifts.end() && !kept->asked;
 }

@@ -35,7 +35,8 @@ class ServiceReply;
 ///         bool sound() const { return !payId.empty(); }
 ///     };
 ///
-/// `kept_list::load<Kept>()` and `kept_list::store(entries)` read and write it. A field that a later game added is
+/// `kept_list::load<Kept>()` and `kept_list::store(entries)` read and write it, as `kept_list::Entries`, whose one
+/// door out is `letGo`. A field that a later game added is
 /// `f.ifSet(name, value)`: written, and checked, only where it differs from its default, so that the entries of a
 /// game before it still check. A list that must do more once its file goes aside says it in `static void
 /// afterSetAside()`. Fields are strings, whole numbers and booleans.
@@ -206,6 +207,48 @@ void setAside(std::string_view why) {
 
 }  // namespace detail
 
+template <class Entry>
+class Entries;
+template <class Entry>
+Entries<Entry> load();
+
+/// A kept list's entries as its file holds them, which only `load` makes: read them, change their fields, add to
+/// them, and write them back whole by `store`. An entry leaves only by `letGo`, the one door out, which the project's
+/// check of lettings go reads: there is no erase, clear or pop, and no list of none to store over the file.
+template <class Entry>
+class Entries {
+public:
+    using iterator = typename std::vector<Entry>::iterator;
+    using const_iterator = typename std::vector<Entry>::const_iterator;
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    Entry& operator[](size_t index) { return entries_[index]; }
+    const Entry& operator[](size_t index) const { return entries_[index]; }
+    const std::vector<Entry>& all() const { return entries_; }
+
+    Entry& add(Entry entry) { return entries_.emplace_back(std::move(entry)); }
+    /// Lets go of every entry that `drops` holds for; how many went.
+    template <class Drops>
+    requires std::is_invocable_r_v<bool, Drops, const Entry&> size_t letGo(Drops drops) {
+        return std::erase_if(entries_, drops);
+    }
+    /// Lets go of that entry of the list.
+    void letGo(const Entry& entry) {
+        std::erase_if(entries_, [&entry](const Entry& held) { return &held == &entry; });
+    }
+
+private:
+    explicit Entries(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+    friend Entries load<Entry>();
+
+    std::vector<Entry> entries_;
+};
+
 /// The entries as the file writes them, each with its check.
 template <class Entry>
 Json::Value toList(const std::vector<Entry>& entries) {
@@ -220,8 +263,8 @@ Json::Value toList(const std::vector<Entry>& entries) {
 }
 
 template <class Entry>
-bool store(const std::vector<Entry>& entries) {
-    return writeList(nameOf(Entry::kList), toList(entries));
+bool store(const Entries<Entry>& entries) {
+    return writeList(nameOf(Entry::kList), toList(entries.all()));
 }
 
 /// The sound entries of a list as the file writes it; `damaged` tells of one that is not, `unchecked` of an older
@@ -253,11 +296,11 @@ std::vector<Entry> fromList(const Json::Value& list, bool& damaged, bool& unchec
 /// The list's entries as the file holds them. A damaged file or entry is set aside and told once read; an older
 /// game's entries gain their checks.
 template <class Entry>
-std::vector<Entry> load() {
+Entries<Entry> load() {
     const Read read = readList(nameOf(Entry::kList));
     if (read.damaged) detail::setAside<Entry>("no list");
     bool damaged = false, unchecked = false;
-    std::vector<Entry> entries = fromList<Entry>(read.entries, damaged, unchecked);
+    Entries<Entry> entries(fromList<Entry>(read.entries, damaged, unchecked));
     if (damaged) detail::setAside<Entry>("an entry that fails its check");
     if (damaged ? !entries.empty() : unchecked) store(entries);
     return entries;

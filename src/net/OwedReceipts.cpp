@@ -105,12 +105,14 @@ std::string newReceiptId() {
     return fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
 }
 
-bool store(const std::vector<Kept>& kept) {
+using Receipts = kept_list::Entries<Kept>;
+
+bool store(const Receipts& kept) {
     return kept_list::store(kept);
 }
 
-std::vector<Kept> load() {
-    std::vector<Kept> kept = kept_list::load<Kept>();
+Receipts load() {
+    Receipts kept = kept_list::load<Kept>();
     // A receipt kept by an older game has neither id nor owner: it was the account's that logs in, and is sent with an
     // id from then on. Read before any login, as the game starts, it stays as it is.
     if (qvData->playerToken.empty()) return kept;
@@ -156,10 +158,10 @@ std::optional<GoodsReceipt> receiptOf(const Kept& entry) {
 
 /// Takes the receipt of that id out of the file. False when it was no longer kept: another answer has granted it.
 bool take(const std::string& id) {
-    std::vector<Kept> kept = load();
+    Receipts kept = load();
     const auto found = std::ranges::find(kept, id, &Kept::id);
     if (found == kept.end()) return false;
-    kept.erase(found);
+    kept.letGo(*found);
     return store(kept);
 }
 
@@ -250,8 +252,8 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
 void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<void(bool)> done) {
     if (!receipt.goods || receipt.surplusNum < 1) return;
     const std::string id = newReceiptId();
-    std::vector<Kept> kept = load();
-    kept.push_back(entryOf(receipt, id));
+    Receipts kept = load();
+    kept.add(entryOf(receipt, id));
     // A receipt that cannot be kept still goes out: only its answer, should it be lost, is then lost with it.
     store(kept);
     post(receipt, id, ofTheRound, std::move(done));

@@ -94,24 +94,26 @@ bool& reportUnreached() {
     return reports().unreached;
 }
 
-std::vector<Kept> load() {
+using Payments = kept_list::Entries<Kept>;
+
+Payments load() {
     return kept_list::load<Kept>();
 }
 
-void store(const std::vector<Kept>& payments) {
+void store(const Payments& payments) {
     kept_list::store(payments);
 }
 
 void keep(const Kept& payment) {
-    std::vector<Kept> payments = load();
+    Payments payments = load();
     if (std::ranges::find(payments, payment.payId, &Kept::payId) != payments.end()) return;
-    payments.push_back(payment);
+    payments.add(payment);
     store(payments);
 }
 
 void drop(const std::string& payId) {
-    std::vector<Kept> payments = load();
-    if (std::erase_if(payments, [&](const Kept& payment) { return payment.payId == payId; }) > 0) store(payments);
+    Payments payments = load();
+    if (payments.letGo([&](const Kept& payment) { return payment.payId == payId; }) > 0) store(payments);
 }
 
 /// As the shops name them: the pay gift's own name, else the item and its count.
@@ -284,8 +286,10 @@ void askAboutOpenOrders() {
 /// Reports again every kept payment of the account that is logged in; `done` runs once each report has its answer,
 /// or has found no service, and at once when none is kept.
 void reportKept(const std::string& owner, std::function<void()> done) {
-    std::vector<Kept> mine = owner.empty() ? std::vector<Kept>() : load();
-    std::erase_if(mine, [&owner](const Kept& payment) { return payment.owner != owner; });
+    std::vector<Kept> mine;
+    if (!owner.empty())
+        for (const Kept& payment : load())
+            if (payment.owner == owner) mine.push_back(payment);
     if (mine.empty()) {
         if (done) done();
         return;

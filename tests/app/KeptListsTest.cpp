@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
@@ -17,6 +19,29 @@
 #include "ui/activities/MoneyPurchase.h"
 
 namespace {
+
+// A kept list's entries leave only by `letGo`, which the check of lettings go reads: the list has no other door out,
+// and no list of none is made to be stored over the file.
+struct Probe {
+    static constexpr KeptListId kList = KeptListId::Payments;
+    int n = 0;
+    void fields(auto& f) { f("n", n); }
+};
+template <class List>
+concept OtherDoorsOut = requires(List& list) {
+    list.clear();
+}
+|| requires(List& list) {
+    list.pop_back();
+}
+|| requires(List& list) {
+    list.erase(list.begin());
+}
+|| requires(List& list) {
+    list.resize(0);
+}
+|| std::is_default_constructible_v<List> || std::is_constructible_v<List, std::vector<Probe>>;
+static_assert(!OtherDoorsOut<kept_list::Entries<Probe>>, "an entry leaves a kept list by letGo alone");
 
 /// Of every kept list: two entries as an older game wrote them, without their checks and of no account that logs in
 /// here, so that none is sent; the key of the first entry whose value has a byte changed; what marks the second,

@@ -20,9 +20,10 @@
 // read and fails unless the letting go stands under that reader: in the statement of an `if` whose condition reads
 // it, or after an `if` of it that returns, directly or by a name bound to it or a function of the file that calls it.
 //
-// A letting go is a setting removed (`UserDefault::remove`), an entry erased from what the same block then writes
-// back (`UserDefault::set...`, `store`, `writeList`, or a function of the file that does), or a call of a function of
-// the file that does either.
+// A letting go is an entry of a kept list let go (`letGo`, the one door out of `kept_list::Entries`, which has no
+// erase, clear or pop and no list of none to store), a setting removed (`UserDefault::remove`), an entry erased,
+// cleared or popped from what the same block then writes back to the settings (`UserDefault::set...`, `store`,
+// `writeList`, or a function of the file that does), or a call of a function of the file that does any of these.
 
 namespace {
 
@@ -32,7 +33,8 @@ using code_text::holdsWord;
 /// The names that the function or the place writes what is kept by.
 const std::regex kKeepingWrite(R"(\b(UserDefault::set\w*|store|writeList)\s*\()");
 const std::regex kRemoval(R"(\bUserDefault::remove\s*\()");
-const std::regex kErasure(R"((\b\w+)\s*(?:\.|->)\s*erase\s*\(|\berase_if\s*\(\s*(\w+))");
+const std::regex kErasure(R"((\b\w+)\s*(?:\.|->)\s*(?:erase|clear|pop_back|pop_front)\s*\(|\berase_if\s*\(\s*(\w+))");
+const std::regex kLetGo(R"(\b\w+\s*(?:\.|->)\s*letGo\s*\()");
 
 /// Where a call of one of the names opens, by the name's place.
 std::vector<size_t> callsOf(const std::string& code, const std::set<std::string>& names) {
@@ -74,6 +76,8 @@ std::vector<size_t> lettingsGoIn(const std::string& code, const std::set<std::st
     std::vector<size_t> found;
     for (std::sregex_iterator removal(code.begin(), code.end(), kRemoval), end; removal != end; ++removal)
         found.push_back(removal->position());
+    for (std::sregex_iterator letGo(code.begin(), code.end(), kLetGo), end; letGo != end; ++letGo)
+        found.push_back(letGo->position());
     for (std::sregex_iterator erasure(code.begin(), code.end(), kErasure), end; erasure != end; ++erasure) {
         const std::string erased = (*erasure)[1].matched ? (*erasure)[1] : (*erasure)[2];
         // The rest of the block that holds the erasure: a write there that names what was erased keeps it so.
@@ -152,7 +156,7 @@ std::vector<LettingGo> lettingsGoInReadersOf(const std::string& text) {
     // Most sources read no reply, and the rest let go of little: a look for the words spares them the expressions
     // below.
     static constexpr std::string_view kReplies[] = {"ServiceReply", "FormReply", "CloudReply"};
-    static constexpr std::string_view kLettingsGo[] = {"UserDefault::remove", "erase"};
+    static constexpr std::string_view kLettingsGo[] = {"UserDefault::remove", "erase", "letGo", "clear", "pop_"};
     const auto holdsAny = [&](std::span<const std::string_view> words) {
         return std::ranges::any_of(words, [&](std::string_view word) { return code.find(word) != code.npos; });
     };
@@ -250,12 +254,30 @@ void answeredStartTry(int stage, const std::string& id) {
          "send"},
         {R"(void confirm(const std::string& payId) {
     post([payId](const FormReply& reply) {
-        std::vector<Kept> payments = load();
-        if (reply.code() == 1 && std::erase_if(payments, [&](const Kept& kept) { return kept.payId == payId; }) > 0)
+        auto payments = kept_list::load<Kept>();
+        if (reply.code() == 1 && payments.letGo([&](const Kept& kept) { return kept.payId == payId; }) > 0)
             kept_list::store(payments);
     });
 })",
          "confirm"},
+        // A kept list has no other door out: `payments.clear()`, `payments.pop_back()` or `kept_list::store({})`
+        // does not build. The tries kept in the settings are cleared or popped as they are erased.
+        {std::string(kStartTries) + R"(void send(int stage) {
+    post(body, [stage](const ServiceReply& reply) {
+        json tries = keptStartTries();
+        if (reply.answered()) tries.clear();
+        keepStartTries(tries);
+    });
+})",
+         "send"},
+        {R"(void Login::send() {
+    form.sendWhateverStatus([this](const FormReply& reply) {
+        json tries = json::parse(engine::UserDefault::getString(kLoginTriesKey));
+        tries.pop_back();
+        engine::UserDefault::setString(kLoginTriesKey, tries.dump());
+    });
+})",
+         "send"},
         {std::string(kStartTries) + R"(void send(int stage, const std::string& startTry) {
     post(body, [stage, startTry](const ServiceReply& reply) {
         if (!startTry.empty() && kept_list::dropsTheEntry(reply, kStartYesCarries)) answeredStartTry(stage, startTry);
@@ -285,8 +307,8 @@ void Login::send() {
         {R"(void confirm(const std::string& payId) {
     post([payId](const FormReply& reply) {
         if (kept_list::wordOn(reply) != kept_list::Word::Yes) return;
-        std::vector<Kept> payments = load();
-        std::erase_if(payments, [&](const Kept& kept) { return kept.payId == payId; });
+        auto payments = kept_list::load<Kept>();
+        payments.letGo([&](const Kept& kept) { return kept.payId == payId; });
         kept_list::store(payments);
     });
 })",

@@ -43,7 +43,9 @@ struct Kept {
     }
 };
 
-std::vector<Kept> orders() {
+using Orders = kept_list::Entries<Kept>;
+
+Orders orders() {
     return kept_list::load<Kept>();
 }
 
@@ -75,15 +77,15 @@ void handlePayment(const Request& request) {
                                  request.activity, request.fund)
             : payment->startPay(orderNo, goods->id, goods->charge_id, false, SelectPayController::kCataloguePrice);
     if (!started) return;
-    std::vector<Kept> kept = orders();
-    kept.push_back({static_cast<int>(request.buyer), orderNo, goods->id, request.goods});
+    Orders kept = orders();
+    kept.add({static_cast<int>(request.buyer), orderNo, goods->id, request.goods});
     kept_list::store(kept);
     flagOf(request.buyer) = true;
 }
 
 /// The kept order that a result names: by its own number, else, when it bears the number that the service gave the
 /// order under way, the last one kept, which is that order; never an older one that a player left unpaid.
-int orderOf(const std::vector<Kept>& kept, Buyer buyer, const std::string& tag) {
+int orderOf(const Orders& kept, Buyer buyer, const std::string& tag) {
     if (tag.empty()) return -1;
     const auto isBuyers = [&](int i) { return kept[i].buyer == static_cast<int>(buyer); };
     for (int i = 0; i < std::ssize(kept); ++i)
@@ -96,8 +98,8 @@ int orderOf(const std::vector<Kept>& kept, Buyer buyer, const std::string& tag) 
 }
 
 /// The kept orders without the one at `index`.
-void forget(std::vector<Kept> kept, int index) {
-    kept.erase(kept.begin() + index);
+void forget(Orders kept, int index) {
+    kept.letGo(kept[index]);
     kept_list::store(kept);
 }
 
@@ -123,7 +125,7 @@ void buy(const Request& request) {
 }
 
 std::optional<int> complete(Buyer buyer, const ScreenResponse& result, const std::string& reason) {
-    const std::vector<Kept> kept = orders();
+    const Orders kept = orders();
     const int index = orderOf(kept, buyer, result.tag);
     if (index < 0) return std::nullopt;
     // A payment that ended unpaid is done with: its goods are not owed, and no later result is its.
