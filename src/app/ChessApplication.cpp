@@ -40,6 +40,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/widgets/Layout.h"
+#include "ui/account/cloud/StoreManager.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/DamagedFileNotice.h"
@@ -177,8 +178,8 @@ bool ChessApplication::launch() {
     host::DesktopHost::packageName = kJavaPackage;
     widgets::setTranslator(LL);
     // Whichever request finds that the service no longer knows the login, the device logs in again; whichever finds
-    // the service back, the login that found it gone is made, the reads that found it gone go again, and the payments
-    // kept while it was gone are reported.
+    // the service back, the login that found it gone is made, the reads that found it gone go again, the payments
+    // kept while it was gone are reported, and the cloud copies that had no word of it go again.
     engine::HttpClient::watchAnswers([](const engine::HttpResponse& answer) {
         if (online::refusesTheLogin(answer)) {
             LoginViewController::getInstance()->logInAgain();
@@ -187,6 +188,7 @@ bool ChessApplication::launch() {
             online::sendTheReadsThatWait();
         }
         payment_reports::serviceAnswered(answer);
+        StoreManager::getInstance()->serviceAnswered(answer);
     });
 
     search_paths::addGameHall();

@@ -1500,4 +1500,70 @@ TEST_F(SaveList, TheSpecialUploadSendsOnlyASlotThatExists) {
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
 }
 
+// The settings are lost while a slot's copy waits, its answer a proxy's page: the next opening of the slots finds the
+// copy again from the slot and the cloud's record, and sends it alone, not the slot that the cloud holds already.
+TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
+    StoreManager* store = StoreManager::getInstance();
+    const auto uploads = [&] { return service().received(kCopy).size(); };
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    engine::Clock::skip(60'000);
+    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
+    ASSERT_TRUE(saves::saveToSlot(2));
+    play("wait 20");
+    ASSERT_EQ(store->waitingSlots(), std::set<int>{2});
+    support::answerNormally(service(), kCopy);
+    std::filesystem::remove(data.path() / "settings.plist");
+    engine::UserDefault::reload();
+    ASSERT_THAT(store->waitingSlots(), testing::IsEmpty()) << "forgotten with the settings";
+
+    const size_t sent = uploads();
+    openSlots(StoreLoadController::LOAD);
+    play("wait 60");
+    EXPECT_EQ(uploads(), sent + 1) << "slot 2's copy alone";
+    ASSERT_EQ(service().received(kCopy).back().field("index"), "2");
+    EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+    EXPECT_TRUE(store->compareLocalHistory(2)) << "the cloud lists the save";
+    EXPECT_TRUE(store->compareLocalHistory(1));
+}
+
+/// The package menus, which open no list of cloud copies that would send those that wait.
+class PackageCopies : public support::RunningGame, public testing::WithParamInterface<const char*> {
+protected:
+    PackageCopies() : RunningGame(GetParam()) {}
+};
+
+// A slot's copy whose answer was a proxy's page or was lost waits only until the service answers another call of the
+// player's: it goes then, in the same run, and the cloud lists the save.
+TEST_P(PackageCopies, ACopyWithoutTheServicesWordGoesOnceTheServiceAnswersAgain) {
+    reachTheStoryMenu();
+    StoreManager* store = StoreManager::getInstance();
+    for (const support::Answer answer : {support::Answer::ErrorPage, support::Answer::Lost}) {
+        SCOPED_TRACE(support::nameOf(answer));
+        support::answerWith(service(), "/cloudsave/upload", answer);
+        const size_t before = service().received("/cloudsave/upload").size();
+        play(R"(tap btn_baoCun
+            wait-for list_items
+            wait 20
+            tap list_items text NO.1
+            wait-for view_erJi
+            wait 20
+            tap view_erJi/btn_queDing
+            wait-for not node list_items
+            wait 20)");
+        ASSERT_EQ(service().received("/cloudsave/upload").size(), before + 1);
+        EXPECT_EQ(store->waitingSlots(), std::set<int>{1});
+        support::answerNormally(service(), "/cloudsave/upload");
+        play("tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 30\nkey back\nwait 30");
+        EXPECT_EQ(service().received("/cloudsave/upload").size(), before + 2) << "sent again, once";
+        EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+        EXPECT_TRUE(store->compareLocalHistory(1)) << "the cloud lists the save";
+        // The next save is another, of a minute later.
+        engine::Clock::skip(60'000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, PackageCopies, testing::Values("modern", "newest"));
+
 }  // namespace

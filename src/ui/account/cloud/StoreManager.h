@@ -11,6 +11,9 @@
 
 class CloudCopy;
 struct CloudReply;
+namespace engine {
+struct HttpResponse;
+}
 
 enum PERMISSION_TYPE : int { PERMISSION_UPLOAD = 1, PERMISSION_DOWNLOAD = 2 };
 
@@ -77,6 +80,9 @@ public:
     /// Sends them, once the service lets the account keep copies and the saves hold the account's token: a copy sent
     /// before the first opening of the slots writes it would differ from the save that stays on this device.
     void sendWaiting();
+    /// Hears every answer of the run: once the service answers another call after a copy of this run had no word of
+    /// it, the copies that wait go at once, in every variant, not only at the next start or opening of the slots.
+    void serviceAnswered(const engine::HttpResponse& answer);
 
 private:
     /// `word`: the key of what the player hears once the copy is loaded, or null.
@@ -98,8 +104,13 @@ private:
     void whenSent(std::function<void()> then);
     void runAfterSending();
     void setWaiting(int slot, bool waits);
+    /// Where the settings hold no list of the copies that wait, as settings lost or set aside as damaged while a copy
+    /// waited: finds them again from the slots on this device and the cloud's records, once for the settings.
+    void findWaitingAgain();
 
     StoreModel model_;
+    /// Set while a copy of this run waits after an answer that was not the service's word on it.
+    bool copyUnheard_ = false;
     std::set<int> sending_;
     std::vector<std::function<void()>> afterSending_;
 };

@@ -14,7 +14,9 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/KeptList.h"
+#include "net/LoginRefusal.h"
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -38,6 +40,11 @@ constexpr int64_t kMillisPerSecond = 1000;
 /// The numbered slots have cloud copies; the automatic save goes up only after a battle, and never waits.
 constexpr int kLastCopiedSlot = SaveSlot::Auto - 1;
 constexpr const char* kWaitingSlots = "cloud_saves_waiting";
+/// What settings that never kept the list read in its place, which no list reads as.
+constexpr const char* kNeverKept = "-";
+constexpr const char* kUploadTag = "uploadSaveFile";
+constexpr const char* kPermissionTag = "getSaveCloudPermission";
+constexpr const char* kRecordsTag = "getCloud";
 
 /// Whether the player has heard that the permission, which the game asks for on its own, could not be had, since the
 /// service last answered it: the start and each login ask again, and would say it again each time.
@@ -140,7 +147,7 @@ void StoreManager::getPermission(std::function<void(bool)> done) {
 
 void StoreManager::askPermission(std::function<void(const CloudReply&)> answered,
                                  std::function<void(const CloudReply&)> unreachable, bool attended) {
-    CloudForm form(Endpoint::CloudSavePermission, "getSaveCloudPermission", Token::BothEnds);
+    CloudForm form(Endpoint::CloudSavePermission, kPermissionTag, Token::BothEnds);
     if (!attended) form.quietly();
     form.send([this, answered = std::move(answered), unreachable = std::move(unreachable)](const CloudReply& reply) {
         if (!reachedService(reply)) return unreachable(reply);
@@ -218,7 +225,7 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
     if (isCopied(slot)) setWaiting(slot, true);
     // The player has his save on this device already, and waits on none of this: no spinner holds his taps while
     // the copy is out, however late the service answers it.
-    CloudForm(Endpoint::CloudSaveUpload, "uploadSaveFile", Token::Behind)
+    CloudForm(Endpoint::CloudSaveUpload, kUploadTag, Token::Behind)
         .quietly()
         .add("sceneName", saved.scene_name)
         .add("eventName", saved.event_name)
@@ -253,6 +260,7 @@ void StoreManager::answered(int slot, const CloudReply& reply) {
     // Only the service's word on the copy ends its wait; after any other answer it goes again by itself, at the next
     // start or as the slots next open, and the player, who has his save, hears of it only the service's own refusal.
     if (word != kept_list::Word::None) setWaiting(slot, false);
+    if (word == kept_list::Word::None) copyUnheard_ = true;
     if (word == kept_list::Word::Yes) {
         model_.addStore(js::member(reply.json, "data"));
         return sendWaiting();
@@ -286,12 +294,37 @@ void StoreManager::sendWaiting() {
     }
 }
 
+void StoreManager::serviceAnswered(const engine::HttpResponse& answer) {
+    // A copy's own answer is settled by its upload, so that no copy follows from its own; the cloud's permission and
+    // records send the copies that wait themselves, the list once it has read which copy the cloud keeps.
+    const std::string& tag = answer.request.tag;
+    if (!copyUnheard_ || tag == kUploadTag || tag == kPermissionTag || tag == kRecordsTag || !answer.succeeded() ||
+        !online::answeredByTheService(answer))
+        return;
+    copyUnheard_ = false;
+    sendWaiting();
+}
+
 std::set<int> StoreManager::waitingSlots() const {
     std::set<int> slots;
     std::istringstream text(engine::UserDefault::getString(kWaitingSlots));
     for (int slot = 0; text >> slot;)
         if (isCopied(slot)) slots.insert(slot);
     return slots;
+}
+
+void StoreManager::findWaitingAgain() {
+    // The settings keep the list, empty or not, from the first copy on: without it they are new, as after settings
+    // that were lost or set aside as damaged, and knew nothing of the copies that waited.
+    if (engine::UserDefault::getString(kWaitingSlots, kNeverKept) != kNeverKept) return;
+    std::set<int> slots;
+    for (int slot = SaveSlot::FirstNumbered; slot <= kLastCopiedSlot; ++slot) {
+        if (!deviceFile(slot, useNewStore())) continue;
+        // A save of this account's on this device whose copy the cloud lacks, or holds from before it, waited.
+        if (isCloud(slot) ? deviceCopyIsNewer(slot) : copyOfDeviceFile(slot, useNewStore()).has_value())
+            slots.insert(slot);
+    }
+    engine::UserDefault::setString(kWaitingSlots, fmt::format("{}", fmt::join(slots, " ")));
 }
 
 void StoreManager::setWaiting(int slot, bool waits) {
@@ -334,7 +367,7 @@ void StoreManager::downloadStoreListFormServer(std::function<void(const Json::Va
 void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
                               std::function<void(const CloudReply&)> unreachable,
                               std::function<void(const CloudReply&)> refused) {
-    CloudForm(Endpoint::CloudSaveGetCloud, "getCloud", Token::Behind)
+    CloudForm(Endpoint::CloudSaveGetCloud, kRecordsTag, Token::Behind)
         .send([this, answered = std::move(answered), unreachable = std::move(unreachable),
                refused = std::move(refused)](const CloudReply& reply) {
             // JSON of another shape that came as a success is no refusal of the service's, whatever the peer.
@@ -347,6 +380,7 @@ void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
             model_.clear();
             for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
                 model_.addStore(record);
+            findWaitingAgain();
             answered(reply.json);
         });
 }
