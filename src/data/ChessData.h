@@ -263,8 +263,10 @@ public:
     using Done = std::function<void()>;
     using JsonDone = std::function<void(Json::Value&)>;
     bool isTestServer() const;
-    /// Offers to try again until it has the token; only then calls back.
-    void getVerifyTokenFromService(Done done);
+    /// Offers to try again until it has the token; only then calls back. Where the service does not know the login's
+    /// token and the device logs in again, it says nothing: the login made again tells the player, and the read goes
+    /// again once that login has its token, unless it is `ofTheLogin`, the login's own, which the new login makes anew.
+    void getVerifyTokenFromService(Done done, bool ofTheLogin = false);
     /// The two reports to the anti-addiction service, which may halt play.
     void getReportOnline();
     void channelAgeOnline();

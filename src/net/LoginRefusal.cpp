@@ -146,6 +146,10 @@ bool answeredByTheService(const engine::HttpResponse& response) {
     return ServiceAnswer::read(response, body).answered();
 }
 
+bool refusesTheToken(const ServiceAnswer& answer) {
+    return answer.answered() && answer.reason() == kUnknownToken;
+}
+
 bool answeredUnderTheToken(const engine::HttpResponse& response, const std::string& token) {
     return !token.empty() && carries(response.request, token) && !refusesTheToken(response) &&
            answeredByTheService(response);

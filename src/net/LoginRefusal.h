@@ -9,6 +9,8 @@ struct HttpRequest;
 struct HttpResponse;
 }  // namespace engine
 
+class ServiceAnswer;
+
 namespace online {
 
 /// Whether the answer says that the service does not know the token of the current login, as a service whose store
@@ -29,6 +31,9 @@ bool answeredByTheService(const engine::HttpResponse& response);
 /// Whether the answer is the service's own (`answeredByTheService`) to a call under `token`, and no refusal of the
 /// token as one that it does not know: the service knows the token, which is then no intermediary's.
 bool answeredUnderTheToken(const engine::HttpResponse& response, const std::string& token);
+/// Whether the service's answer, as a signed post's reply reads it, refuses the request's token as one that it does
+/// not know (`refusesTheToken`).
+bool refusesTheToken(const ServiceAnswer& answer);
 
 /// Heard by the menu bars (`postUiEvent`) once the login that the run owed has its token, and what follows a login has
 /// been asked: they ask again what a start that found the service asks for their buttons, offers and ranks.

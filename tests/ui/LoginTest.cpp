@@ -12,6 +12,7 @@
 
 #include <httplib.h>
 
+#include "app/ChessApplication.h"
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
@@ -38,6 +39,7 @@
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
+#include "ui/common/CommonPopScreen.h"
 
 namespace {
 
@@ -480,6 +482,15 @@ class ForgedYesTest : public support::RunningGame, public testing::WithParamInte
 protected:
     ForgedYesTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
 
+    /// The common notices that stand open over the running scene.
+    static size_t noticesOpen() {
+        size_t open = 0;
+        for (const engine::Node* child : ChessApplication::getInstance()->getSceneBySelf()->getChildren())
+            if (const auto* notice = dynamic_cast<const CommonPopScreen*>(child); notice && notice->isOpen())
+                open += notice->isVisibleInTree();
+        return open;
+    }
+
     /// The accounts of the service that the device's logins made.
     size_t accountsOfTheDevice() {
         size_t made = 0;
@@ -494,7 +505,8 @@ protected:
 // The login's try stays until the service itself answers a call under the token of its yes: the calls under an
 // intermediary's token are refused, the device logs in again with the same try, and the service answers it with the
 // account that it made, so that the device has one account, in every variant and in the hall, after one such yes or
-// two in a row.
+// two in a row. The player reads once that the device logs in again, never the service's raw "unknown token" over it
+// or in the hall's panel.
 TEST_P(ForgedYesTest, AtTheFirstStartLeavesTheDeviceOneAccount) {
     start();
     auto forged = std::make_shared<std::atomic<int>>(GetParam().yeses);
@@ -507,7 +519,12 @@ TEST_P(ForgedYesTest, AtTheFirstStartLeavesTheDeviceOneAccount) {
         body = yes.dump();
     });
     launch();
-    play("wait 120\nif \"text OK\" tap text OK\nwait 120\nif \"text OK\" tap text OK\nwait 120");
+    constexpr const char* kNoRawWords = "expect not text \"unknown token\"\n";
+    play(std::string("wait 20\n") + kNoRawWords + "wait 100\n" + kNoRawWords);
+    EXPECT_EQ(noticesOpen(), 1u) << "one notice that the device logs in again";
+    play(std::string("if \"text OK\" tap text OK\nwait 120\n") + kNoRawWords +
+         "if \"text OK\" tap text OK\nwait 120\n" + kNoRawWords);
+    EXPECT_EQ(noticesOpen(), 0u);
     service().setReplyFilter({});
     EXPECT_EQ(accountsOfTheDevice(), 1u);
     EXPECT_LE(forged->load(), 0) << "the yeses that the service never gave";

@@ -14,10 +14,12 @@
 #include "data/ModConst.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/LoginRefusal.h"
 #include "pay/QDSupport.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Log.h"
 #include "ui/account/login/IdentityVerifyController.h"
+#include "ui/account/login/LoginViewController.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/NetworkNotice.h"
 #include "update/GameHallLayer.h"
@@ -74,8 +76,8 @@ bool ChessData::isTestServer() const {
     return (inGameHall() && gameHallConst->TestServer) || (funConst && funConst->TestServer);
 }
 
-void ChessData::getVerifyTokenFromService(Done done) {
-    const auto again = [done] { qvData->getVerifyTokenFromService(done); };
+void ChessData::getVerifyTokenFromService(Done done, bool ofTheLogin) {
+    const auto again = [done, ofTheLogin] { qvData->getVerifyTokenFromService(done, ofTheLogin); };
     // The hall itself shows nothing without the login, and a download may wait for it: it shows what an earlier run
     // stored, with the words, and its Retry asks again. A module of the hall has left the hall for its start.
     const auto hallWithout = [again](const std::string& words) {
@@ -84,11 +86,19 @@ void ChessData::getVerifyTokenFromService(Done done) {
         hall->showWithoutService(words, again);
         return true;
     };
-    const auto onReply = [done, again, hallWithout](const ServiceReply& reply) {
+    const auto onReply = [done, again, hallWithout, ofTheLogin](const ServiceReply& reply) {
         const std::string token = js::getString(js::member(reply.body(), "message"), "playerToken");
         if (reply.code() == 1 && !token.empty()) {
             qvData->verifyToken = token;
             if (done) done();
+            return;
+        }
+        // The service's "unknown token" under which the device logs in again: the login's words tell the player,
+        // where the service's own words would show raw, over them or in the hall's panel, whose Retry would check the
+        // dead token again.
+        if (LoginViewController* login = LoginViewController::getInstance();
+            online::refusesTheToken(reply.answer()) && login->loggingIn()) {
+            if (!ofTheLogin) login->afterTheNextLogin(again);
             return;
         }
         // Whatever came back in its place, the player reads the service's words or the network's and may try again,

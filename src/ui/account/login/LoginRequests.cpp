@@ -32,6 +32,7 @@
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
 #include "pay/QDSupport.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -78,9 +79,10 @@ void writeVisitorFile(const std::string& phone) {
         engine::log::error("cannot write {}", LoginViewController::kVisitorFile);
 }
 
-void tell(const char* text) {
-    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL(text), CommonPopScreen::TYPE_CONFIRM);
-}
+/// The notice that the service no longer knows the login, while it may still show.
+struct UnknownLoginNotice {
+    engine::Ref<CommonPopScreen> shown;
+};
 
 /// The number that names the visitor's account. A damaged file is set aside, where it may still be read, and the
 /// copy in the achievement store takes its place; without a copy the player is told that a new account begins.
@@ -227,7 +229,13 @@ void LoginViewController::logInAgain() {
     engine::log::warn("the service does not know the token of this login: the game logs in again");
     // Its account is gone: the saves made under it are the device's own, and go up to the account that comes next.
     save_owner::serviceForgot(qvData->playerToken);
-    tell("login_unknown");
+    // Once while it shows: the token of a second login refused so, as one that an intermediary answered again, adds
+    // no second notice of the same words.
+    engine::Ref<CommonPopScreen>& told = engine::immortal<UnknownLoginNotice>().shown;
+    if (!told || !told->isOpen()) {
+        told = CommonPopScreen::getInstance();
+        told->updateInfoConfirmLayer(LL("login_unknown"), CommonPopScreen::TYPE_CONFIRM);
+    }
     ChessApplication::getInstance()->showLoginLayer(true);
 }
 
@@ -401,13 +409,16 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
         MenuBarController::getInstance()->viewReloadMenu();
     }
     if (const auto callback = std::exchange(closeCallback, {})) callback();
+    for (const auto& then : std::exchange(afterNextLogin, {})) then();
     // What the player asked while this login was owed, and the service refused for want of it, goes now; the bars ask
     // for what they offer once what follows a login has been asked, as after a start that found the service.
     const bool owed = online::loginEnded(true);
-    qvData->getVerifyTokenFromService([kind, hasPurchases = js::getInt(account, "SaveNum") != 0, owed] {
-        onLoginTokenVerified(kind, hasPurchases);
-        if (owed) online::postUiEvent(online::kOwedLoginMade);
-    });
+    qvData->getVerifyTokenFromService(
+        [kind, hasPurchases = js::getInt(account, "SaveNum") != 0, owed] {
+            onLoginTokenVerified(kind, hasPurchases);
+            if (owed) online::postUiEvent(online::kOwedLoginMade);
+        },
+        true);
 }
 
 void LoginViewController::informChannel(Kind kind, const Json::Value& account) {

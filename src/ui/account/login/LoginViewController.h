@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/account/login/LoginView.h"
 
@@ -28,6 +29,8 @@ public:
     LoginView* getView() const { return view; }
     /// Runs once, after the next successful login.
     void closeCallBack(std::function<void()> callback) { closeCallback = std::move(callback); }
+    /// Runs once the next login has its token, beside any others kept so.
+    void afterTheNextLogin(std::function<void()> then) { afterNextLogin.push_back(std::move(then)); }
     /// Fits the shown form to the channel; where the channel wants no form, logs in as a visitor.
     void qdLoginShow();
 
@@ -77,6 +80,7 @@ private:
     engine::Ref<LoginView> view;
     bool addedToParent = false;
     std::function<void()> closeCallback;
+    std::vector<std::function<void()>> afterNextLogin;
     std::string checkedPhone;  ///< Its code has been accepted; good for one login.
     /// Whether the player has heard why his visitor's start goes on offline: once a run.
     bool toldOffline = false;
