@@ -60,8 +60,8 @@ TEST_F(BattleResults, AStartSentAgainByItsTryIsTheSameStartUntilItIsFought) {
 }
 
 // A paid start whose try the device lost is the account's all the same: the read that names another try, or none,
-// offers it free and sells no start in its place, and the start under any try is granted it, neither paid nor counted
-// again, until its victory spends it. A free start is held by its try alone.
+// offers it free and sells no start in its place, and the first start under another try is granted it, neither paid
+// nor counted again, and holds it by that try until its victory spends it. A free start is held by its try alone.
 TEST_F(BattleResults, APaidStartIsTheAccountsUntilItsVictoryWhateverTryNamesIt) {
     const auto send = [&](const char* path, const std::string& id) {
         Json body{{"gkid", 7}, {"cycle", 1}, {"difficulty", 1}};
@@ -91,7 +91,9 @@ TEST_F(BattleResults, APaidStartIsTheAccountsUntilItsVictoryWhateverTryNamesIt) 
     const Json again = send("/userstartgkinfo", "another");
     ASSERT_EQ(again.value("status", 0), 1) << again;
     EXPECT_EQ(again["message"]["sign"], paidStart["message"]["sign"]);
-    EXPECT_EQ(send("/userstartgkinfo", "")["message"]["sign"], paidStart["message"]["sign"]) << "or none";
+    EXPECT_EQ(send("/userstartgkinfo", "another")["message"]["sign"], paidStart["message"]["sign"]) << "sent again";
+    EXPECT_EQ(send("/getuserstartgkinfo", "")["message"].value("freeNum", -1), 0) << "no longer every try's";
+    EXPECT_EQ(send("/userstartgkinfo", "").value("status", 0), -12) << "a start under none is a new one";
     EXPECT_EQ(gold(), before - 40) << "paid once";
     EXPECT_EQ(account()["stageStarts"]["7"].value("count", 0), 2) << "counted once";
 

@@ -40,7 +40,9 @@ Reply answer(int status, Json message) {
 ///
 /// A start that was paid for is the account's until a victory spends it, whatever the device kept of its try: the
 /// settings that held it may be lost or damaged while its answer was on the way. So the held try of a paid start is
-/// offered and granted by the account alone, under any try or none.
+/// offered and granted by the account alone, under any try or none, once: the start that takes it so holds it under
+/// its own try from then on, as any granted start is held, so that a device that heard the grant and lost the battle
+/// gets one start unpaid at most, never a paid start fought again and again until it is won.
 Json& heldTry(const Call& call) {
     return call.account()["stageTries"][std::to_string(call.number("gkid"))];
 }
@@ -86,8 +88,10 @@ Reply start(Call& call) {
         return answer(kRefused, {{"err_msg", "There is no such stage."}});
     const std::string tryId = call.key("startTry");
     if (const Json held = heldStart(call); held.is_object()) {
-        // Held under the try that the game sends now, so that this one sent again is the same start too.
-        if (!tryId.empty()) heldTry(call)["try"] = tryId;
+        // Held under the try that the game sends now, so that this one sent again is the same start too; taken by the
+        // account alone, it is no longer offered to every other try.
+        if (held.value("try", "") != tryId) heldTry(call)["paid"] = false;
+        heldTry(call)["try"] = tryId;
         return answer(1, {{"sign", held.at("sign")}});
     }
     const int used = startsToday(call);
