@@ -83,9 +83,9 @@ TEST_F(WholeBattle, AWinIsPaidByTheServiceOrGoesOnWithoutIt) {
             play("wait-for Button_16\n wait 60\n expect battle-state AfterVictory\n tap Button_16");
             EXPECT_EQ(service().received("/updateusergkreward").size(), 1u);
         } else {
-            // The report of an unsigned victory is paid in its answer alone and never sent again: the player hears
-            // that the network could not be reached, with nothing to try again.
-            play("wait-for text " + LL("net_unreachable"));
+            // The report is never sent again, and what a victory pays the service owes until the receipts fetch
+            // it: the player hears that the rewards come once the service answers, with nothing to try again.
+            play("wait-for text " + LL("report_goods_owed"));
         }
         play("wait-for Button_jx\n tap Button_jx\n wait-for screen RedeScreen\n expect scene 1");
         EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + (serviceUp ? 2 : 0));
