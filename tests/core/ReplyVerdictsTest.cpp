@@ -300,6 +300,93 @@ std::vector<std::string> reasonsReadByHandIn(const std::string& text, const std:
     return found;
 }
 
+/// Where the statement that opens at `at` ends: past its block, or at its semicolon.
+size_t endOfStatement(const std::string& code, size_t at) {
+    at = code.find_first_not_of(" \t\n", at);
+    if (at == std::string::npos) return code.size();
+    if (code[at] == '{') return code_text::closing(code, at) + 1;
+    for (int depth = 0; at < code.size(); ++at) {
+        depth += code_text::nesting(code[at]);
+        if (code[at] == ';' && depth == 0) return at + 1;
+    }
+    return code.size();
+}
+
+/// A failure of the exchange told by hand: a reply that found no peer, came with no HTTP success or with no JSON of
+/// the service's (`!reply.transferred`, `!reply.reached`, `!reply.parsed`, `!reply.readable()`, `!reply.answered()`,
+/// `!online::heard(reply)`), or a signed post's code of no answer (`kTransportFailed`, `kNoStatus`, a code below 1),
+/// whose branch tells the player in a key or a text of the screen's choosing, by a toast, a dialog or a popup. Such a
+/// failure may be the service's refusal sent with an HTTP error, a page of another peer or no answer at all, and each
+/// has its words by the one rule: `online::sayNotGranted`, `online::sayRefused` with the screen's word for a refusal
+/// that gives none, or `online::refusalWords` where the screen shows the words itself. The branch is the statement or
+/// the block that the test governs, and the `else` of the same test written the other way round
+/// (`if (reply.transferred) ... else`). A reply is known as `reasonsReadByHandIn` knows it, a cloud's reply with the
+/// others. It leaves, by design: a failure that a name bound to the reply's state holds (`const bool drawn = ...`), a
+/// code handed on to a callback of the caller's, and words put in a place of the screen's own (`setText`), such as a
+/// hint that the list did not come, beside the rule's toast.
+std::vector<std::string> failuresToldByHandIn(const std::string& text, const std::string& declarations = {}) {
+    const std::string code = codeOf(text);
+    std::vector<std::string> found;
+    if (code.find("Reply") == std::string::npos && codeOf(declarations).find("Reply") == std::string::npos)
+        return found;
+    static const std::regex bound(R"(\b(?:FormReply|ServiceReply|CloudReply)\s*&?\s*(\w+)\s*[,;)=])");
+    std::set<std::string> replies;
+    for (const std::string& declaring : {code, codeOf(declarations)})
+        for (std::sregex_iterator match(declaring.begin(), declaring.end(), bound), end; match != end; ++match)
+            replies.insert((*match)[1].str());
+    if (replies.empty()) return found;
+    std::string names;
+    for (const std::string& reply : replies) names += (names.empty() ? "" : "|") + reply;
+    const std::string reply = R"(\b(?:)" + names + R"()\s*(?:\.|->)\s*)";
+    const std::regex failed(
+        R"(!\s*)" + reply + R"((?:transferred|reached|parsed)\b|!\s*)" + reply +
+        R"((?:readable|reached|answered)\s*\(\s*\)|!\s*(?:online::)?heard\s*\(\s*(?:)" + names + R"()\s*\)|)" + reply +
+        R"(code\s*\(\s*\)\s*(?:==\s*(?:HttpManager::)?(?:kTransportFailed|kNoStatus)\b|<=\s*0\b|<\s*1\b))");
+    const std::regex passed(R"(^\(\s*)" + reply + R"((?:transferred|reached|parsed)\s*(?:&&|\)))");
+    const std::string withTexts = code_text::codeWithTextsOf(text);
+    static const std::regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer)\s*\()");
+    static const std::regex rule(R"(\bonline::(?:sayRefused|sayNotGranted|refusalWords|sayUnreachableAs)\s*\()");
+    static const std::regex ownWords(R"(^"|\bLL\s*\()");
+    const auto toldByHand = [&](size_t from, size_t to) {
+        for (std::sregex_iterator call(code.begin() + static_cast<std::ptrdiff_t>(from),
+                                       code.begin() + static_cast<std::ptrdiff_t>(to), tells),
+             end;
+             call != end; ++call) {
+            const size_t open = from + static_cast<size_t>(call->position() + call->length()) - 1;
+            // The words of its first argument as written, but for what the rule itself gives.
+            std::string words = code_text::argumentsAt(withTexts, open).front();
+            for (std::smatch said; std::regex_search(words, said, rule);) {
+                const size_t start = static_cast<size_t>(said.position()),
+                             close = code_text::closing(words, start + static_cast<size_t>(said.length()) - 1);
+                words.replace(start, close + 1 - start, "ruled");
+            }
+            if (std::regex_search(words, ownWords)) return from + static_cast<size_t>(call->position());
+        }
+        return std::string::npos;
+    };
+    const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+    static const std::regex test(R"(\bif\s*\()");
+    for (std::sregex_iterator match(code.begin(), code.end(), test), end; match != end; ++match) {
+        const size_t open = static_cast<size_t>(match->position() + match->length()) - 1,
+                     close = code_text::closing(code, open);
+        const std::string condition = code.substr(open, close + 1 - open);
+        const size_t branch = endOfStatement(code, close + 1);
+        size_t told = std::string::npos;
+        if (std::regex_search(condition, failed)) told = toldByHand(close + 1, branch);
+        const size_t otherwise = code.find_first_not_of(" \t\n", branch);
+        if (told == std::string::npos && otherwise != std::string::npos && code.compare(otherwise, 4, "else") == 0 &&
+            std::regex_search(condition, passed))
+            told = toldByHand(otherwise + 4, endOfStatement(code, otherwise + 4));
+        if (told == std::string::npos) continue;
+        const code_text::Function* within = code_text::functionAt(functions, told);
+        found.push_back(std::to_string(code_text::lineOf(code, told)) + " (" +
+                        (within ? within->name : "(outside every function)") +
+                        "): a failed exchange told in words of the screen's own: tell it by online::sayNotGranted, "
+                        "or online::sayRefused with the screen's word for a refusal without words");
+    }
+    return found;
+}
+
 TEST(ReplyVerdicts, NoCodeTravelsBesideAReplysJson) {
     std::vector<std::string> found;
     size_t readers = 0;
@@ -440,6 +527,89 @@ TEST(ReplyVerdicts, AReasonReadByHandIsFound) {
     EXPECT_FALSE(
         reasonsReadByHandIn("void P::f() {\n    tell(reply_.message());\n}", "class P {\n    FormReply reply_;\n};")
             .empty());
+}
+
+/// The readers whose words for a failed exchange are truly others, each with why, as "file (function)". A reader
+/// mended to tell by the rule leaves the list, which only shrinks.
+const std::map<std::string, std::string, std::less<>> kFailuresToldOtherwise = {
+    {"src/ui/account/login/IdentityVerifyController.cpp (onReply)",
+     "the identity check's verdict comes with an HTTP success, told in its words by onVerdict; JSON with an HTTP "
+     "error is no verdict, and the dialog asks the player to try again, as the check has always said"},
+};
+
+// No reader tells a failed exchange in words of its own choosing: every failure of a reply is told by the one rule.
+TEST(ReplyVerdicts, NoFailedExchangeIsToldButByTheRuleOfRefusals) {
+    std::map<std::string, std::string> headers;
+    const std::vector<code_text::Source> sources = code_text::sourcesIn("src");
+    for (const auto& [relative, text] : sources)
+        if (relative.ends_with(".h")) headers[relative] = text;
+    std::vector<std::string> found;
+    std::set<std::string, std::less<>> seen;
+    for (const auto& [relative, text] : sources) {
+        if (relative == "net/FormPost.cpp") continue;
+        const auto header = headers.find(relative.substr(0, relative.rfind('.')) + ".h");
+        for (const std::string& fault : failuresToldByHandIn(text, header == headers.end() ? "" : header->second)) {
+            // "line (function): why", listed by the file and the function.
+            const size_t function = fault.find(" ("), why = fault.find("): ");
+            const std::string place = "src/" + relative + fault.substr(function, why + 1 - function);
+            seen.insert(place);
+            if (!kFailuresToldOtherwise.contains(place)) found.push_back("src/" + relative + ":" + fault);
+        }
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
+    // A reader that tells by the rule now leaves the list, so that the list says which still tell otherwise.
+    std::vector<std::string> stale;
+    for (const auto& [place, why] : kFailuresToldOtherwise)
+        if (!seen.contains(place)) stale.push_back(place + " (" + why + ")");
+    EXPECT_THAT(stale, testing::IsEmpty()) << "listed, but tells by the rule";
+}
+
+// A failed exchange told by a key or a text of the screen's own is found, in a toast, a dialog or a popup, by each
+// test of the exchange and by the other branch of its test written the other way round; the same failure told by the
+// rule, a refusal told in the service's words, a key put in the screen's own place and a test of another value are
+// none.
+TEST(ReplyVerdicts, AFailedExchangeToldByHandIsFound) {
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"void f(const FormReply& reply) {\n    if (!reply.transferred) return "
+         "GlobalPrompt::showGlobalPrompt(LL(\"qingqiushibai\"));\n}",
+         true},
+        {"auto f = [](const FormReply& reply) {\n    if (!online::heard(reply)) return;\n"
+         "    if (!reply.transferred) {\n        toast(LL(\"qingqiushibai\"));\n        return;\n    }\n};",
+         true},
+        {"void f(const FormReply& reply) {\n    if (!reply.reached || !reply.parsed)\n"
+         "        ComformScreenController::getInstance()->setDeterminMenue(LL(\"goumaishibai\"), {}, kTwo);\n}",
+         true},
+        {"void f(const ServiceReply& reply) {\n    if (reply.code() == HttpManager::kTransportFailed) "
+         "toast(LL(\"wangluocuowuqingchongshi\"));\n}",
+         true},
+        {"void f(const ServiceReply& answer) {\n    if (!answer.answered()) return "
+         "GlobalPrompt::showGlobalPrompt(\"网络异常\");\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    if (reply.transferred) {\n        fill(reply.json);\n    } else {\n"
+         "        GlobalPrompt::showGlobalPrompt(LL(\"qingqiushibai\"));\n    }\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    if (!reply.transferred) return online::sayNotGranted(reply);\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    if (!reply.transferred || !reply.parsed)\n"
+         "        return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL(\"lingqushibai\")));\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    if (!reply.parsed) {\n        setText(\"Text_hint\", "
+         "LL(\"mail_unavailable\"));\n        return online::sayNotGranted(reply);\n    }\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    if (!reply.transferred) return online::sayRefused(reply, "
+         "LL(\"lingqushibai\"));\n    GlobalPrompt::showGlobalPrompt(LL(\"lingquchenggong\"));\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    if (!done.transferred) toast(LL(\"qingqiushibai\"));\n}", false},
+        {"void f(const FormReply& reply) {\n    // if (!reply.transferred) toast(LL(\"qingqiushibai\"));\n}", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(failuresToldByHandIn(c.text).empty(), !c.found) << c.text;
+    // A member that the class's header declares.
+    EXPECT_FALSE(failuresToldByHandIn("void P::f() {\n    if (!reply_.transferred) toast(LL(\"qingqiushibai\"));\n}",
+                                      "class P {\n    FormReply reply_;\n};")
+                     .empty());
 }
 
 }  // namespace

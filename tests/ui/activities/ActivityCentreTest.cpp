@@ -818,23 +818,24 @@ TEST_F(CentreRecharges, EachRequestThatTheServiceFailsSaysSo) {
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
     service().setFault("*", service::Service::Fault::ServerError);
-    // The wheel's exchange, a grant road, and the reads of the recharge tiers and the VIP level tell the refusal as
-    // the house does, in the service's own words.
-    const std::string failed = LL("qingqiushibai"), servicesWords = "failing on request";
-    const std::tuple<const char*, std::function<void()>, const std::string&> requests[] = {
-        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }, servicesWords},
-        {"day's sum", [centre] { centre->gerUserDayPayActSumMoneyAndSumDay(); }, failed},
-        {"VIP information", [centre] { centre->getUserVipInfo(true); }, servicesWords},
-        {"VIP reward", [centre] { centre->getvipreward(); }, failed},
-        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }, servicesWords},
+    // The wheel's exchange, a grant road, the VIP reward and the reads of the recharge tiers, the day's sum and the
+    // VIP level tell the refusal as the house does, in the service's own words, though it came with an HTTP error.
+    const std::string servicesWords = "failing on request";
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"summed recharge", [centre] { centre->gerUserActSumMoney(1); }},
+        {"day's sum", [centre] { centre->gerUserDayPayActSumMoneyAndSumDay(); }},
+        {"VIP information", [centre] { centre->getUserVipInfo(true); }},
+        {"VIP reward", [centre] { centre->getvipreward(); }},
+        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }},
     };
-    for (const auto& [name, send, words] : requests) {
+    for (const auto& [name, send] : requests) {
         // The same word said again takes the place of the one still showing: each request is heard on its own.
         GlobalPrompt::withdrawAll();
-        const int before = activity_tabs::labelsShowing(words);
+        const int before = activity_tabs::labelsShowing(servicesWords);
         send();
         play("wait 10");
-        EXPECT_EQ(activity_tabs::labelsShowing(words), before + 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(servicesWords), before + 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("qingqiushibai")), 0) << name << ": a word for the service's words";
     }
     service().setFault("*", service::Service::Fault::None);
     centre->close();

@@ -380,8 +380,9 @@ TEST_F(ActivityScreen, ReceivedGoodsAreGrantedByGoodsIdAndGoldComesWithTheLedger
 }
 
 // A request that the service fails with its own answer says so, once, whichever tab sent it: the claims of a tier, of
-// the free ticket and of the group buy, and the reads of the summed recharge and the VIP level, as the house tells a
-// refusal, in the service's own words (every other answer to them is walked among the requests of the player's taps).
+// the free ticket, of the group buy and of the VIP reward, and the reads of the summed recharge, the day's sum and the
+// VIP level, as the house tells a refusal, in the service's own words, though it came with an HTTP error (every other
+// answer to them is walked among the requests of the player's taps).
 TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     pay(600);
     open();
@@ -389,26 +390,27 @@ TEST_F(ActivityScreen, EachRequestThatTheServiceFailsSaysSo) {
     settle();
     ASSERT_EQ(view().topUpListView->numChildren(), 3);
     service.setFault("*", service::Service::Fault::ServerError);
-    const std::string failed = LL("qingqiushibai"), servicesWords = "failing on request";
-    const std::tuple<const char*, std::function<void()>, const std::string&> requests[] = {
-        {"summed recharge", [] { view().gerUserActSumMoney(); }, servicesWords},
-        {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }, servicesWords},
-        {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }, failed},
-        {"free ticket", [] { view().getdrawtick(); }, servicesWords},
-        {"group-buy ticket", [] { view().getTickDay(); }, servicesWords},
-        {"group-buy rebate", [] { view().getcashback(); }, servicesWords},
-        {"VIP information", [] { view().getUserVipInfo(true); }, servicesWords},
-        {"VIP reward", [] { view().getvipreward(); }, failed},
-        {"discount allowances", [] { view().updateDiscountShopNode(); }, servicesWords},
+    const std::string servicesWords = "failing on request";
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"summed recharge", [] { view().gerUserActSumMoney(); }},
+        {"tier claim", [this] { claimButton(view().topUpListView, 0)->click(); }},
+        {"day's sum", [] { view().gerUserDayPayActSumMoneyAndSumDay(); }},
+        {"free ticket", [] { view().getdrawtick(); }},
+        {"group-buy ticket", [] { view().getTickDay(); }},
+        {"group-buy rebate", [] { view().getcashback(); }},
+        {"VIP information", [] { view().getUserVipInfo(true); }},
+        {"VIP reward", [] { view().getvipreward(); }},
+        {"discount allowances", [] { view().updateDiscountShopNode(); }},
     };
-    for (const auto& [name, send, words] : requests) {
+    for (const auto& [name, send] : requests) {
         // The same word said again takes the place of the one still showing: each request is heard on its own.
         GlobalPrompt::withdrawAll();
-        const int before = activity_tabs::labelsShowing(words);
+        const int before = activity_tabs::labelsShowing(servicesWords);
         send();
         settle();
         settle();
-        EXPECT_EQ(activity_tabs::labelsShowing(words), before + 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(servicesWords), before + 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("qingqiushibai")), 0) << name << ": a word for the service's words";
     }
     EXPECT_TRUE(view().getTicketButton->isEnabled()) << "the free ticket's claim may be tried again";
     service.setFault("*", service::Service::Fault::None);

@@ -108,8 +108,9 @@ void ActivityTotalView::onUserDayPayActivityListReply(const FormReply& reply) {
 void ActivityTotalView::gerUserDayPayActSumMoneyAndSumDay() {
     recharge_activity::getDayPaySumMoneyAndDays(
         dayPayActivityId, recharge_activity::withStatusSteps([alive = lifetime.watch(), this](const FormReply& reply) {
-            if (!alive || !rootComponent || !online::heard(reply)) return;
-            if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+            if (!alive || !rootComponent) return;
+            if (!reply.transferred) return online::sayNotGranted(reply);
+            if (!reply.parsed) return;
             const bool known = succeeded(reply);
             const int yuan = known ? wholeYuan(js::getInt(reply.json, "sumMoney")) : 0;
             part("n6/n24")->setText(fmt::format("{} {}", yuan, LL("yuan")));
@@ -141,13 +142,13 @@ void ActivityTotalView::updateUserDayPayDayNumActivityGifts(int, int row) {
 
 /// What the service has booked is the player's whether or not the centre still shows.
 bool ActivityTotalView::onDayGiftClaimed(const FormReply& reply, const Json::Value& gift) {
-    if (!online::heard(reply)) return false;
     if (!reply.transferred) {
-        GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        online::sayNotGranted(reply);
         return false;
     }
+    // Only the refusal's own code is told; a claim answered in any other is passed over quietly.
     if (!succeeded(reply)) {
-        if (reply.code() == kRefused) GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+        if (reply.code() == kRefused) online::sayRefused(reply, LL("lingqushibai"));
         return false;
     }
     const int columns = js::getInt(reply.json, "rewardColNum");

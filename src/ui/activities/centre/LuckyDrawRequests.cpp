@@ -37,11 +37,6 @@ bool infoCame(const FormReply& reply) {
     return false;
 }
 
-void sayFailed(const FormReply& reply) {
-    if (!reply.reached) return online::sayUnreachable();
-    GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-}
-
 void fetchGoods(int goldId, int count, const std::string& reason) {
     const GoldMall* row = goldMallRow(goldId);
     if (!row || count < 1) return;

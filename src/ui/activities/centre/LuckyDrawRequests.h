@@ -22,10 +22,6 @@ FormPost drawForm(const std::string& url, const char* tag, int drawId);
 /// needs no word; any other answer tells the player why it did not come, in the service's words or the network's.
 bool infoCame(const FormReply& reply);
 
-/// Tells the player of a request that did not succeed: that the network is needed where no peer answered, else that
-/// the request failed.
-void sayFailed(const FormReply& reply);
-
 /// Brings what a draw or an exchange won, which the service booked as it answered: the goods task hears of the goods
 /// of the mall at once, and a receipt kept until its answer comes fetches them, so that a draw's answer lost on its way
 /// loses none (the next Collect All fetches them). Gold comes with the ledger, and a special item in the service's

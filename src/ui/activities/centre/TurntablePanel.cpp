@@ -339,7 +339,7 @@ void ActivityTotalView::getUserDrawLog() {
 }
 
 void ActivityTotalView::onUserDrawLogReply(const FormReply& reply) {
-    if (!reply.transferred) return lucky_draw::sayFailed(reply);
+    if (!reply.transferred) return online::sayNotGranted(reply);
     if (!reply.parsed || reply.code() != 1) return;
     std::string text;
     for (const Json::Value& entry : js::getArray(reply.json, "logList")) {

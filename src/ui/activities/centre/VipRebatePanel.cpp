@@ -54,9 +54,8 @@ void ActivityTotalView::getUserVipInfo(bool resetShownLevel) {
 void ActivityTotalView::getvipreward() {
     recharge_activity::claimVipReward(
         shownVipLevel, recharge_activity::withStatusSteps([alive = lifetime.watch(), this](const FormReply& reply) {
-            if (!online::heard(reply)) return;
-            if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-            if (!succeeded(reply)) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+            if (!reply.transferred) return online::sayNotGranted(reply);
+            if (!succeeded(reply)) return online::sayRefused(reply, LL("lingqushibai"));
             // The rebate is the account's whether or not the centre still shows.
             recharge_activity::takeLedger(reply.json, "saveInfo");
             if (alive) getUserVipInfo(false);

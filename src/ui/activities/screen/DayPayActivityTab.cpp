@@ -14,7 +14,6 @@
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/activities/screen/RewardIcon.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -60,8 +59,8 @@ void ActivityViewImplement::getUserDayPayActivityList() {
 
 void ActivityViewImplement::gerUserDayPayActSumMoneyAndSumDay() {
     recharge_activity::getDayPaySumMoneyAndDays(dayPayActivityId, lifetime.guard([this](const FormReply& reply) {
-        if (!online::heard(reply)) return;
-        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
+        if (!reply.transferred) return online::sayNotGranted(reply);
+        if (!reply.parsed) return;
         const bool known = reply.code() == kSucceeded;
         dayPaySumText->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");
         dayPayDaysText->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");

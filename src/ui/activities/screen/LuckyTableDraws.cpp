@@ -300,8 +300,7 @@ void ActivityViewImplement::getUserDrawLog() {
 }
 
 void ActivityViewImplement::onUserDrawLogReply(const FormReply& reply) {
-    if (!reply.reached) return online::sayUnreachable();
-    if (!reply.transferred) return toast(LL("qingqiushibai"));
+    if (!reply.transferred) return online::sayNotGranted(reply);
     engine::log::debug("{}", reply.text);
     if (!reply.parsed || reply.code() != kDrawn) return;
     std::string lines;

@@ -43,9 +43,8 @@ void ActivityViewImplement::getUserVipInfo(bool ownLevel) {
 
 void ActivityViewImplement::getvipreward() {
     recharge_activity::claimVipReward(shownVipLevel, [watch = lifetime.watch(), this](const FormReply& reply) {
-        if (!online::heard(reply)) return;
-        if (!reply.transferred) return GlobalPrompt::showGlobalPrompt(LL("qingqiushibai"));
-        if (!succeeded(reply)) return GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+        if (!reply.transferred) return online::sayNotGranted(reply);
+        if (!succeeded(reply)) return online::sayRefused(reply, LL("lingqushibai"));
         // The rebate is the account's even when the page has gone; the page follows while it shows.
         recharge_activity::takeLedger(reply.json, "saveInfo");
         if (watch) getUserVipInfo(false);

@@ -243,7 +243,7 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
             if (!reply.transferred) {
                 const Json::Value& error = reply.refusal.isObject() ? reply.refusal : reply.json;
                 const bool told = error.isObject() && error["code"].isInt() && error["error"].isString();
-                return toast(told ? error["error"].asString() : LL("goumaishibai"));
+                return toast(told ? error["error"].asString() : online::refusalWords(reply, LL("goumaishibai")));
             }
             if (!(reply.json["code"].isInt() && reply.json["code"].asInt() == 1))
                 return toast(online::refusalWords(reply, LL("goumaishibai")));

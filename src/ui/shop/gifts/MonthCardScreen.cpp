@@ -222,7 +222,7 @@ void MonthCardScreen::collectOne(int cardId) {
             month_cards::grantGifts(js::member(js::member(reply.body(), "message"), "rewardList"), kScreenGrant);
             engine::log::info("MonthCardScreen::collectOne: collect monthcard gifts pass");
         } else {
-            GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
+            online::sayRefused(reply, LL("lingqushibai"));
             engine::log::info("MonthCardScreen::collectOne: collect monthcard gifts fail");
         }
         if (MonthCardScreen* screen = current()) screen->getList();
