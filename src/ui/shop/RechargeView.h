@@ -26,6 +26,14 @@ class Controller;
 class List;
 }  // namespace ui
 
+/// What the player buys at the recharge shop, where the goods' own name is not it, such as a month card: its name, and
+/// whether it is a month card, which is no goods of the bag: what it gives at once goes there, and the rest comes day
+/// by day.
+struct RechargeSold {
+    std::string name;
+    bool monthCard = false;
+};
+
 /// The recharge shop (chong zhi): goods for real money in tabs, the one-key collect of goods that were paid for and not
 /// received, and the redeeming of exchange gifts. Only its back button closes it; the back key does not. The next
 /// opening after a close builds it anew, on the mystery bag.
@@ -104,10 +112,10 @@ public:
     /// The goods receipt of one gold-mall goods: grants it once the service accepts, whether or not a shop is open.
     static void checkItem(const GoldMall* goods, int getNum, int surplusNum, int itemID);
 
+    using Sold = RechargeSold;
     /// Starts the payment of catalogue goods; `price` is in fen.
-    /// `sold` names what the player buys where the goods' own name is not it, such as a month card.
     void startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId,
-                  const std::string& sold = {});
+                  const Sold& sold = {});
 
     int shopType() const { return m_shopType; }
     const std::vector<ShenMiShangPin>& shenMiGoods() const { return m_shenMiGoods; }
@@ -142,7 +150,7 @@ private:
     void onXianGouDetailCollectClick(const XianGouShangPin& record);
     void onZhiGouDetailCollectClick(const ZhiGouShangPin& pack);
     static std::string xianGouName(const XianGouShangPin& record);
-    void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId, const std::string& sold);
+    void handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId, const Sold& sold);
     void addBadge(RedDotNode*& node, const char* name, widgets::Widget* button, const int& counter);
     void bindYueKaCollectAll(bool giftsWait);
 

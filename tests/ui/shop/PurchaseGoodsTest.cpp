@@ -116,7 +116,8 @@ const Sale kSales[] = {
      "tap btn_yueKa1/load_tuPian\nwait 10",
      "view_yueKaGouMai/btn_gouMai",
      "Buy Silver Month Card for 30 yuan?",
-     "Bought: Silver Month Card. It is in your bag.",
+     "Bought: Silver Month Card. What it gives at once is in your bag; collect its goods of each day on the Month "
+     "Cards page.",
      {{kElixir, 2}},
      1101},
     {"GoldMonthCard",
@@ -125,7 +126,8 @@ const Sale kSales[] = {
      "tap btn_yueKa2/load_tuPian\nwait 10",
      "view_yueKaGouMai/btn_gouMai",
      "Buy Gold Month Card for 68 yuan?",
-     "Bought: Gold Month Card. It is in your bag.",
+     "Bought: Gold Month Card. What it gives at once is in your bag; collect its goods of each day on the Month "
+     "Cards page.",
      {{kSealOfRank, 1}},
      1102},
     {"LimitedPackOffers",

@@ -39,7 +39,7 @@ constexpr float kReloadDelay = .01f;
 struct PendingOrder {
     std::string orderNo;
     int goldId = -1;
-    std::string sold;
+    RechargeView::Sold sold;
 };
 
 PendingOrder& pending() {
@@ -62,7 +62,7 @@ void tell(const std::string& text, ComformScreenController::ComformType buttons)
 }  // namespace
 
 void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, const std::string& objectId,
-                            const std::string& sold) {
+                            const Sold& sold) {
     if (IdentityVerifyController::stopsPayment()) return;
     if (modConst->Open_addiction_prevention == 0) return handlePayment(goods, activityId, objectId, sold);
     const int goldId = goods.id;
@@ -77,11 +77,11 @@ void RechargeView::startPay(const QvGoodItem& goods, int price, int activityId, 
 }
 
 void RechargeView::handlePayment(const QvGoodItem& goods, int activityId, const std::string& objectId,
-                                 const std::string& sold) {
+                                 const Sold& sold) {
     SelectPayController* payment = SelectPayController::getInstance();
     payment->show(false);
     if (!GoldId::kPayable.contains(goods.id)) return tell(LL("dingdanhaocuowu"), ComformScreenController::ONE_BUTTON);
-    payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id, sold);
+    payment->setGoldNumAndGoldId(std::max(goods.num, 0), goods.id, sold.name);
     std::string orderNo;
     const bool directShop = activityId != 0 && !objectId.empty();
     const bool started =
@@ -111,7 +111,7 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     }
     if (!result.isSuccess || !isOurs || !goods) return;
     if (funConst->OpenTransactionOrder) qvData->accountBuy->DeleteFailRecord(result.tag);
-    const std::string sold = std::exchange(order, {}).sold;
+    const Sold sold = std::exchange(order, {}).sold;
 
     KQDa::GenerateGoodsEffect(goods->goodIndex, goods->num, 0);
     KQDa::GenerateLocksEffect(goods->goodIndex);
@@ -128,7 +128,9 @@ void RechargeView::onPayResult(const ScreenResponse& result) {
     const int before = KQDa::getGoodReceiveBeforeNum(goods->id);
     KQDa::SaveGoodsReceiveNum(goods->id, 1);
     KQDa::reportGoodsReceived(goods->goodIndex, goods->id, goods->num, before, "商城购买成功", true);
-    GlobalPrompt::showGlobalPrompt(checkedFormat(LL("recharge_bought"), boughtName(*goods, sold)));
+    // A month card is no goods of the bag: the player hears what it gives.
+    GlobalPrompt::showGlobalPrompt(
+        checkedFormat(LL(sold.monthCard ? "recharge_bought_card" : "recharge_bought"), boughtName(*goods, sold.name)));
 
     RechargeView* shop = current();
     if (!shop || !shop->isVisible()) return;

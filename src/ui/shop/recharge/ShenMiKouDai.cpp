@@ -282,7 +282,7 @@ void RechargeView::fillShenMiGoods(const ShenMiShangPin& record) {
     if (record.btnType == ShenMiShangPin::kBuy || record.btnType == 0) {
         write(panel.textJiaGe, std::to_string(wholeYuan(record.price)));
         bindClick(panel.btnGouMai, [this, &goods, price = record.price, name] {
-            startPay(goods, price, 0, "", name);
+            startPay(goods, price, 0, "", {.name = name});
             getShenMiData();
         });
     } else if (record.btnType == ShenMiShangPin::kCollect && panel.btnLingQu) {

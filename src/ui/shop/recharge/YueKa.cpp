@@ -258,7 +258,7 @@ void RechargeView::checkUserCanBuyYueKa(const nlohmann::json& card) {
         if (!goods || price < 0) return GlobalPrompt::showGlobalPrompt(LL("shujucuowu"));
         // The purchase outlives the screen; only its start needs one.
         if (RechargeView* shop = current()) {
-            shop->startPay(*goods, price, 0, "", month_cards::nameOf(card));
+            shop->startPay(*goods, price, 0, "", {.name = month_cards::nameOf(card), .monthCard = true});
             shop->getYueKaData();
         }
     });
