@@ -57,8 +57,23 @@ bool dialogShows() {
 }
 
 /// A popup that is open, or a package screen's root that shows its view. A question is none: a toast waits beneath it.
+struct ClosingScreens {
+    std::vector<engine::Ref<engine::Node>> screens;
+};
+
+/// The screens that fade as they close, until they leave the scene.
+std::vector<engine::Ref<engine::Node>>& closingScreens() {
+    return engine::immortal<ClosingScreens>().screens;
+}
+
+bool isClosing(const engine::Node& node) {
+    std::erase_if(closingScreens(), [](const engine::Ref<engine::Node>& screen) { return !screen->isRunning(); });
+    return std::ranges::any_of(closingScreens(),
+                               [&node](const engine::Ref<engine::Node>& screen) { return screen.get() == &node; });
+}
+
 bool showsAsScreen(const engine::Node& node) {
-    if (!node.isRunning() || !node.isVisibleInTree()) return false;
+    if (!node.isRunning() || !node.isVisibleInTree() || isClosing(node)) return false;
     if (dynamic_cast<const ComformScreenController*>(&node) || dynamic_cast<const CommonPopScreen*>(&node))
         return false;
     if (const auto* popup = dynamic_cast<const Popup*>(&node)) return popup->isOpen();
@@ -205,6 +220,10 @@ std::optional<bool> placeClear(engine::Node& toast, const engine::Node& backgrou
 
 GlobalPrompt::~GlobalPrompt() {
     std::erase(liveToasts(), this);
+}
+
+void GlobalPrompt::screenClosing(engine::Node& screen) {
+    if (!isClosing(screen)) closingScreens().emplace_back(&screen);
 }
 
 void GlobalPrompt::showGlobalPrompt(const std::string& text, std::function<void()> onClose, float seconds,

@@ -31,6 +31,10 @@ public:
     /// For the caller to add to a scene. One that is not light is red on the warning ground.
     static GlobalPrompt* create(const std::string& text, bool light, std::function<void()> onClose, float seconds);
 
+    /// The screen fades as it closes: from now on it is no screen of a word, and a word said as it closes, such as its
+    /// outcome, stands its time over the screen beneath, as it does over one that closes at once.
+    static void screenClosing(engine::Node& screen);
+
     /// Takes away at once the toasts that show the text, as a newer word on the same matter does; their `onClose` runs.
     static void withdraw(const std::string& text);
     /// Takes away every toast.

@@ -251,6 +251,8 @@ void PopGiftImpl::closePopGiftView() {
     if (panelView_ && panelView_->isVisible()) {
         engine::Ref<ui::Root> root = panelRoot_;
         if (ui::Transition* fade = panelView_->getTransition("close")) {
+            // The panel's words, as a purchase's, stand over what shows once it has faded.
+            if (root) GlobalPrompt::screenClosing(*root);
             // The hook lives in the panel that the root holds, so it must not hold the root itself: that circle was
             // never freed. The root goes after the fade has returned, on the next turn of the main thread.
             ui::Root* faded = root.get();
