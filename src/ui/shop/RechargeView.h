@@ -179,6 +179,8 @@ private:
     std::vector<ZhiGouShangPin> m_zhiGouGoods;
     RedDotNode* m_dotXianGouLiBao = nullptr;
     int m_dotCountXianGou = 0;
+    /// The reads of the limited gifts' list so far: only the latest one's answer counts, the list or why none came.
+    int m_xianGouReads = 0;
     int m_shopType = kShenMi;
     std::vector<ShenMiShangPin> m_shenMiGoods;
     std::vector<CollectResult> m_collectResults;

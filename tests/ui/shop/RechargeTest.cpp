@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "support/ScreenBoxes.h"
+#include "support/StandInAnswers.h"
 #include "support/WebClientWorld.h"
 #include "ui/shop/RechargeView.h"
 
@@ -178,6 +180,47 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     shop.checkWetherCanPurchase(kDailyElixirs, 600, "");
     finishRequests();
     EXPECT_FALSE(rechargeNeedCallBack);
+}
+
+// The shop reads the limited gifts as it opens, for their tab's badge, and their tab reads them again: where a
+// portal's page meets only the first read, whose list the second brings, the player hears of no failure, and the cards
+// show; whether the first read's answer came before the tab was tapped, or the two reads were out at once. A read of
+// the tab that fails with none after it is told, once.
+TEST_F(Recharge, ALimitedGiftsReadThatALaterReadListsTellsNothing) {
+    const std::string portal = "<html><body>Sign in to the hotel's network</body></html>";
+    int reads = 0;
+    const auto firstMeetsThePortal = [&reads, &portal](const std::string& path, std::string& body) {
+        if (path == "/getuserlimitgift" && ++reads == 1) body = portal;
+    };
+    service.setReplyFilter(firstMeetsThePortal);
+    support::Told told;
+    RechargeView* shop = RechargeView::getInstance();
+    shop->show(true);
+    finishRequests();
+    ui::require(shop->view(), "btn_xianGouLiBao")->click();
+    finishRequests();
+    told.look();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(shop->xianGouGoods().size(), 2u);
+    EXPECT_THAT(told.words(), testing::IsEmpty()) << "the badge's read, whose failure the tab's list made good";
+
+    reads = 0;
+    shop->getXianGouData();
+    shop->getXianGouData();
+    finishRequests();
+    told.look();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(shop->xianGouGoods().size(), 2u);
+    EXPECT_THAT(told.words(), testing::IsEmpty()) << "a read that a later one took the place of";
+
+    service.setReplyFilter([&portal](const std::string& path, std::string& body) {
+        if (path == "/getuserlimitgift") body = portal;
+    });
+    shop->getXianGouData();
+    finishRequests();
+    told.look();
+    service.setReplyFilter({});
+    EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi")));
 }
 
 TEST_F(Recharge, ALimitedGiftPaidForAndNotReceivedIsCollectedOnePurchaseATap) {

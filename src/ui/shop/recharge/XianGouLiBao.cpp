@@ -116,8 +116,11 @@ void RechargeView::loadXianGouLiBaoResource() {
 }
 
 void RechargeView::getXianGouData() {
+    // Counted as it is asked for, while the report below may hold it: an earlier read that answers meanwhile has been
+    // taken the place of already.
+    const int read = ++m_xianGouReads;
     // A payment that waits is reported first: the day's counts then count it.
-    payment_reports::resend(lifetime.guard([this] {
+    payment_reports::resend(lifetime.guard([this, read] {
         if (modConst->NEW_ZHIGOU == 1) return getZhiGouData();
         m_xianGouPanel.hide();
         WaitingView::getInstance()->show();
@@ -126,12 +129,19 @@ void RechargeView::getXianGouData() {
             .add("platForm", qvData->getPlatform())
             .add("gameToken", qvData->playerToken)
             .add("gk_id", history->game_scene);
-        form.send([](const FormReply& reply) {
+        form.send([read](const FormReply& reply) {
             WaitingView::getInstance()->close();
+            // The shop reads the list as it opens, for the tab's badge, and its tab again: an answer to a read that a
+            // later one has taken the place of tells nothing, neither its list nor its failure, which the later read's
+            // answer decides; and a list that did not come is told only where the tab shows, whose cards it lacks.
+            RechargeView* shop = current();
+            if (shop && read != shop->m_xianGouReads) return;
             // Only the service lists the gifts: without its list the tab has no card, and says why.
-            if (!reply.transferred || !reply.parsed || reply.code() != kCodeAccepted)
-                return online::sayNotGranted(reply);
-            if (RechargeView* shop = current()) {
+            if (!reply.transferred || !reply.parsed || reply.code() != kCodeAccepted) {
+                if (!shop || shop->shopType() == kXianGou) online::sayNotGranted(reply);
+                return;
+            }
+            if (shop) {
                 shop->refreshXianGouLiBao(js::getArray(reply.json, "itemList"));
                 RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
             }
