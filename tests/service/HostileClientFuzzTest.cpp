@@ -41,6 +41,13 @@ Json fairValue(const std::string& name) {
 const std::set<std::string> kEnvelopeNames = {"gameToken", "token",       "playerToken", "validateCode",
                                               "qvid",      "gamePackage", "platform"};
 
+/// Fields that a request the game sends leaves out, so that a request without one is a fair one of its own: a stage's
+/// first win, which no start signs, is reported without a sign, as the older sortie reports every victory.
+const std::set<std::pair<std::string, std::string>> kLeftOutByAFairRequest = {
+    {"/updateusergkreward", "sign"},
+    {"/updateUserGKReward2024", "sign"},
+};
+
 std::string nested(int depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }
@@ -450,7 +457,8 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
     });
     Json after = wholeStore(service, folder.path());
     const auto attempt = [&](const std::string& path, Envelope envelope,
-                             const std::vector<std::pair<std::string, Json>>& fields, const std::string& what) {
+                             const std::vector<std::pair<std::string, Json>>& fields, const std::string& what,
+                             const std::string& fairlyLeftOut = "") {
         const Json before = std::move(after);
         const Answer answer = send(path, envelope, fields, false);
         const std::string said = fmt::format("{} in envelope {}", what, static_cast<int>(envelope));
@@ -467,7 +475,7 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
         if (answer.status >= 400 || goods == goodsOf(account)) return;
         // From the same account, the fair request.
         changeAccount([&](Json& held) { held = account; });
-        send(path, envelope, fairFor(path, ""), false);
+        send(path, envelope, fairFor(path, fairlyLeftOut), false);
         after = wholeStore(service, folder.path());
         if (goodsOf(after["accounts"][kToken]) != goods)
             faults.push_back(fmt::format("{} gave for {} what the fair request does not: {}", path, said,
@@ -491,7 +499,8 @@ TEST_F(HostileClientFuzz, EachFieldOfEachRouteInEachWrongShapeIsRefusedOrHarmles
                     if (!shape.alone) continue;
                     std::vector<std::pair<std::string, Json>> fields = fairFor(path, name);
                     if (!shape.value.is_discarded()) fields.emplace_back(name, shape.value);
-                    attempt(path, envelope, fields, fmt::format("\"{}\" {}", name, shape.what));
+                    const bool fair = shape.value.is_discarded() && kLeftOutByAFairRequest.contains({path, name});
+                    attempt(path, envelope, fields, fmt::format("\"{}\" {}", name, shape.what), fair ? name : "");
                 }
         }
     // Whatever the account keeps after all that, every route still reads it, and tells no other player's token.
