@@ -319,11 +319,12 @@ size_t endOfStatement(const std::string& code, size_t at) {
 /// failure may be the service's refusal sent with an HTTP error, a page of another peer or no answer at all, and each
 /// has its words by the one rule: `online::sayNotGranted`, `online::sayRefused` with the screen's word for a refusal
 /// that gives none, or `online::refusalWords` where the screen shows the words itself. The branch is the statement or
-/// the block that the test governs, and the `else` of the same test written the other way round
-/// (`if (reply.transferred) ... else`). A reply is known as `reasonsReadByHandIn` knows it, a cloud's reply with the
-/// others. It leaves, by design: a failure that a name bound to the reply's state holds (`const bool drawn = ...`), a
-/// code handed on to a callback of the caller's, and words put in a place of the screen's own (`setText`), such as a
-/// hint that the list did not come, beside the rule's toast.
+/// the block that the test governs, the `else` of the same test written the other way round
+/// (`if (reply.transferred) ... else`), and the words that the state chooses (`reply.transferred ? ... : LL(...)`). A
+/// reply is known as `reasonsReadByHandIn` knows it, a cloud's reply with the others. It leaves, by design: a failure
+/// that a name bound to the reply's state holds (`const bool drawn = ...`), a code handed on to a callback of the
+/// caller's, and words put in a place of the screen's own (`setText`), such as a hint that the list did not come,
+/// beside the rule's toast.
 std::vector<std::string> failuresToldByHandIn(const std::string& text, const std::string& declarations = {}) {
     const std::string code = codeOf(text);
     std::vector<std::string> found;
@@ -347,24 +348,41 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
     static const std::regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer)\s*\()");
     static const std::regex rule(R"(\bonline::(?:sayRefused|sayNotGranted|refusalWords|sayUnreachableAs)\s*\()");
     static const std::regex ownWords(R"(^"|\bLL\s*\()");
+    // The words of a telling call's first argument as written, but for what the rule itself gives.
+    const auto wordsOf = [&](size_t open) {
+        std::string words = code_text::argumentsAt(withTexts, open).front();
+        for (std::smatch said; std::regex_search(words, said, rule);) {
+            const size_t start = static_cast<size_t>(said.position()),
+                         close = code_text::closing(words, start + static_cast<size_t>(said.length()) - 1);
+            words.replace(start, close + 1 - start, "ruled");
+        }
+        return words;
+    };
     const auto toldByHand = [&](size_t from, size_t to) {
         for (std::sregex_iterator call(code.begin() + static_cast<std::ptrdiff_t>(from),
                                        code.begin() + static_cast<std::ptrdiff_t>(to), tells),
              end;
-             call != end; ++call) {
-            const size_t open = from + static_cast<size_t>(call->position() + call->length()) - 1;
-            // The words of its first argument as written, but for what the rule itself gives.
-            std::string words = code_text::argumentsAt(withTexts, open).front();
-            for (std::smatch said; std::regex_search(words, said, rule);) {
-                const size_t start = static_cast<size_t>(said.position()),
-                             close = code_text::closing(words, start + static_cast<size_t>(said.length()) - 1);
-                words.replace(start, close + 1 - start, "ruled");
-            }
-            if (std::regex_search(words, ownWords)) return from + static_cast<size_t>(call->position());
-        }
+             call != end; ++call)
+            if (std::regex_search(wordsOf(from + static_cast<size_t>(call->position() + call->length()) - 1), ownWords))
+                return from + static_cast<size_t>(call->position());
         return std::string::npos;
     };
     const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+    const auto fault = [&](size_t told) {
+        const code_text::Function* within = code_text::functionAt(functions, told);
+        found.push_back(std::to_string(code_text::lineOf(code, told)) + " (" +
+                        (within ? within->name : "(outside every function)") +
+                        "): a failed exchange told in words of the screen's own: tell it by online::sayNotGranted, "
+                        "or online::sayRefused with the screen's word for a refusal without words");
+    };
+    // The words chosen by the exchange's state itself, `toast(reply.transferred ? said : LL("qingqiushibai"))`.
+    const std::regex asked(reply + R"((?:transferred|reached|parsed|(?:readable|reached|answered)\s*\(\s*\))\s*\?)");
+    for (std::sregex_iterator call(code.begin(), code.end(), tells), end; call != end; ++call) {
+        const std::string words = wordsOf(static_cast<size_t>(call->position() + call->length()) - 1);
+        static const std::regex anyOwnWords(R"("|\bLL\s*\()");
+        if (std::regex_search(words, asked) && std::regex_search(words, anyOwnWords))
+            fault(static_cast<size_t>(call->position()));
+    }
     static const std::regex test(R"(\bif\s*\()");
     for (std::sregex_iterator match(code.begin(), code.end(), test), end; match != end; ++match) {
         const size_t open = static_cast<size_t>(match->position() + match->length()) - 1,
@@ -377,12 +395,7 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
         if (told == std::string::npos && otherwise != std::string::npos && code.compare(otherwise, 4, "else") == 0 &&
             std::regex_search(condition, passed))
             told = toldByHand(otherwise + 4, endOfStatement(code, otherwise + 4));
-        if (told == std::string::npos) continue;
-        const code_text::Function* within = code_text::functionAt(functions, told);
-        found.push_back(std::to_string(code_text::lineOf(code, told)) + " (" +
-                        (within ? within->name : "(outside every function)") +
-                        "): a failed exchange told in words of the screen's own: tell it by online::sayNotGranted, "
-                        "or online::sayRefused with the screen's word for a refusal without words");
+        if (told != std::string::npos) fault(told);
     }
     return found;
 }
@@ -591,7 +604,13 @@ TEST(ReplyVerdicts, AFailedExchangeToldByHandIsFound) {
         {"void f(const FormReply& reply) {\n    if (reply.transferred) {\n        fill(reply.json);\n    } else {\n"
          "        GlobalPrompt::showGlobalPrompt(LL(\"qingqiushibai\"));\n    }\n}",
          true},
+        {"void f(const FormReply& reply) {\n    toast(reply.transferred ? online::refusalWords(reply) : "
+         "LL(\"qingqiushibai\"));\n}",
+         true},
         {"void f(const FormReply& reply) {\n    if (!reply.transferred) return online::sayNotGranted(reply);\n}",
+         false},
+        {"void f(const FormReply& reply) {\n    toast(reply.parsed ? online::refusalWords(reply) : "
+         "online::refusalWords(reply, LL(\"lingqushibai\")));\n}",
          false},
         {"void f(const FormReply& reply) {\n    if (!reply.transferred || !reply.parsed)\n"
          "        return GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL(\"lingqushibai\")));\n}",

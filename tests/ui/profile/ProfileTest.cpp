@@ -176,10 +176,11 @@ TEST_F(Offline, EveryScreenSaysWhatItCannotReach) {
     play("wait 10\nexpect text \"mail cannot be reached\"\ntap Button_close\nwait 10");
     VipView::getInstance()->init();
     play("wait 10\nexpect text \"cannot be reached\"\ntap Button_close\nwait 10");
+    // A code sent while no peer answers says that the network is needed, as a screen's read does, not that it erred.
     open<GiftCodeController>();
     play(
-        "wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 10\nexpect text \"Network "
-        "error\"");
+        "wait 10\ntap TextField_code\ntype LANTERN\nkey enter\ntap Button_redeem\nwait 10\nexpect text \"cannot be "
+        "reached\"\nexpect not text \"Network error\"");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void GiftCodeController::redeem(const std::string& typed) {
     part("Button_redeem")->setEnabled(false);
     redeemGiftCode(code, lifetime.guard([this](const GiftCodeResult& result) {
         part("Button_redeem")->setEnabled(true);
+        if (!result.reached) return online::sayUnreachable();
         if (!result.transferred) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
         if (!result.redeemed)
             return GlobalPrompt::showGlobalPrompt(result.refusal.empty() ? LL("giftcode_refused") : result.refusal);
@@ -67,7 +68,7 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
     // The later taps of a triple tap are the same intent as the first: nothing is asked again, and they are told that
     // the code was used, as nothing more comes of it.
     if (!code.empty() && last.code == code && last.player == qvData->playerToken && now - last.frame < kRepeatFrames) {
-        if (done) done({.transferred = true, .redeemed = false, .refusal = LL("giftcode_used")});
+        if (done) done({.reached = true, .transferred = true, .redeemed = false, .refusal = LL("giftcode_used")});
         return;
     }
     // The code is a field of the form, never part of the address; the goods are granted whoever asked. The service
@@ -79,7 +80,9 @@ void redeemGiftCode(const std::string& typed, std::function<void(const GiftCodeR
         .send([code, done = std::move(done)](const FormReply& reply) {
             // JSON of another shape is no answer of the service's: the player hears of the network, not of a refusal.
             const bool redeemed = reply.parsed && reply.code() == kRedeemed;
-            GiftCodeResult result{.transferred = redeemed || online::refusedByTheService(reply), .redeemed = redeemed};
+            GiftCodeResult result{.reached = reply.reached,
+                                  .transferred = redeemed || online::refusedByTheService(reply),
+                                  .redeemed = redeemed};
             if (result.redeemed)
                 lastRedeemed() = {code, qvData->playerToken, engine::Director::getInstance()->getTotalFrames()};
             if (result.redeemed)

@@ -7,6 +7,7 @@
 
 /// What came of redeeming a code. The goods that it gave are already granted.
 struct GiftCodeResult {
+    bool reached = false;      ///< Some peer answered; where none did, the network is needed.
     bool transferred = false;  ///< The service answered, with its yes or its refusal.
     bool redeemed = false;
     std::string refusal;  ///< The service's words, when it said any.

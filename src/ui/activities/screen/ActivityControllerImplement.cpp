@@ -218,6 +218,7 @@ void ActivityControllerImplement::sendHttpGiftCode(std::string code) {
     WaitingView::getInstance()->show();
     redeemGiftCode(code, [code](const GiftCodeResult& result) {
         WaitingView::getInstance()->close();
+        if (!result.reached) return online::sayUnreachable();
         if (!result.transferred) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
         const std::string shown = result.redeemed          ? LL("duihuanchenggong")
                                   : result.refusal.empty() ? LL("giftcode_refused")
