@@ -17,6 +17,7 @@
 #include "data/ConfigKeys.h"
 #include "data/FeatureFile.h"
 #include "data/GameHallConst.h"
+#include "data/tables/FileReferences.h"
 #include "data/tables/TableFields.h"
 #include "data/tables/TableReferences.h"
 #include "data/tables/TableRow.h"
@@ -109,6 +110,13 @@ public:
         return {};
     }
 
+    /// The entries that a value names: each of a text such as "3,15,40", or a whole number.
+    static std::vector<std::string> entriesOf(const Json::Value* value) {
+        if (value && value->isString()) return tables::entriesOfText(value->asString());
+        if (value && value->isIntegral()) return std::vector{std::to_string(js::asInt64(*value))};
+        return {};
+    }
+
     /// Why a row of a table names a row that another table of the game lacks, naming both; empty when each names one
     /// that is there. The game would find no such row, and read another or its default in its place.
     std::string referenceFault(std::string_view game) const {
@@ -119,11 +127,6 @@ public:
             const std::string path = fmt::format("{}json/{}{}", game, table, kTableSuffix);
             const tables::TableFile file(path.substr(game.size()), read(path));
             return tablesRead.emplace(std::string(table), file.document()).first->second;
-        };
-        const auto entriesOf = [](const Json::Value* value) {
-            if (value && value->isString()) return tables::entriesOfText(value->asString());
-            if (value && value->isIntegral()) return std::vector{std::to_string(js::asInt64(*value))};
-            return std::vector<std::string>();
         };
         std::map<std::string_view, std::set<std::string>> held;  // by "table.field"
         for (const tables::TableReference& reference : tables::kTableReferences) {
@@ -140,6 +143,35 @@ public:
                         return fmt::format("row {} of {}json/{}{}, \"{}\", names {} {}, which no row of {} holds",
                                            row + 1, game, tables::tableOf(reference.from), kTableSuffix, field,
                                            reference.to, entry, tables::tableOf(reference.to));
+        }
+        return {};
+    }
+
+    /// Why a row of a table names a picture or a sound that the package lacks where the game looks for it, naming both;
+    /// empty when each is there. The game would show the default picture of its folder in its place, or play nothing.
+    std::string fileFault(std::string_view game) const {
+        std::vector<std::string> folders = {"GameResources/"};
+        for (const std::string_view folder : tables::kSharedFileFolders)
+            folders.push_back("GameResources/globalres/" + std::string(folder));
+        for (const std::string_view folder : tables::kGameFileFolders)
+            folders.push_back(std::string(game) + std::string(folder));
+        const auto isThere = [&](const std::string& name) {
+            return std::ranges::any_of(folders, [&](const std::string& folder) {
+                return FileUtils::getFileSize(pathIn(folder_, folder + name)) > 0;
+            });
+        };
+        for (const tables::FileReference& reference : tables::kFileReferences) {
+            const std::string path = fmt::format("{}json/{}{}", game, tables::tableOf(reference.from), kTableSuffix);
+            const tables::TableFile table(path.substr(game.size()), read(path));
+            const std::string_view field = tables::fieldOfColumn(reference.from);
+            for (int row = 0; row < table.size(); ++row)
+                for (const std::string& entry : entriesOf(tables::memberOf(table.document()[row], field))) {
+                    if (reference.namesNoFile && reference.namesNoFile(entry)) continue;
+                    const std::optional<std::string> name = reference.nameOf(entry);
+                    if (name && isThere(*name)) continue;
+                    return fmt::format("row {} of {}, \"{}\", names {}, which the module lacks", row + 1, path, field,
+                                       name ? *name : "no file, as \"" + entry + "\" is no number");
+                }
         }
         return {};
     }
@@ -314,6 +346,7 @@ std::string fault(const std::string& folder, const std::string& package, const s
     for (const std::string& path : filesBelow(folder, "GameResources/"))
         if (std::string why = files.fault(path, game); !why.empty()) return why;
     if (std::string why = files.referenceFault(game); !why.empty()) return why;
+    if (std::string why = files.fileFault(game); !why.empty()) return why;
     if (std::string why = files.levelFault(game); !why.empty()) return why;
     if (before) {
         for (const std::string& path : dataOf(installed, game))

@@ -1175,6 +1175,14 @@ TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOf
         {"a bitmap cut short", [&](const fs::path& game) { cut(firstOf(game.parent_path(), ".bmp")); }},
         {"a sound cut short", [&](const fs::path& game) { cut(firstOf(game, ".wav")); }},
         {"music cut short", [&](const fs::path& game) { cut(firstOf(game.parent_path(), ".mp3")); }},
+        // What a table names, as it names another table's rows: the game would show the default picture, or play
+        // nothing.
+        {"the picture that the first item names removed",
+         [](const fs::path& game) {
+             const Json items = Json::parse(readWhole(game / "json/dic_item.json"));
+             fs::remove(game / "img/Items" / (std::to_string(items[0]["image_id"].get<int>()) + ".png"));
+         }},
+        {"the sound of strategy 102 removed", [](const fs::path& game) { fs::remove(game / "Sounds/Se_m_02.wav"); }},
     };
     for (const auto& package : packages) {
         SCOPED_TRACE(package.what);

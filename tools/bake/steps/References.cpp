@@ -16,6 +16,7 @@
 #include "../art/Expression.h"
 #include "../scene/SceneNames.h"
 #include "data/codes/EffectValues.h"
+#include "data/tables/FileReferences.h"
 #include "data/tables/TableFields.h"
 #include "data/tables/TableReferences.h"
 #include "data/tables/TableValues.h"
@@ -356,10 +357,11 @@ void requireShownRewards(const Plan& plan) {
 
 /// Looks where the game's search paths look.
 bool fileExists(const Plan& plan, const std::string& name) {
-    const std::string game = plan.sample.target + "/", shared = plan.shared.target + "/";
-    const std::string folders[] = {
-        "",   shared,        shared + "general_ui/", shared + "GameHall/", shared + "BigMap_gostir/",
-        game, game + "img/", game + "img/newgift/",  game + "img/PopGift/"};
+    std::vector<std::string> folders = {""};
+    for (const std::string_view folder : tables::kSharedFileFolders)
+        folders.push_back(plan.shared.target + "/" + std::string(folder));
+    for (const std::string_view folder : tables::kGameFileFolders)
+        folders.push_back(plan.sample.target + "/" + std::string(folder));
     return plan.sheetFrames.contains(name) ||
            std::ranges::any_of(folders, [&](const std::string& folder) { return plan.makes(folder + name); });
 }
@@ -384,6 +386,13 @@ void planTables(Plan& plan) {
         forEachValue(plan, std::string(reference.from), [&](const std::string& value, const std::string& place) {
             if (!tables::namesNone(reference, value))
                 plan.references.push_back({Reference::Kind::Id, std::string(reference.to), value, place});
+        });
+    for (const tables::FileReference& rule : tables::kFileReferences)
+        forEachValue(plan, std::string(rule.from), [&](const std::string& value, const std::string& place) {
+            if (rule.namesNoFile && rule.namesNoFile(value)) return;
+            const std::optional<std::string> name = rule.nameOf(value);
+            if (!name) throw BakeError(place, fmt::format("\"{}\" is not a number, and names no file", value));
+            plan.requireFile(*name, place);
         });
     for (const auto& file : filesUnder(plan.sample.source / "references", ".txt"))
         for (const auto& rule : readLines(file)) applyRule(plan, rule);
