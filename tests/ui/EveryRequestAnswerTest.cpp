@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <memory>
 
 #include <fmt/format.h>
@@ -667,6 +667,28 @@ TEST_P(FoundBack, LogsInOnceAndTheBarOffersWhatAnOnlineStartOffers) {
 INSTANTIATE_TEST_SUITE_P(Table, FoundBack, testing::ValuesIn(lateLogins()),
                          [](const auto& info) { return nameOf(info.param); });
 
+class ProfileAtHand : public Walk, public testing::WithParamInterface<const char*> {
+protected:
+    ProfileAtHand() : Walk(screenNamed(GetParam()), false) {}
+};
+
+// The save screens name the player on their cloud panel from the profile that the start read, while it is fresh: a
+// read of it that would fail is never made, and the player hears of no network.
+TEST_P(ProfileAtHand, TheStartsProfileNamesThePlayerWithoutAWord) {
+    toTheMenu();
+    support::answerWith(service(), "/getprofile", Answer::ErrorPage);
+    const size_t asked = service().received("/getprofile").size();
+    const support::Told told(support::Told::Looking::EveryTick);
+    const Opening opened = open();
+    ASSERT_EQ(opened.stopped, "");
+    EXPECT_EQ(service().received("/getprofile").size(), asked) << "the profile, asked again";
+    EXPECT_THAT(told.words(), testing::Each(testing::Not(testing::AnyOfArray(support::networkWords()))));
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProfileAtHand, testing::Values("ModernLoad", "NewestLoad", "ModernSave"),
+                         [](const auto& info) { return std::string(info.param); });
+
 /// A request that the player makes by a tap of his own, on a screen of `everyScreen`, and the way to it: the request's
 /// path, the steps from the screen's opening to where it is offered, and the tap that sends it, none where the tap
 /// that opens the screen sends it.
@@ -697,6 +719,12 @@ struct PlayersRequest {
 void theGroupBuysRebate() {
     constexpr int64_t kSixDays = 6 * 24 * 3600 * int64_t{1000};
     engine::Clock::skip(kSixDays);
+}
+
+/// The start's answer to the player's profile past the age at which the screens take it: they ask again.
+void theStartsProfileAged() {
+    constexpr int64_t kPastItsAge = 121 * int64_t{1000};
+    engine::Clock::skip(kPastItsAge);
 }
 
 /// Ten Lantern Tokens of the credits fairs that the service keeps for the player, as a select box of the backpack
@@ -909,8 +937,8 @@ const PlayersRequest kPlayersRequests[] = {
               "btn_zhuXianJuQing\" include {steps}/world-boss-fought-out.play\nwait-for btn_zhuXianJuQing"},
     // The save screens' reads as they open: the player's profile, whose name the package screens' cloud panel shows,
     // and the cloud's permission and records beside the slots of this device, which save and load without them.
-    {.name = "SaveProfile", .screen = "ModernSave", .path = "/getprofile"},
-    {.name = "NewestLoadProfile", .screen = "NewestLoad", .path = "/getprofile"},
+    {.name = "SaveProfile", .screen = "ModernSave", .path = "/getprofile", .prepare = theStartsProfileAged},
+    {.name = "NewestLoadProfile", .screen = "NewestLoad", .path = "/getprofile", .prepare = theStartsProfileAged},
     {.name = "SlotsPermission",
      .screen = "ClassicSave",
      .path = "/cloudsave/getpermission",

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr float kProfileMaxAge = 120;
-constexpr int kOwnProfile = 0;
 constexpr int kCloudSlotNumber = 1;
 
 /// What the slot's file holds inside its container.
@@ -45,11 +44,11 @@ void GameSave::getUserName() {
         nameRead = NameRead::Yes;
         if (isShown()) part("view_cloudSave")->getChild("text_name")->setText(playerName);
     };
-    // An answer from the cache comes before the post returns.
+    // An answer from the cache comes before the post returns. Asked as the start asks it, naming no player, which the
+    // service reads as the caller: the start's answer, while it is fresh, names the player without a call, where one
+    // that failed told of the network beside the profile at hand.
     nameRead = NameRead::Asking;
-    if (HttpManager::getInstance()->postJson_getprofile("/getprofile", {{"gamePlayerID", kOwnProfile}}, onReply,
-                                                        kProfileMaxAge))
-        return;
+    if (HttpManager::getInstance()->postJson_getprofile("/getprofile", {}, onReply, kProfileMaxAge)) return;
     nameRead = NameRead::No;
     // Without a login, which the network kept from the service, no profile can be asked for.
     if (!online::serviceWasReached()) online::sayUnreachable();
