@@ -568,18 +568,18 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "the discount mall's purchases, read as its page opens"},
     {"/getGoods_new (src/ui/shop/mall_view/SecretShop.cpp: downloadExchangeGift)",
      "the secret pouch's exchange gifts, read as the mall view's tab opens its page"},
-};
-
-/// The requests that a tap sends through a binding that the check did not read before it took the bindings from the
-/// widgets, `bindClick` and `bindSilentClick` among them, still declared the game's own: each is to be declared by
-/// what it does, with its row of every answer where it is the player's, and then leaves the list, which only shrinks.
-constexpr const char* kBoundByTheHouse = "sent by a tap through the house's bindings, to be declared by what it does";
-const std::map<std::string, std::string, std::less<>> kDeclaredBeforeEveryBindingWasRead = {
-    {"/getusergoldnumbyplatform (src/ui/battle/menu/Frame.cpp: getGoldNum)", kBoundByTheHouse},
-    {"/uploadUserChallengeGKPassLog (src/ui/challenge/Requests.cpp: uploadUserChallengeGKPassLog)", kBoundByTheHouse},
-    {"/getuserlimitgift (src/ui/shop/gifts/LimitGiftForms.cpp: limitGiftListForm)", kBoundByTheHouse},
-    {"/updateUserPopGiftBuyLog (src/ui/shop/gifts/PopGiftService.cpp: updateClickLog)", kBoundByTheHouse},
-    {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)", kBoundByTheHouse},
+    {"/getusergoldnumbyplatform (src/ui/battle/menu/Frame.cpp: getGoldNum)",
+     "the gold that the menu bar shows, read again as a button of the bar that spends it opens its screen"},
+    {"/getuserlimitgift (src/ui/shop/gifts/LimitGiftForms.cpp: limitGiftListForm)",
+     "the limited packs, listed again as their page opens and once one is bought or collected"},
+    {"/uploadUserChallengeGKPassLog (src/ui/challenge/Requests.cpp: uploadUserChallengeGKPassLog)",
+     "the challenge's log of a pass, a report that goes with the start of its battle and that nobody waits on: the "
+     "stage's entry check, a request of the player's, tells what the service lacks"},
+    {"/updateUserPopGiftBuyLog (src/ui/shop/gifts/PopGiftService.cpp: updateClickLog)",
+     "the pop-up offer's buy log, a report of a Buy given up or paid that nobody waits on"},
+    {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)",
+     "the hall's login of the module that the player starts, which the hall tells in the service's words or the "
+     "network's with its Retry, as the hall's own tests meet it; no screen of the menus reaches it"},
 };
 
 TEST(RequestKinds, EachIsDeclaredAsTheCodeThatSendsItIs) {
@@ -591,15 +591,12 @@ TEST(RequestKinds, EachIsDeclaredAsTheCodeThatSendsItIs) {
     std::set<std::string> stillFound;
     for (const std::string& fault : kindsThatDisagree(sources, declared)) {
         stillFound.insert(placeOf(fault));
-        if (!kTheGamesOwnAllTheSame.contains(placeOf(fault)) &&
-            !kDeclaredBeforeEveryBindingWasRead.contains(placeOf(fault)))
-            found.push_back(fault);
+        if (!kTheGamesOwnAllTheSame.contains(placeOf(fault))) found.push_back(fault);
     }
     EXPECT_THAT(found, testing::IsEmpty());
-    // A place that the check no longer finds leaves its list, so that the lists say what still stands so.
-    for (const auto& list : {kTheGamesOwnAllTheSame, kDeclaredBeforeEveryBindingWasRead})
-        for (const auto& [place, why] : list)
-            EXPECT_TRUE(stillFound.contains(place)) << place << " (" << why << "): found no more, it leaves the list";
+    // A place that the check no longer finds leaves the list, so that the list says what still stands so.
+    for (const auto& [place, why] : kTheGamesOwnAllTheSame)
+        EXPECT_TRUE(stillFound.contains(place)) << place << " (" << why << "): found no more, it leaves the list";
 }
 
 /// The declarations of the cases below: a claim, a change of the motto and the lists that a screen reads.
