@@ -61,11 +61,13 @@ TEST_F(BattleResults, AStartSentAgainByItsTryIsTheSameStartUntilItIsFought) {
 
 // A paid start whose try the device lost is the account's all the same: the read that names another try, or none,
 // offers it free and sells no start in its place, and the first start under another try is granted it, neither paid
-// nor counted again, and holds it by that try until its victory spends it. A free start is held by its try alone.
+// nor counted again, and holds it by that try until its victory spends it; a device that names the try as one whose
+// grant it heard marched on it, and is sold no start in its place. A free start is held by its try alone.
 TEST_F(BattleResults, APaidStartIsTheAccountsUntilItsVictoryWhateverTryNamesIt) {
-    const auto send = [&](const char* path, const std::string& id) {
+    const auto send = [&](const char* path, const std::string& id, const std::string& heard = "") {
         Json body{{"gkid", 7}, {"cycle", 1}, {"difficulty", 1}};
         if (!id.empty()) body["startTry"] = id;
+        if (!heard.empty()) body["heardTry"] = heard;
         return postSigned(path, body).body;
     };
     const auto gold = [&] { return service::goldOf(account()); };
@@ -77,6 +79,11 @@ TEST_F(BattleResults, APaidStartIsTheAccountsUntilItsVictoryWhateverTryNamesIt) 
     const Json paidStart = send("/userstartgkinfo", "paid");
     ASSERT_EQ(paidStart.value("status", 0), 1) << paidStart;
     ASSERT_EQ(gold(), before - 40);
+
+    // A device that heard the grant marched on it: it is offered no more, and the day has no start left to sell.
+    EXPECT_EQ(send("/getuserstartgkinfo", "", "paid")["message"].value("freeNum", -1), 0);
+    EXPECT_EQ(send("/userstartgkinfo", "next", "paid").value("status", 0), -12);
+    EXPECT_EQ(gold(), before - 40);
 
     for (const char* named : {"", "another"}) {
         const Json read = send("/getuserstartgkinfo", named);

@@ -42,7 +42,8 @@ Reply answer(int status, Json message) {
 /// settings that held it may be lost or damaged while its answer was on the way. So the held try of a paid start is
 /// offered and granted by the account alone, under any try or none, once: the start that takes it so holds it under
 /// its own try from then on, as any granted start is held, so that a device that heard the grant and lost the battle
-/// gets one start unpaid at most, never a paid start fought again and again until it is won.
+/// gets one start unpaid at most, never a paid start fought again and again until it is won. A device that kept its
+/// settings names the last try whose grant it heard ("heardTry"): that start it marched on, and it is offered no more.
 Json& heldTry(const Call& call) {
     return call.account()["stageTries"][std::to_string(call.number("gkid"))];
 }
@@ -55,6 +56,8 @@ Json heldStart(const Call& call) {
     if (!held.is_object() || !held.contains("sign")) return Json();
     const std::string tryId = call.key("startTry");
     if (!tryId.empty() && held.value("try", "") == tryId) return held;
+    const std::string heard = call.key("heardTry");
+    if (!heard.empty() && held.value("try", "") == heard) return Json();
     return held.value("paid", false) ? held : Json();
 }
 

@@ -85,6 +85,22 @@ std::string startTryOf(int stage) {
     return id;
 }
 
+/// The last try of each stage whose grant the game heard, by stage: the read and the start name it, so that the
+/// service, which holds a paid start for the account whatever the device kept, knows that this device heard that
+/// grant and marched on it, and sells the next start as the day's count says.
+constexpr const char* kStartsHeardKey = "stageStartsHeard";
+
+json startsHeard() {
+    json heard = json::parse(engine::UserDefault::getString(kStartsHeardKey), nullptr, false);
+    return heard.is_object() ? heard : json::object();
+}
+
+std::string heardStartTryOf(int stage) {
+    const json heard = startsHeard();
+    const json& id = js::member(heard, std::to_string(stage));
+    return id.is_string() && id.get<std::string>().size() == kStartTryDigits ? id.get<std::string>() : "";
+}
+
 /// A start's yes is a grant: its sign with it, or it is JSON of another shape.
 constexpr const char* kStartYesCarries[] = {"sign"};
 
@@ -95,6 +111,10 @@ void answeredStartTry(int stage, const std::string& id) {
     json tries = keptStartTries();
     const std::string key = std::to_string(stage);
     if (js::member(tries, key) != id) return;
+    json heard = startsHeard();
+    heard[key] = id;
+    if (!engine::UserDefault::setString(kStartsHeardKey, heard.dump()))
+        engine::log::warn("cannot keep the start's heard try: the service may offer its paid start again");
     tries.erase(key);
     keepStartTries(tries);
 }
@@ -160,6 +180,7 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
     std::string startTry;
     if (http->hasToken()) startTry = &exchange == &kRegister ? startTryOf(stage) : keptStartTryOf(stage);
     if (!startTry.empty()) body["startTry"] = startTry;
+    if (const std::string heard = heardStartTryOf(stage); http->hasToken() && !heard.empty()) body["heardTry"] = heard;
 
     const auto onReply = [&exchange, done, stage, startTry](const ServiceReply& reply) {
         engine::log::debug("{} = {}", exchange.name, js::dump(messageOf(reply)));
