@@ -3,10 +3,12 @@
 #include <gtest/gtest-spi.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,8 @@
 #include "data/FunctionConst.h"
 #include "data/ModConst.h"
 #include "net/HttpManager.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/scene/Node.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Clock.h"
@@ -1528,6 +1532,48 @@ TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
     EXPECT_TRUE(store->compareLocalHistory(1));
 }
 
+// The slots open while a save's copy is out, and the cloud's records, read by the service before it took the copy,
+// come after the copy's answer: the slot keeps the record of the answer, not the earlier copy that the records list,
+// so that nothing goes up again.
+TEST_F(Saves, RecordsReadBeforeTheCopyWasTakenGiveWayToItsAnswer) {
+    StoreManager* store = StoreManager::getInstance();
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    Json earlier = Json::array();
+    service().withStore([&](service::Store& kept) {
+        for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items()) earlier.push_back(saves["1"]);
+    });
+    engine::Clock::skip(60'000);
+    history->SetMoney(kLaterMoney);
+    support::answerWith(service(), kCopy, support::Answer::Late);
+    support::answerWith(service(), "/cloudsave/getCloud", support::Answer::Late);
+    service().setHandler("/cloudsave/getCloud", [earlier](service::Call&) {
+        return service::Reply(Json{{"code", 1}, {"data", {{"cloudList", earlier}}}});
+    });
+    const size_t lists = service().received("/cloudsave/getCloud").size(), sent = service().received(kCopy).size();
+    ASSERT_TRUE(saves::saveToSlot(1));
+    history->SetMoney(1);
+    StoreLoadController::getInstance()->setType(StoreLoadController::LOAD);
+    StoreLoadController::getInstance()->show(true);
+    // The records are asked for while the copy is out; a step of the test would wait for its answer first.
+    for (int tick = 0; tick < 5000 && service().received("/cloudsave/getCloud").size() == lists; ++tick) {
+        engine::Director::getInstance()->tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(store->waitingSlots(), std::set<int>{1}) << "the copy, out as the records were asked for";
+    play("wait-for img_zb\nwait 30");
+    service().setHandler("/cloudsave/getCloud", {});
+    support::answerNormally(service(), "/cloudsave/getCloud");
+    support::answerNormally(service(), kCopy);
+    EXPECT_TRUE(store->compareLocalHistory(1)) << "the copy's record";
+    play("tap text No.1\nwait 40");
+    tapText(LL("queding"));
+    play("wait 30");
+    EXPECT_EQ(history->GetMoney(), kLaterMoney);
+    EXPECT_EQ(service().received(kCopy).size(), sent + 1) << "the copy, sent once";
+}
+
 /// The package menus, which open no list of cloud copies that would send those that wait.
 class PackageCopies : public support::RunningGame, public testing::WithParamInterface<const char*> {
 protected:
@@ -1565,5 +1611,132 @@ TEST_P(PackageCopies, ACopyWithoutTheServicesWordGoesOnceTheServiceAnswersAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, PackageCopies, testing::Values("modern", "newest"));
+
+/// The bar's road to the saves in a variant, in the targets of a play: its Save and Load, the list that they open, a
+/// slot's row, the question's yes and the list's close.
+struct SavesRoad {
+    const char* variant;
+    const char *save, *load, *list, *row, *yes, *close;
+};
+
+void PrintTo(const SavesRoad& road, std::ostream* out) {
+    *out << road.variant;
+}
+
+const SavesRoad kSavesRoads[] = {
+    {"classic", "Button_bc", "Button_dq", "img_zb", "text No.1", "text OK", "close"},
+    {"oldest", "Button_bc", "Button_dq", "img_zb", "text No.1", "text OK", "close"},
+    {"modern", "btn_baoCun", "btn_duQu", "list_items", "list_items text NO.1", "view_erJi/btn_queDing", "btn_close"},
+    {"newest", "btn_baoCun", "btn_duQu", "list_items", "list_items text NO.1", "view_erJi/btn_queDing", "btn_close"},
+};
+
+/// A new game from the title, its first story read to its menu by taps, whichever talk box the variant draws: the
+/// oldest menus show their bar only to a story so opened.
+std::string toTheStoryMenu() {
+    return fmt::format(R"(include {0}/new-game.play
+        until "awaits choice" include {0}/read.play
+        choose 1
+        until "awaits menu" include {0}/read.play
+        wait 30)",
+                       (support::sourceDir() / "tests/play/steps").string());
+}
+
+/// A camp whose save's cloud copy the service answers late. While the copy is out the game runs as it runs for a
+/// player, its ticks waiting for no answer, where a step of a play waits for every request that is out.
+class ACopyOut : public support::RunningGame, public testing::WithParamInterface<SavesRoad> {
+protected:
+    ACopyOut() : RunningGame(GetParam().variant) {}
+
+    static bool copyOut() { return !StoreManager::getInstance()->waitingSlots().empty(); }
+    /// Runs the game until `holds` or the copy's answer: whether it held while the copy was out.
+    static bool whileOut(const std::function<bool()>& holds) {
+        for (int tick = 0; tick < 5000 && copyOut() && !holds(); ++tick) {
+            engine::Director::getInstance()->tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return copyOut() && holds();
+    }
+    /// The visible node of a play's target: `NAME`, `text WORDS` or `NAME text WORDS`.
+    static engine::Node* find(std::string_view target) {
+        if (target.starts_with("text ")) return play::findText(target.substr(5));
+        const size_t text = target.find(" text ");
+        if (text == std::string_view::npos) return play::findNode(target);
+        engine::Node* within = play::findNode(target.substr(0, text));
+        return within ? play::findText(target.substr(text + 6), within) : nullptr;
+    }
+    static bool shows(std::string_view target) { return find(target) != nullptr; }
+    /// Taps the target once it shows and its screen has come to rest, while the copy is out.
+    bool tapWhileOut(std::string_view target) {
+        if (!whileOut([&] { return shows(target); })) return false;
+        for (int tick = 0; tick < 40; ++tick) engine::Director::getInstance()->tick();
+        return copyOut() && tapNow(target);
+    }
+    /// Taps the target, with no wait for the requests that are out.
+    bool tapNow(std::string_view target) {
+        const engine::Node* node = find(target);
+        if (!node) return false;
+        const engine::Vec2 pixel = play::pixelOf(*node);
+        runtime().touch(engine::TouchPhase::Began, pixel);
+        engine::Director::getInstance()->tick();
+        runtime().touch(engine::TouchPhase::Ended, pixel);
+        engine::Director::getInstance()->tick();
+        return true;
+    }
+    /// Opens the saves from the bar and taps slot 1's row, up to its question.
+    void chooseSlot() {
+        const SavesRoad& road = GetParam();
+        play(fmt::format("wait-for {0}\nwait 20\ntap {0}\nwait-for {1}\nwait 40\ntap {2}\nwait-for {3}\nwait 20",
+                         road.save, road.list, road.row, road.yes));
+    }
+};
+
+// Save or Load tapped while a save's cloud copy is still out opens the list at once from the slots on this device,
+// in every variant: the slot shows the save just made, a Load of it loads that save, and the copy's answer, when it
+// comes, is taken once, with no second copy and nothing lost.
+TEST_P(ACopyOut, TheSavesOpenAtOnceAndTakeTheCopysAnswerOnce) {
+    const SavesRoad& road = GetParam();
+    play(toTheStoryMenu());
+    StoreManager* store = StoreManager::getInstance();
+    const auto uploads = [&] { return service().received(kCopy).size(); };
+    history->SetMoney(kSavedMoney);
+    chooseSlot();
+    play(fmt::format("tap {}\nwait-for not node {}\nwait 30", road.yes, road.list));
+    ASSERT_TRUE(store->compareLocalHistory(1));
+
+    for (const char* button : {road.save, road.load}) {
+        SCOPED_TRACE(button);
+        // The next save is another, of a minute later.
+        engine::Clock::skip(60'000);
+        history->SetMoney(kLaterMoney);
+        chooseSlot();
+        support::answerWith(service(), kCopy, support::Answer::Late);
+        const size_t sent = uploads();
+        ASSERT_TRUE(tapNow(road.yes));
+        ASSERT_TRUE(whileOut([&] { return !shows(road.list); })) << "saved, the list closed";
+        history->SetMoney(1);
+        EXPECT_TRUE(tapWhileOut(button));
+        EXPECT_TRUE(whileOut([&] { return shows(road.list); })) << "the list, shown while the copy is out";
+        if (button == road.load) {
+            EXPECT_TRUE(tapWhileOut(road.row));
+            EXPECT_TRUE(tapWhileOut(road.yes));
+            EXPECT_TRUE(whileOut([] { return history->GetMoney() == kLaterMoney; })) << "the save just made, loaded";
+        }
+        whileOut([] { return false; });
+        support::answerNormally(service(), kCopy);
+        play("wait 30");
+        EXPECT_EQ(uploads(), sent + 1) << "the copy, sent once";
+        EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+        EXPECT_TRUE(store->compareLocalHistory(1)) << "the cloud lists the save";
+        if (button == road.save) {
+            EXPECT_TRUE(shows(road.list)) << "the list, open as the answer came";
+            play(fmt::format("tap {}\nwait-for not node {}\nwait 30", road.close, road.list));
+        } else {
+            EXPECT_EQ(history->GetMoney(), kLaterMoney);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ACopyOut, testing::ValuesIn(kSavesRoads),
+                         [](const auto& info) { return std::string(info.param.variant); });
 
 }  // namespace

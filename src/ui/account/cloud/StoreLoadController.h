@@ -25,6 +25,9 @@ public:
 
     /// Shows the save server's list in place of the slots.
     void getSaveFileList();
+    /// The cloud's record of a slot changed, as a copy that went while the slots opened has its answer: the page
+    /// shown, if any, shows it.
+    void recordsChanged();
 
     // For the view.
 
@@ -48,4 +51,6 @@ private:
     StoreLoadModel model_;
     engine::Ref<StoreLoadView> view_;
     int currentIndex = 0, currPage = 0;
+    /// Whether the rows are the save server's list rather than a page of the slots.
+    bool serverList_ = false;
 };

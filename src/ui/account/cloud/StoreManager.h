@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,7 +51,7 @@ public:
 
     /// A new login may speak to another cloud, as after a service began anew, or to another account's: what the
     /// records said of the last one is forgotten, so that the next save of each slot goes up whole to this one.
-    void forgetRecords() { model_.clear(); }
+    void forgetRecords();
     /// Replaces the records; `done` hears the service's yes alone, with its reply, once they are replaced.
     void downloadStoreListFormServer(std::function<void(const Json::Value& reply)> done);
     /// Makes the slot's cloud copy the running game. Where the device's own file of the slot differs, the player
@@ -99,10 +100,10 @@ private:
     void send(int slot, const std::optional<CloudCopy>& copy);
     void upload(int slot, const CloudCopy& copy);
     /// What the service's answer to the slot's upload changes, whether it took the copy, refused it or never answered.
-    void answered(int slot, const CloudReply& reply);
-    /// Runs `then` once no upload is out: now, or as the last of them has its answer.
-    void whenSent(std::function<void()> then);
-    void runAfterSending();
+    /// `latest`: no later copy of the slot went while this one was out.
+    void answered(int slot, const CloudReply& reply, bool latest);
+    /// A slot's record as the service's answer to its copy gives it.
+    void takeRecord(const Json::Value& record);
     void setWaiting(int slot, bool waits);
     /// Where the settings hold no list of the copies that wait, as settings lost or set aside as damaged while a copy
     /// waited: finds them again from the slots on this device and the cloud's records, once for the settings.
@@ -111,6 +112,9 @@ private:
     StoreModel model_;
     /// Set while a copy of this run waits after an answer that was not the service's word on it.
     bool copyUnheard_ = false;
-    std::set<int> sending_;
-    std::vector<std::function<void()>> afterSending_;
+    /// The slots whose copies are out, with the digest of the latest copy of each.
+    std::map<int, std::string> sending_;
+    /// The records that copies' answers brought while the cloud's records were asked for (`listsAsked_` of them).
+    std::vector<Json::Value> takenWhileListing_;
+    int listsAsked_ = 0;
 };

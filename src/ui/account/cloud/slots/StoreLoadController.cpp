@@ -63,8 +63,15 @@ engine::Rect StoreLoadController::getFirstCellRect() {
 void StoreLoadController::getSaveFileList() {
     save_server::getSaveFileList([this](const nlohmann::json& reply) {
         model_.loadSaveFileListData(reply);
+        serverList_ = true;
         view_->reload();
     });
+}
+
+void StoreLoadController::recordsChanged() {
+    if (!isShown() || serverList_) return;
+    model_.loadConfig(currPage);
+    view_->reload();
 }
 
 STORE_TYPE StoreLoadController::kindOf(int index) const {
@@ -76,6 +83,7 @@ STORE_TYPE StoreLoadController::kindOf(int index) const {
 void StoreLoadController::turnTo(int page) {
     if (page < 0 || page >= StoreLoadModel::kPages) return;
     currPage = page;
+    serverList_ = false;
     model_.loadConfig(page);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -169,16 +170,15 @@ void StoreManager::openStore(std::function<void(bool)> done) {
     askPermission(
         [this, done, notHad](const CloudReply& reply) {
             if (!reply.accepted()) return notHad(reply);
-            // A copy that is on its way, such as one that waited and went as the start asked, is read back in the
-            // records only once the service has taken it: read before, they would list the cloud's earlier copy.
-            whenSent([this, done, notHad] {
-                askRecords(
-                    [this, done](const Json::Value&) {
-                        sendWaiting();
-                        done(true);
-                    },
-                    notHad, notHad);
-            });
+            // A copy that is on its way, such as the one of the save just made, holds none of this up: the records
+            // may list the cloud's earlier copy of its slot, which then shows the save on this device, as a slot
+            // whose copy waits does, and the copy's answer takes its place as it comes.
+            askRecords(
+                [this, done](const Json::Value&) {
+                    sendWaiting();
+                    done(true);
+                },
+                notHad, notHad);
         },
         notHad);
 }
@@ -216,10 +216,12 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
     std::string text = engine::base64Encode(copy.bytes());
     const std::string digest = ChessMD5::ToKqMD5(text);
     if (digest == getStoreData(slot).fileMd5) return setWaiting(slot, false);
+    // The same copy on its way already, as that of a slot loaded while it goes, is not sent twice.
+    if (const auto out = sending_.find(slot); out != sending_.end() && out->second == digest) return;
     // The listing describes the file that is sent, which need not be the running game: a copy that waited is sent
     // from the title, or from another chapter.
     const DSaveHistory& saved = copy.record();
-    sending_.insert(slot);
+    sending_[slot] = digest;
     // The copy waits from before it goes until the service's word on it, so that one whose answer never comes, or
     // whose game is killed meanwhile, goes again.
     if (isCopied(slot)) setWaiting(slot, true);
@@ -243,32 +245,35 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
         // The service keeps the latest save of a slot by this time, whichever device sends its copy first.
         .add("saveTime", savedAtMillis(saved))
         .withFile(std::move(text))
-        .send([this, slot](const CloudReply& reply) {
-            sending_.erase(slot);
-            answered(slot, reply);
-            if (sending_.empty()) runAfterSending();
+        .send([this, slot, digest](const CloudReply& reply) {
+            // A later save of the slot may have sent its own copy meanwhile, which keeps its place.
+            const auto out = sending_.find(slot);
+            const bool latest = out != sending_.end() && out->second == digest;
+            if (latest) sending_.erase(out);
+            answered(slot, reply, latest);
         });
 }
 
-void StoreManager::answered(int slot, const CloudReply& reply) {
+void StoreManager::answered(int slot, const CloudReply& reply, bool latest) {
     const kept_list::Word word = wordOnCopy(reply);
     // The player never asked for a copy of the automatic save, and cannot load one.
     if (!isCopied(slot)) {
-        if (word == kept_list::Word::Yes) model_.addStore(js::member(reply.json, "data"));
+        if (word == kept_list::Word::Yes) takeRecord(js::member(reply.json, "data"));
         return;
     }
     // Only the service's word on the copy ends its wait; after any other answer it goes again by itself, at the next
     // start or as the slots next open, and the player, who has his save, hears of it only the service's own refusal.
-    if (word != kept_list::Word::None) setWaiting(slot, false);
+    // A later copy of the slot that is out still waits for its own word.
+    if (word != kept_list::Word::None && latest) setWaiting(slot, false);
     if (word == kept_list::Word::None) copyUnheard_ = true;
     if (word == kept_list::Word::Yes) {
-        model_.addStore(js::member(reply.json, "data"));
+        takeRecord(js::member(reply.json, "data"));
         return sendWaiting();
     }
     // Another device saved the slot after this one did: that save stays the cloud's copy, which the slots
     // list and a load brings, and the player hears why this one was not kept.
     if (keepsALaterSave(reply)) {
-        model_.addStore(js::member(reply.json, "data"));
+        takeRecord(js::member(reply.json, "data"));
         return GlobalPrompt::showGlobalPrompt(checkedFormat(LL("save_cloud_newer_kept"), slot));
     }
     // The service's refusal, final or one that may pass, in its own words.
@@ -276,13 +281,16 @@ void StoreManager::answered(int slot, const CloudReply& reply) {
         GlobalPrompt::showGlobalPrompt(online::refusalWords(reply.json, LL("save_upload_refused")));
 }
 
-void StoreManager::whenSent(std::function<void()> then) {
-    if (sending_.empty()) return then();
-    afterSending_.push_back(std::move(then));
+void StoreManager::takeRecord(const Json::Value& record) {
+    model_.addStore(record);
+    if (listsAsked_ > 0) takenWhileListing_.push_back(record);
+    // The slots, open while the copy went, show what the cloud now keeps.
+    StoreLoadController::getInstance()->recordsChanged();
 }
 
-void StoreManager::runAfterSending() {
-    for (const std::function<void()>& then : std::exchange(afterSending_, {})) then();
+void StoreManager::forgetRecords() {
+    model_.clear();
+    takenWhileListing_.clear();
 }
 
 void StoreManager::sendWaiting() {
@@ -367,9 +375,17 @@ void StoreManager::downloadStoreListFormServer(std::function<void(const Json::Va
 void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
                               std::function<void(const CloudReply&)> unreachable,
                               std::function<void(const CloudReply&)> refused) {
+    const size_t takenBefore = takenWhileListing_.size();
+    ++listsAsked_;
     CloudForm(Endpoint::CloudSaveGetCloud, kRecordsTag, Token::Behind)
-        .send([this, answered = std::move(answered), unreachable = std::move(unreachable),
+        .send([this, takenBefore, answered = std::move(answered), unreachable = std::move(unreachable),
                refused = std::move(refused)](const CloudReply& reply) {
+            // The copies that the service took while the list was on its way stand over the list, which may have
+            // been read before them.
+            const size_t from = std::min(takenBefore, takenWhileListing_.size());
+            const std::vector<Json::Value> taken(takenWhileListing_.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 takenWhileListing_.end());
+            if (--listsAsked_ == 0) takenWhileListing_.clear();
             // JSON of another shape that came as a success is no refusal of the service's, whatever the peer.
             if (!reachedService(reply) || (!reply.accepted() && !reply.refusedByTheService()))
                 return unreachable(reply);
@@ -380,6 +396,7 @@ void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
             model_.clear();
             for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
                 model_.addStore(record);
+            for (const Json::Value& record : taken) model_.addStore(record);
             findWaitingAgain();
             answered(reply.json);
         });
