@@ -952,6 +952,10 @@ TEST_F(Saves, ACopyRefusedForGoodWaitsNoLonger) {
 
 // The save stands on this device once it is written, and its cloud copy goes behind the player's back: however late
 // the service answers the copy, no spinner holds the taps of the scene meanwhile.
+/// How long the tests that play on while a copy is out hold its late answer: long enough for a list to open on a
+/// loaded machine, short of the game's time-out.
+constexpr std::chrono::seconds kCopyHeld{8};
+
 TEST_F(Saves, ACopyAnsweredLateHoldsNoTaps) {
     StoreManager* store = StoreManager::getInstance();
     const auto uploads = [&] { return service().received("/cloudsave/upload").size(); };
@@ -1536,6 +1540,8 @@ TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
 // come after the copy's answer: the slot keeps the record of the answer, not the earlier copy that the records list,
 // so that nothing goes up again.
 TEST_F(Saves, RecordsReadBeforeTheCopyWasTakenGiveWayToItsAnswer) {
+    // The copy's answer must stay out while the records are asked for, however slowly this machine ticks.
+    service().setSlowAnswersWait(kCopyHeld);
     StoreManager* store = StoreManager::getInstance();
     openSlots(StoreLoadController::SAVE);
     confirm("text No.1");
@@ -1695,6 +1701,7 @@ protected:
 // comes, is taken once, with no second copy and nothing lost.
 TEST_P(ACopyOut, TheSavesOpenAtOnceAndTakeTheCopysAnswerOnce) {
     const SavesRoad& road = GetParam();
+    service().setSlowAnswersWait(kCopyHeld);
     play(toTheStoryMenu());
     StoreManager* store = StoreManager::getInstance();
     const auto uploads = [&] { return service().received(kCopy).size(); };

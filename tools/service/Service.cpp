@@ -47,7 +47,6 @@ constexpr size_t kBytesKept = 16 << 20;
 /// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
-constexpr std::chrono::seconds kSlow{1};
 
 template <class Value>
 Value entryFor(const std::map<std::string, Value>& entries, const std::string& path) {
@@ -349,7 +348,8 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     const Fault fault = entryFor(faults_, request.path);
     // The wait lets go of the service, which answers other calls in the meantime.
     if (fault == Fault::Stall || fault == Fault::Slow)
-        stopping_.wait_for(lock, fault == Fault::Stall ? kStall : kSlow, [this] { return isStopping_; });
+        stopping_.wait_for(lock, fault == Fault::Stall ? std::chrono::milliseconds(kStall) : slowWait_,
+                           [this] { return isStopping_; });
     const std::string path = request.path;
     const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
                          fault == Fault::Overdue || fault == Fault::PageAfterActing;
@@ -438,6 +438,11 @@ void Service::rest() {
 void Service::setFault(const std::string& path, Fault fault) {
     const std::scoped_lock lock(mutex_);
     faults_[path] = fault;
+}
+
+void Service::setSlowAnswersWait(std::chrono::milliseconds wait) {
+    const std::scoped_lock lock(mutex_);
+    slowWait_ = wait;
 }
 
 void Service::setReplyFilter(std::function<void(const std::string& path, std::string& body)> filter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     // For tests. The path "*" stands for every endpoint.
 
     void setFault(const std::string& path, Fault fault);
+    /// How long a slow answer waits before it goes: a second unless a test needs its answer held longer, as one that
+    /// plays on while it waits, whose ticks take what the machine gives them. It stays short of the game's time-out.
+    void setSlowAnswersWait(std::chrono::milliseconds wait);
     /// Answers with this in place of the endpoint's own handler; an empty one puts that back.
     void setHandler(const std::string& path, Routes::Handler handler);
     /// Every reply's body passes through this before it goes out; an empty one sends them as they are.
@@ -88,6 +92,7 @@ private:
     /// Calls answered since the start, and when the store was last checkpointed.
     size_t calls_ = 0, restedAt_ = 0;
     std::map<std::string, Fault> faults_;
+    std::chrono::milliseconds slowWait_{std::chrono::seconds(1)};
     std::map<std::string, Routes::Handler> replacements_;
     std::function<void(const std::string& path, std::string& body)> replyFilter_;
     std::deque<Request> received_;
