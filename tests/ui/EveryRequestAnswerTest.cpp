@@ -28,6 +28,7 @@
 #include "platform/engine/text/Label.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
@@ -1421,5 +1422,33 @@ TEST_P(SignInStatusRefused, TellsTheServicesWordsAndKeepsBothButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SignInStatusRefused, testing::ValuesIn(refusedSignIns()),
                          [](const auto& info) { return nameOf(info.param); });
+
+class WelcomeOver : public SignInOpenedOffline {};
+
+// The service's final word on the newcomer's status, that its days are all claimed, takes the Welcome off the bar once
+// the screen closes, never saying that a day is not due; the bar's other sign-in stays.
+TEST_P(WelcomeOver, TheServicesFinalWordTakesTheButtonAway) {
+    toTheMenu();
+    play("expect " + std::string(signIn().button));
+    service().setHandler("/sign/getNewBieStatus", [](service::Call&) {
+        return service::Reply(service::declinedForGood("All days are claimed."));
+    });
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        play(openingSteps() + "\nwait 90");
+        leave();
+        EXPECT_THAT(told.words(), testing::Not(testing::Contains(testing::HasSubstr("Not time to sign in"))));
+    }
+    play("wait 120");
+    EXPECT_FALSE(holds(signIn().button)) << "the Welcome, whose days are all claimed";
+    EXPECT_TRUE(holds(signIn().other)) << "the other sign-in";
+    support::answerNormally(service(), "/sign/getNewBieStatus");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WelcomeOver,
+                         testing::Values(OfflineSignIn{&kSignInButtons[0], Answer::Refusal},
+                                         OfflineSignIn{&kSignInButtons[2], Answer::Refusal},
+                                         OfflineSignIn{&kNewestSignInButtons[0], Answer::Refusal}),
+                         [](const auto& info) { return std::string(info.param.signIn->screen); });
 
 }  // namespace
