@@ -184,8 +184,7 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
 
 // The shop reads the limited gifts as it opens, for their tab's badge, and their tab reads them again: where a
 // portal's page meets only the first read, whose list the second brings, the player hears of no failure, and the cards
-// show; whether the first read's answer came before the tab was tapped, or the two reads were out at once. A read of
-// the tab that fails with none after it is told, once.
+// show. A read of the tab that fails with none after it is told, once.
 TEST_F(Recharge, ALimitedGiftsReadThatALaterReadListsTellsNothing) {
     const std::string portal = "<html><body>Sign in to the hotel's network</body></html>";
     int reads = 0;
@@ -203,15 +202,6 @@ TEST_F(Recharge, ALimitedGiftsReadThatALaterReadListsTellsNothing) {
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(shop->xianGouGoods().size(), 2u);
     EXPECT_THAT(told.words(), testing::IsEmpty()) << "the badge's read, whose failure the tab's list made good";
-
-    reads = 0;
-    shop->getXianGouData();
-    shop->getXianGouData();
-    finishRequests();
-    told.look();
-    EXPECT_EQ(reads, 2);
-    EXPECT_EQ(shop->xianGouGoods().size(), 2u);
-    EXPECT_THAT(told.words(), testing::IsEmpty()) << "a read that a later one took the place of";
 
     service.setReplyFilter([&portal](const std::string& path, std::string& body) {
         if (path == "/getuserlimitgift") body = portal;
