@@ -60,6 +60,8 @@ struct FileCase {
     const char* button;
     /// Whether the answer ends the game; else the player is at the title, and plays on.
     bool ends;
+    /// Whether the word comes as the story stands at its hub, before any sortie.
+    bool atTheHub = false;
 };
 
 std::string nameOf(const FileCase& c) {
@@ -80,7 +82,12 @@ std::vector<FileCase> fileCases() {
                              "text_xinXi", "btn_queDing", true});
             // A plain scene file opens with a header that no reader reads, so that a first byte changed there plays
             // as before; newest keeps it in its container, whose check finds the change.
-            if (fault != Fault::FirstByteChanged || variant == std::string_view("newest"))
+            // With no battle file at all, the chapter reads as a passage whose story has nowhere to go, which the hub
+            // tells before any march: the game cannot tell a battle that the installation lost from one never written.
+            if (fault == Fault::Missing)
+                cases.push_back({variant, "Scene", "Scenes/S_", fault, "The story cannot go on: R_00.scene",
+                                 "Text_ixon_name", "Button_qd", false, true});
+            else if (fault != Fault::FirstByteChanged || variant == std::string_view("newest"))
                 cases.push_back({variant, "Scene", "Scenes/S_", fault, "A game file is missing or damaged.",
                                  "Text_ixon_name", "Button_qd", false});
         }
@@ -129,10 +136,11 @@ protected:
 // that no tap, no Back and no wait can close.
 TEST_P(UnreadableFile, IsToldByAWordThatThePlayerCanAnswer) {
     const FileCase& c = GetParam();
-    play(steps("new-game.play") + "\nuntil \"awaits choice\" " + steps("read.play") + "\nchoose 1\n" +
-         steps("open-sortie.play") +
-         "\ntap ListView_wujiang_all text Brisa\ntap ListView_wujiang_all text Corwen\n"
-         "tap ListView_wujiang_all text Maeli\ntap Button_chuzhan\n" +
+    const std::string march = c.atTheHub ? std::string()
+                                         : steps("open-sortie.play") +
+                                               "\ntap ListView_wujiang_all text Brisa\ntap ListView_wujiang_all text "
+                                               "Corwen\ntap ListView_wujiang_all text Maeli\ntap Button_chuzhan\n";
+    play(steps("new-game.play") + "\nuntil \"awaits choice\" " + steps("read.play") + "\nchoose 1\n" + march +
          "until \"" + c.box + "\" " + steps("read.play") + "\nwait-for text \"" + c.words + "\"\ntap " + c.button);
     if (c.ends) {
         EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
