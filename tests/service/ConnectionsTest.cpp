@@ -452,15 +452,23 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
         // whole, or has stopped sending when a loaded machine kept the reader away for longer than it waits, so the
         // readers' own count tells what they read, not what the service holds. Every request has been answered, so
         // no place is taken any more.
+        // A reply whose place another reader took holds its save until its client takes room for the next piece,
+        // which it then never sends: those are let go as their readers read on.
         std::map<fs::path, int> readersOf;
         int readersNow = 0;
-        std::error_code unlisted, closed;
-        for (auto open = fs::directory_iterator("/proc/self/fd", unlisted);
-             !unlisted && open != fs::directory_iterator(); open.increment(unlisted))
-            if (const fs::path file = fs::read_symlink(open->path(), closed); !closed && file.parent_path() == blobs) {
-                ++readersOf[file];
-                ++readersNow;
-            }
+        for (int look = 0; look == 0 || (readersNow > kMostAtOnce && look < 50); ++look) {
+            if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            readersOf.clear();
+            readersNow = 0;
+            std::error_code unlisted, closed;
+            for (auto open = fs::directory_iterator("/proc/self/fd", unlisted);
+                 !unlisted && open != fs::directory_iterator(); open.increment(unlisted))
+                if (const fs::path file = fs::read_symlink(open->path(), closed);
+                    !closed && file.parent_path() == blobs) {
+                    ++readersOf[file];
+                    ++readersNow;
+                }
+        }
         int served = 0, stillReading = 0;
         for (const std::atomic<Reading>& now : reading) {
             served += now == kReading || now == kReadThrough;

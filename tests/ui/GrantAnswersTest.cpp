@@ -744,12 +744,7 @@ constexpr int64_t kSeededStart = 1'748'865'600;
 
 /// From the launch, by the title and the first story's talks, to its menu.
 std::string toTheStoryMenu() {
-    return fmt::format(R"(include {0}/new-game.play
-        until "awaits choice" include {0}/read.play
-        choose 1
-        until "awaits menu" include {0}/read.play
-        wait 30)",
-                       (support::sourceDir() / "tests/play/steps").string());
+    return "include " + (support::sourceDir() / "tests/play/steps/story-menu.play").string();
 }
 
 /// The start of the word of goods that a reward had left owing, which arrive with no screen of the reward open.

@@ -370,12 +370,7 @@ TEST_F(LoginTest, ALoginMadeAgainThatFindsNoServiceIsTriedAgainOnceTheServiceIsB
     start();
     service().setFault("/vlogin2017", service::Service::Fault::Drop);
     launch();
-    play(fmt::format(R"(include {0}/new-game.play
-        until "awaits choice" include {0}/read.play
-        choose 1
-        until "awaits menu" include {0}/read.play
-        wait 30)",
-                     (support::sourceDir() / "tests/play/steps").string()));
+    play("include " + (support::sourceDir() / "tests/play/steps/story-menu.play").string());
     ASSERT_TRUE(qvData->playerToken.empty());
     service().setFault("/vlogin2017", service::Service::Fault::None);
     play(kWhileTheBarLooks);
@@ -722,11 +717,7 @@ protected:
     /// `gold`; in the hall, its first screen.
     static std::string toThePurse(int64_t gold) {
         if (!purse().node) return "wait 60";
-        return fmt::format(R"(include {0}/new-game.play
-            until "awaits choice" include {0}/read.play
-            choose 1
-            until "awaits menu" include {0}/read.play
-            wait 30
+        return fmt::format(R"(include {0}/story-menu.play
             {1}
             wait-for node {2}
             wait 30

@@ -340,6 +340,9 @@ TEST_P(SlotOwners, OnlyTheAccountsOwnSaveOrAnOwnerlessOneGoesUpAfterItsLoad) {
     qvData->playerToken = account;
     qvData->loadedSaveToken = loaded;
     history->SetMoney(1);
+    // The settings keep their list of the copies that wait, with none: the device lost nothing, and the file came to
+    // the slot from elsewhere, where a device whose settings were lost would send it as a copy that waited.
+    engine::UserDefault::setString("cloud_saves_waiting", "");
 
     openSlots(StoreLoadController::LOAD);
     ASSERT_FALSE(StoreManager::getInstance()->isCloud(3));
@@ -1639,12 +1642,7 @@ const SavesRoad kSavesRoads[] = {
 /// A new game from the title, its first story read to its menu by taps, whichever talk box the variant draws: the
 /// oldest menus show their bar only to a story so opened.
 std::string toTheStoryMenu() {
-    return fmt::format(R"(include {0}/new-game.play
-        until "awaits choice" include {0}/read.play
-        choose 1
-        until "awaits menu" include {0}/read.play
-        wait 30)",
-                       (support::sourceDir() / "tests/play/steps").string());
+    return "include " + (support::sourceDir() / "tests/play/steps/story-menu.play").string();
 }
 
 /// A camp whose save's cloud copy the service answers late. While the copy is out the game runs as it runs for a

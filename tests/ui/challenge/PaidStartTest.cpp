@@ -188,11 +188,7 @@ TEST_P(PaidStartAfterAKill, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextSta
     const char* const notice = GetParam() == Settings::Damaged ? "wait-for text \"settings.plist\"\ntap text OK" : "";
     const support::GameRun run = support::runGame("modern", next.path(),
                                                   fmt::format(R"({1}
-        include {0}/new-game.play
-        until "awaits choice" include {0}/read.play
-        choose 1
-        until "awaits menu" include {0}/read.play
-        wait 30
+        include {0}/story-menu.play
         if "btn_queDing" tap btn_queDing
         wait 10
         include {0}/ember-gauntlet.play
