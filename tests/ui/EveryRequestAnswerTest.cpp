@@ -26,6 +26,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/text/Label.h"
+#include "platform/widgets/Widgets.h"
 #include "play/Nodes.h"
 #include "play/Step.h"
 #include "service/Ledger.h"
@@ -38,6 +39,7 @@
 #include "support/Roads.h"
 #include "support/SampleWorld.h"
 #include "support/StandInAnswers.h"
+#include "ui/activities/ActivityTotalView.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
@@ -820,6 +822,26 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
      .tap = "tap Button_2",
      .refusedWord = "lingqushibai"},
+    // The wheels' logs of draws, which their buttons open.
+    {.name = "WheelLog",
+     .screen = "ActivityCentre",
+     .path = "/getuserdrawlog",
+     .reach = "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of "
+              "the March\"\nwait 20",
+     .tap = "tap n8/n14"},
+    {.name = "ScreenWheelLog",
+     .screen = "ActivityScreen",
+     .path = "/getuserdrawlog",
+     .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
+     .tap = "tap Button_log"},
+    // The daily recharges' sums of the player's payments: the centre reads them as it opens, the activity screen as
+    // its tab is chosen.
+    {.name = "CentreDaySums", .screen = "ActivityCentre", .path = "/getuseractdaynumandsummoney"},
+    {.name = "ScreenDaySums",
+     .screen = "ActivityScreen",
+     .path = "/getuseractdaynumandsummoney",
+     .reach = "wait 60",
+     .tap = "tap tab_button[2]"},
     // The group buy's ticket of the day, which its days of buying offer, and its cashback, which its days of rebate do.
     {.name = "TeamBuyTicket",
      .screen = "ActivityScreen",
@@ -1159,6 +1181,44 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryRefusalTold, testing::ValuesIn(refusalCases()),
                          [](const auto& info) { return nameOf(info.param); });
+
+/// The read of the daily recharges' sums, which the activity centre makes as it opens.
+constexpr const char* kDaySums = "/getuseractdaynumandsummoney";
+
+class DaySumsNotHad : public Walk, public testing::WithParamInterface<Answer> {
+protected:
+    DaySumsNotHad() : Walk(screenNamed("ActivityCentre"), false) {}
+
+    static std::string figure(const char* path) {
+        return widgets::require<widgets::Widget>(ActivityTotalView::current()->rootComponent, path)->getText();
+    }
+};
+
+// The centre's daily recharges, whose sums the service did not give, show no figure for them, where a refusal or
+// other JSON showed nothing paid and no day beside gifts to claim, and a page left them blank; chosen again once the
+// service answers, the tab reads them again and shows the service's sums.
+TEST_P(DaySumsNotHad, ShowNoFigureUnreadAndAreReadAgain) {
+    toTheMenu();
+    service().withStore([](service::Store& store) {
+        store.order(qvData->playerToken, "paid-today") = {
+            {"price", 600}, {"paid", true}, {"paidAt", engine::Clock::nowSeconds()}};
+    });
+    support::answerWith(service(), kDaySums, GetParam());
+    play(openingSteps() + "\nwait 60\ntap btn_lianXuChongZhi\nwait 60");
+    ASSERT_NE(ActivityTotalView::current(), nullptr);
+    EXPECT_EQ(figure("n6/n24"), "--") << "the yuan recharged, unread";
+    EXPECT_EQ(figure("n6/n27"), "--") << "the days of recharge, unread";
+    support::answerNormally(service(), kDaySums);
+    play("tap btn_gongGao\nwait 10\ntap btn_lianXuChongZhi\nwait 60");
+    EXPECT_EQ(figure("n6/n24"), "6 yuan");
+    EXPECT_EQ(figure("n6/n27"), "1");
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DaySumsNotHad,
+                         testing::Values(Answer::None, Answer::ErrorPage, Answer::Portal, Answer::Refusal,
+                                         Answer::OtherJson, Answer::Empty, Answer::RefusalWithoutWords),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 /// A screen of `everyScreen` that lists what the service offers, the read of its list, and what shows once the list
 /// offers something.

@@ -262,6 +262,14 @@ constexpr const char* kTheScreensBeaconDays = R"(tap Button_py_0
     wait-for ListView_4/Panel_1[0]/Button_13
     wait 20)";
 
+/// The activity centre's daily recharges, opened since the payment of `sixYuanPaidToday`.
+constexpr const char* kTheDayGiftReached = R"(tap btn_huoDong
+    wait-for text "The beacons are lit again"
+    wait 20
+    tap btn_lianXuChongZhi
+    wait-for n6/n14/item_dayGiftRow[0]/n7
+    wait 20)";
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -337,6 +345,15 @@ const Road kRoads[] = {
      .leave = "key back\nwait-for not view_huoDongUI\nwait 20",
      .herbs = 15,
      .variant = "newest"},
+    // The activity centre's Watch Fires, whose first day gift six yuan paid today reach.
+    {.name = "DayGift",
+     .path = "/updateuserdaypaygifts",
+     .reach = kTheDayGiftReached,
+     .claim = "if \"n6/n14/item_dayGiftRow[0]/n7\" tap n6/n14/item_dayGiftRow[0]/n7\nwait 60",
+     .leave = "key back\nwait-for not view_huoDongUI\nwait 20",
+     .pieces = 1,
+     .variant = "newest",
+     .prepare = sixYuanPaidToday},
     {.name = "FundDay",
      .path = "/getActivityWelfareReward",
      .reach = kFundDayOffered.c_str(),

@@ -123,6 +123,8 @@ public:
     // Daily recharges: gifts for a day's recharge and for a number of recharge days.
     void getUserDayPayActivityList();
     void gerUserDayPayActSumMoneyAndSumDay();
+    /// As the daily tab is chosen: sums that the last read did not bring are read again.
+    void readDaySumsIfUnread();
     /// Draws the activity at that position of `dayPayActivityList`.
     void updateDayRechargeList(int position);
     /// Claims the gift at `row` of `dayPayItemList`, or of `dayNumItemList`.
@@ -149,6 +151,8 @@ public:
     int payActivityId = -1, dayPayActivityId = -1;
     int claimedTierMoney = 0;
     int claimedDayMoney = 0, claimedDay = 0, claimedDayCount = 0;
+    /// Whether the shown daily activity's sums came with the service's yes.
+    bool daySumsRead = false;
     int shownVipLevel = 1, userVipLevel = 0;
     Json::Value payActivityItemList{0}, payActivityList{0}, userRewardList{0};
     Json::Value dayPayActivityList{0}, dayPayItemList{0}, dayNumItemList{0}, userDayPayList{0}, userDayNumList{0};

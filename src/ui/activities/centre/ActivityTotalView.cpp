@@ -29,6 +29,8 @@ namespace {
 constexpr const char* kPackage = "HuoDongUI";
 constexpr const char* kFundRefresh = "AcFund_refresh";
 constexpr int kTabs = 7;
+/// The page of the daily recharges.
+constexpr int kDailyPage = 4;
 constexpr int kNoGoldShown = 0;
 constexpr int kVisitorAccount = 99, kPhoneAccount = 100;  ///< The stored account's kind.
 
@@ -60,6 +62,7 @@ void ActivityTotalView::loadResource() {
     openTime = engine::Clock::nowSeconds();
     payActivityId = dayPayActivityId = -1;
     isRequesting = false;
+    daySumsRead = false;
     // Goods of rewards that an earlier answer never confirmed.
     owed_receipts::resend();
     money_purchase::checkKept();
@@ -77,11 +80,12 @@ void ActivityTotalView::initListFromResponse() {
             [this, tab, pages, i](ui::Event&) {
                 tabList->setSelectedIndex(tabList->getChildIndex(tab));
                 if (pages) pages->setSelectedIndex(i);
+                if (i == kDailyPage) readDaySumsIfUnread();
             },
             this);
     }
     addTabDot(3, "huodongleichong", &ActivityTotalView::calcAccumulatedRechargeDot, dots.accumulatedRecharge);
-    addTabDot(4, "huodonglianchong", &ActivityTotalView::calcDayRechargeDot, dots.dayRecharge);
+    addTabDot(kDailyPage, "huodonglianchong", &ActivityTotalView::calcDayRechargeDot, dots.dayRecharge);
     addTabDot(5, "huodongxiaofeifanli", &ActivityTotalView::calcVipRebateDot, dots.vipRebate);
     addTabDot(6, "huodongshequ", &ActivityTotalView::calcCommunityDot, dots.community);
     tabList->setSelectedIndex(0);

@@ -28,7 +28,9 @@
 namespace {
 
 constexpr const char* kDailyTab = "btn_lianXuChongZhi";
-constexpr int kSucceeded = 1, kRefused = -1;
+constexpr int kSucceeded = 1;
+/// What a sum that the service did not give shows: never a figure that was not read.
+constexpr const char* kUnread = "--";
 enum GiftState { kReached = 0, kClaimed = 1, kUnreached = -1 };
 /// A description wider than this has a button that shows it whole.
 constexpr int kShortDescription = 48;
@@ -101,21 +103,28 @@ void ActivityTotalView::onUserDayPayActivityListReply(const FormReply& reply) {
             updateDayRechargeList(i);
             dayPayActivityId = id;
         }
-        gerUserDayPayActSumMoneyAndSumDay();
     }
+    gerUserDayPayActSumMoneyAndSumDay();
 }
 
 void ActivityTotalView::gerUserDayPayActSumMoneyAndSumDay() {
     recharge_activity::getDayPaySumMoneyAndDays(
         dayPayActivityId, recharge_activity::withStatusSteps([alive = lifetime.watch(), this](const FormReply& reply) {
             if (!alive || !rootComponent) return;
-            if (!reply.transferred) return online::sayNotGranted(reply);
-            if (!reply.parsed) return;
-            const bool known = succeeded(reply);
-            const int yuan = known ? wholeYuan(js::getInt(reply.json, "sumMoney")) : 0;
-            part("n6/n24")->setText(fmt::format("{} {}", yuan, LL("yuan")));
-            part("n6/n27")->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");
+            // Sums that did not come show as unread, never as nothing paid, and the player hears why by the rule of
+            // every screen; the tab reads them again as it is chosen.
+            daySumsRead = succeeded(reply);
+            if (!daySumsRead) {
+                for (const char* figure : {"n6/n24", "n6/n27"}) part(figure)->setText(kUnread);
+                return online::sayNotGranted(reply);
+            }
+            part("n6/n24")->setText(fmt::format("{} {}", wholeYuan(js::getInt(reply.json, "sumMoney")), LL("yuan")));
+            part("n6/n27")->setText(std::to_string(js::getInt(reply.json, "sumDay")));
         }));
+}
+
+void ActivityTotalView::readDaySumsIfUnread() {
+    if (!daySumsRead && dayPayActivityId != -1) gerUserDayPayActSumMoneyAndSumDay();
 }
 
 void ActivityTotalView::updateUserDayPayActivityGifts(int, int row) {
@@ -146,9 +155,10 @@ bool ActivityTotalView::onDayGiftClaimed(const FormReply& reply, const Json::Val
         online::sayNotGranted(reply);
         return false;
     }
-    // Only the refusal's own code is told; a claim answered in any other is passed over quietly.
+    // The service's refusal is told in its words, or the claim's where it gives none; a page or JSON that is not its
+    // answer in the network's: a claim that said nothing left the player tapping a Claim that did nothing.
     if (!succeeded(reply)) {
-        if (reply.code() == kRefused) online::sayRefused(reply, LL("lingqushibai"));
+        online::sayRefused(reply, LL("lingqushibai"));
         return false;
     }
     const int columns = js::getInt(reply.json, "rewardColNum");

@@ -339,8 +339,8 @@ void ActivityTotalView::getUserDrawLog() {
 }
 
 void ActivityTotalView::onUserDrawLogReply(const FormReply& reply) {
-    if (!reply.transferred) return online::sayNotGranted(reply);
-    if (!reply.parsed || reply.code() != 1) return;
+    // A log that did not come opens nothing, and the player hears why.
+    if (!reply.transferred || !reply.parsed || reply.code() != 1) return online::sayNotGranted(reply);
     std::string text;
     for (const Json::Value& entry : js::getArray(reply.json, "logList")) {
         const Json::Value &id = js::member(entry, "itemID"), &num = js::member(entry, "itemNum"),

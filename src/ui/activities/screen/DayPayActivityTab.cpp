@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr int kSucceeded = 1;
+/// What a sum that the service did not give shows.
+constexpr const char* kUnread = "--";
 constexpr const char* kNotYetLook = "btn_lxcz_qwc.png";
 
 /// What tells one kind of gift from the other.
@@ -59,11 +60,13 @@ void ActivityViewImplement::getUserDayPayActivityList() {
 
 void ActivityViewImplement::gerUserDayPayActSumMoneyAndSumDay() {
     recharge_activity::getDayPaySumMoneyAndDays(dayPayActivityId, lifetime.guard([this](const FormReply& reply) {
-        if (!reply.transferred) return online::sayNotGranted(reply);
-        if (!reply.parsed) return;
-        const bool known = reply.code() == kSucceeded;
-        dayPaySumText->setText(known ? std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))) : "0");
-        dayPayDaysText->setText(known ? std::to_string(js::getInt(reply.json, "sumDay")) : "0");
+        // Sums that did not come show as unread, never as nothing paid, and the player hears why.
+        if (!recharge_activity::answered(reply)) {
+            for (widgets::Text* figure : {dayPaySumText, dayPayDaysText}) figure->setText(kUnread);
+            return;
+        }
+        dayPaySumText->setText(std::to_string(wholeYuan(js::getInt(reply.json, "sumMoney"))));
+        dayPayDaysText->setText(std::to_string(js::getInt(reply.json, "sumDay")));
     }));
 }
 

@@ -300,9 +300,8 @@ void ActivityViewImplement::getUserDrawLog() {
 }
 
 void ActivityViewImplement::onUserDrawLogReply(const FormReply& reply) {
-    if (!reply.transferred) return online::sayNotGranted(reply);
     engine::log::debug("{}", reply.text);
-    if (!reply.parsed || reply.code() != kDrawn) return;
+    if (!reply.transferred || !reply.parsed || reply.code() != kDrawn) return online::sayNotGranted(reply);
     std::string lines;
     for (const Json::Value& entry : js::getArray(reply.json, "logList")) {
         const Json::Value &id = js::member(entry, "itemID"), &num = js::member(entry, "itemNum"),
