@@ -342,12 +342,24 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
     const std::regex failed(
         R"(!\s*)" + reply + R"((?:transferred|reached|parsed)\b|!\s*)" + reply +
         R"((?:readable|reached|answered)\s*\(\s*\)|!\s*(?:online::)?heard\s*\(\s*(?:)" + names + R"()\s*\)|)" + reply +
-        R"(code\s*\(\s*\)\s*(?:==\s*(?:HttpManager::)?(?:kTransportFailed|kNoStatus)\b|<=\s*0\b|<\s*1\b))");
+        R"(code\s*\(\s*\)\s*(?:==\s*(?:HttpManager::)?(?:kTransportFailed|kNoStatus)\b|<=\s*0\b|<\s*1\b|<\s*[A-Za-z_]))");
     const std::regex passed(R"(^\(\s*)" + reply + R"((?:transferred|reached|parsed)\s*(?:&&|\)))");
     const std::string withTexts = code_text::codeWithTextsOf(text);
     static const std::regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer)\s*\()");
     static const std::regex rule(R"(\bonline::(?:sayRefused|sayNotGranted|refusalWords|sayUnreachableAs)\s*\()");
     static const std::regex ownWords(R"(^"|\bLL\s*\()");
+    // Words that a call of the screen's own makes (`failWords()`, `refusalText(reply)`): any call but those that read
+    // a text out of the reply's JSON as it stands, which are the service's words.
+    static const std::regex madeBy(R"(\b([A-Za-z_]\w*)\s*\()");
+    static const std::set<std::string, std::less<>> readsJson = {
+        "getString", "getLooseString", "asString", "asCString", "asLooseString",
+        "get",       "value",          "member",   "at",        "string"};
+    const auto ownWordsIn = [&](const std::string& words) {
+        if (std::regex_search(words, ownWords)) return true;
+        for (std::sregex_iterator made(words.begin(), words.end(), madeBy), end; made != end; ++made)
+            if (!readsJson.contains((*made)[1].str())) return true;
+        return false;
+    };
     // The words of a telling call's first argument as written, but for what the rule itself gives.
     const auto wordsOf = [&](size_t open) {
         std::string words = code_text::argumentsAt(withTexts, open).front();
@@ -363,7 +375,7 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
                                        code.begin() + static_cast<std::ptrdiff_t>(to), tells),
              end;
              call != end; ++call)
-            if (std::regex_search(wordsOf(from + static_cast<size_t>(call->position() + call->length()) - 1), ownWords))
+            if (ownWordsIn(wordsOf(from + static_cast<size_t>(call->position() + call->length()) - 1)))
                 return from + static_cast<size_t>(call->position());
         return std::string::npos;
     };
@@ -607,6 +619,17 @@ TEST(ReplyVerdicts, AFailedExchangeToldByHandIsFound) {
         {"void f(const FormReply& reply) {\n    toast(reply.transferred ? online::refusalWords(reply) : "
          "LL(\"qingqiushibai\"));\n}",
          true},
+        // A code below the file's own name of a yes, and words that a helper of the screen's makes.
+        {"constexpr int kSucceeded = 1;\nvoid f(const ServiceReply& reply) {\n    if (reply.code() < kSucceeded) {\n"
+         "        toast(LL(\"goumaishibai\"));\n    }\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    if (!reply.transferred) return toast(failWords());\n}", true},
+        {"void f(const FormReply& reply) {\n    if (!reply.parsed) "
+         "GlobalPrompt::showGlobalPrompt(refusalText(reply));\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    if (!reply.transferred) toast(js::getString(reply.refusal, "
+         "\"error\"));\n}",
+         false},
         {"void f(const FormReply& reply) {\n    if (!reply.transferred) return online::sayNotGranted(reply);\n}",
          false},
         {"void f(const FormReply& reply) {\n    toast(reply.parsed ? online::refusalWords(reply) : "

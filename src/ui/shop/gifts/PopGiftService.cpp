@@ -40,11 +40,6 @@ void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text);
 }
 
-/// The reply's own reason, else the text of `key`.
-void toastRefusal(const nlohmann::json& reply, const char* key) {
-    toast(online::refusalWords(reply, LL(key)));
-}
-
 void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {
     HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(reply));
 }
@@ -115,9 +110,9 @@ void PopGiftImpl::getUserLabelAndGiftConfig(std::function<void()> done) {
     if (modConst->POP_GIFT == 0) return;
     post(Endpoint::GetUserLabelAndPopGiftConfig, nlohmann::json::object(),
          [this, done = std::move(done)](const ServiceReply& reply) {
-             if (reply.code() < kSucceeded) {
-                 toast(LL("qingqiushibai"));
-             } else if (reply.code() == kSucceeded) {
+             if (reply.code() != kSucceeded) {
+                 online::sayRefused(reply);
+             } else {
                  giftMap.clear();
                  giftGoldIds.clear();
                  userLabels.clear();
@@ -128,8 +123,6 @@ void PopGiftImpl::getUserLabelAndGiftConfig(std::function<void()> done) {
                      giftGoldIds.insert(gift->goldId);
                      giftMap[gift->giftId] = std::move(gift);
                  }
-             } else {
-                 toastRefusal(reply.body(), "qingqiushibai");
              }
              if (done) done();
          });
@@ -279,9 +272,9 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
     post(Endpoint::UpdateUserPopGiftGoldBuyLog, {{"gift_id", gift->giftId}, {"_id", buyLogId}},
          [this, gift](const ServiceReply& reply) {
              WaitingView::getInstance()->close();
-             if (reply.code() < kSucceeded) {
-                 toast(LL("goumaishibai"));
-             } else if (reply.code() == kSucceeded) {
+             if (reply.code() != kSucceeded) {
+                 online::sayRefused(reply, LL("goumaishibai"));
+             } else {
                  if (curGift) {
                      ++curGift->userBuyCount;
                      --curGift->remainCount;
@@ -290,8 +283,6 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
                  grantYuanbaoGift(*gift);
                  StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
                  toast(LL("goumaichenggong1"));
-             } else {
-                 toastRefusal(reply.body(), "shujuyichang");
              }
              refreshPopGiftBox();
          });
