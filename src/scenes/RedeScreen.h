@@ -89,6 +89,8 @@ public:
     void endFreeWalk();
     /// The story runs on from its list while the menu and its bar stay offered, as after a free walk that it ended.
     void goOnWithMenuOffered();
+    /// The tap on a general is spent: no test of a click hears it again, and he faces as he did when it came.
+    void releaseClickedActor();
 
     /// The way in which a general sets out for his walk target: along the longer axis, x on a tie.
     static int firstDirection(const HistoryActor& general);
@@ -131,7 +133,6 @@ private:
     void countDownToMenu();
     /// Shows the bar of the menu offered, and the scene's guide with it.
     void revealMenu();
-    void releaseClickedActor();
     void handleActorMove();
     static void halt(HistoryActor& walker);
     void sortActorQueue(std::pair<int, int> (*key)(const HistoryActor&));

@@ -56,6 +56,9 @@ void ScriptHandler::rewind() {
 }
 
 void ScriptHandler::SetScriptList(int index) {
+    // A tap on a general is heard by the story's list that it ran: once the story leaves that list, for the next, for
+    // another story or to start one over, the tap is spent, and no later list hears it.
+    if (RedeScreen* hub = RedeScreen::find(); hub && &hub->script == this) hub->releaseClickedActor();
     const bool exists = index >= 0 && index < std::ssize(lists);
     listIndex = index;
     list = exists ? lists[index] : nullptr;

@@ -145,6 +145,21 @@ list "Hub"
         menu no
     })",
      true},
+    // A click that withdraws the menu: the story goes on to the next list, which the spent tap no longer reaches.
+    {"TheClicksInTheListAfterAClickThatEndsTheMenu", R"(list "Arrival"
+    background floor=42
+    appear aren-holt 45 64
+    appear corwen 70 75
+    menu
+list "Hub"
+    if clicked corwen {
+        menu no
+    }
+list "After"
+    if clicked corwen {
+        purse value=5
+    })",
+     false},
     // The march: during a walk the game goes on from the story's first test of it, in whichever list it stands.
     {"TheMarchInTheWalksOwnList", R"(list "Camp"
     if flags off=1 {
@@ -349,6 +364,71 @@ TEST_P(ClickReach, TheGameAndTheBakeAgreeWhereATapIsHeard) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ClickReach,
                          testing::Combine(testing::Values("classic", "modern", "newest"), testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+/// A click on Corwen at the menu of a chapter with no walk on ends the menu, says a line and leads on, to another story
+/// or to the next list of its own, whose walk tests a click on Corwen again.
+struct LeadOn {
+    const char* name;
+    bool anotherStory;
+};
+
+constexpr const char* kMenuThatLeadsOn = R"(list "Arrival"
+    background floor=42
+    appear aren-holt 45 64
+    appear corwen 70 75
+    menu
+list "Hub"
+    if clicked corwen {
+        menu no
+        free-walk none
+        say corwen "Come, the others wait."
+)";
+constexpr const char* kWalkThatTestsCorwen = R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear corwen 70 75
+        free-walk aren-holt
+    }
+    if clicked corwen {
+        purse value=5
+    }
+)";
+
+constexpr LeadOn kLeadOns[] = {{"IntoAnotherStory", true}, {"IntoTheNextList", false}};
+
+class TheTapThatLeadsOn : public WalksGame, public testing::WithParamInterface<std::tuple<const char*, LeadOn>> {
+protected:
+    TheTapThatLeadsOn() : WalksGame(std::get<0>(GetParam())) {}
+};
+
+// The tap that ended the menu's list is spent: the walk that the story comes to stands free, and runs its block only
+// once the player taps Corwen there.
+TEST_P(TheTapThatLeadsOn, IsNotHeardByTheWalkThatFollows) {
+    const LeadOn& road = std::get<1>(GetParam());
+    if (road.anotherStory) putScene('R', kWalkThatTestsCorwen, 1);
+    RedeScreen* hub =
+        &openStory(std::string(kMenuThatLeadsOn) + (road.anotherStory ? "        scene story:1\n    }\n"
+                                                                      : std::string("    }\n") + kWalkThatTestsCorwen));
+    ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free; }));
+    step(40);
+    const int money = history->GetMoney();
+    tapCorwen();
+    const auto walkHolds = [&] { return hub->state == State::Free && history->free_move != 0; };
+    readTalksUntil(walkHolds);
+    ASSERT_TRUE(walkHolds());
+    step(60);
+    EXPECT_EQ(history->GetMoney(), money) << "the walk heard the tap that led to it";
+    tapCorwen();
+    EXPECT_EQ(history->GetMoney(), money + 5) << "the walk did not hear a tap of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TheTapThatLeadsOn,
+                         testing::Combine(testing::Values("classic", "modern"), testing::ValuesIn(kLeadOns)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });

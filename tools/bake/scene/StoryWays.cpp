@@ -96,7 +96,7 @@ struct State {
     int list = 0;
     bool menu = false;      ///< the menu is offered
     bool idle = false;      ///< the hub stood free when this run of the list began, at a click
-    bool tapped = false;    ///< the click that began this run is still to be heard: `menu` keeps it, a walk's end not
+    bool tapped = false;    ///< the click that began this run is heard: past `menu`, not a walk's end or the list's
     bool goesOn = false;    ///< a walk has ended: the lists run on in order, the menu offered, until the last
     bool marching = false;  ///< the sortie is confirmed
     bool walk = false;      ///< a free walk is on
@@ -242,6 +242,8 @@ private:
         if (state.menu && !state.marching && (!state.goesOn || last))
             return wait(state.idle || last ? list : list + 1, state, trail);
         if (last) return end(state.menu ? StoryWay::End::Stands : StoryWay::End::Battle, state, trail, lastPlace(list));
+        // The tap that ran this list is spent with it: no later list hears it.
+        state.tapped = false;
         state.at = story_.lists[std::size_t(list) + 1].first;
         state.list = list + 1;
         push(state, trail);
