@@ -45,6 +45,7 @@
 #include "state/save/DSaveHistory.h"
 #include "state/save/SaveVersion.h"
 #include "support/BattleStage.h"
+#include "support/GameProcess.h"
 #include "support/KilledCopy.h"
 #include "support/Paths.h"
 #include "support/ScreenBoxes.h"
@@ -984,8 +985,9 @@ TEST_F(Saves, ACopyAnsweredLateHoldsNoTaps) {
     EXPECT_TRUE(store->compareLocalHistory(1));
 }
 
-// Killed between the device's copy of a save and the cloud's, the game next loads the newer copy, says which, and sends
-// it to the cloud; a copy that the cloud took later, as from another device, still wins over the device's.
+// Killed between the device's copy of a save and the cloud's, before the settings heard of the save, the game sends the
+// newer copy to the cloud as the slots next open and loads it; a copy that the cloud took later, as from another
+// device, still wins over the device's.
 TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     StoreManager* store = StoreManager::getInstance();
     openSlots(StoreLoadController::SAVE);
@@ -1000,9 +1002,12 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     ASSERT_FALSE(store->compareLocalHistory(3));
 
     history->SetMoney(1);
+    const size_t sent = service().received("/cloudsave/upload").size();
     openSlots(StoreLoadController::LOAD);
+    EXPECT_EQ(service().received("/cloudsave/upload").size(), sent + 1) << "the newer copy, found as the slots open";
+    EXPECT_TRUE(store->compareLocalHistory(3));
     confirm("text No.3");
-    awaitText(LL("save_device_copy_newer"));
+    play("wait 20");
     EXPECT_EQ(history->GetMoney(), kLaterMoney);
     EXPECT_TRUE(service().received("/cloudsave/download").empty());
     play("wait 10");
@@ -1743,5 +1748,106 @@ TEST_P(ACopyOut, TheSavesOpenAtOnceAndTakeTheCopysAnswerOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, ACopyOut, testing::ValuesIn(kSavesRoads),
                          [](const auto& info) { return std::string(info.param.variant); });
+
+/// How the settings that list a waiting copy are lost before the next start: `earlier` holds them as they stood before
+/// the save whose copy waits.
+struct SettingsLoss {
+    const char* name;
+    void (*lose)(const fs::path& settings, const std::string& earlier);
+    /// What the next start shows first, which the player takes.
+    const char* notice;
+};
+
+void PrintTo(const SettingsLoss& loss, std::ostream* out) {
+    *out << loss.name;
+}
+
+const SettingsLoss kSettingsLosses[] = {
+    {"Removed", [](const fs::path& settings, const std::string&) { fs::remove(settings); }, ""},
+    // One digit of the list changed, which the settings' check finds.
+    {"Damaged",
+     [](const fs::path& settings, const std::string&) {
+         std::string text = engine::FileUtils::readText(settings.string()).value_or("");
+         const size_t value = text.find("<string>", text.find("<key>cloud_saves_waiting</key>"));
+         ASSERT_NE(value, std::string::npos) << text;
+         char& digit = text[value + std::string_view("<string>").size()];
+         digit = digit == '1' ? '2' : '1';
+         std::ofstream(settings, std::ios::trunc | std::ios::binary) << text;
+     },
+     "wait-for text \"settings.plist\"\ntap text OK"},
+    // Settings brought from elsewhere, which kept a list of their own and never heard of this device's latest save.
+    {"AnotherDevices",
+     [](const fs::path& settings, const std::string& earlier) {
+         std::ofstream(settings, std::ios::trunc | std::ios::binary) << earlier;
+     },
+     ""},
+};
+
+class LostSettings : public support::RunningGame,
+                     public testing::WithParamInterface<std::tuple<SavesRoad, SettingsLoss>> {
+protected:
+    LostSettings() : RunningGame(road().variant) {}
+
+    static const SavesRoad& road() { return std::get<0>(GetParam()); }
+    /// Saves into the slot by the bar's Save, its row, and the question's yes.
+    void saveTo(int slot) {
+        std::string row = road().row;
+        row.back() = static_cast<char>('0' + slot);
+        play(
+            fmt::format("wait-for {0}\nwait 20\ntap {0}\nwait-for {1}\nwait 40\ntap {2}\nwait-for {3}\nwait 20\ntap "
+                        "{3}\nwait-for not node {1}\nwait 30",
+                        road().save, road().list, row, road().yes));
+    }
+};
+
+// A save whose copy met a proxy's page waits in the settings, and the settings are then lost, removed, damaged or
+// replaced by another device's: the next start of the game, a new process on what the first left, finds the copy
+// again from the slot and the cloud's records and sends it, in every variant, with no opening of the saves.
+TEST_P(LostSettings, AWaitingCopyReachesTheCloudAtTheNextStart) {
+    const SettingsLoss& loss = std::get<1>(GetParam());
+    play(toTheStoryMenu());
+    StoreManager* store = StoreManager::getInstance();
+    saveTo(2);
+    ASSERT_TRUE(store->compareLocalHistory(2));
+    const fs::path settings = data.path() / "settings.plist";
+    const std::string earlier = engine::FileUtils::readText(settings.string()).value_or("");
+    // The next save is another, of a minute later.
+    engine::Clock::skip(60'000);
+    history->SetMoney(kSavedMoney);
+    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
+    saveTo(1);
+    support::answerNormally(service(), kCopy);
+    ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+    const fs::path file =
+        ChessFile::getResourcePath(DHistoryParser::slotFileName(1, store->useNewStore()), true, kGameResource);
+    const std::string digest =
+        ChessMD5::ToKqMD5(engine::base64Encode(engine::FileUtils::readText(file.string()).value_or("no file")));
+    const std::string token = qvData->playerToken;
+
+    service().stop();
+    support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    loss.lose(next.path() / "settings.plist", earlier);
+    const support::GameRun run =
+        support::runGame(road().variant, next.path(), fmt::format("wait-for bglayer\n{}\nwait 120", loss.notice));
+    EXPECT_TRUE(run.passed) << run.output;
+
+    service::Service after(service::Config{.dataFolder = next.path() / "service",
+                                           .resources = support::contentDir(road().variant),
+                                           .secrets = service::gameSecrets()});
+    std::set<std::string> copies;
+    after.withStore([&](service::Store& kept) {
+        const Json games = kept.allAccounts().at(token).value("cloudSaves", Json::object());
+        for (const auto& [package, saves] : games.items())
+            if (saves.contains("1")) copies.insert(saves["1"].value("fileMd5", ""));
+    });
+    EXPECT_EQ(copies, std::set<std::string>{digest}) << "the cloud holds the slot's save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostSettings,
+                         testing::Combine(testing::ValuesIn(kSavesRoads), testing::ValuesIn(kSettingsLosses)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).variant) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -95,7 +95,7 @@ private:
     /// `refused` hears a refusal, of which nothing is taken.
     void askRecords(std::function<void(const Json::Value&)> answered,
                     std::function<void(const CloudReply&)> unreachable,
-                    std::function<void(const CloudReply&)> refused = {});
+                    std::function<void(const CloudReply&)> refused = {}, bool attended = true);
     /// Sends the copy, or, where there is none to send, lets the slot wait no longer.
     void send(int slot, const std::optional<CloudCopy>& copy);
     void upload(int slot, const CloudCopy& copy);
@@ -105,13 +105,22 @@ private:
     /// A slot's record as the service's answer to its copy gives it.
     void takeRecord(const Json::Value& record);
     void setWaiting(int slot, bool waits);
-    /// Where the settings hold no list of the copies that wait, as settings lost or set aside as damaged while a copy
-    /// waited: finds them again from the slots on this device and the cloud's records, once for the settings.
+    /// The numbered slots on this device whose saves the settings have not heard of, with the digests of their files:
+    /// all of them after settings lost or set aside as damaged, the saves made since after another device's settings.
+    std::map<int, std::string> unheardSaves() const;
+    /// Reads the cloud's records, which find the copies that waited among those saves, and then sends what waits.
+    void findWaitingThenSend();
+    /// Judges each save that the settings have not heard of by the cloud's records: one whose copy the cloud lacks or
+    /// holds from an earlier save waits again. The list's word on the saves that they have heard of stands.
     void findWaitingAgain();
+    /// The settings hear of the slot's save whose copy goes or waits.
+    void hear(int slot, const std::string& digest);
 
     StoreModel model_;
     /// Set while a copy of this run waits after an answer that was not the service's word on it.
     bool copyUnheard_ = false;
+    /// Set while the records are read for the saves that the settings have not heard of.
+    bool findingWaiting_ = false;
     /// The slots whose copies are out, with the digest of the latest copy of each.
     std::map<int, std::string> sending_;
     /// The records that copies' answers brought while the cloud's records were asked for (`listsAsked_` of them).

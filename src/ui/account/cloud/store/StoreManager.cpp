@@ -3,6 +3,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -41,6 +42,10 @@ constexpr int64_t kMillisPerSecond = 1000;
 /// The numbered slots have cloud copies; the automatic save goes up only after a battle, and never waits.
 constexpr int kLastCopiedSlot = SaveSlot::Auto - 1;
 constexpr const char* kWaitingSlots = "cloud_saves_waiting";
+/// The saves that these settings have heard of, a slot's with the digest of its copy ("1:ab12... 3:cd34..."): those
+/// whose copies went or waited from here, and those found again from the cloud's records. The list's word holds for
+/// these alone.
+constexpr const char* kHeardSaves = "cloud_saves_heard";
 /// What settings that never kept the list read in its place, which no list reads as.
 constexpr const char* kNeverKept = "-";
 constexpr const char* kUploadTag = "uploadSaveFile";
@@ -123,6 +128,26 @@ std::optional<CloudCopy> copyOfDeviceFile(int slot, bool newStore) {
 
 bool isAnotherAccounts(const CheckedSave& save) {
     return save_owner::of(save.record()) == SaveOwner::AnotherAccount;
+}
+
+/// The digest that a copy goes with, of the bytes of a slot's file.
+std::string digestOf(std::string_view bytes) {
+    return ChessMD5::ToKqMD5(engine::base64Encode(bytes));
+}
+
+std::map<int, std::string> heardSaves() {
+    std::map<int, std::string> heard;
+    std::istringstream text(engine::UserDefault::getString(kHeardSaves));
+    for (std::string entry; text >> entry;)
+        if (const size_t colon = entry.find(':'); colon != std::string::npos)
+            heard[std::atoi(entry.substr(0, colon).c_str())] = entry.substr(colon + 1);
+    return heard;
+}
+
+void keepHeard(const std::map<int, std::string>& heard) {
+    std::string text;
+    for (const auto& [slot, digest] : heard) text += fmt::format("{}{}:{}", text.empty() ? "" : " ", slot, digest);
+    engine::UserDefault::setString(kHeardSaves, text);
 }
 
 }  // namespace
@@ -208,6 +233,7 @@ void StoreManager::saved(int slot, std::string_view bytes) {
     // Without a network the save stands on this device as any other; its copy goes when the service answers again,
     // and the player, who asked for a save and got one, hears nothing of it.
     if (model_.permissionAnswered() || !isCopied(slot)) return;
+    hear(slot, digestOf(bytes));
     setWaiting(slot, true);
 }
 
@@ -215,6 +241,7 @@ void StoreManager::upload(int slot, const CloudCopy& copy) {
     if (refuseBanned(slot)) return setWaiting(slot, false);
     std::string text = engine::base64Encode(copy.bytes());
     const std::string digest = ChessMD5::ToKqMD5(text);
+    if (isCopied(slot)) hear(slot, digest);
     if (digest == getStoreData(slot).fileMd5) return setWaiting(slot, false);
     // The same copy on its way already, as that of a slot loaded while it goes, is not sent twice.
     if (const auto out = sending_.find(slot); out != sending_.end() && out->second == digest) return;
@@ -295,6 +322,10 @@ void StoreManager::forgetRecords() {
 
 void StoreManager::sendWaiting() {
     if (!storePermission(PERMISSION_UPLOAD) || !history->has_written_token_to_saves) return;
+    // A save that these settings never heard of, as after settings lost, damaged or brought from another device, may
+    // be one whose copy waited: the cloud's records tell first, on whichever road comes here, the start's and each
+    // login's permission, the first opening of the saves or the list of slots, in every variant.
+    if (!unheardSaves().empty()) return findWaitingThenSend();
     for (const int slot : waitingSlots()) {
         if (sending_.contains(slot)) continue;
         // Whether another device saved the slot later is the service's to say, which knows every copy that came.
@@ -321,18 +352,56 @@ std::set<int> StoreManager::waitingSlots() const {
     return slots;
 }
 
-void StoreManager::findWaitingAgain() {
-    // The settings keep the list, empty or not, from the first copy on: without it they are new, as after settings
-    // that were lost or set aside as damaged, and knew nothing of the copies that waited.
-    if (engine::UserDefault::getString(kWaitingSlots, kNeverKept) != kNeverKept) return;
-    std::set<int> slots;
+std::map<int, std::string> StoreManager::unheardSaves() const {
+    const std::map<int, std::string> heard = heardSaves();
+    std::map<int, std::string> unheard;
     for (int slot = SaveSlot::FirstNumbered; slot <= kLastCopiedSlot; ++slot) {
-        if (!deviceFile(slot, useNewStore())) continue;
-        // A save of this account's on this device whose copy the cloud lacks, or holds from before it, waited.
-        if (isCloud(slot) ? deviceCopyIsNewer(slot) : copyOfDeviceFile(slot, useNewStore()).has_value())
+        const auto bytes = deviceFile(slot, useNewStore());
+        if (!bytes) continue;
+        const auto known = heard.find(slot);
+        if (std::string digest = digestOf(*bytes); known == heard.end() || known->second != digest)
+            unheard.emplace(slot, std::move(digest));
+    }
+    return unheard;
+}
+
+void StoreManager::findWaitingThenSend() {
+    if (std::exchange(findingWaiting_, true)) return;
+    // Of the game's own accord, quietly: the player, who has his saves, hears nothing of a copy but the service's
+    // refusal of it, and the next road here asks again.
+    const auto ended = [this](const CloudReply&) { findingWaiting_ = false; };
+    askRecords(
+        [this](const Json::Value&) {
+            findingWaiting_ = false;
+            sendWaiting();
+        },
+        ended, ended, false);
+}
+
+void StoreManager::findWaitingAgain() {
+    std::map<int, std::string> unheard = unheardSaves();
+    if (unheard.empty()) return;
+    // Settings of an older game kept the list before they kept the saves that it was of: its word stands.
+    const bool listStands = engine::UserDefault::getString(kHeardSaves, kNeverKept) == kNeverKept &&
+                            engine::UserDefault::getString(kWaitingSlots, kNeverKept) != kNeverKept;
+    std::set<int> slots = waitingSlots();
+    for (const auto& [slot, digest] : unheard) {
+        if (listStands || isBan(slot)) continue;
+        // A save of this account's whose copy the cloud lacks, or holds from before it, waited; the cloud's own save,
+        // written here again since it went up, as a first opening of the slots writes the token into each, did not.
+        if (isCloud(slot) ? deviceCopyIsNewer(slot) && !deviceCopyIsTheCloudsSave(slot)
+                          : copyOfDeviceFile(slot, useNewStore()).has_value())
             slots.insert(slot);
     }
     engine::UserDefault::setString(kWaitingSlots, fmt::format("{}", fmt::join(slots, " ")));
+    std::map<int, std::string> heard = heardSaves();
+    unheard.merge(heard);
+    keepHeard(unheard);
+}
+
+void StoreManager::hear(int slot, const std::string& digest) {
+    std::map<int, std::string> heard = heardSaves();
+    if (std::exchange(heard[slot], digest) != digest) keepHeard(heard);
 }
 
 void StoreManager::setWaiting(int slot, bool waits) {
@@ -374,32 +443,32 @@ void StoreManager::downloadStoreListFormServer(std::function<void(const Json::Va
 
 void StoreManager::askRecords(std::function<void(const Json::Value&)> answered,
                               std::function<void(const CloudReply&)> unreachable,
-                              std::function<void(const CloudReply&)> refused) {
+                              std::function<void(const CloudReply&)> refused, bool attended) {
     const size_t takenBefore = takenWhileListing_.size();
     ++listsAsked_;
-    CloudForm(Endpoint::CloudSaveGetCloud, kRecordsTag, Token::Behind)
-        .send([this, takenBefore, answered = std::move(answered), unreachable = std::move(unreachable),
+    CloudForm form(Endpoint::CloudSaveGetCloud, kRecordsTag, Token::Behind);
+    if (!attended) form.quietly();
+    form.send([this, takenBefore, answered = std::move(answered), unreachable = std::move(unreachable),
                refused = std::move(refused)](const CloudReply& reply) {
-            // The copies that the service took while the list was on its way stand over the list, which may have
-            // been read before them.
-            const size_t from = std::min(takenBefore, takenWhileListing_.size());
-            const std::vector<Json::Value> taken(takenWhileListing_.begin() + static_cast<std::ptrdiff_t>(from),
-                                                 takenWhileListing_.end());
-            if (--listsAsked_ == 0) takenWhileListing_.clear();
-            // JSON of another shape that came as a success is no refusal of the service's, whatever the peer.
-            if (!reachedService(reply) || (!reply.accepted() && !reply.refusedByTheService()))
-                return unreachable(reply);
-            if (!reply.accepted()) {
-                if (refused) refused(reply);
-                return;
-            }
-            model_.clear();
-            for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
-                model_.addStore(record);
-            for (const Json::Value& record : taken) model_.addStore(record);
-            findWaitingAgain();
-            answered(reply.json);
-        });
+        // The copies that the service took while the list was on its way stand over the list, which may have
+        // been read before them.
+        const size_t from = std::min(takenBefore, takenWhileListing_.size());
+        const std::vector<Json::Value> taken(takenWhileListing_.begin() + static_cast<std::ptrdiff_t>(from),
+                                             takenWhileListing_.end());
+        if (--listsAsked_ == 0) takenWhileListing_.clear();
+        // JSON of another shape that came as a success is no refusal of the service's, whatever the peer.
+        if (!reachedService(reply) || (!reply.accepted() && !reply.refusedByTheService())) return unreachable(reply);
+        if (!reply.accepted()) {
+            if (refused) refused(reply);
+            return;
+        }
+        model_.clear();
+        for (const Json::Value& record : js::getArray(js::member(reply.json, "data"), "cloudList"))
+            model_.addStore(record);
+        for (const Json::Value& record : taken) model_.addStore(record);
+        findWaitingAgain();
+        answered(reply.json);
+    });
 }
 
 void StoreManager::downloadStoreFileFormServer(int slot) {
