@@ -1483,32 +1483,59 @@ TEST_P(SignInStatusRefused, TellsTheServicesWordsAndKeepsBothButtons) {
 INSTANTIATE_TEST_SUITE_P(Table, SignInStatusRefused, testing::ValuesIn(refusedSignIns()),
                          [](const auto& info) { return nameOf(info.param); });
 
-class WelcomeOver : public SignInOpenedOffline {};
+/// A newcomer's sign-in, and the service's final word on its status as its screen opens.
+struct FinalWord {
+    const SignInButton* signIn;
+    const char* words;
+};
 
-// The service's final word on the newcomer's status, that its days are all claimed, takes the Welcome off the bar once
-// the screen closes, never saying that a day is not due; the bar's other sign-in stays.
-TEST_P(WelcomeOver, TheServicesFinalWordTakesTheButtonAway) {
+std::string nameOf(const FinalWord& c) {
+    return std::string(c.signIn->screen) +
+           (std::string_view(c.words) == "All days are claimed." ? "_AllClaimed" : "_NoneRuns");
+}
+
+void PrintTo(const FinalWord& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<FinalWord> finalWords() {
+    std::vector<FinalWord> cases;
+    for (const SignInButton* signIn : {&kSignInButtons[0], &kSignInButtons[2], &kNewestSignInButtons[0]})
+        for (const char* words : {"All days are claimed.", "No sign-in is running."}) cases.push_back({signIn, words});
+    return cases;
+}
+
+class WelcomeOver : public Walk, public testing::WithParamInterface<FinalWord> {
+protected:
+    WelcomeOver() : Walk(screenNamed(GetParam().signIn->screen), false) {}
+};
+
+// The service's final word on the newcomer's status, that its days are all claimed or that none runs, arriving as the
+// screen opens, is told in the service's words, and the Claim tells them too, never that a day is not due, where the
+// screen stood silent and its Claim said that the day was not due yet; the Welcome leaves the bar once the screen
+// closes, and the bar's other sign-in stays.
+TEST_P(WelcomeOver, TheServicesFinalWordIsToldAndTakesTheButtonAway) {
+    const SignInButton& signIn = *GetParam().signIn;
+    const std::string words = GetParam().words;
     toTheMenu();
-    play("expect " + std::string(signIn().button));
-    service().setHandler("/sign/getNewBieStatus", [](service::Call&) {
-        return service::Reply(service::declinedForGood("All days are claimed."));
-    });
+    play("expect " + std::string(signIn.button));
+    service().setHandler("/sign/getNewBieStatus",
+                         [words](service::Call&) { return service::Reply(service::declinedForGood(words)); });
     {
         const support::Told told(support::Told::Looking::EveryTick);
-        play(openingSteps() + "\nwait 90");
+        play(openingSteps() + "\nwait 90\n" + signIn.claim + "\nwait 90");
         leave();
+        EXPECT_GE(told.count(words), 1) << "the service's words, told: "
+                                        << fmt::format("{}", fmt::join(told.words(), " | "));
         EXPECT_THAT(told.words(), testing::Not(testing::Contains(testing::HasSubstr("Not time to sign in"))));
     }
     play("wait 120");
-    EXPECT_FALSE(holds(signIn().button)) << "the Welcome, whose days are all claimed";
-    EXPECT_TRUE(holds(signIn().other)) << "the other sign-in";
+    EXPECT_FALSE(holds(signIn.button)) << "the Welcome, which no longer runs for the player";
+    EXPECT_TRUE(holds(signIn.other)) << "the other sign-in";
     support::answerNormally(service(), "/sign/getNewBieStatus");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WelcomeOver,
-                         testing::Values(OfflineSignIn{&kSignInButtons[0], Answer::Refusal},
-                                         OfflineSignIn{&kSignInButtons[2], Answer::Refusal},
-                                         OfflineSignIn{&kNewestSignInButtons[0], Answer::Refusal}),
-                         [](const auto& info) { return std::string(info.param.signIn->screen); });
+INSTANTIATE_TEST_SUITE_P(Table, WelcomeOver, testing::ValuesIn(finalWords()),
+                         [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

@@ -42,7 +42,8 @@ enum class StatusRead {
     Kept,     ///< No word of the service's that holds: what was read before stands.
 };
 
-/// The replies of the last reads of each status that brought none, by the read's name.
+/// The replies of the last reads of each status that brought none, the service's final word among them, by the read's
+/// name.
 struct UnreadStatus {
     std::map<std::string, FormReply, std::less<>> replies;
 };
@@ -63,7 +64,8 @@ StatusRead readStatus(const FormReply& reply, const char* name, std::function<vo
     }
     if (online::refusedByTheService(reply) &&
         kept_list::refusedForGood(reply.json.isNull() ? reply.refusal : reply.json)) {
-        unreadStatus().erase(name);
+        // Kept all the same: the screen that opened on it, and its Claim, tell the player the service's words.
+        unreadStatus().insert_or_assign(name, reply);
         online::readAnswered(name);
         return StatusRead::Refused;
     }

@@ -20,9 +20,9 @@ int64_t readLastShown();
 inline constexpr const char* kNewcomerStatusRead = "newcomer sign-in status";
 inline constexpr const char* kActivityStatusRead = "activity sign-in status";
 
-/// The reply of the last read of that status where it brought none that holds, the service's refusal in words that
-/// may pass or no answer of the service's, by which its screen tells the player why; null once a read has brought the
-/// status, or the service's final word that no sign-in runs.
+/// The reply of the last read of that status where it brought none: the service's refusal in words that may pass, its
+/// final word that no sign-in runs, or no answer of the service's, by which its screen tells the player why; null once
+/// a read has brought the status.
 const FormReply* statusUnread(std::string_view read);
 
 }  // namespace sign_in
