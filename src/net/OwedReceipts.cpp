@@ -77,6 +77,9 @@ struct Kept {
     std::string reason;
     bool rounds = false;
     bool pieces = false;
+    /// Its goods are in the bag, and the service holds it until it hears so: the word that goes with the next list of
+    /// what is owed, after which it leaves the file.
+    bool had = false;
 
     void fields(auto& f) {
         f("id", id);
@@ -90,6 +93,7 @@ struct Kept {
         f("reason", reason);
         f("rounds", rounds);
         f.ifSet("pieces", pieces);
+        f.ifSet("had", had);
     }
 };
 
@@ -156,13 +160,49 @@ std::optional<GoodsReceipt> receiptOf(const Kept& entry) {
                         .grant = {.buysRounds = entry.rounds}};
 }
 
-/// Takes the receipt of that id out of the file. False when it was no longer kept: another answer has granted it.
-bool take(const std::string& id) {
+/// Settles the receipt of that id by the service's last word: its yes marks it had, to be told, and its final no takes
+/// it out of the file. False when it was settled before: another answer has granted it.
+bool settle(const std::string& id, bool yes) {
     Receipts kept = load();
     const auto found = std::ranges::find(kept, id, &Kept::id);
-    if (found == kept.end()) return false;
-    kept.letGo(*found);
+    if (found == kept.end() || found->had) return false;
+    if (yes)
+        found->had = true;
+    else
+        kept.letGo(*found);
     return store(kept);
+}
+
+/// The ids of the account's receipts whose goods are in the bag, for the word that tells the service so; as many as
+/// it holds at most.
+std::vector<std::string> hadIds(const std::string& account) {
+    constexpr size_t kMostTold = 64;
+    std::vector<std::string> ids;
+    for (const Kept& entry : load())
+        if (entry.owner == account && entry.had && ids.size() < kMostTold) ids.push_back(entry.id);
+    return ids;
+}
+
+/// The form that asks what is owed, telling of the receipts `had`.
+FormPost owedForm(const std::vector<std::string>& had) {
+    const StatConfig* client = StatConfig::getInstance();
+    FormPost form(Endpoint::OwedGoods, "Owed_Goods");
+    form.add("qvid", client ? client->getAccountName() : "")
+        .add("packageName", online::packageName())
+        .add("gameToken", qvData->playerToken)
+        .add("platform", qvData->getPlatform());
+    if (!had.empty()) form.add("hadReceipts", fmt::format("{}", fmt::join(had, ",")));
+    form.sign();
+    return form;
+}
+
+/// Lets go of the receipts that the service's word on a list names as had.
+void letGoOfTold(const std::vector<std::string>& told) {
+    if (told.empty()) return;
+    Receipts kept = load();
+    if (kept.letGo(
+            [&told](const Kept& entry) { return entry.had && std::ranges::find(told, entry.id) != told.end(); }) > 0)
+        store(kept);
 }
 
 /// Tells the player of goods that arrived where no screen shows them: neither the reward's that granted them nor a
@@ -193,6 +233,8 @@ void noteUnanswered(const FormReply& reply) {
     if (!run().round.fetched.unanswered) run().round.fetched.unanswered = reply;
 }
 
+void tellHad();
+
 /// Ends the round once its last request has its answer. The first who asked for it with a callback hears what it
 /// brought, and those after it only how it ended, so that nothing is told twice; where nobody did, as at the start,
 /// what arrived is told in a word of its own.
@@ -206,6 +248,8 @@ void roundAnswered() {
         told = true;
     }
     if (!told) tellArrival(ended.fetched.goods);
+    // What the list's own receipts brought is told to the service as they end, so that it holds them no more.
+    tellHad();
 }
 
 /// Sends a form of the receipts, whose callback hears every reply: one that says to drop it, or that the account is
@@ -231,9 +275,10 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
               [receipt, id, ofTheRound, done = std::move(done)](const FormReply& reply, bool answered) {
                   run().underWay.erase(id);
                   const bool settled = answered && kept_list::dropsTheEntry(reply);
-                  const bool taken = settled && take(id);
+                  const bool taken = settled && settle(id, reply.code() == kAccepted);
                   const bool granted = taken && reply.code() == kAccepted;
                   if (granted) receipt.grantUnits();
+                  if (granted && !ofTheRound) tellHad();
                   if (ofTheRound) {
                       // A receipt that another answer took has been granted there; one that the service refused for
                       // good owes nothing, and one still kept waits for the next send, but the player hears why
@@ -248,10 +293,21 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
               });
 }
 
-/// Keeps a new receipt and sends it.
-void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<void(bool)> done) {
+/// Tells the service of the account's receipts whose goods are in the bag, so that it holds them no more; they leave
+/// the file on its yes. Until then each list of what is owed names them again.
+void tellHad() {
+    if (qvData->playerToken.empty()) return;
+    const std::vector<std::string> had = hadIds(owner());
+    if (had.empty()) return;
+    sendHeard(owedForm(had), [had](const FormReply& reply, bool answered) {
+        if (answered && kept_list::dropsTheEntry(reply)) letGoOfTold(had);
+    });
+}
+
+/// Keeps a new receipt and sends it, under a new id or under the one that the service holds it by.
+void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<void(bool)> done,
+                 std::string id = newReceiptId()) {
     if (!receipt.goods || receipt.surplusNum < 1) return;
-    const std::string id = newReceiptId();
     Receipts kept = load();
     kept.add(entryOf(receipt, id));
     // A receipt that cannot be kept still goes out: only its answer, should it be lost, is then lost with it.
@@ -265,26 +321,47 @@ std::map<std::pair<bool, int>, int> keptUnits() {
     std::map<std::pair<bool, int>, int> units;
     const std::string account = owner();
     for (const Kept& entry : load())
-        if (entry.owner == account) units[{entry.pieces, entry.goldId}] += std::max(entry.units, 0);
+        if (entry.owner == account && !entry.had) units[{entry.pieces, entry.goldId}] += std::max(entry.units, 0);
     return units;
+}
+
+/// Whether the device keeps the receipt of that id, to send or as had.
+bool keeps(const std::string& id) {
+    const Receipts kept = load();
+    return std::ranges::find(kept, id, &Kept::id) != kept.end();
+}
+
+/// The receipt that fetches what is owed, in units of the row or in pieces.
+GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces) {
+    return GoodsReceipt{.goods = &row,
+                        .surplusNum = units,
+                        .recordsTask = !inPieces,
+                        .inPieces = inPieces,
+                        .report = inPieces ? GoodsReceipt::Report::None : GoodsReceipt::Report::Once,
+                        .reason = kOwedReason};
 }
 
 /// Asks the service what rewards still owe, and fetches what no kept receipt fetches already, as the round's last
 /// requests. An account whose list came counts as fetched at the start.
+/// The list names the receipts whose goods are in the bag, which the service then holds no more, and lists those that
+/// it still holds: a receipt that the device lost with its answer, its file removed or damaged, goes again under its
+/// id, answered as it was the first time.
 void fetchOwed() {
-    const StatConfig* client = StatConfig::getInstance();
-    FormPost form(Endpoint::OwedGoods, "Owed_Goods");
-    form.add("qvid", client ? client->getAccountName() : "")
-        .add("packageName", online::packageName())
-        .add("gameToken", qvData->playerToken)
-        .add("platform", qvData->getPlatform())
-        .sign();
-    sendHeard(form, [account = owner()](const FormReply& reply, bool answered) {
+    const std::vector<std::string> had = hadIds(owner());
+    sendHeard(owedForm(had), [account = owner(), had](const FormReply& reply, bool answered) {
         // The service's word on the list, whatever it is, ends the start's fetch for that account; a list of the
         // account that was logged in as it was asked for grants: another that has logged in since gets its own.
         if (answered) run().fetchedAtStart.insert(account);
         if (!answered || reply.code() != kAccepted) noteUnanswered(reply);
+        if (answered && kept_list::dropsTheEntry(reply)) letGoOfTold(had);
         if (answered && reply.code() == kAccepted && account == owner()) {
+            for (const Json::Value& held : js::getArray(reply.json, "heldList")) {
+                const std::string id = js::getString(held, "receiptID");
+                const GoldMall* row = goldMallRow(js::getInt(held, "itemID"));
+                const int units = js::getInt(held, "num");
+                if (!id.empty() && row && units > 0 && !keeps(id))
+                    keepAndPost(owedReceipt(*row, units, js::getBool(held, "pieces")), true, {}, id);
+            }
             const auto kept = keptUnits();
             for (const bool inPieces : {false, true})
                 for (const Json::Value& owed : js::getArray(reply.json, inPieces ? "piecesList" : "owedList")) {
@@ -292,14 +369,7 @@ void fetchOwed() {
                     const auto keptOfIt = kept.find({inPieces, goldId});
                     const int units = js::getInt(owed, "num") - (keptOfIt == kept.end() ? 0 : keptOfIt->second);
                     if (const GoldMall* row = goldMallRow(goldId); row && units > 0)
-                        keepAndPost(
-                            GoodsReceipt{.goods = row,
-                                         .surplusNum = units,
-                                         .recordsTask = !inPieces,
-                                         .inPieces = inPieces,
-                                         .report = inPieces ? GoodsReceipt::Report::None : GoodsReceipt::Report::Once,
-                                         .reason = kOwedReason},
-                            true, {});
+                        keepAndPost(owedReceipt(*row, units, inPieces), true, {});
                 }
         }
         roundAnswered();
@@ -329,7 +399,7 @@ void resend(std::function<void(const Fetched&)> done) {
     std::vector<std::pair<GoodsReceipt, std::string>> again;
     if (!account.empty())
         for (const Kept& entry : load())
-            if (entry.owner == account)
+            if (entry.owner == account && !entry.had)
                 if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, entry.id);
     // The list is the round's last request, asked for once every kept receipt has its answer, so that what they fetch
     // is not fetched again by it. Counted from the start, it holds the round open until then.
@@ -363,7 +433,7 @@ void fetchAfterALoad() {
 }
 
 int waiting() {
-    return static_cast<int>(load().size());
+    return static_cast<int>(std::ranges::count(load(), false, &Kept::had));
 }
 
 void fetchPieces(const std::map<int, int>& goods) {

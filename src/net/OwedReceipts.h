@@ -21,6 +21,11 @@
 /// What a reward left owing whose own answer never reached the game, so that no receipt was made for it, the service
 /// lists (`/owedGoods`); `resend` fetches that too, once the kept receipts have their answers.
 ///
+/// The service holds a receipt that it took until the game says that it has its goods, as the file may be lost with
+/// the answer: a receipt whose yes came stays kept as had, and the next list that is asked for names it, after which
+/// it leaves the file. The list names the receipts still held, and one that the device no longer keeps, its file
+/// removed or damaged, goes again under its id, answered as before.
+///
 /// What a run left owing, its answer lost or the game ended before it came, reaches the bag at the next start
 /// (`fetchAtTheStart`), quietly and once, and the player hears what arrived.
 namespace owed_receipts {

@@ -802,12 +802,13 @@ service::Config earlierRunsService(const std::filesystem::path& folder, const ch
         }};
 }
 
-/// `atTheMenu` are the steps that the run takes at the story's menu before it goes to the claim.
+/// `atTheMenu` are the steps that the run takes at the story's menu before it goes to the claim; `faulted`, the path
+/// whose answers never come, the claim's where none is named.
 int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending,
-                            const std::string& atTheMenu = "wait 1") {
+                            const std::string& atTheMenu = "wait 1", const char* faulted = nullptr) {
     service::Service first(earlierRunsService(folder, road.variant));
     // Held past the rest below, the answer is still on the way when the game is killed.
-    first.setFault(road.path,
+    first.setFault(faulted ? faulted : road.path,
                    ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
     if (!first.start()) return 0;
     const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
@@ -857,6 +858,71 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
 INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart, testing::ValuesIn(endingsOfBookedRoads()), [](const auto& info) {
     return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
 });
+
+/// What becomes of the device's file of kept receipts between two runs.
+enum class FileLost { Removed, Damaged };
+
+const char* nameOf(FileLost lost) {
+    return lost == FileLost::Removed ? "Removed" : "Damaged";
+}
+
+/// The receipts that the service took and holds until the game says that it has their goods.
+int heldReceipts(service::Service& service) {
+    int held = 0;
+    service.withStore([&held](service::Store& store) {
+        for (const service::Json& receipt :
+             store.accounts()[qvData->playerToken].value("receiptsTaken", service::Json::array()))
+            held += receipt.value("held", false);
+    });
+    return held;
+}
+
+class ReceiptsLostWithTheirFile : public support::RunningGame,
+                                  public testing::WithParamInterface<std::tuple<const char*, FileLost>> {
+protected:
+    ReceiptsLostWithTheirFile() : RunningGame(Setup{.variant = victory().variant, .launch = false}) {}
+    /// The victory's road of the variant.
+    static const Road& victory() {
+        const char* name = std::get<0>(GetParam());
+        return *std::ranges::find_if(kRoads, [name](const Road& road) { return road.name == std::string_view(name); });
+    }
+};
+
+// A victory's report answered, its receipts taken by the service and their answers lost, and the device's file that
+// kept them removed or damaged before the next start: the service holds what it handed out until the game has it, so
+// the next start brings the goods once, and a Collect All after it nothing more.
+TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
+    const Road& road = victory();
+    ASSERT_GT(claimInAnEarlierRun(data.path(), road, Ending::AnswerLost, "wait 1", "/checkItem"), 0);
+    const std::filesystem::path file = data.path() / "owed_receipts.json";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the receipts whose answers were lost are kept";
+    if (std::get<1>(GetParam()) == FileLost::Removed)
+        std::filesystem::remove(file);
+    else
+        data.write("owed_receipts.json", R"([{"id":"cut short)");
+
+    launch();
+    startNewGame();
+    const int before = counted(road);
+    reachTheStoryMenu();
+    // The notice of the damaged file, which the player reads first.
+    if (std::get<1>(GetParam()) == FileLost::Damaged) play("wait-for view_xinXi\nwait 10\ntap btn_queDing");
+    play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
+    shot("arrived");
+    EXPECT_EQ(counted(road) - before, road.herbs);
+    EXPECT_EQ(heldReceipts(service()), 0) << "the service has heard that the game has them";
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+
+    play(road.collect);
+    EXPECT_EQ(counted(road) - before, road.herbs) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Victories, ReceiptsLostWithTheirFile,
+                         testing::Combine(testing::Values("Victory", "OlderVictory"),
+                                          testing::Values(FileLost::Removed, FileLost::Damaged)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
+                         });
 
 class GrantsAfterALoad : public support::RunningGame {
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -73,11 +74,36 @@ std::optional<bool> takenBefore(const Json& account, const std::string& receiptI
     return std::nullopt;
 }
 
-void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units) {
+/// A receipt of what a reward left owing is held for the account ("held") from the moment it is taken until the game
+/// says that it has its goods, as the device that keeps it may lose it with the answer: its file removed or damaged
+/// before the answer came. Meanwhile "/owedGoods" lists it by its id, which the game sends again. An older record's
+/// receipts, without the mark, were had. The account forgets the oldest receipt that it no longer holds first.
+void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of) {
     Json& taken = account["receiptsTaken"];
     if (!taken.is_array()) taken = Json::array();
-    taken.push_back({{"id", receiptId}, {"goldId", goldId}, {"units", units}});
-    if (taken.size() > kReceiptsRemembered) taken.erase(taken.begin());
+    Json receipt = {{"id", receiptId}, {"goldId", goldId}, {"units", units}};
+    if (of == ReceiptOf::Rewards || of == ReceiptOf::Pieces) receipt["held"] = true;
+    if (of == ReceiptOf::Pieces) receipt["pieces"] = true;
+    taken.push_back(std::move(receipt));
+    if (taken.size() <= kReceiptsRemembered) return;
+    const auto had = std::ranges::find_if(taken, [](const Json& kept) { return !kept.value("held", false); });
+    taken.erase(had != taken.end() ? had : taken.begin());
+}
+
+/// The receipts whose goods the game says that it has: "hadReceipts", their ids parted by commas. Held no more, they
+/// are listed no more, and sent again they are answered as before.
+void letGoOfHad(Json& account, const std::string& had) {
+    const auto taken = account.find("receiptsTaken");
+    if (had.empty() || taken == account.end() || !taken->is_array()) return;
+    std::set<std::string, std::less<>> ids;
+    for (size_t begin = 0; begin <= had.size();) {
+        const size_t end = std::min(had.find(',', begin), had.size());
+        ids.insert(had.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    for (Json& receipt : *taken)
+        if (receipt.is_object() && receipt.contains("held") && ids.contains(receipt.value("id", "")))
+            receipt.erase("held");
 }
 
 ReceiptOf receiptOf(const std::string& owed) {
@@ -100,23 +126,37 @@ Reply checkItem(Call& call) {
         if (const std::optional<bool> same = takenBefore(account, receiptId, goldId, units))
             return *same ? accepted({{"itemID", goldId}}) : declinedForGood("That receipt was for other goods.");
     }
-    if (!receiveGoods(account, goldId, call.number("getNum"), units, receiptOf(call.field("owed"))))
+    const ReceiptOf of = receiptOf(call.field("owed"));
+    if (!receiveGoods(account, goldId, call.number("getNum"), units, of))
         return declinedForGood("Not that many are waiting.");
-    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units);
+    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units, of);
     return accepted({{"itemID", goldId}});
 }
 
 /// What rewards left owing that no receipt has fetched, for the game to fetch: a reward whose answer the game never
-/// heard is still the player's. Units of the rows in "owedList", pieces in "piecesList".
+/// heard is still the player's. Units of the rows in "owedList", pieces in "piecesList", and in "heldList" the
+/// receipts taken whose goods the game has not said it has ("receiptID", "itemID", "num", "pieces"), once those that
+/// this request names as had are let go.
 Reply owedGoods(Call& call) {
-    const Json& account = checkedBuyer(call);
+    Json& account = checkedBuyer(call);
+    letGoOfHad(account, call.field("hadReceipts"));
     const auto listed = [](const Json& owing) {
         Json owed = Json::array();
         for (const auto& [goldId, count] : owing.items())
             owed.push_back({{"itemID", std::stoi(goldId)}, {"num", count}});
         return owed;
     };
-    return accepted({{"owedList", listed(owedGoodsOf(account))}, {"piecesList", listed(owedPiecesOf(account))}});
+    Json held = Json::array();
+    if (const auto taken = account.find("receiptsTaken"); taken != account.end() && taken->is_array())
+        for (const Json& receipt : *taken)
+            if (receipt.is_object() && receipt.value("held", false))
+                held.push_back({{"receiptID", receipt.value("id", "")},
+                                {"itemID", receipt.value("goldId", 0)},
+                                {"num", receipt.value("units", int64_t{0})},
+                                {"pieces", receipt.value("pieces", false)}});
+    return accepted({{"owedList", listed(owedGoodsOf(account))},
+                     {"piecesList", listed(owedPiecesOf(account))},
+                     {"heldList", std::move(held)}});
 }
 
 /// The game has an order or two open at a time; a client that asks for more drops the oldest that is not paid, so that
