@@ -168,7 +168,9 @@ Reply buyWithYuanbao(Call& call) {
             else if (GoldId::isCountedReward(gid))
                 addSpecialGoods(account, gid, count);
             else
-                addPurchase(account, gid, count);
+                // Pieces of the row's item, as the pack's words count them ("Five healing herbs"), not bundles of
+                // the row: owed until the game's receipts fetch them, whether or not this answer reaches it.
+                owePieces(account, gid, count);
         }
     } else if (kind == kMallGoods || kind == kDiscountGoods) {
         addPurchase(account, goldId);

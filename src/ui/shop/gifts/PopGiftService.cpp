@@ -14,6 +14,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KQDa.h"
+#include "net/OwedReceipts.h"
 #include "net/PayResults.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
@@ -38,6 +39,16 @@ constexpr int kFromBox = 1;
 
 void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text);
+}
+
+/// A yuanbao purchase that came to no yes: the service's refusal in its words, or the purchase's failure where it gave
+/// none. Any other answer, as one held past its time or a proxy's page in its place, is no word of the service's on
+/// it: the service may have made the purchase, whose goods it then owes and whose price the purse then shows, as the
+/// service holds it.
+void tellNotBought(const ServiceReply& reply) {
+    if (online::refusedByTheService(reply)) return online::sayRefused(reply, LL("goumaishibai"));
+    toast(LL("popgift_buy_unheard"));
+    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
 }
 
 void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {
@@ -273,7 +284,7 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
          [this, gift](const ServiceReply& reply) {
              WaitingView::getInstance()->close();
              if (reply.code() != kSucceeded) {
-                 online::sayRefused(reply, LL("goumaishibai"));
+                 tellNotBought(reply);
              } else {
                  if (curGift) {
                      ++curGift->userBuyCount;
@@ -298,16 +309,13 @@ void PopGiftImpl::grantYuanbaoGift(const PopGiftData& gift) {
     };
     switch (gift.goods()) {
         case PopGoods::Pack:
-            for (const auto& [goldId, count] : gift.rewardList) {
-                // Special goods are no mall goods: they go to their counts, as the bag's check-in routes them.
-                if (GoldId::isSpecial(goldId)) {
-                    qvData->setSpecialItemCount(goldId, -1, count);
-                    continue;
-                }
-                const int item = qvData->getGoodIDFromGoldID(goldId);
-                if (item < 0) continue;
-                grant(item, count, 0, goldId, count);
-            }
+            // A pack counts its goods in pieces, which the service owes until their receipts fetch them, kept until
+            // their answers come: the purchase whose answer was lost brings as many, at Collect All or the next
+            // start, and never more.
+            owed_receipts::fetchPieces(gift.rewardList);
+            for (const auto& [goldId, count] : gift.rewardList)
+                if (const int item = qvData->getGoodIDFromGoldID(goldId); item >= 0 && !GoldId::isSpecial(goldId))
+                    qvData->saveTaskProgressByType(kGoodsTask, item, count, gift.price, true);
             break;
         case PopGoods::MallGoods:
             if (const GoldMall* goods = gift.goldMallGood)
