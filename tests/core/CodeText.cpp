@@ -182,7 +182,58 @@ std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {
         }
         doors.push_back({at, name, count});
     }
+    // A piece pushed into the bag's list by another name of it, as `auto& bag = history->goods; bag.push_back(...)`.
+    static const std::regex alias(R"(\b(\w+)\s*=\s*&?\s*history\s*->\s*goods\s*;)");
+    for (std::sregex_iterator match(code.begin(), code.end(), alias), end; match != end; ++match) {
+        const std::regex pushed("\\b" + (*match)[1].str() +
+                                R"(\s*(?:\.|->)\s*(push_back|emplace_back|insert|emplace)\s*\()");
+        for (std::sregex_iterator push(code.begin() + match->position(), code.end(), pushed), done; push != done;
+             ++push)
+            doors.push_back(
+                {static_cast<size_t>(match->position() + push->position()), "goods." + (*push)[1].str(), true});
+    }
     return doors;
+}
+
+std::set<std::string> namesWrittenIn(const std::string& code) {
+    static const std::regex written(
+        R"((\b[A-Za-z_]\w*)\s*(?:[-+*/|&]?=(?!=)|\+\+|--|(?:\.|->)\s*(?:push_back|emplace_back|insert|emplace|push)\s*\())");
+    std::set<std::string> names;
+    for (std::sregex_iterator match(code.begin(), code.end(), written), end; match != end; ++match) {
+        const size_t at = match->position(1);
+        const size_t before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+        const bool ofThis = before != std::string::npos && before >= 5 && code.compare(before - 5, 6, "this->") == 0;
+        // After a type it is declared, and after a member access it is another object's.
+        if (at > 0 && before != std::string::npos && !ofThis &&
+            (isWordCharacter(code[before]) || std::string_view("*&>.:").find(code[before]) != std::string_view::npos))
+            continue;
+        names.insert((*match)[1]);
+    }
+    return names;
+}
+
+std::set<std::string> keptFromReplies(const std::string& code) {
+    static const std::regex reader(R"(\b(?:ServiceReply|FormReply|CloudReply)\s*&?\s*(\w+)?\s*\))");
+    static const std::regex handed(R"((\b[A-Za-z_]\w*)\s*(?:\.|->)\s*\w+\s*\()");
+    static const std::set<std::string, std::less<>> records = {"history", "qvData", "this"};
+    std::set<std::string> kept;
+    if (code.find("Reply") == std::string::npos) return kept;
+    for (std::sregex_iterator match(code.begin(), code.end(), reader), end; match != end; ++match) {
+        const size_t open = code.find_first_not_of(" \t\n", match->position() + match->length());
+        if (open == std::string::npos || (code[open] != '{' && code.compare(open, 5, "const") != 0)) continue;
+        const size_t body = code.find('{', open);
+        const std::string read = code.substr(body, closing(code, body) - body);
+        std::set<std::string> names = namesWrittenIn(read);
+        if (const std::string reply = (*match)[1]; !reply.empty())
+            for (std::sregex_iterator call(read.begin(), read.end(), handed), done; call != done; ++call) {
+                const size_t arguments = call->position() + call->length() - 1;
+                if (holdsWord(read.substr(arguments, closing(read, arguments) - arguments), reply))
+                    names.insert((*call)[1]);
+            }
+        for (const std::string& name : names)
+            if (!records.contains(name) && (*match)[1] != name) kept.insert(name);
+    }
+    return kept;
 }
 
 bool holdsWord(std::string_view text, std::string_view word) {

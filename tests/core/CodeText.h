@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,16 @@ struct GoodsDoor {
 /// through `std::invoke`. The counts themselves are private to `History`, so there is no other door to read. A count
 /// that takes goods away, as `setConsumeGoodNum(id, -1, 0)`, is none.
 std::vector<GoodsDoor> goodsDoorsIn(const std::string& code);
+
+/// The names that the readers of replies in the code keep what they read in for later, as a frame that grants it:
+/// one that a reader writes (`owedId_ = js::getInt(reply.json, "id")`, `owed_.push_back(...)`) or hands the reply to
+/// (`owed_.read(reply)`). A name that the reader declares is its own, and the game's records, which the doors of the
+/// bag are members of, are none.
+std::set<std::string> keptFromReplies(const std::string& code);
+
+/// The names that a stretch of code writes, as `wanted_ = true` or `queue_.push_back(id)`; a name that it declares
+/// there, or a member of another object, is none.
+std::set<std::string> namesWrittenIn(const std::string& code);
 
 /// A source of the checkout, by its path from a folder of it.
 struct Source {

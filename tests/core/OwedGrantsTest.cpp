@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
@@ -124,13 +125,25 @@ std::vector<Found> grantsIn(const std::string& relative, const std::string& text
     const std::string code = codeOf(text);
     const bool ownFile = std::regex_search(code, kGrantsOwnFile);
     std::vector<size_t> calls;
-    for (const code_text::GoodsDoor& door : code_text::goodsDoorsIn(code))
-        if (!door.count || code_text::inAReplysReader(code, door.at)) calls.push_back(door.at);
+    const std::vector<code_text::GoodsDoor> doors = code_text::goodsDoorsIn(code);
+    // A count opened where a function reads what a reply's reader kept for it, as a later frame, is the reply's too.
+    const std::set<std::string> kept = doors.empty() ? std::set<std::string>() : code_text::keptFromReplies(code);
+    std::vector<Function> functions;
+    if (!kept.empty()) functions = code_text::functionsIn(code);
+    const auto readsWhatARepliesKept = [&](size_t at) {
+        const Function* within = code_text::functionAt(functions, at);
+        return within && std::ranges::any_of(kept, [&](const std::string& name) {
+                   return code_text::holdsWord(code.substr(within->open, within->close - within->open), name);
+               });
+    };
+    for (const code_text::GoodsDoor& door : doors)
+        if (!door.count || code_text::inAReplysReader(code, door.at) || readsWhatARepliesKept(door.at))
+            calls.push_back(door.at);
     if (ownFile)
         for (std::sregex_iterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
             calls.push_back(match->position() + match->length(1));
     if (calls.empty()) return {};
-    const std::vector<Function> functions = code_text::functionsIn(code);
+    if (functions.empty()) functions = code_text::functionsIn(code);
     std::vector<Found> found;
     for (const size_t at : calls) {
         const size_t open = code.find_first_not_of(" \t\n", code.find_first_of(" \t\n(", at));
@@ -212,7 +225,25 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
         {"void View::onClaimReply(const FormReply& reply) {\n"
          "    history->goods.emplace_back(std::make_unique<HistoryGood>(id));\n}",
          "a.cpp: onClaimReply"},
+        // A reply's goods kept for a later frame, which grants them there, and a piece pushed by another name of the
+        // list.
+        {"void View::claim() {\n    send([this](const FormReply& reply) { owed_.read(reply); });\n}\n"
+         "void View::update(float) {\n    for (const auto& [id, count] : owed_.take()) history->getItem(id, count);\n}",
+         "a.cpp: update"},
+        {"void View::claim() {\n    send([this](const FormReply& reply) { owedId_ = js::getInt(reply.json, \"id\"); "
+         "});\n}\n"
+         "void View::update(float) {\n    if (owedId_ == 0) return;\n    history->getItem(owedId_, 1);\n    owedId_ = "
+         "0;\n}",
+         "a.cpp: update"},
+        {"void View::onClaimReply(const FormReply& reply) {\n    auto& bag = history->goods;\n"
+         "    bag.push_back(std::make_unique<HistoryGood>(js::getInt(reply.json, \"id\")));\n}",
+         "a.cpp: onClaimReply"},
         {"void View::onPageReply(const FormReply& reply) {\n    rows.getItem(2)->show();\n}", nullptr},
+        {"void View::list() {\n    send([this](const FormReply& reply) { page_ = js::getInt(reply.json, \"page\"); "
+         "});\n}\n"
+         "void View::update(float) {\n    label_->setText(std::to_string(page_));\n}\n"
+         "void Bag::use(int book) {\n    history->getItem(book, 1);\n}",
+         nullptr},
         {"void View::buy() {\n    post([](const ServiceReply& reply) { history->setConsumeGoodNum(kGold, -price, 0); "
          "});\n}",
          nullptr},
@@ -224,8 +255,10 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
             EXPECT_TRUE(found.empty()) << c.text;
             continue;
         }
-        ASSERT_EQ(found.size(), 1u) << c.text;
-        EXPECT_EQ(found.front().place, c.found) << c.text;
+        EXPECT_EQ(found.size(), 1u) << c.text;
+        if (found.size() == 1) {
+            EXPECT_EQ(found.front().place, c.found) << c.text;
+        }
     }
 }
 

@@ -17,23 +17,28 @@
 // it, so that a wrong kind is named before any test of its kind's table lets it through. Two rules:
 // - A request that a tap sends is never the game's own: sent in what a binding of a tap is handed, or in a handler
 //   named as a click's or a button's (`on...Click`, `onButton...`), or in a function that that code calls, by its name,
-//   handed on or through a lambda that it keeps under a name (a member's `onClaim_ = [this] { ... }`), and so on to
-//   three calls from the tap, among the functions of its file first and then of its folder. It is a request of the
-//   player's, or a grant.
+//   handed on (`std::bind(&View::claim, this)`) or through a lambda that it keeps under a name (a member's
+//   `onClaim_ = [this] { ... }`, and what that lambda sends itself), or in the next frame's `update` that reads what
+//   the tap wished in a member, and so on to three calls from the tap, among the functions of its file first and then
+//   of its folder. It is a request of the player's, or a grant.
 // - A request whose reply's goods reach the bag is no read: its callback, or a function of its file that the callback
-//   calls, opens a door of the bag (`code_text::goodsDoorsIn`) or fetches a receipt. It is a grant, owed or paid in its
-//   answer, or the purchase of the player's that buys them.
+//   calls or that reads what the callback kept for later (`owed_.read(reply)`), opens a door of the bag
+//   (`code_text::goodsDoorsIn`) or fetches a receipt. It is a grant, owed or paid in its answer, or the purchase of the
+//   player's that buys them.
 // The bindings are read from the code, not listed here: the widgets' own are the members that a header of src/platform
 // declares with a callback of a tap, one that hears the widget or its event (`ClickCallback`, `TouchCallback` and
-// `Handler` of src/platform/widgets), and the house's are every function that hands a callback of its parameters on
+// `Handler` of src/platform/widgets), the callback members that hear a touch's end or a click (a touch listener's
+// `onTouchEnded`), and the house's are every function, a template's too, that hands a callback of its parameters on
 // to a binding, itself or in a lambda (`bindClick`, `bindSilentClick`, a screen's `onClick` or `bindRow`), found
 // again until none is added; so a new binding is read as it is written. A request is found where its endpoint
 // (`Endpoint::Name`) or its path as a text is named in a function. What a screen reads as it opens is the game's own,
 // whichever tap opened it: the walk from a tap stops at a screen's opening (`show`, `init`, `create`, ...:
-// `kOpenings`), at a tab's click, which opens its page, and at what a reply's reader in the tap calls, as a list read
-// again once a claim is answered. It leaves, by design: a path named outside every function, in a table of constants;
-// a call that reaches the request through a function of another folder; a callback kept in a member and handed on
-// to another object, which calls it later under another name; a binding of a name that a screen's opening takes
+// `kOpenings`, of the screen itself or called on an object of a screen's class, not `lantern_->open()`), at a tab's
+// click (`onTabClick`, not `buyTableau`), which opens its page, and at what a reply's reader in the tap calls, as a
+// list read again once a claim is answered. It leaves, by design: a path named outside every function, in a table of
+// constants; a call that reaches the request through a function of another folder; a callback kept in a member and
+// handed on to another object, which calls it later under another name; a binding of a name that a screen's opening
+// takes
 // (`create`), and the engine's menu items, whose callback hears a node (`engine::MenuItemImage`: a debug overlay and
 // two older screens); and more than three calls from the tap.
 
@@ -70,45 +75,78 @@ Declarations declarationsIn(const std::string& text) {
 struct Body {
     const code_text::Source* source;
     size_t open, close;
+    std::string owner;  ///< the class that it is a member of, where its definition names it
 };
 using Bodies = std::multimap<std::string, Body, std::less<>>;
 
+/// The functions that open a screen, or make one: what they send is what the screen reads as it opens, the game's
+/// own, whichever tap opened it.
+const std::set<std::string, std::less<>> kOpenings = {"show",         "init",    "create",   "getInstance", "open",
+                                                      "initcsbFiles", "onEnter", "instance", "layer"};
+
+/// An opening's word called on another object, as `lantern_->open()`, is marked so: it opens a screen only where the
+/// object is one.
+constexpr char kOnAnObject = '.';
+
+/// Whether the name is a tab's click, which opens its page: "Tab" as a word of it, as `onTabClick` or `selectTab`,
+/// not as the start of a longer one, as `buyTableau`.
+bool opensATab(const std::string& name) {
+    static const std::regex tab(R"((^|[a-z0-9_])(Tab|tab)s?([A-Z0-9_]|$))");
+    return std::regex_search(name, tab);
+}
+
+/// Whether the class is a screen's, or its controller's, by the name that the house gives one.
+bool isAScreen(const std::string& owner) {
+    static const std::regex screen(
+        R"((View|Layer|Screen|Panel|Popup|Dialog|Scene|Page|Window|Controller|Controler)(Impl|Implement)?(_\w+)?$)");
+    return std::regex_search(owner, screen);
+}
+
 /// The names that a stretch of code calls, or hands on to be called, as `onClick(button, claim)` or
-/// `std::bind(&View::claim, this)`.
-std::set<std::string> namesUsedIn(const std::string& code) {
-    static const std::regex used(R"(\b([A-Za-z_]\w*)\s*\(|[(,]\s*&?\s*(?:\w+::)*([A-Za-z_]\w*)\s*(?=[,)]))");
+/// `std::bind(&View::claim, this)`, each with where it stands; with `marked`, an opening's word called on another
+/// object than this one carries `kOnAnObject`.
+std::vector<std::pair<std::string, size_t>> callsIn(const std::string& code, bool marked) {
+    // A call's bracket is left to the match that follows, as the first of what `std::bind(&View::claim, this)` hands
+    // on.
+    static const std::regex used(R"(\b([A-Za-z_]\w*)\s*(?=\()|[(,]\s*&?\s*(?:\w+::)*([A-Za-z_]\w*)\s*(?=[,)]))");
+    static const std::regex onAnObject(R"((\w+)\s*(->|\.)\s*$)");
     static const std::set<std::string, std::less<>> keywords = {"if",   "for",   "while",  "switch", "return",
                                                                 "this", "catch", "sizeof", "true",   "false"};
-    std::set<std::string> names;
+    std::vector<std::pair<std::string, size_t>> calls;
     for (std::sregex_iterator match(code.begin(), code.end(), used), end; match != end; ++match) {
-        const std::string name = (*match)[1].matched ? (*match)[1] : (*match)[2];
-        if (!keywords.contains(name)) names.insert(name);
+        const bool called = (*match)[1].matched;
+        std::string name = called ? (*match)[1] : (*match)[2];
+        if (keywords.contains(name)) continue;
+        const size_t at = match->position(called ? 1 : 2);
+        if (marked && called && kOpenings.contains(name)) {
+            const std::string before = code.substr(at < 60 ? 0 : at - 60, at < 60 ? at : 60);
+            if (std::smatch object; std::regex_search(before, object, onAnObject) && object[1] != "this")
+                name.insert(name.begin(), kOnAnObject);
+        }
+        calls.emplace_back(std::move(name), at);
     }
+    return calls;
+}
+
+std::set<std::string> namesUsedIn(const std::string& code) {
+    std::set<std::string> names;
+    for (auto& [name, at] : callsIn(code, false)) names.insert(std::move(name));
     return names;
 }
 
 /// The names that a tap's code calls as it runs: those that a reply's reader in it calls are the reply's, as a list
 /// read again once a claim is answered.
 std::set<std::string> namesTappedIn(const std::string& code, size_t open, size_t close) {
-    static const std::regex used(R"(\b([A-Za-z_]\w*)\s*\(|[(,]\s*&?\s*(?:\w+::)*([A-Za-z_]\w*)\s*(?=[,)]))");
     std::set<std::string> names;
     const std::string body = code.substr(open, close - open);
-    const std::set<std::string> all = namesUsedIn(body);
-    if (body.find("Reply") == std::string::npos) return all;
-    for (std::sregex_iterator match(body.begin(), body.end(), used), end; match != end; ++match) {
-        const std::string name = (*match)[1].matched ? (*match)[1] : (*match)[2];
-        if (all.contains(name) && !code_text::inAReplysReader(code, open + match->position(), open)) names.insert(name);
-    }
+    const bool readsAReply = body.find("Reply") != std::string::npos;
+    for (auto& [name, at] : callsIn(body, true))
+        if (!readsAReply || !code_text::inAReplysReader(code, open + at, open)) names.insert(std::move(name));
     return names;
 }
 
 /// How a tap reaches a function: the click's place, and the functions on the way.
 using Reached = std::map<std::string, std::string, std::less<>>;
-
-/// The functions that open a screen, or make one: what they send is what the screen reads as it opens, the game's
-/// own, whichever tap opened it.
-const std::set<std::string, std::less<>> kOpenings = {"show",         "init",    "create",   "getInstance", "open",
-                                                      "initcsbFiles", "onEnter", "instance", "layer"};
 
 /// The functions that bind a tap, by name: those that the headers of src/platform declare to take a callback of a
 /// tap, and every function of the house that hands a callback of its own on to one of them, found again until none is
@@ -116,6 +154,9 @@ const std::set<std::string, std::less<>> kOpenings = {"show",         "init",   
 struct Bindings {
     std::set<std::string, std::less<>> everywhere;
     std::map<const code_text::Source*, std::set<std::string, std::less<>>> ofFile;
+    /// The members that a header of src/platform declares to hold a callback of a tap, as a touch listener's
+    /// `onTouchEnded`: what is assigned to them runs on a tap.
+    std::set<std::string, std::less<>> members;
 
     std::vector<std::string> in(const code_text::Source* source) const {
         std::vector<std::string> names(everywhere.begin(), everywhere.end());
@@ -163,6 +204,22 @@ std::vector<size_t> bindingCallsIn(const std::string& code, const std::vector<st
     return calls;
 }
 
+/// The types that the template of the function defined at `at` takes, as `Tapped` of `template <class Tapped>`.
+std::vector<std::string> typesOfTheTemplateOf(const std::string& code, size_t at) {
+    static const std::regex head(R"(\btemplate\s*<([^<>]*)>[^;{}]*$)");
+    static const std::regex type(R"(\b(?:class|typename)\s*(?:\.\.\.)?\s*(\w+))");
+    const size_t statement = code.find_last_of(";{}", at == 0 ? 0 : at - 1);
+    const size_t from = statement == std::string::npos ? 0 : statement + 1;
+    const std::string before = code.substr(from, at - from);
+    std::vector<std::string> types;
+    if (std::smatch found; std::regex_search(before, found, head)) {
+        const std::string parameters = found[1];
+        for (std::sregex_iterator match(parameters.begin(), parameters.end(), type), end; match != end; ++match)
+            types.push_back((*match)[1]);
+    }
+    return types;
+}
+
 /// The bindings of the sources: the widgets' own, each member of a header of src/platform whose parameter is a
 /// callback of a tap, one that hears the widget or the node tapped or its event (`ClickCallback`, `TouchCallback`,
 /// `Handler` of the widgets, as their headers declare them); then the house's own, each function that hands a callback
@@ -189,6 +246,13 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
         for (std::sregex_iterator match(code.begin(), code.end(), imported), end; match != end; ++match)
             if (widgetsTaps.contains((*match)[1])) taps.insert((*match)[1]);
         if (source.relative.starts_with("platform/widgets/")) taps.insert(widgetsTaps.begin(), widgetsTaps.end());
+        static const std::regex member(R"(\bstd::function\s*<\s*\w+\s*\(([^)]*)\)\s*>\s*(\w+)\s*;)");
+        static const std::regex touched(R"(\bTouch\s*[&*]|\bWidget\s*\*|\bEvent\s*&)");
+        static const std::regex tapsEnd(R"(^on(Touch|Touches)Ended$|^on\w*Click\w*$)");
+        for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match)
+            if (const std::string heardBy = (*match)[1], name = (*match)[2];
+                std::regex_search(heardBy, touched) && std::regex_search(name, tapsEnd))
+                bindings.members.insert(name);
         for (const std::string& tap : taps) {
             const std::regex parameter("\\b" + tap + "\\s+\\w+\\s*(=[^,)]*)?[,)]");
             for (std::sregex_iterator match(code.begin(), code.end(), parameter), end; match != end; ++match) {
@@ -232,18 +296,24 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
     for (const code_text::Source& source : sources) {
         const std::string& code = codes.at(&source);
         if (code.find("function") == code.npos && code.find("Callback") == code.npos &&
-            code.find("Handler") == code.npos && code.find("Action") == code.npos)
+            code.find("Handler") == code.npos && code.find("Action") == code.npos && code.find("template") == code.npos)
             continue;
         for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
             const std::string parameters = (*match)[3];
-            if (!std::regex_search(parameters, callbackType) || kOpenings.contains((*match)[2].str()) ||
+            // A parameter of a type that the function's template takes, or `auto`, may be a callback too.
+            const std::vector<std::string> types = typesOfTheTemplateOf(code, match->position());
+            const auto takesACallback = [&](const std::string& parameter) {
+                return std::regex_search(parameter, callbackType) || code_text::holdsWord(parameter, "auto") ||
+                       std::ranges::any_of(
+                           types, [&](const std::string& type) { return code_text::holdsWord(parameter, type); });
+            };
+            if (!takesACallback(parameters) || kOpenings.contains((*match)[2].str()) ||
                 keywords.contains((*match)[2].str()))
                 continue;
             Candidate candidate{&source, (*match)[2], {}, 0, 0, false};
             const std::string list = "(" + parameters + ")";
             for (const std::string& parameter : code_text::argumentsAt(list, 0))
-                if (std::smatch name;
-                    std::regex_search(parameter, callbackType) && std::regex_search(parameter, name, named))
+                if (std::smatch name; takesACallback(parameter) && std::regex_search(parameter, name, named))
                     candidate.callbacks.push_back(name[1]);
             candidate.open = match->position() + match->length() - 1;
             candidate.close = code_text::closing(code, candidate.open);
@@ -285,6 +355,37 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
     return bindings;
 }
 
+/// What is assigned to a member that holds a callback of a tap, as `listener->onTouchEnded = [this](Touch&) { ... };`:
+/// where each value starts and ends.
+std::vector<std::pair<size_t, size_t>> assignedToTapMembers(const std::string& code,
+                                                            const std::set<std::string, std::less<>>& members) {
+    std::vector<std::pair<size_t, size_t>> assigned;
+    for (const std::string& member : members) {
+        if (code.find(member) == std::string::npos) continue;
+        const std::regex assignment("(\\.|->)\\s*" + member + "\\s*=(?!=)");
+        for (std::sregex_iterator match(code.begin(), code.end(), assignment), end; match != end; ++match) {
+            const size_t at = match->position() + match->length();
+            size_t close = at;
+            for (int depth = 0; close < code.size(); ++close) {
+                depth += code_text::nesting(code[close]);
+                if (depth < 0 || (depth == 0 && code[close] == ';')) break;
+            }
+            assigned.emplace_back(at, close);
+        }
+    }
+    return assigned;
+}
+
+/// The functions that run every frame: `update`, and those that the code schedules by name.
+std::vector<std::string> frameFunctionsIn(const std::string& code) {
+    std::vector<std::string> frames = {"update"};
+    static const std::regex scheduled(R"(\bschedule\w*\s*\()");
+    for (std::sregex_iterator match(code.begin(), code.end(), scheduled), end; match != end; ++match)
+        for (const std::string& argument : code_text::argumentsAt(code, match->position() + match->length() - 1))
+            for (const std::string& name : namesUsedIn("(" + argument + ")")) frames.push_back(name);
+    return frames;
+}
+
 /// The places in a folder's sources that a tap runs: what is handed to a binding, and a handler named as a click's
 /// or a button's, as "src/x.cpp:12", each with where it opens and closes.
 struct Tap {
@@ -297,17 +398,31 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
                         const std::map<const code_text::Source*, std::string>& codes, const Bindings& bindings) {
     static const std::regex handler(
         R"(^on\w*(Click|Clicked|Tapped|Pressed)\w*$|^onTouchEnded$|^onButton[A-Z_]\w*$|^onBtn[A-Z_]\w*$)");
-    static const std::regex tab(R"(Tab)");
     std::vector<Tap> taps;
     for (const code_text::Source* source : folder) {
         const std::string& code = codes.at(source);
+        const std::string file = "src/" + source->relative;
+        const size_t first = taps.size();
         for (const size_t open : bindingCallsIn(code, bindings.in(source)))
             taps.push_back({source, open, code_text::closing(code, open) + 1,
-                            "src/" + source->relative + ":" + std::to_string(code_text::lineOf(code, open))});
-        for (const code_text::Function& function : code_text::functionsIn(code))
-            if (std::regex_match(function.name, handler) && !std::regex_search(function.name, tab))
-                taps.push_back(
-                    {source, function.open, function.close, "src/" + source->relative + ": " + function.name});
+                            file + ":" + std::to_string(code_text::lineOf(code, open))});
+        for (const auto& [at, end] : assignedToTapMembers(code, bindings.members))
+            taps.push_back({source, at, end, file + ":" + std::to_string(code_text::lineOf(code, at))});
+        const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+        for (const code_text::Function& function : functions)
+            if (std::regex_match(function.name, handler) && !opensATab(function.name))
+                taps.push_back({source, function.open, function.close, file + ": " + function.name});
+        // What a tap leaves for the next frame to do, in a member that the frame reads, the frame does for the tap.
+        const std::vector<std::string> frames = frameFunctionsIn(code);
+        const size_t own = taps.size();
+        for (size_t tap = first; tap < own; ++tap)
+            for (const std::string& carrier :
+                 code_text::namesWrittenIn(code.substr(taps[tap].open, taps[tap].close - taps[tap].open)))
+                for (const code_text::Function& frame : functions)
+                    if (std::ranges::find(frames, frame.name) != frames.end() &&
+                        code_text::holdsWord(code.substr(frame.open, frame.close - frame.open), carrier))
+                        taps.push_back({source, frame.open, frame.close,
+                                        taps[tap].place + " -> " + carrier + " -> " + frame.name});
     }
     return taps;
 }
@@ -331,6 +446,24 @@ std::vector<std::pair<std::string, std::pair<size_t, size_t>>> lambdasHeldIn(con
     return held;
 }
 
+/// The class that a function is a member of, as its definition names it (`void Lantern::open()`); empty where it
+/// names none.
+std::string ownerOf(const std::string& code, const code_text::Function& function) {
+    const size_t parameters = code.rfind(')', function.open);
+    if (parameters == std::string::npos) return {};
+    size_t open = parameters;
+    for (int depth = 0; open > 0; --open) {
+        depth += code[open] == ')';
+        depth -= code[open] == '(';
+        if (depth == 0) break;
+    }
+    static const std::regex owner(R"((\w+)\s*::\s*~?\w+\s*$)");
+    const size_t from = open < 200 ? 0 : open - 200;
+    std::smatch found;
+    const std::string before = code.substr(from, open - from);
+    return std::regex_search(before, found, owner) ? found[1].str() : std::string();
+}
+
 /// The functions that a name in `source` calls: those of its own source, else those of its folder.
 std::vector<const Body*> calledBy(const std::string& name, const code_text::Source* source, const Bodies& bodies) {
     std::vector<const Body*> own, folder;
@@ -352,22 +485,27 @@ Reached reachedByTaps(const std::vector<Tap>& taps, const Bodies& bodies,
         int depth;
     };
     std::vector<Next> next;
+    const auto onTheWay = [](const std::string& name) { return name.starts_with(kOnAnObject) ? name.substr(1) : name; };
     for (const Tap& tap : taps)
         for (const std::string& name : namesTappedIn(codes.at(tap.source), tap.open, tap.close))
-            next.push_back({name, tap.place + " -> " + name, tap.source, 1});
+            next.push_back({name, tap.place + " -> " + onTheWay(name), tap.source, 1});
     for (size_t at = 0; at < next.size(); ++at) {
         const Next each = next[at];
-        // A tab's click opens its page, whose reads are its opening's.
-        if (reached.contains(each.name) || kOpenings.contains(each.name) || each.name.find("Tab") != std::string::npos)
-            continue;
-        const std::vector<const Body*> called = calledBy(each.name, each.from, bodies);
+        const bool onAnObject = each.name.starts_with(kOnAnObject);
+        const std::string name = onTheWay(each.name);
+        // A tab's click opens its page, whose reads are its opening's; so does a screen's opening.
+        if (reached.contains(name) || opensATab(name) || (kOpenings.contains(name) && !onAnObject)) continue;
+        std::vector<const Body*> called = calledBy(name, each.from, bodies);
+        // Called on another object, an opening's word opens a screen where that object is one.
+        if (onAnObject)
+            std::erase_if(called, [](const Body* body) { return body->owner.empty() || isAScreen(body->owner); });
         if (called.empty()) continue;
-        reached[each.name] = each.way;
+        reached[name] = each.way;
         if (each.depth == kCallsFromTheTap) continue;
         for (const Body* body : called) {
             const std::string& code = codes.at(body->source);
             for (const std::string& name : namesTappedIn(code, body->open, body->close))
-                next.push_back({name, each.way + " -> " + name, body->source, each.depth + 1});
+                next.push_back({name, each.way + " -> " + onTheWay(name), body->source, each.depth + 1});
         }
     }
     return reached;
@@ -433,6 +571,15 @@ std::string goodsDoorReached(const std::string& reply, const std::string& code,
         int depth;
     };
     std::vector<Reading> bodies = {{reply, "", 0}};
+    // What the reply keeps for later, as for the next frame, a function of the file that reads it grants; the one
+    // that sends the request is read above.
+    const size_t first = std::min(reply.find_first_not_of(" \t\n"), reply.size());
+    const std::string sent = reply.substr(first, reply.find('\n', first) - first);
+    for (const std::string& kept : code_text::keptFromReplies(reply))
+        for (const code_text::Function& function : functions)
+            if (const std::string body = code.substr(function.open, function.close - function.open);
+                code_text::holdsWord(body, kept) && body.find(sent) == std::string::npos)
+                bodies.push_back({body, function.name, 1});
     std::set<std::string> seen;
     for (size_t at = 0; at < bodies.size(); ++at) {
         const Reading each = bodies[at];
@@ -487,12 +634,14 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
         }
         if (sends.empty()) continue;
         Bodies bodies;
+        std::map<const code_text::Source*, std::vector<std::pair<std::string, std::pair<size_t, size_t>>>> heldOf;
         for (const code_text::Source* source : members) {
             if (!functionsOf.contains(source)) functionsOf[source] = code_text::functionsIn(codes[source]);
             for (const code_text::Function& function : functionsOf[source])
-                bodies.emplace(function.name, Body{source, function.open, function.close});
-            for (const auto& [name, body] : lambdasHeldIn(codes[source]))
-                bodies.emplace(name, Body{source, body.first, body.second});
+                bodies.emplace(function.name,
+                               Body{source, function.open, function.close, ownerOf(codes[source], function)});
+            heldOf[source] = lambdasHeldIn(codes[source]);
+            for (const auto& [name, body] : heldOf[source]) bodies.emplace(name, Body{source, body.first, body.second});
         }
         const std::vector<Tap> taps = tapsIn(members, codes, bindings);
         const Reached reached = reachedByTaps(taps, bodies, codes);
@@ -506,6 +655,11 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                 if (tap.source == send.source && tap.open < send.at && send.at < tap.close) tappedBy = tap.place;
             if (const auto way = reached.find(send.function); tappedBy.empty() && way != reached.end())
                 tappedBy = way->second;
+            // Sent in a lambda kept under a name, it goes where that name is called.
+            for (const auto& [name, body] : heldOf[send.source])
+                if (const auto way = reached.find(name);
+                    tappedBy.empty() && body.first < send.at && send.at < body.second && way != reached.end())
+                    tappedBy = way->second;
             if (kind == "GamesOwn" && !tappedBy.empty() && named.insert(send.path + " tap").second)
                 found.push_back(send.path + " (" + place + "): declared Request::GamesOwn, and a tap sends it (" +
                                 tappedBy +
@@ -622,6 +776,9 @@ const std::vector<code_text::Source> kBindings = {
     {"ui/common/Popup.h",
      "class Popup {\n    void onClick(std::string_view path, std::function<void()> action) {\n"
      "        bindClick(part(path), std::move(action));\n    }\n};"},
+    {"platform/engine/input/EventListener.h",
+     "class TouchListener : public EventListener {\npublic:\n    std::function<bool(Touch&)> onTouchBegan;\n"
+     "    std::function<void(Touch&)> onTouchEnded;\n};"},
 };
 
 /// The change of the motto that the cases of a tap send.
@@ -664,6 +821,19 @@ TEST(RequestKinds, AWrongKindIsNamed) {
          "    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ClaimLantern), {}, onReply);\n}",
          "/claimLantern (src/ui/a/View.cpp: claim): declared Request::GamesOwn, and its reply's goods reach the bag "
          "(KQDa::getGoodsToBackpack)"},
+        {"claim whose reply's goods a member keeps for the next frame, which counts them into the bag",
+         "void LanternView::claim() {\n    FormPost(Endpoint::ClaimLantern, \"claim\").addPlayer().send(\n"
+         "        [this](const FormReply& reply) { owed_.read(reply); });\n}\n"
+         "void LanternView::update(float) {\n    for (const auto& [id, count] : owed_.take()) history->getItem(id, "
+         "count);\n}",
+         "/claimLantern (src/ui/a/View.cpp: claim): declared Request::GamesOwn, and its reply's goods reach the bag "
+         "(getItem in update)"},
+        {"claim whose reply pushes a piece into the bag's list by another name of it",
+         "void LanternView::claim() {\n    FormPost(Endpoint::ClaimLantern, \"claim\").addPlayer().send(\n"
+         "        [](const FormReply& reply) {\n            auto& bag = history->goods;\n"
+         "            bag.push_back(std::make_unique<HistoryGood>(js::getInt(reply.json, \"id\")));\n        });\n}",
+         "/claimLantern (src/ui/a/View.cpp: claim): declared Request::GamesOwn, and its reply's goods reach the bag "
+         "(goods.push_back)"},
         {"motto sent by a button's click",
          std::string("void MottoView::init() {\n    onClick(\"btn_queDing\", [this] { sendMotto(); });\n}") +
              kSendMotto,
@@ -711,6 +881,57 @@ TEST(RequestKinds, AWrongKindIsNamed) {
          "    });\n}",
          "/lanternBoard (src/ui/a/View.cpp: init): declared Request::GamesOwn, and a tap sends it "
          "(src/ui/a/View.cpp:2)"},
+        {"board posted in the body of a lambda kept in a member, which a tap calls",
+         "void MottoView::init() {\n    onConfirm_ = [this] {\n"
+         "        HttpManager::getInstance()->postJson(\"/lanternBoard\", {}, [](const ServiceReply&) {}, host());\n"
+         "    };\n    bindClick(part(\"btn_queDing\"), [this] { onConfirm_(); });\n}",
+         "/lanternBoard (src/ui/a/View.cpp: init): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:5 -> onConfirm_)"},
+        {"motto whose tap's wish a member carries to the next frame's update",
+         std::string("void MottoView::init() {\n    onClick(\"btn_queDing\", [this] { wantsMotto_ = true; });\n}\n"
+                     "void MottoView::update(float) {\n    if (!wantsMotto_) return;\n    wantsMotto_ = false;\n"
+                     "    sendMotto();\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:2 -> wantsMotto_ -> update -> sendMotto)"},
+        {"motto sent as a touch listener hears the touch end",
+         std::string("void MottoView::init() {\n    auto* listener = engine::TouchListener::create();\n"
+                     "    listener->onTouchEnded = [this](engine::Touch&) { sendMotto(); };\n"
+                     "    addListener(listener);\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:3 -> sendMotto)"},
+        {"motto sent through a template binding of the screen's own over bindClick",
+         std::string("template <class Tapped>\nvoid MottoView::bindRow(widgets::Widget* row, Tapped tapped) {\n"
+                     "    bindClick(row, std::move(tapped));\n}\n"
+                     "void MottoView::fill() {\n    bindRow(row, [this] { sendMotto(); });\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:6 -> sendMotto)"},
+        {"motto sent by std::bind handed to bindClick",
+         std::string("void MottoView::init() {\n"
+                     "    bindClick(part(\"btn_queDing\"), std::bind(&MottoView::sendMotto, this));\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:2 -> sendMotto)"},
+        {"motto sent by a function whose name holds Tab, which opens no tab",
+         std::string("void MottoView::init() {\n    onClick(\"btn_queDing\", [this] { buyTableau(); });\n}\n"
+                     "void MottoView::buyTableau() {\n    sendMotto();\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:2 -> buyTableau -> sendMotto)"},
+        {"claim sent by an opening's word of another object than a screen",
+         "void LanternView::init() {\n    onClick(\"btn_lingQu\", [this] { lantern_->open(); });\n}\n"
+         "void Lantern::open() {\n    FormPost(Endpoint::ClaimLantern, \"claim\").addPlayer().send(\n"
+         "        [](const FormReply& reply) { told = reply.code() == 1; });\n}",
+         "/claimLantern (src/ui/a/View.cpp: open): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:2 -> open)"},
+        {"lists read as a screen that the view keeps opens, and as the tabs' pane opens",
+         "void LanternView::init() {\n    onClick(\"btn_more\", [this] { board_->show(); });\n"
+         "    onClick(\"btn_tabs\", [this] { showTabs(); });\n}\n"
+         "void LanternBoardView::show() {\n    FormPost(Endpoint::ListLanterns, \"list\").send(fill);\n}\n"
+         "void LanternView::showTabs() {\n    FormPost(Endpoint::ListLanterns, \"list\").send(fill);\n}",
+         nullptr},
         {"lists read as the screen opens, as its tab opens and once a claim is answered",
          "void LanternView::init() {\n    list();\n    onClick(\"tab_2\", [this] { onTabClick(2); });\n"
          "    onClick(\"btn_lingQu\", [this] { claimed(); });\n}\n"
