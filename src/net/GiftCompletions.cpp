@@ -50,7 +50,7 @@ Gifts::iterator find(Gifts& gifts, int giftId, const std::string& owner) {
 /// again: the service lets a pass that the game never told as granted go to one claim more, as one whose answer was
 /// lost with the file.
 bool storeKept(const Gifts& gifts) {
-    const Json::Value list = kept_list::toList(gifts.all());
+    const Json::Value list = kept_list::toList(gifts);
     if (!engine::UserDefault::setString(kCopyKey, js::dump(list)))
         engine::log::warn("cannot keep the copy of {}", kept_list::nameOf(Kept::kList).file);
     return kept_list::store(gifts);

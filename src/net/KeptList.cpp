@@ -108,7 +108,7 @@ void setAside(const KeptListName& list, std::string_view why) {
     tellOfDamagedFile(list.file, LL(list.damagedWords));
 }
 
-bool writeList(const KeptListName& list, const Json::Value& entries) {
+bool ListFile::write(const KeptListName& list, const Json::Value& entries) {
     if (engine::FileUtils::writeFile(keptFilePath(list.file), js::dump(entries))) return true;
     engine::log::warn("cannot write {}", list.file);
     return false;

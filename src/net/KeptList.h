@@ -102,7 +102,6 @@ struct Read {
 Read readList(const KeptListName& list);
 /// Sets the file aside, logs why and tells the player with the list's words.
 void setAside(const KeptListName& list, std::string_view why);
-bool writeList(const KeptListName& list, const Json::Value& entries);
 /// The check of an entry: the SHA-256 of its fields' texts joined by "|".
 std::string checkOf(const std::string& fieldsText);
 
@@ -211,15 +210,38 @@ template <class Entry>
 class Entries;
 template <class Entry>
 Entries<Entry> load();
+template <class Entry>
+bool store(const Entries<Entry>& entries);
+
+/// An entry as its list hands it out: its fields change, but no other entry is written over it, so that none leaves
+/// by being overwritten, as `std::remove_if` over the list or `entries[0] = entries[last]` would have it.
+template <class Entry>
+class Held : public Entry {
+public:
+    explicit Held(Entry entry) : Entry(std::move(entry)) {}
+    Held(const Held&) = default;
+    Held(Held&&) = default;
+    Held& operator=(const Held&) = delete;
+    Held& operator=(Held&&) = delete;
+};
+
+/// The one writer of the lists' files, which only `store` reaches, from a list that `load` made: no list of
+/// entries made otherwise, shorter by one, is written over a file.
+class ListFile {
+    static bool write(const KeptListName& list, const Json::Value& entries);
+    template <class Entry>
+    friend bool store(const Entries<Entry>& entries);
+};
 
 /// A kept list's entries as its file holds them, which only `load` makes: read them, change their fields, add to
 /// them, and write them back whole by `store`. An entry leaves only by `letGo`, the one door out, which the project's
-/// check of lettings go reads: there is no erase, clear or pop, and no list of none to store over the file.
+/// check of lettings go reads: there is no erase, clear or pop, no list of none to store over the file, and no entry
+/// written over another.
 template <class Entry>
 class Entries {
 public:
-    using iterator = typename std::vector<Entry>::iterator;
-    using const_iterator = typename std::vector<Entry>::const_iterator;
+    using iterator = typename std::vector<Held<Entry>>::iterator;
+    using const_iterator = typename std::vector<Held<Entry>>::const_iterator;
 
     iterator begin() { return entries_.begin(); }
     iterator end() { return entries_.end(); }
@@ -227,31 +249,39 @@ public:
     const_iterator end() const { return entries_.end(); }
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-    Entry& operator[](size_t index) { return entries_[index]; }
-    const Entry& operator[](size_t index) const { return entries_[index]; }
-    const std::vector<Entry>& all() const { return entries_; }
+    Held<Entry>& operator[](size_t index) { return entries_[index]; }
+    const Held<Entry>& operator[](size_t index) const { return entries_[index]; }
 
-    Entry& add(Entry entry) { return entries_.emplace_back(std::move(entry)); }
+    Held<Entry>& add(Entry entry) { return entries_.emplace_back(std::move(entry)); }
     /// Lets go of every entry that `drops` holds for; how many went.
     template <class Drops>
     requires std::is_invocable_r_v<bool, Drops, const Entry&> size_t letGo(Drops drops) {
-        return std::erase_if(entries_, drops);
+        std::vector<Held<Entry>> kept;
+        kept.reserve(entries_.size());
+        for (Held<Entry>& entry : entries_)
+            if (!drops(std::as_const(static_cast<Entry&>(entry)))) kept.push_back(std::move(entry));
+        const size_t gone = entries_.size() - kept.size();
+        entries_.swap(kept);
+        return gone;
     }
     /// Lets go of that entry of the list.
     void letGo(const Entry& entry) {
-        std::erase_if(entries_, [&entry](const Entry& held) { return &held == &entry; });
+        letGo([&entry](const Entry& held) { return &held == &entry; });
     }
 
 private:
-    explicit Entries(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+    explicit Entries(std::vector<Entry> entries) {
+        entries_.reserve(entries.size());
+        for (Entry& entry : entries) entries_.emplace_back(std::move(entry));
+    }
     friend Entries load<Entry>();
 
-    std::vector<Entry> entries_;
+    std::vector<Held<Entry>> entries_;
 };
 
 /// The entries as the file writes them, each with its check.
 template <class Entry>
-Json::Value toList(const std::vector<Entry>& entries) {
+Json::Value toList(const Entries<Entry>& entries) {
     Json::Value list(Json::arrayValue);
     for (Entry kept : entries) {
         detail::Writer writer;
@@ -264,7 +294,7 @@ Json::Value toList(const std::vector<Entry>& entries) {
 
 template <class Entry>
 bool store(const Entries<Entry>& entries) {
-    return writeList(nameOf(Entry::kList), toList(entries.all()));
+    return ListFile::write(nameOf(Entry::kList), toList(entries));
 }
 
 /// The sound entries of a list as the file writes it; `damaged` tells of one that is not, `unchecked` of an older

@@ -43,6 +43,46 @@ concept OtherDoorsOut = requires(List& list) {
 || std::is_default_constructible_v<List> || std::is_constructible_v<List, std::vector<Probe>>;
 static_assert(!OtherDoorsOut<kept_list::Entries<Probe>>, "an entry leaves a kept list by letGo alone");
 
+// Nor does one leave by another way to the file: a list of entries made otherwise, shorter by one, written as the
+// list's own writer writes it; a copy of the entries popped and written so; `std::remove_if` over the list's own
+// entries, which writes the later ones over those that it drops; or the last entry written over the first. An entry's
+// fields change in place.
+namespace written_otherwise {
+using namespace kept_list;
+template <class Shorter>
+concept ShorterListWritten = requires(const Shorter& shorter) {
+    writeList(nameOf(Probe::kList), toList(shorter));
+};
+template <class List, class Copy>
+concept CopyPoppedAndWritten = requires(const List& list, Copy copy) {
+    copy = list.all();
+    copy.pop_back();
+    writeList(nameOf(Probe::kList), toList(copy));
+};
+template <class List>
+concept RemovedIfOverItsEntries = requires(List& list) {
+    *list.begin() = std::move(*list.begin());
+};
+template <class List>
+concept OneWrittenOverAnother = requires(List& list) {
+    list[0] = list[list.size() - 1];
+};
+template <class List>
+concept FieldsChange = requires(List& list) {
+    list[0].n = 1;
+    (*list.begin()).n = 1;
+};
+}  // namespace written_otherwise
+static_assert(!written_otherwise::ShorterListWritten<std::vector<Probe>>,
+              "a kept list's file is written by store alone, from the list that load made");
+static_assert(!written_otherwise::CopyPoppedAndWritten<kept_list::Entries<Probe>, std::vector<Probe>>,
+              "a copy of a kept list's entries, popped, is never written as the list");
+static_assert(!written_otherwise::RemovedIfOverItsEntries<kept_list::Entries<Probe>>,
+              "no entry of a kept list is removed by std::remove_if over its entries");
+static_assert(!written_otherwise::OneWrittenOverAnother<kept_list::Entries<Probe>>,
+              "no entry of a kept list is written over another");
+static_assert(written_otherwise::FieldsChange<kept_list::Entries<Probe>>, "a kept entry's fields change in place");
+
 /// Of every kept list: two entries as an older game wrote them, without their checks and of no account that logs in
 /// here, so that none is sent; the key of the first entry whose value has a byte changed; what marks the second,
 /// sound one in the file; and the list's own read, which the game makes as it next needs the list.

@@ -21,9 +21,10 @@
 // it, or after an `if` of it that returns, directly or by a name bound to it or a function of the file that calls it.
 //
 // A letting go is an entry of a kept list let go (`letGo`, the one door out of `kept_list::Entries`, which has no
-// erase, clear or pop and no list of none to store), a setting removed (`UserDefault::remove`), an entry erased,
-// cleared or popped from what the same block then writes back to the settings (`UserDefault::set...`, `store`,
-// `writeList`, or a function of the file that does), or a call of a function of the file that does any of these.
+// erase, clear or pop, no list of none to store, no writer of a list that another made and no entry written over
+// another), a setting removed (`UserDefault::remove`), an entry erased, cleared or popped from what the same block
+// then writes back to the settings (`UserDefault::set...`, `store`, `writeList`, or a function of the file that does),
+// or a call of a function of the file that does any of these.
 
 namespace {
 
