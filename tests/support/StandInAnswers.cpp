@@ -194,8 +194,8 @@ std::optional<std::string> noticeWords() {
 }
 
 std::vector<std::string> networkWords() {
-    return {LL("wanluocuowuqingchongshi"), LL("wangluocuowuqingchongshi"), LL("wangluocuowu"),
-            LL("net_unreachable"),         LL("shujulianjieyichang"),      LL("meiyouwangluo")};
+    return {LL("wanluocuowuqingchongshi"), LL("wangluocuowuqingchongshi"), LL("wangluocuowu"), LL("net_unreachable"),
+            LL("meiyouwangluo")};
 }
 
 Told::Told(Looking looking) : looking_(looking) {

@@ -191,15 +191,11 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
             if (!alive) return;
             if (!drawn) {
-                // A want of gold asks whether to buy some; any other refusal of the service's, and no answer, is
-                // told by the rule of every request; what came from another peer once, as the connection's failure.
-                const bool refusedByTheService = online::refusedByTheService(reply);
-                if (refusedByTheService && reply.code() == kCannotPay) return refused(kCannotPay);
-                if (refusedByTheService || !reply.reached) {
-                    online::sayNotGranted(reply);
-                    return refused(kTold);
-                }
-                return refused(kDrawFailed);
+                // A want of gold asks whether to buy some; any other answer is told by the rule of every request,
+                // a page or JSON of another peer in the network's words.
+                if (online::refusedByTheService(reply) && reply.code() == kCannotPay) return refused(kCannotPay);
+                online::sayNotGranted(reply);
+                return refused(kTold);
             }
             onDrawn(reply.json, prizes, tenTimes);
         });

@@ -22,7 +22,6 @@
 #include "ui/activities/centre/LuckyDrawRequests.h"
 #include "ui/activities/screen/RechargeActivityRequests.h"
 #include "ui/common/ComformScreenController.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/shop/ShoppingMall.h"
 
 namespace act = engine::act;
@@ -38,10 +37,6 @@ constexpr int kFewestTurns = 2, kTurnChoices = 2;
 constexpr float kStepSeconds = 0.05f;
 constexpr float kPopSeconds = 0.6f, kPopPeriod = 0.5f, kPopFrom = 0.5f;
 constexpr float kCardStagger = 0.2f, kTenCardStart = 0.3f, kTenCardEnd = 0.6f;
-
-void toast(const std::string& text) {
-    GlobalPrompt::showGlobalPrompt(text);
-}
 
 /// An elastic pop to `scale`.
 engine::Action pop(float scale) {
@@ -140,8 +135,8 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
     };
     // A draw that found no peer says that the network is needed; one that the service refused, with a want of gold a
     // question of its own, says why in the service's words, or that the request failed where it gave none; any other
-    // says that the connection failed. A draw that
-    // was not made leaves the page to be drawn on again, so that the same tap asks once more.
+    // answer is told in the network's words. A draw that was not made leaves the page to be drawn on again, so that the
+    // same tap asks once more.
     if (!tenDraws) panelButton("Button_turn1time");
     const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
     if (!drawn && !result->isVisible()) drawButtonsEnabled(true);
@@ -158,8 +153,7 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
             ComformScreenController::getInstance()->show(true);
             return;
         }
-        if (refusedByTheService) return online::sayNotGranted(reply);
-        return toast(LL("shujulianjieyichang"));
+        return online::sayNotGranted(reply);
     }
     luckyTable.readDrawResult(reply.json);
     if (luckyTable.hasGold) luckyGoldText->setText(std::to_string(luckyTable.goldNum));
