@@ -1220,6 +1220,33 @@ INSTANTIATE_TEST_SUITE_P(Answers, DaySumsNotHad,
                                          Answer::OtherJson, Answer::Empty, Answer::RefusalWithoutWords),
                          [](const auto& info) { return support::nameOf(info.param); });
 
+class VipLevelsNotHad : public Walk, public testing::WithParamInterface<Answer> {
+protected:
+    VipLevelsNotHad() : Walk(screenNamed("ModernVip"), false) {}
+};
+
+// The VIP page whose levels the service did not give says why in its hint as the player hears it: the service's words,
+// the word for a refusal without any, or the network's, where it said that the levels could not be reached under a
+// refusal in words.
+TEST_P(VipLevelsNotHad, TheHintSaysWhyByTheRule) {
+    const Answer answer = GetParam();
+    toTheMenu();
+    support::answerWith(service(), "/getuservipinfo", answer);
+    play(openingSteps() + "\nwait 60");
+    const std::string why = answer == Answer::None ? LL("net_unreachable")
+                            : !support::refusedByTheService(answer)
+                                ? LL("wangluocuowu")
+                                : support::refusalWordsOf(answer).value_or(LL("qingqiushibai"));
+    EXPECT_TRUE(holds(fmt::format("node Text_hint text \"{}\"", why))) << why;
+    shot("hint");
+    leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, VipLevelsNotHad,
+                         testing::Values(Answer::None, Answer::Portal, Answer::OtherJson, Answer::Refusal,
+                                         Answer::RefusalWithoutWords),
+                         [](const auto& info) { return support::nameOf(info.param); });
+
 /// A screen of `everyScreen` that lists what the service offers, the read of its list, and what shows once the list
 /// offers something.
 struct ListScreen {

@@ -89,10 +89,10 @@ void VipView::request() {
         .addPlayer()
         .signKq()
         .send(lifetime.guard([this](const FormReply& reply) {
-            // The panel says the levels are not here, and the player hears why, in the service's words or the
+            // The panel says why the levels are not here as the player hears it, in the service's words or the
             // network's.
             if (!reply.parsed || reply.code() != kAnswered) {
-                setText("Text_hint", LL("vip_unavailable"));
+                setText("Text_hint", online::refusalWords(reply));
                 return online::sayNotGranted(reply);
             }
             setText("Text_hint", "");
