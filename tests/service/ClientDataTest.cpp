@@ -115,7 +115,9 @@ TEST_F(ClientData, AFloorWonOwesItsGoodsOnceForEachClear) {
     const auto owedSaid = [](const Answer& answer) { return answer.body["message"]["tower"].value("owed", false); };
     EXPECT_TRUE(owedSaid(towerFloor("1", "101")));
     EXPECT_EQ(owed(), 1);
-    EXPECT_FALSE(owedSaid(towerFloor("1", "101"))) << "reported again";
+    const Answer again = towerFloor("1", "101");
+    EXPECT_EQ(again.body.value("status", -1), 0) << "reported again, refused: " << again.text;
+    EXPECT_FALSE(again.body["message"].contains("tower")) << "and pays nothing";
     EXPECT_EQ(owed(), 1);
     ASSERT_EQ(postCodedForm("/resetTower", {{"towerID", "1"}}).status, 200);
     EXPECT_TRUE(owedSaid(towerFloor("1", "101")));

@@ -924,6 +924,75 @@ INSTANTIATE_TEST_SUITE_P(Victories, ReceiptsLostWithTheirFile,
                              return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
                          });
 
+class TowerFloorFoughtAgain : public support::RunningGame {
+protected:
+    TowerFloorFoughtAgain() : RunningGame(Setup{.variant = "newest", .launch = false}) {}
+};
+
+// The tower's first floor won, the service paying its clear and its answer lost, and the game killed a second after
+// the victory: the next start loads the battle's autosave from the title, and the floor's goods arrive once. The floor
+// fought again from there is reported again and pays nothing more, as the service tells the player.
+TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight) {
+    const Road& floor = *std::ranges::find_if(kRoads, [](const Road& road) { return road.name == "TowerFloorWon"sv; });
+    {
+        service::Service first(earlierRunsService(data.path(), floor.variant));
+        first.setFault(floor.path, service::Service::Fault::Lost);
+        ASSERT_TRUE(first.start());
+        const support::GameRun run = support::runGame(floor.variant, data.path(),
+                                                      fmt::format(R"({}
+            {}
+            tap n17
+            wait-for Button_chuzhan
+            wait 60
+            tap Button_chuzhan
+            patience 20000
+            until "awaits orders" if "awaits talk" tap 675 300
+            auto-play
+            until "view_battlevictory" if "awaits talk" tap 675 300
+            rest 1
+            kill)",
+                                                                  toTheStoryMenu(), floor.reach),
+                                                      first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        ASSERT_EQ(first.received(floor.path).size(), 1u);
+        first.stop();
+    }
+
+    launch();
+    play(R"(wait-for btn_loadFile
+        wait 60
+        if "login_notice" tap n18
+        wait 10
+        tap btn_loadFile
+        wait-for btn_auto
+        wait 60
+        tap btn_auto
+        wait-for text "Load the autosave?"
+        wait 20
+        tap text OK)");
+    play("wait-for text \"" + arrivalWords() + "\"\nwait-for awaits orders");
+    EXPECT_EQ(stillOwed(service()), 0);
+    const int arrived = support::piecesHeld();
+
+    std::vector<std::string> told;
+    {
+        support::Told watching(support::Told::Looking::EveryTick);
+        play(R"(auto-play
+            until "view_battlevictory" if "awaits talk" tap 675 300
+            wait 60)");
+        told = watching.words();
+    }
+    shot("won-again");
+    EXPECT_NE(
+        std::ranges::find(told, "This floor's rewards were received before; it pays again once the tower is reset."),
+        told.end())
+        << fmt::format("{}", fmt::join(told, " | "));
+    ASSERT_EQ(service().received(floor.path).size(), 1u) << "the floor is reported again";
+    EXPECT_EQ(support::piecesHeld(), arrived) << "the floor's goods, once";
+    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+}
+
 class GrantsAfterALoad : public support::RunningGame {
 protected:
     GrantsAfterALoad() : RunningGame(Setup{.variant = "modern", .launch = false}) {}

@@ -154,17 +154,23 @@ Reply towerEnd(Call& call) {
     const bool newlyCleared =
         recordTowerClear(call, call.number("towerID"), call.number("warID"), call.numbers("hids"));
     keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
+    // A floor pays its clear once between two resets, as a stage its first win: one reported again, as a battle won
+    // again from its autosave after the first report's answer was lost, is refused in words and pays nothing.
+    if (!newlyCleared)
+        return Json{{"status", 0},
+                    {"message",
+                     {{"err_msg",
+                       "This floor's rewards were received before; it pays again once the "
+                       "tower is reset."}}}};
     // The mall's goods of a floor that the account clears anew are owed, in pieces as the tower counts them, until the
     // game's receipts fetch them, so that a report whose answer never reaches the game loses none; the reply says so
-    // ("owed"). A floor reported again pays its goods in the reply alone, as ever: no report of the client's makes the
-    // service owe more than a clear of each floor between two resets.
+    // ("owed").
     const Json goods = payOut(call, "tower", call.number("towerID"));
-    if (newlyCleared)
-        for (const Json& each : goods)
-            if (const int goldId = each.at("gid"); goldId > 0 && goldId < kGoldCurrency && each.at("num") > 0)
-                owePieces(call.account(), goldId, each.at("num"));
+    for (const Json& each : goods)
+        if (const int goldId = each.at("gid"); goldId > 0 && goldId < kGoldCurrency && each.at("num") > 0)
+            owePieces(call.account(), goldId, each.at("num"));
     Json reply{{"status", 1}};
-    reply["message"]["tower"] = {{"goods", goods}, {"owed", newlyCleared}};
+    reply["message"]["tower"] = {{"goods", goods}, {"owed", true}};
     return reply;
 }
 

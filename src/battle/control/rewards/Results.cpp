@@ -181,8 +181,8 @@ void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply
     const json& goods = warGoods(reply.body(), "tower");
     std::map<int, int> totals;
     for (const BattleReward& reward : rewardsIn(goods, "gid", "num")) totals[reward.goldId] += reward.count;
-    // A floor cleared anew leaves its goods owed, to be fetched by receipts kept until their answers come; one
-    // reported again pays them in the reply alone. Neither counts as a purchase received.
+    // A floor cleared anew leaves its goods owed, to be fetched by receipts kept until their answers come; one that an
+    // older service paid in the reply alone is checked in at once. Neither counts as a purchase received.
     if (js::getBool(js::member(js::member(reply.body(), "message"), "tower"), "owed"))
         owed_receipts::fetchPieces(totals);
     else
