@@ -52,6 +52,18 @@ int fightsToday(const Json& account, int64_t bossId, const std::string& day) {
     return account.value("worldBossFights", Json::object()).value(std::to_string(bossId), Json::object()).value(day, 0);
 }
 
+/// The boss's exchange shop, whose currency the account holds as special goods.
+constexpr int kBossShop = 3;
+
+/// The account's count of the boss shop's currency, as its read and every answer of the shop name it
+/// ("currencyHeld": "gid" and "num"), so that the game shows what the service holds where an exchange's answer was
+/// lost after the service made it. None where the shop sells for gold or is not in the table.
+Json currencyHeld(const Json& account, const Json& shop) {
+    const int currency = shop.is_object() ? shop.value("gold_id", 0) : 0;
+    if (!GoldId::isCountedReward(currency)) return Json();
+    return {{"gid", currency}, {"num", specialGoodsOf(account, currency)}};
+}
+
 int64_t damageOf(const Json& account, int64_t bossId) {
     return account.value("worldBossDamage", Json::object()).value(std::to_string(bossId), int64_t{0});
 }
@@ -90,6 +102,9 @@ Reply bossInfo(Call& call) {
                       {"enterHid", boss.value("enter_hid", std::string())},
                       {"weekReward", damageOf(account, id)},
                       {"bossKillReward", killReward}};
+    if (const Json held = currencyHeld(account, findRow(table(call, GoldId::kShopsTable), "shop_id", kBossShop));
+        !held.is_null())
+        worldboss["currencyHeld"] = held;
     return Json{{"status", 1}, {"message", {{"worldboss", worldboss}}}};
 }
 
@@ -222,12 +237,9 @@ int exchangesInCycle(const Json& record, int refresh, int64_t now) {
     return record.value("extimes", 0);
 }
 
-/// The mall's shops, the world boss's exchange shop among them. The form carries no digest, so only a known token
-/// buys, and the price, the currency and the limits are the shop's own rows. A shop priced in gold takes gold.
-Reply exchange(Call& call) {
-    Json& account = call.account();
-    const Json shop = findRow(table(call, GoldId::kShopsTable), "shop_id", call.number("shopid"));
-    if (shop.is_null()) return declined("There is no such shop.");
+/// An exchange in the shop: the price, the currency and the limits are the shop's own rows, and a shop priced in gold
+/// takes gold.
+Json exchangeIn(Call& call, Json& account, const Json& shop) {
     const Json goods =
         findRow(table(call, shop.value("json_name", std::string())), "object_id", call.number("objectid"));
     if (goods.is_null() || goods.value("gold_id", 0) != call.number("itemid"))
@@ -264,6 +276,17 @@ Reply exchange(Call& call) {
     for (const auto& [id, kept] : account["shopExchange"].items())
         if (kept.contains("extimes")) cycles[id] = kept;
     return accepted({{"info", ledgerOf(call)}, {"time", call.now() * 1000}, {"shopExchange", cycles}});
+}
+
+/// The mall's shops, the world boss's exchange shop among them. The form carries no digest, so only a known token
+/// buys. Each answer of a shop priced in special goods, a refusal too, names what the account holds of them after it.
+Reply exchange(Call& call) {
+    Json& account = call.account();
+    const Json shop = findRow(table(call, GoldId::kShopsTable), "shop_id", call.number("shopid"));
+    if (shop.is_null()) return declined("There is no such shop.");
+    Json answer = exchangeIn(call, account, shop);
+    if (Json held = currencyHeld(account, shop); !held.is_null()) answer["currencyHeld"] = std::move(held);
+    return answer;
 }
 
 }  // namespace

@@ -46,6 +46,16 @@ void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text, {}, 2);
 }
 
+/// What the account holds of the shop's currency, as the service's answer names it ("currencyHeld"): the service's
+/// count stands in place of the screen's, which an exchange whose answer was lost after the service made it leaves
+/// too high.
+void takeCurrencyHeld(const Json::Value& answer) {
+    if (!answer.isObject() || !answer["currencyHeld"].isObject()) return;
+    const Json::Value& held = answer["currencyHeld"];
+    if (held["gid"].isInt() && held["num"].isInt() && held["num"].asInt() >= 0)
+        qvData->setSpecialItemCount(held["gid"].asInt(), held["num"].asInt(), 0);
+}
+
 }  // namespace
 
 void WorldBossNewImpl::loadExchShopUI() {
@@ -240,6 +250,8 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
             // What is not the service's answer is told in the network's words, and a purchase's failure only where
             // the service turned it down.
             if (!online::refusedByTheService(reply)) return online::sayRefused(reply);
+            takeCurrencyHeld(reply.json.isObject() ? reply.json : reply.refusal);
+            if (watch) showHeldCurrency();
             if (!reply.transferred) {
                 const Json::Value& error = reply.refusal.isObject() ? reply.refusal : reply.json;
                 const bool told = error.isObject() && error["code"].isInt() && error["error"].isString();
@@ -249,6 +261,7 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
                 return toast(online::refusalWords(reply, LL("goumaishibai")));
             // What was paid for is the player's whether or not the screen still shows.
             onBuyCommonMallItemReply(goods, currency, count, reply.json);
+            takeCurrencyHeld(reply.json);
             if (!watch) return;
             renderExchShopUI();
             showHeldCurrency();

@@ -171,6 +171,12 @@ void WorldBossNewImpl::loadJson(const nlohmann::json& worldboss) {
     for (const nlohmann::json& goods : js::getArray(worldboss, "bossKillReward"))
         data->bossKillReward[js::getInt(goods, "gid")] = js::getInt(goods, "num");
     serverData = std::move(data);
+    // What the account holds of the exchange shop's currency is the service's count, which an exchange whose answer
+    // was lost after the service made it leaves below the screen's own.
+    if (const nlohmann::json& held = js::member(worldboss, "currencyHeld");
+        js::member(held, "gid").is_number_integer() && js::member(held, "num").is_number_integer() &&
+        js::getInt(held, "num") >= 0)
+        qvData->setSpecialItemCount(js::getInt(held, "gid"), js::getInt(held, "num"), 0);
 }
 
 void WorldBossNewImpl::reload() {

@@ -6,6 +6,7 @@
 #include "play/Nodes.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 // The sample's exchange shop sells for Ember Seals; it opens on the jades, whose first is the Ember Jade: 40 seals,
 // two a month.
 constexpr int kSeal = 100002, kEmberJade = 34;
+/// The Ember Primer: 60 seals, three in all.
+constexpr int kEmberPrimerCell = 2;
 
 class WorldBossShop : public support::OnlineWorld {
 protected:
@@ -109,12 +112,13 @@ TEST_F(WorldBossShop, APurchaseTakesTheServicesPriceAndChecksTheGoodsIn) {
 }
 
 TEST_F(WorldBossShop, TheServiceRefusesWhatItsOwnLedgerDoesNotAllowAndNothingIsGranted) {
-    // The game believes it holds enough; the service knows better.
-    hold(30, 100);
     WorldBossNewImpl& screen = openShop();
+    // The game believes it holds enough; the service knows better, and its refusal names what it holds.
+    hold(30, 100);
     buy(screen, 0, 1);
     EXPECT_EQ(sealsOnService(), 30);
-    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 100);
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 30);
+    EXPECT_EQ(ui::require(screen.view(), "n45/n9/text_yuanBaoShu")->getText(), "30");
     EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kEmberJade), 0);
 
     // Too few seals in the game: a notice, and nothing is sent.
@@ -123,3 +127,47 @@ TEST_F(WorldBossShop, TheServiceRefusesWhatItsOwnLedgerDoesNotAllowAndNothingIsG
     EXPECT_EQ(sealsOnService(), 100);
     EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kEmberJade), 0);
 }
+
+namespace {
+
+/// Where the player next meets the service after an exchange whose answer was lost.
+enum class Then { BossScreenOpened, AnotherExchange };
+
+class WorldBossShopAfterALostAnswer : public WorldBossShop,
+                                      public testing::WithParamInterface<std::tuple<support::Answer, Then>> {};
+
+}  // namespace
+
+// An exchange that the service made, whose answer the game never heard, leaves the game reckoning more seals than the
+// account holds: the boss screen opened again, or the next exchange, which the service refuses for too few seals,
+// shows what the service holds.
+TEST_P(WorldBossShopAfterALostAnswer, TheShopShowsTheSealsThatTheServiceHolds) {
+    const auto& [answer, then] = GetParam();
+    hold(120, 120);
+    WorldBossNewImpl* screen = &openShop();
+    buy(*screen, 0, 1);
+    support::answerWith(service, "/buyCurrencyShop", answer);
+    buy(*screen, 0, 1);
+    support::answerNormally(service, "/buyCurrencyShop");
+    ASSERT_EQ(sealsOnService(), 40) << "the service made both exchanges";
+
+    if (then == Then::BossScreenOpened) {
+        WorldBossNew::getInstance()->close();
+        screen = &openShop();
+    } else {
+        buy(*screen, kEmberPrimerCell, 1);
+        EXPECT_NE(play::findText("You hold too few seals."), nullptr);
+    }
+    EXPECT_EQ(ui::require(screen->view(), "n45/n9/text_yuanBaoShu")->getText(), "40");
+    EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 40);
+    EXPECT_EQ(sealsOnService(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WorldBossShopAfterALostAnswer,
+                         testing::Combine(testing::Values(support::Answer::Lost, support::Answer::PageAfterActing),
+                                          testing::Values(Then::BossScreenOpened, Then::AnotherExchange)),
+                         [](const auto& info) {
+                             return support::nameOf(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Then::BossScreenOpened ? "_BossScreenOpened"
+                                                                                       : "_AnotherExchange");
+                         });
