@@ -1247,6 +1247,22 @@ INSTANTIATE_TEST_SUITE_P(Answers, VipLevelsNotHad,
                                          Answer::RefusalWithoutWords),
                          [](const auto& info) { return support::nameOf(info.param); });
 
+class TowerOffline : public Walk {
+protected:
+    TowerOffline() : Walk(screenNamed("Towers"), false) {}
+};
+
+// A tap on the Tower once the service cannot be reached says once that the network is needed, and nothing else, where
+// it said so and that the network erred at once.
+TEST_F(TowerOffline, OneTapSaysOnceThatTheNetworkIsNeeded) {
+    toTheMenu();
+    service().stop();
+    const support::Told told(support::Told::Looking::EveryTick);
+    play(openingSteps() + "\nwait 120");
+    EXPECT_EQ(told.words(), std::vector<std::string>{LL("net_unreachable")});
+    leave();
+}
+
 /// A screen of `everyScreen` that lists what the service offers, the read of its list, and what shows once the list
 /// offers something.
 struct ListScreen {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "platform/ui/Ui.h"
@@ -12,8 +11,6 @@ namespace tower {
 namespace {
 
 constexpr int kNotEnoughCurrency = -2;
-/// Where the shared toast puts itself.
-constexpr int kToastOrder = 99999999;
 constexpr const char* kNoCurrency = "货币不足！";
 
 }  // namespace
@@ -33,11 +30,10 @@ bool answered(const ServiceReply& reply, bool costs) {
     if (code == 1) return true;
     if (costs && code == kNotEnoughCurrency) {
         GlobalPrompt::showGlobalPrompt(kNoCurrency);
-    } else if (online::refusedByTheService(reply)) {
-        // A refusal in words may carry no status: it is the service's all the same, never the network's.
-        online::sayNotGranted(reply);
     } else {
-        addToRunningScene(GlobalPrompt::create(LL("wangluocuowuqingchongshi"), false, {}, 2), kToastOrder);
+        // By the one rule: a refusal in words may carry no status, and is the service's all the same; no peer says once
+        // that the network is needed, however many of the tower's requests found none.
+        online::sayNotGranted(reply);
     }
     return false;
 }
