@@ -1,5 +1,7 @@
 #include "service/Ledger.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -52,6 +54,42 @@ int64_t counter(const Json& account, const char* group, int id) {
     return account.value(group, Json::object()).value(std::to_string(id), int64_t{0});
 }
 
+int64_t counter(const Json& account, const Record& record, int id) {
+    return recordOf(account, record).value(std::to_string(id), int64_t{0});
+}
+
+bool isWhole(const Json& value) {
+    return value.is_number_integer();
+}
+
+/// Of each member that the service writes, whichever of them the record holds.
+bool holdsAsWritten(const Json& value, std::initializer_list<std::pair<const char*, Json::value_t>> members) {
+    if (!value.is_object()) return false;
+    return std::ranges::all_of(members, [&](const auto& member) {
+        const auto found = value.find(member.first);
+        if (found == value.end()) return true;
+        // A whole number, whichever sign the library gave it as it read.
+        return member.second == Json::value_t::number_integer ? found->is_number_integer()
+                                                              : found->type() == member.second;
+    });
+}
+
+bool startReads(const Json& value) {
+    return holdsAsWritten(value, {{"day", Json::value_t::number_integer}, {"count", Json::value_t::number_integer}});
+}
+
+bool tryReads(const Json& value) {
+    return holdsAsWritten(value, {{"try", Json::value_t::string},
+                                  {"sign", Json::value_t::string},
+                                  {"paid", Json::value_t::boolean},
+                                  {"day", Json::value_t::number_integer}});
+}
+
+std::string unreadableWords(const Record& record) {
+    return fmt::format("This account's record of {} cannot be read now. Nothing of it is lost; try again later.",
+                       record.keeps);
+}
+
 int64_t sampleWeeks(const Call& call) {
     const Json& kept = call.store.peek(kSampleDatesSection);
     const auto weeks = kept.is_object() ? kept.find(kSampleWeeks) : kept.end();
@@ -59,6 +97,46 @@ int64_t sampleWeeks(const Call& call) {
 }
 
 }  // namespace
+
+const Record kStageStarts{"stageStarts", "its stage starts", startReads};
+const Record kStageTries{"stageTries", "its stage starts", tryReads};
+const Record kStageWins{"stageWins", "its won stages", isWhole};
+const Record kOwedGoods{"owedGoods", "the goods owed to it", isWhole};
+
+UnreadableRecord::UnreadableRecord(const Record& record)
+    : Refusal(kServerError, unreadableWords(record)), member(record.member) {}
+
+void noteUnreadable(const Call& call, const UnreadableRecord& unreadable) {
+    fmt::print(stderr,
+               "[service] the account {}'s {} is of another shape than the service writes: {} refused until it is "
+               "mended\n",
+               call.token(), unreadable.member, call.path);
+}
+
+const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records) {
+    for (const Record* record : records) {
+        const auto kept = account.is_object() ? account.find(record->member) : account.end();
+        if (kept == account.end()) continue;
+        if (!kept->is_object() || !std::ranges::all_of(*kept, record->reads)) return record;
+    }
+    return nullptr;
+}
+
+void checkRecords(const Json& account, std::initializer_list<const Record*> records) {
+    if (const Record* misshapen = misshapenOf(account, records)) throw UnreadableRecord(*misshapen);
+}
+
+const Json& recordOf(const Json& account, const Record& record) {
+    checkRecords(account, {&record});
+    return objectIn(account, record.member);
+}
+
+Json& recordToChange(Json& account, const Record& record) {
+    checkRecords(account, {&record});
+    Json& kept = account[record.member];
+    if (kept.is_null()) kept = Json::object();
+    return kept;
+}
 
 Json tableIn(const Config& config, const std::string& name) {
     std::error_code missing;
@@ -372,7 +450,8 @@ void noteMallPurchase(Json& account, int goldId, int64_t count) {
 }
 
 void oweGoods(Json& account, int goldId, int count) {
-    account["owedGoods"][std::to_string(goldId)] = counter(account, "owedGoods", goldId) + count;
+    const int64_t owed = counter(account, kOwedGoods, goldId) + count;
+    recordToChange(account, kOwedGoods)[std::to_string(goldId)] = owed;
 }
 
 void owePieces(Json& account, int goldId, int64_t pieces) {
@@ -387,12 +466,12 @@ bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, Re
         account["owedPieces"][std::to_string(goldId)] = owed - count;
         return true;
     }
-    const int64_t owed = std::max<int64_t>(counter(account, "owedGoods", goldId), 0);
+    const int64_t owed = std::max<int64_t>(counter(account, kOwedGoods, goldId), 0);
     const int64_t fromOwed = of == ReceiptOf::Purchases ? 0 : std::min(owed, count);
     const int64_t bought = std::max(purchasesOf(account, goldId), 0), fromBought = count - fromOwed;
     if (fromBought > 0 && (of == ReceiptOf::Rewards || received > bought || fromBought > bought - received))
         return false;
-    if (fromOwed > 0) account["owedGoods"][std::to_string(goldId)] = owed - fromOwed;
+    if (fromOwed > 0) recordToChange(account, kOwedGoods)[std::to_string(goldId)] = owed - fromOwed;
     if (fromBought > 0 && received + fromBought > counter(account, "receivedGoods", goldId))
         account["receivedGoods"][std::to_string(goldId)] = received + fromBought;
     return true;
@@ -400,9 +479,9 @@ bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, Re
 
 namespace {
 
-Json positiveIn(const Json& account, const char* group) {
+Json positiveIn(const Json& owing) {
     Json owed = Json::object();
-    for (const auto& [goldId, units] : objectIn(account, group).items())
+    for (const auto& [goldId, units] : owing.items())
         if (units.is_number_integer() && units.get<int64_t>() > 0) owed[goldId] = units;
     return owed;
 }
@@ -410,11 +489,11 @@ Json positiveIn(const Json& account, const char* group) {
 }  // namespace
 
 Json owedGoodsOf(const Json& account) {
-    return positiveIn(account, "owedGoods");
+    return positiveIn(recordOf(account, kOwedGoods));
 }
 
 Json owedPiecesOf(const Json& account) {
-    return positiveIn(account, "owedPieces");
+    return positiveIn(objectIn(account, "owedPieces"));
 }
 
 int64_t specialGoodsOf(const Json& account, int goldId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -139,6 +140,36 @@ Json ledgerOf(const Call& call);
 
 /// The id by which other players know the account; given on first use, and never changed.
 int64_t playerIdOf(Store& store, Json& account);
+
+/// A record that the service keeps in an account under `member`: an object whose every value `reads`, of what
+/// `keeps` tells the player it holds ("its exchange gifts").
+struct Record {
+    const char* member;
+    const char* keeps;
+    bool (*reads)(const Json& value);
+};
+/// The stage starts of the day, the starts held by their tries, the stages won and the goods that rewards left owing.
+extern const Record kStageStarts, kStageTries, kStageWins, kOwedGoods;
+
+/// Thrown where a record of the account is of another shape than the service writes it in, as one edited by hand:
+/// the call is refused in words that name the record, and keeps nothing of what it changed, where a library's error
+/// would have answered it. A route words it as its own refusals read (`readsRecords`); any other answers it with 500
+/// and the same words.
+struct UnreadableRecord : Refusal {
+    explicit UnreadableRecord(const Record& record);
+    const char* member;
+};
+
+/// Tells the operator which record of the call's account is of another shape, so that it can be mended.
+void noteUnreadable(const Call& call, const UnreadableRecord& unreadable);
+/// The first of the records that the account holds in another shape than the service writes; null when all read.
+const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records);
+/// Refuses the call (`UnreadableRecord`) where one of the records is of another shape.
+void checkRecords(const Json& account, std::initializer_list<const Record*> records);
+/// The account's record, an empty one where it has none; refuses the call where it is of another shape.
+const Json& recordOf(const Json& account, const Record& record);
+/// The same, to change: an empty one is made where it has none.
+Json& recordToChange(Json& account, const Record& record);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

@@ -1,5 +1,7 @@
 #include "service/Routes.h"
 
+#include "service/Ledger.h"
+
 namespace service {
 
 void Routes::add(const std::string& path, Handler handler) {
@@ -17,6 +19,18 @@ Routes::Handler wordedAs(Routes::Handler handler, std::function<Json(const std::
     return [handler = std::move(handler), words = std::move(words)](Call& call) {
         call.refusalWords = [words](const std::string& message) { return Reply(words(message)); };
         return handler(call);
+    };
+}
+
+Routes::Handler readsRecords(Routes::Handler handler, std::function<Json(const std::string& message)> words) {
+    return [handler = std::move(handler), words = std::move(words)](Call& call) {
+        try {
+            return handler(call);
+        } catch (const UnreadableRecord& unreadable) {
+            call.store.rollback();
+            noteUnreadable(call, unreadable);
+            return Reply(words(unreadable.what()));
+        }
     };
 }
 

@@ -32,6 +32,10 @@ private:
 /// `words` words them, as the route's own refusals read.
 Routes::Handler wordedAs(Routes::Handler handler, std::function<Json(const std::string& message)> words);
 
+/// The handler, with a record of the account that it reads in another shape than the service writes
+/// (`UnreadableRecord`) refused in `words`, as the route's own refusals read, and nothing that it changed kept.
+Routes::Handler readsRecords(Routes::Handler handler, std::function<Json(const std::string& message)> words);
+
 /// Adds the endpoints of every feature.
 void addFeatures(Routes& routes);
 /// What every feature's boards rank of an account, as the variant's tables have them, which the store keeps beside its

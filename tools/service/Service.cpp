@@ -402,6 +402,10 @@ Reply Service::answer(Request request) {
         // In the route's own words where it has them, so that the game shows them; what it changed is undone.
         if (call.refusalWords) return call.refusalWords(store_.beyondShare());
         throw Refusal(kTooLarge, store_.beyondShare());
+    } catch (const UnreadableRecord& unreadable) {
+        store_.rollback();
+        noteUnreadable(call, unreadable);
+        return refusal(call.path, unreadable.status, unreadable.what());
     } catch (const Refusal& refused) {
         store_.rollback();
         return refusal(call.path, refused.status, refused.what());

@@ -79,7 +79,7 @@ Json& playthroughWins(Call& call, int64_t stage) {
     if (!wins.is_array()) {
         // An account from before playthroughs were told apart is in its first.
         wins = Json::array();
-        const Json before = account.value("stageWins", Json::object());
+        const Json& before = recordOf(account, kStageWins);
         for (const Json& row : table(call, "dic_gk"))
             if (before.contains(std::to_string(row.value("gkid", int64_t{0})))) wins.push_back(row.at("gkid"));
     }
@@ -101,9 +101,9 @@ bool usesUpItsStart(Call& call, int64_t stage) {
     if (signs.value(key, Json()) != sign) return false;
     signs.erase(key);
     // The start is fought: its try, sent again, is a new start.
-    if (auto tries = account.find("stageTries"); tries != account.end() && tries->is_object() && tries->contains(key) &&
-                                                 (*tries)[key].is_object() && (*tries)[key].value("sign", "") == sign)
-        tries->erase(key);
+    if (const Json& tries = recordOf(account, kStageTries);
+        tries.contains(key) && tries.at(key).value("sign", "") == sign)
+        recordToChange(account, kStageTries).erase(key);
     return true;
 }
 
@@ -134,7 +134,7 @@ Reply stageReward(Call& call) {
         if (const int goldId = goods.at("gid"); goldId > 0 && goldId < kGoldCurrency)
             oweGoods(call.account(), goldId, goods.at("num"));
     }
-    Json& wins = call.account()["stageWins"][std::to_string(stage)];
+    Json& wins = recordToChange(call.account(), kStageWins)[std::to_string(stage)];
     wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;
     if (Json& played = playthroughWins(call, stage); !holds(played, stage)) played.push_back(stage);
 
@@ -207,8 +207,8 @@ Reply worldBossEnd(Call& call) {
 }  // namespace
 
 void addBattleResults(Routes& routes) {
-    routes.addSigned("/updateusergkreward", stageReward);
-    routes.addSigned("/updateUserGKReward2024", stageReward2024);
+    routes.addSigned("/updateusergkreward", readsRecords(stageReward, refusedReward));
+    routes.addSigned("/updateUserGKReward2024", readsRecords(stageReward2024, refusedReward));
     routes.addSigned("/setTowerWarEnd", towerEnd);
     routes.addSigned("/setBossBattleWarEnd", decisiveEnd);
     routes.addSigned("/setMwWorldBossWarEnd", worldBossEnd);

@@ -121,7 +121,7 @@ Reply sweep(Call& call) {
         return sweepMessage(kDeclined, {{"err_msg", "This stage cannot be swept."}});
 
     Json& account = call.account();
-    const Json wins = account.value("stageWins", Json::object());
+    const Json& wins = recordOf(account, kStageWins);
     if (!wins.contains(std::to_string(stageId - 1)) && !wins.contains(std::to_string(stageId)))
         return sweepMessage(kDeclined, {{"err_msg", "Win this stage once before you sweep it."}});
     const Json cost =
@@ -203,7 +203,9 @@ void addChallenges(Routes& routes) {
     routes.add("/getChallengeGKConfig", stages);
     routes.add("/uploadUserChallengeGKPassLog", passLog);
     routes.add("/enterChallengeGKReq", enterCheck);
-    routes.addSigned("/sweepUserGKReward2024", sweep);
+    routes.addSigned("/sweepUserGKReward2024", readsRecords(sweep, [](const std::string& message) {
+                         return sweepMessage(kDeclined, {{"err_msg", message}});
+                     }));
     routes.addSigned("/getBossBattle", decisiveBattle);
     routes.addSigned("/getBossBattleHistoryScore", decisiveHistory);
 }

@@ -16,26 +16,18 @@ namespace {
 /// same claim passes again, as one sent again after its answer was lost. Another claim, a new playthrough's after the
 /// device's file was lost, passes only where the game never told that it granted the gift, as where the pass's answer
 /// was lost with the file, and only once: a pass never told as granted may have reached no bag.
-constexpr const char* kUsedGifts = "usedGifts";
-constexpr const char* kPassedGifts = "passedGifts";
-constexpr const char* kPassedAgainGifts = "passedAgainGifts";
+const Record kUsedGifts{"usedGifts", "its exchange gifts", [](const Json&) { return true; }};
+const Record kPassedGifts{"passedGifts", "its exchange gifts", [](const Json& claim) { return claim.is_string(); }};
+const Record kPassedAgainGifts{"passedAgainGifts", "its exchange gifts",
+                               [](const Json& passed) { return passed.is_boolean(); }};
 
-/// The member of the record that is of another shape than the service writes, naming it; empty when it reads. Its
-/// claims are refused in words until an operator mends it, never answered by a library's error.
-std::string misshapenRecord(const Json& account) {
-    for (const char* member : {kUsedGifts, kPassedGifts, kPassedAgainGifts}) {
-        const auto kept = account.find(member);
-        if (kept == account.end()) continue;
-        if (!kept->is_object()) return member;
-        for (const Json& value : *kept)
-            if ((member == kPassedGifts && !value.is_string()) || (member == kPassedAgainGifts && !value.is_boolean()))
-                return member;
-    }
-    return {};
+/// Its claims are refused in words while a member of the record is of another shape, until an operator mends it.
+void checkRecord(const Json& account) {
+    checkRecords(account, {&kUsedGifts, &kPassedGifts, &kPassedAgainGifts});
 }
 
-bool holds(const Json& account, const char* member, const std::string& giftId) {
-    const auto kept = account.find(member);
+bool holds(const Json& account, const Record& record, const std::string& giftId) {
+    const auto kept = account.find(record.member);
     return kept != account.end() && kept->contains(giftId);
 }
 
@@ -44,32 +36,21 @@ bool hadBefore(const Json& account, int giftId, const std::string& claim) {
     const std::string id = std::to_string(giftId);
     if (holds(account, kUsedGifts, id)) return true;
     if (!holds(account, kPassedGifts, id)) return false;
-    if (!claim.empty() && account.at(kPassedGifts).at(id) == claim) return false;
+    if (!claim.empty() && account.at(kPassedGifts.member).at(id) == claim) return false;
     return holds(account, kPassedAgainGifts, id);
-}
-
-Reply unreadableRecord(const Call& call, const std::string& member) {
-    fmt::print(stderr,
-               "[service] the account {}'s {} is of another shape than the service writes: its exchange gifts are "
-               "refused until it is mended\n",
-               call.token(), member);
-    return declined(
-        "This account's record of its exchange gifts cannot be read now. Nothing of it is lost; try "
-        "again later.");
 }
 
 Reply redeem(Call& call) {
     const int giftId = static_cast<int>(call.number("giftID"));
     if (findRow(table(call, "exchange_gift"), "giftID", giftId).is_null()) return declined("There is no such gift.");
     Json& account = call.account();
-    if (const std::string misshapen = misshapenRecord(account); !misshapen.empty())
-        return unreadableRecord(call, misshapen);
+    checkRecord(account);
     const std::string claim = call.field("claimID"), id = std::to_string(giftId);
     if (hadBefore(account, giftId, claim)) return declined("You have had this gift.");
     // Passed before to another claim, or to an older game's that named none: that was its one pass more.
-    if (holds(account, kPassedGifts, id) && (claim.empty() || account[kPassedGifts][id] != claim))
-        account[kPassedAgainGifts][id] = true;
-    account[kPassedGifts][id] = claim;
+    if (holds(account, kPassedGifts, id) && (claim.empty() || account[kPassedGifts.member][id] != claim))
+        recordToChange(account, kPassedAgainGifts)[id] = true;
+    recordToChange(account, kPassedGifts)[id] = claim;
     return accepted();
 }
 
@@ -77,9 +58,8 @@ Reply markRedeemed(Call& call) {
     Json& account = call.account();
     if (findRow(table(call, "exchange_gift"), "giftID", call.number("giftID")).is_null())
         return declined("There is no such gift.");
-    if (const std::string misshapen = misshapenRecord(account); !misshapen.empty())
-        return unreadableRecord(call, misshapen);
-    account[kUsedGifts][std::to_string(call.number("giftID"))] = 1;
+    checkRecord(account);
+    recordToChange(account, kUsedGifts)[std::to_string(call.number("giftID"))] = 1;
     touchLedger(account);
     return accepted();
 }
@@ -95,7 +75,7 @@ Json giftsNotHad(Call& call, const Json* account) {
     }
     Json gifts = Json::array();
     // A record that cannot be read offers nothing, as its claims would be refused.
-    if (account && !misshapenRecord(*account).empty()) return gifts;
+    if (account && misshapenOf(*account, {&kUsedGifts, &kPassedGifts, &kPassedAgainGifts})) return gifts;
     for (const Json& gift : table(call, "exchange_gift")) {
         const int giftId = gift.value("giftID", 0);
         const bool had =
@@ -169,8 +149,8 @@ void addGifts(Routes& routes) {
         return accepted({{"list", giftsNotHad(call, &account)}});
     });
     routes.add("/getGoods_new", listExchangeGifts);
-    routes.add("/userdh2017", redeem);
-    routes.add("/userdhcomplete2017", markRedeemed);
+    routes.add("/userdh2017", readsRecords(redeem, declined));
+    routes.add("/userdhcomplete2017", readsRecords(markRedeemed, declined));
     routes.addSigned("/getGamePayGiftInfo", [](Call& call) {
         call.checkSignedCode();
         return Json{{"status", 1}, {"payGiftList", table(call, "pay_gift")}};

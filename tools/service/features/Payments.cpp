@@ -425,8 +425,8 @@ void addPayments(Routes& routes) {
     routes.add("/Upload", upload);
     routes.add("/getVer", [](Call& call) { return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}}); });
     routes.add("/buyShopItem", buyWithGold);
-    routes.add("/checkItem", checkItem);
-    routes.add("/owedGoods", owedGoods);
+    routes.add("/checkItem", readsRecords(checkItem, declined));
+    routes.add("/owedGoods", readsRecords(owedGoods, declined));
     routes.add("/createpay", createOrder);
     routes.add("/recordpayinfo2017", recordOrder);
     routes.add("/setClentResult", markPaid);

@@ -21,7 +21,7 @@ Json limitOf(const Call& call) {
 }
 
 Json& startsToday(const Call& call) {
-    Json& starts = call.account()["stageStarts"][std::to_string(call.number("gkid"))];
+    Json& starts = recordToChange(call.account(), kStageStarts)[std::to_string(call.number("gkid"))];
     const int64_t today = chinaDayOf(call.now());
     if (starts["day"] != today) starts = {{"day", today}, {"count", 0}};
     return starts["count"];
@@ -45,15 +45,14 @@ Reply answer(int status, Json message) {
 /// gets one start unpaid at most, never a paid start fought again and again until it is won. A device that kept its
 /// settings names the last try whose grant it heard ("heardTry"): that start it marched on, and it is offered no more.
 Json& heldTry(const Call& call) {
-    return call.account()["stageTries"][std::to_string(call.number("gkid"))];
+    return recordToChange(call.account(), kStageTries)[std::to_string(call.number("gkid"))];
 }
 
 /// The stage's start that the service holds for this call: the one that its try names, or a paid one of the account
 /// that no victory has spent. Null where there is none.
 Json heldStart(const Call& call) {
-    const Json& tries = call.account().value("stageTries", Json::object());
-    const Json held = tries.is_object() ? tries.value(std::to_string(call.number("gkid")), Json()) : Json();
-    if (!held.is_object() || !held.contains("sign")) return Json();
+    const Json held = recordOf(call.account(), kStageTries).value(std::to_string(call.number("gkid")), Json());
+    if (!held.contains("sign")) return Json();
     const std::string tryId = call.key("startTry");
     if (!tryId.empty() && held.value("try", "") == tryId) return held;
     const std::string heard = call.key("heardTry");
@@ -114,8 +113,8 @@ Reply start(Call& call) {
     call.account()["stageSigns"][std::to_string(call.number("gkid"))] = sign;
     if (!tryId.empty())
         heldTry(call) = {{"try", tryId}, {"sign", sign}, {"paid", paid}, {"day", chinaDayOf(call.now())}};
-    else if (Json& account = call.account(); account.value("stageTries", Json()).is_object())
-        account["stageTries"].erase(std::to_string(call.number("gkid")));
+    else if (Json& account = call.account(); account.contains(kStageTries.member))
+        recordToChange(account, kStageTries).erase(std::to_string(call.number("gkid")));
     return answer(1, {{"sign", sign}});
 }
 
@@ -132,10 +131,13 @@ Routes::Handler withCode(Reply (*handler)(Call&)) {
 }  // namespace
 
 void addStageStarts(Routes& routes) {
-    routes.addSigned("/getuserstartgkinfo", describe);
-    routes.addSigned("/userstartgkinfo", start);
-    routes.addSigned("/getUserStartGKInfo2024", withCode(describe));
-    routes.addSigned("/userStartGKInfo2024", withCode(start));
+    const auto refused = [](const std::string& message) -> Json {
+        return {{"status", kRefused}, {"message", {{"err_msg", message}}}};
+    };
+    routes.addSigned("/getuserstartgkinfo", readsRecords(describe, refused));
+    routes.addSigned("/userstartgkinfo", readsRecords(start, refused));
+    routes.addSigned("/getUserStartGKInfo2024", readsRecords(withCode(describe), refused));
+    routes.addSigned("/userStartGKInfo2024", readsRecords(withCode(start), refused));
 }
 
 }  // namespace service

@@ -1,0 +1,118 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "ServiceFixture.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
+
+namespace {
+
+using service::Json;
+
+/// The calls that read an account's records of its stage starts, its wins and the goods owed to it, each with where
+/// its refusal's words stand.
+class RecordShapes : public support::ServiceFixture {
+protected:
+    enum class Read { Describe, Start, Report, SignedReport, Sweep, OwedList, Receipt };
+
+    Answer send(Read call) {
+        switch (call) {
+            case Read::Describe: return postSigned("/getuserstartgkinfo", {{"gkid", 7}});
+            case Read::Start:
+                return postSigned("/userstartgkinfo",
+                                  {{"gkid", 7}, {"cycle", 1}, {"difficulty", 1}, {"startTry", "t"}});
+            case Read::Report:
+            case Read::SignedReport:
+                return postSigned("/updateusergkreward", {{"gkid", call == Read::Report ? 1 : 7},
+                                                          {"cycle", 1},
+                                                          {"difficulty", 1},
+                                                          {"sign", call == Read::Report ? "" : "s"},
+                                                          {"rewardFlag", ""}});
+            case Read::Sweep:
+                return postCodedForm("/sweepUserGKReward2024", {{"gkid", "7"}, {"cycle", "1"}, {"difficulty", "1"}},
+                                     {{"gk_id", "7"}, {"cycleNum", "1"}});
+            case Read::OwedList: return postBuyerForm("/owedGoods", "");
+            case Read::Receipt:
+                return postBuyerForm("/checkItem", "&itemID=22&getNum=0&surplusNum=1&owed=1&receiptID=r");
+        }
+        return {};
+    }
+    /// The words of the route's refusal; empty where the reply is none.
+    static std::string refusalOf(Read call, const Answer& answer) {
+        if (answer.status != 200) return {};
+        switch (call) {
+            case Read::Describe:
+            case Read::Start:
+                return answer.body.value("status", 0) == -11 ? answer.body["message"].value("err_msg", "") : "";
+            case Read::Report:
+            case Read::SignedReport:
+            case Read::Sweep:
+                return answer.body["message"].value("status", 1) == 0 ? answer.body["message"].value("err_msg", "")
+                                                                      : "";
+            case Read::OwedList:
+            case Read::Receipt:
+                // Not for good: the receipt is kept and sent again once the record is mended.
+                return answer.body.value("code", 0) == -1 && !answer.body.contains("final")
+                           ? answer.body.value("message", "")
+                           : "";
+        }
+        return {};
+    }
+
+    Answer postBuyerForm(const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=1&gameToken=" + std::string(kToken) + fields;
+        return post(path, "playerToken=verify&" + text +
+                              "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text));
+    }
+};
+
+// A record that a hand edited into another shape than the service writes refuses the calls that read it in their own
+// words, naming the record, and changes nothing, where they answered 500 with the JSON library's words; the
+// receipt's refusal is not for good, so that the game keeps it until the record is mended.
+TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
+    const std::string starts =
+        "This account's record of its stage starts cannot be read now. Nothing of it is lost; "
+        "try again later.";
+    const std::string wins =
+        "This account's record of its won stages cannot be read now. Nothing of it is lost; try "
+        "again later.";
+    const std::string owed =
+        "This account's record of the goods owed to it cannot be read now. Nothing of it is lost; "
+        "try again later.";
+    const struct {
+        const char* member;
+        Json value;
+        std::vector<Read> calls;
+        std::string words;
+    } cases[] = {
+        {"stageStarts", 5, {Read::Describe, Read::Start}, starts},
+        {"stageStarts", {{"7", 3}}, {Read::Describe, Read::Start}, starts},
+        {"stageStarts", {{"7", {{"day", 20'241}, {"count", "two"}}}}, {Read::Describe, Read::Start}, starts},
+        {"stageTries", Json::array({1}), {Read::Describe, Read::Start, Read::SignedReport}, starts},
+        {"stageTries", {{"7", {{"try", 5}, {"sign", "s"}}}}, {Read::Describe, Read::Start, Read::SignedReport}, starts},
+        {"stageTries", {{"7", {{"try", "t"}, {"sign", "s"}, {"paid", "yes"}}}}, {Read::Describe, Read::Start}, starts},
+        {"stageWins", "1", {Read::Report, Read::Sweep}, wins},
+        {"stageWins", {{"1", "once"}}, {Read::Report, Read::Sweep}, wins},
+        {"owedGoods", Json::array(), {Read::Report, Read::OwedList, Read::Receipt}, owed},
+        {"owedGoods", {{"22", "one"}}, {Read::Report, Read::OwedList, Read::Receipt}, owed},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", test.member, test.value.dump()));
+        changeAccount([&](Json& kept) {
+            for (const char* member : {"stageStarts", "stageTries", "stageWins", "owedGoods", "stageSigns"})
+                kept.erase(member);
+            // The signed report's start, so that it reads the tries.
+            kept["stageSigns"] = {{"7", "s"}};
+            kept["gold"] = 1'000;
+            kept[test.member] = test.value;
+        });
+        const Json before = account();
+        for (const Read call : test.calls) {
+            const Answer answer = send(call);
+            EXPECT_EQ(refusalOf(call, answer), test.words) << static_cast<int>(call) << ": " << answer.text;
+        }
+        EXPECT_EQ(account(), before);
+    }
+}
+
+}  // namespace
