@@ -989,6 +989,20 @@ const Mistake kMistakes[] = {
      "\"The Reed Camp\" is captioned chapter {index R_01.scene +1}, as \"The Greywood\" is at "
      "{at R_01.scene:chapter index=}, and a road of the story passes both",
      true},
+    // The same on the main road: the Greywood's victory leads to a passage whose walk a click leads on to Cinder Keep,
+    // and the passage takes Cinder Keep's index, which is right where it stands: the passage's caption is told of.
+    {"APassageOnTheRoadCaptionedWithTheNextChaptersIndex",
+     {{"sample/scenes/S_01.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    chapter index={index R_02.scene} \"The Reed Camp\"\n    clear-flags\n    background floor=42\n"
+       "    appear aren-holt 60 66 facing=up\n    appear maeli 43 57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"The keep is near.\"\n        free-walk none\n"
+       "        scene story:2\n    }\n"}},
+     "{at R_{NN}.scene:chapter index=}",
+     "\"The Reed Camp\" is captioned chapter {index R_02.scene +1}, as \"Cinder Keep\" is at "
+     "{at R_02.scene:chapter index=}, and a road of the story passes both",
+     true},
     {"AClickOnAGeneralOffTheStage",
      {{"sample/scenes/R_02.scene", "    if clicked ilvane {\n", "    if clicked corwen {\n"}},
      "{at R_02.scene:if clicked corwen}",

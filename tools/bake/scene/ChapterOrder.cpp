@@ -461,10 +461,12 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
             found = reachedFrom.emplace(from, roadsFrom(storyNode(from), steps).reached).first;
         return found->second.contains(storyNode(to));
     };
+    std::set<std::string> told;  // the captions warned of
     for (const auto& [scene, files] : scenes) {
         if (std::ranges::count(road, scene) || !reached.contains(storyNode(scene))) continue;
         for (const Chapter& chapter : files.chapters) {
             const Chapter* other = nullptr;
+            bool otherIsAPassage = false;
             for (const auto& [otherScene, otherFiles] : scenes) {
                 if (otherScene == scene || other) continue;
                 const bool onTheRoad = std::ranges::count(road, otherScene) > 0;
@@ -474,17 +476,24 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
                     // Of two off the road that reach each other, the later scene is told of.
                     if ((onTheRoad && (before || after)) || (before && (!after || otherScene < scene))) {
                         other = &candidate;
+                        otherIsAPassage = !otherFiles.hasBattle;
                         break;
                     }
                 }
             }
             if (!other) continue;
+            // The main line's road stops at a passage that leads on only by a tap, and a chapter after it keeps its
+            // right index: the passage that took the index is told of, at its own caption.
+            const bool passageTook = files.hasBattle && otherIsAPassage;
+            const Chapter& wrong = passageTook ? *other : chapter;
+            const Chapter& right = passageTook ? chapter : *other;
+            if (!told.insert(wrong.place).second) break;
             warnings.push_back(fmt::format(
                 "{}: \"{}\" is captioned chapter {}, as \"{}\" is at {}, and a road of the story passes both: the "
                 "player would read chapter {} twice on his way; give it the index of its place among the chapters "
                 "of that road, counted from index=0, or leave the passage uncaptioned",
-                chapter.place, chapter.name, chapter.index + 1, other->name, fs::path(other->place).filename().string(),
-                chapter.index + 1));
+                wrong.place, wrong.name, wrong.index + 1, right.name, fs::path(right.place).filename().string(),
+                wrong.index + 1));
             break;
         }
     }
