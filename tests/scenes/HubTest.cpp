@@ -58,6 +58,27 @@ TEST_F(StoryGame, WalksStartTogetherThenTheMenuThenTheBattle) {
     EXPECT_EQ(RedeScreen::find(), nullptr);
 }
 
+// A story's end ends its list only where const.json sets D_SCENE_END, as the sample's does not: there the list runs on
+// past it. Either way the story goes on with the next list.
+TEST_F(StoryGame, AStorysEndEndsItsListOnlyUnderItsSwitch) {
+    for (const int sceneEnd : {0, 1}) {
+        modConst->D_SCENE_END = sceneEnd;
+        history->var(700) = history->var(701) = 0;
+        RedeScreen& hub = openStory(R"(list "Story"
+            background floor=41
+            var 700 1
+            end
+            var 700 2
+        list "Next"
+            var 701 1
+            menu)");
+        ASSERT_TRUE(stepUntil([&] { return history->var(701) == 1; })) << "D_SCENE_END " << sceneEnd;
+        EXPECT_EQ(history->var(700), sceneEnd ? 1 : 2) << "D_SCENE_END " << sceneEnd;
+        chess().removeScreen(&hub, false);
+        step();
+    }
+}
+
 TEST_F(StoryGame, SkipRunsToTheNextChoice) {
     RedeScreen& hub = openStory(R"(list "Story"
         background floor=41
