@@ -79,8 +79,10 @@ public:
     void checkWetherCanPurchase(int goldId, int price, const std::string& objectId);
 
     // The direct-buy packs (zhi gou li bao), in place of the limited gifts while "NEW_ZHIGOU" is 1.
-    void getZhiGouData();
-    static void onZhiGouDataReply(const ServiceReply& reply);
+    /// `read` counts the reads of the tab, as the limited gifts' do: the answer to one that a later read has taken the
+    /// place of tells nothing.
+    void getZhiGouData(int read);
+    static void onZhiGouDataReply(const ServiceReply& reply, int read);
     void refreshZhiGouLiBao(const nlohmann::json& directShop);
     void loadZhiGouLiBaoList(int row, widgets::Widget* item);
     void loadZhiGouLiBaoShangPinXiangQing(int index);

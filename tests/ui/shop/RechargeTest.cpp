@@ -213,6 +213,44 @@ TEST_F(Recharge, ALimitedGiftsReadThatALaterReadListsTellsNothing) {
     EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi")));
 }
 
+// The direct-buy packs, in the limited gifts' place, are read so too: a portal's page that meets only the shop's read
+// as it opens, whose list the tab's read brings, tells nothing over the cards, where it told that the network erred; a
+// read of the tab that fails, or that the service refuses in words, with none after it, is told once by the rule.
+TEST_F(Recharge, ADirectBuyReadThatALaterReadListsTellsNothing) {
+    modConst->NEW_ZHIGOU = 1;
+    const std::string portal = "<html><body>Sign in to the hotel's network</body></html>";
+    int reads = 0;
+    service.setReplyFilter([&reads, &portal](const std::string& path, std::string& body) {
+        if (path == "/getActDirectShop" && ++reads == 1) body = portal;
+    });
+    support::Told told;
+    RechargeView* shop = RechargeView::getInstance();
+    shop->show(true);
+    finishRequests();
+    ui::require(shop->view(), "btn_xianGouLiBao")->click();
+    finishRequests();
+    told.look();
+    EXPECT_EQ(reads, 2);
+    EXPECT_FALSE(shop->zhiGouGoods().empty());
+    EXPECT_THAT(told.words(), testing::IsEmpty()) << "the badge's read, whose failure the tab's list made good";
+
+    service.setReplyFilter([&portal](const std::string& path, std::string& body) {
+        if (path == "/getActDirectShop") body = portal;
+    });
+    shop->getXianGouData();
+    finishRequests();
+    told.look();
+    service.setReplyFilter({});
+    EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi")));
+
+    support::answerWith(service, "/getActDirectShop", support::Answer::Refusal);
+    shop->getXianGouData();
+    finishRequests();
+    told.look();
+    support::answerNormally(service, "/getActDirectShop");
+    EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi"), support::kRefusalWords));
+}
+
 TEST_F(Recharge, ALimitedGiftPaidForAndNotReceivedIsCollectedOnePurchaseATap) {
     bought(kDailyElixirs, 2);
     RechargeView& shop = open();

@@ -121,7 +121,7 @@ void RechargeView::getXianGouData() {
     const int read = ++m_xianGouReads;
     // A payment that waits is reported first: the day's counts then count it.
     payment_reports::resend(lifetime.guard([this, read] {
-        if (modConst->NEW_ZHIGOU == 1) return getZhiGouData();
+        if (modConst->NEW_ZHIGOU == 1) return getZhiGouData(read);
         m_xianGouPanel.hide();
         WaitingView::getInstance()->show();
         FormPost form(online::apiAddress("/getuserlimitgift"), "getgiftlist");

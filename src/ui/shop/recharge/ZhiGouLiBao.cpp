@@ -93,24 +93,30 @@ void setLimit(ZhiGouShangPin& pack, int times, int taken) {
 
 }  // namespace
 
-void RechargeView::getZhiGouData() {
+void RechargeView::getZhiGouData(int read) {
     m_xianGouPanel.hide();
     // Without a login nothing goes: where the network kept the login from the service, the tab has no gift, and says
     // why.
-    if (!HttpManager::getInstance()->postJsonNew(funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
-                                                 onZhiGouDataReply) &&
+    if (!HttpManager::getInstance()->postJsonNew(
+            funConst->url(Endpoint::GetActDirectShop), nlohmann::json::object(),
+            [read](const ServiceReply& reply) { onZhiGouDataReply(reply, read); }) &&
         !online::serviceWasReached())
         online::sayUnreachable();
 }
 
-void RechargeView::onZhiGouDataReply(const ServiceReply& reply) {
-    if (reply.code() == HttpManager::kNoStatus || reply.code() == HttpManager::kTransportFailed)
-        return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
+void RechargeView::onZhiGouDataReply(const ServiceReply& reply, int read) {
+    // The shop reads the list as it opens, for the tab's badge, and its tab again: an answer to a read that a later one
+    // has taken the place of tells nothing, neither its list nor its failure, which the later read's answer decides;
+    // and a list that did not come is told, by the one rule, only where the tab shows, whose cards it lacks.
+    RechargeView* shop = current();
+    if (shop && read != shop->m_xianGouReads) return;
     if (reply.code() == kTooLittleMoney) return GlobalPrompt::showGlobalPrompt("货币不足！");
-    if (reply.code() != kAccepted) return;
+    if (reply.code() != kAccepted) {
+        if (!shop || shop->shopType() == kXianGou) online::sayNotGranted(reply);
+        return;
+    }
     const nlohmann::json& directShop = js::member(js::member(reply.body(), "message"), "directShop");
     zhiGouAid = js::getInt(directShop, "aid");
-    RechargeView* shop = current();
     if (!shop) return;
     shop->refreshZhiGouLiBao(directShop);
     RedDots::getInstance()->refreshSingleDot(shop->m_dotXianGouLiBao);
