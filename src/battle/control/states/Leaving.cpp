@@ -106,6 +106,11 @@ void states::afterVictory(BattleControler& control) {
         if (replay.mode == BattleReplay::Mode::Playing) return replay.loadAutoHis();
         if (history->battle_mode == BattleKind::WorldBoss) presentation::removeOverlays();
         history->battle_mode = BattleKind::None;
+    } else if (history->var(Var::InChallenge) == 0 && replay.mode != BattleReplay::Mode::Playing) {
+        // Without the service's login, as without a service at all, the victory asks whether to save before going on,
+        // as every run asks; it offers no upload, which needs the service.
+        ReplayUploadController::getInstance()->show(true, answerReplayDialog);
+        if (history->save_busy) ReplayUploadController::getInstance()->hideCunDang();
     }
     replay.mode = BattleReplay::Mode::Off;
     control.state = BattleState::LeaveBattle;

@@ -1,6 +1,7 @@
 #include "ui/account/cloud/ReplayUploadController.h"
 
 #include "app/Localization.h"
+#include "data/ChessData.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/widgets/Widgets.h"
 #include "ui/account/cloud/ReplayController.h"
@@ -51,7 +52,8 @@ void ReplayUploadController::show(bool visible, Callback answer) {
     callback = std::move(answer);
     VictorySavePopup* popup = VictorySavePopup::getInstance();
     popup->open();
-    popup->offerUpload(!upload.replayData.empty());
+    // An upload needs the service's login.
+    popup->offerUpload(!upload.replayData.empty() && !qvData->playerToken.empty());
 }
 
 bool ReplayUploadController::isShown() const {
