@@ -16,6 +16,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/KQDa.h"
 #include "net/KeptList.h"
 #include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
@@ -136,13 +137,21 @@ bool isLimitedGift(int goldId) {
     return qvData->gamePay && qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);
 }
 
+/// Where the goods of a payment are once the purchase ledger counts it: a limited gift that the playthrough has not
+/// received waits for its own Claim, as at a start after the run that bought it; one that the shop put in the bag as
+/// the channel's result came, in the run that bought it, is there already and shows no Claim.
+const char* wordOfArrival(int goldId) {
+    if (!isLimitedGift(goldId)) return "pay_confirmed";
+    return KQDa::getGoodsReceiveNum(goldId) > 0 ? "pay_confirmed_limited" : "pay_confirmed_in_bag";
+}
+
 /// Names what the player paid for as the payment named it, which the shop knew as he bought: a month card or a pouch
 /// is sold under the goods row of its charge, whose own item would name it otherwise, and a later start confirms it
-/// before the pay gifts' names are read. Says where the goods wait.
+/// before the pay gifts' names are read. Says where the goods are.
 void tellWhatArrived(const Kept& payment) {
     const std::string goods = !payment.goods.empty() ? payment.goods : nameOfGoods(payment.goldId);
     if (goods.empty()) return tell(LL("pay_confirmed_plain"));
-    tell(checkedFormat(LL(isLimitedGift(payment.goldId) ? "pay_confirmed_limited" : "pay_confirmed"), goods));
+    tell(checkedFormat(LL(wordOfArrival(payment.goldId)), goods));
 }
 
 /// A payment that was resent, or whose wait the player heard of, is news when it lands; the first report's answer is
@@ -176,11 +185,17 @@ Outcome settle(const Kept& payment, bool resent, const FormReply& reply) {
         return Outcome::Refused;
     }
     if (qvData->accountBuy) qvData->accountBuy->DeleteFailRecord(payment.payId);
-    if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
+    // Where a limited gift is, in the bag or waiting for its Claim, is told once the ledger counts the payment, as the
+    // service's record has it; other goods at once.
+    const bool toldByTheLedger = waited && isLimitedGift(payment.goldId);
+    if (StatConfig* client = StatConfig::getInstance())
+        client->downloadPayRecoder(qvData->playerToken, [payment, toldByTheLedger](const FormReply&, bool) {
+            if (toldByTheLedger) tellWhatArrived(payment);
+        });
+    if (waited && !toldByTheLedger) tellWhatArrived(payment);
     // The VIP level follows the yuan paid, which the service has just counted: every screen that keeps goods for a
     // level reads the new one, and the VIP screen says it.
     MenuBarView_yv::getUsersVipInfo(false, {}, before);
-    if (waited) tellWhatArrived(payment);
     return Outcome::Credited;
 }
 

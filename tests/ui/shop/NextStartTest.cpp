@@ -13,6 +13,7 @@
 #include "core/Digest.h"
 #include "core/SecretFile.h"
 #include "data/ChessData.h"
+#include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/host/DesktopHost.h"
@@ -844,6 +845,60 @@ TEST_P(PaymentNamedAtTheNextStart, NamesWhatWasBoughtAndWhereItWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Purchases, PaymentNamedAtTheNextStart, testing::ValuesIn(kConfirmed),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+/// A limited gift whose payment is confirmed later in the run that bought it, and the way back to its shop.
+struct ConfirmedInTheRun {
+    const char* tag;
+    const char* variant;
+    const char* buy;
+    /// From the shop, closed and opened again, to the gift's list.
+    const char* reopen;
+    /// Its own Claim, which shows where the gift waits for it.
+    const char* claim;
+};
+
+void PrintTo(const ConfirmedInTheRun& confirmed, std::ostream* out) {
+    *out << confirmed.tag;
+}
+
+/// The Daily Elixirs of the limited gifts: two elixirs, gold id 2001.
+constexpr int kDailyElixirsId = 2001, kElixirsOfTheGift = 2;
+
+const ConfirmedInTheRun kConfirmedInTheRun[] = {
+    // The shop stays open after the purchase: another tab, and the gifts' again.
+    {"daily_elixirs", "modern", kDailyElixirs,
+     "tap btn_yueKa\nwait 60\ntap btn_xianGouLiBao\nwait-for text \"Daily Elixirs\"\nwait 60", "btn_lingQu"},
+    {"older_daily_elixirs", "classic", kOlderDailyElixirs,
+     "tap Button_close\nwait 30\ntap Button_xglb\nwait-for Text_icon_name\nwait 60",
+     "ListView_29/Panel_1[1]/Button_lq"},
+};
+
+class PaymentConfirmedInTheRun : public support::RunningGame, public testing::WithParamInterface<ConfirmedInTheRun> {
+protected:
+    PaymentConfirmedInTheRun() : RunningGame(Setup{.variant = GetParam().variant}) {}
+};
+
+// The service credits the payment of a limited gift and its answer is lost on the way back; the shop puts the gift in
+// the bag as the channel's result comes, and its report goes again as the shop opens again: the player reads that the
+// payment is confirmed and the gift in the bag, which shows no Claim, and never that it waits for its Claim.
+TEST_P(PaymentConfirmedInTheRun, SaysTheGiftIsInTheBag) {
+    const ConfirmedInTheRun& c = GetParam();
+    reachTheStoryMenu();
+    const int elixirs = history->getConsumeGoodNum(kElixir);
+    support::answerWith(service(), "/setClentResult", support::Answer::Lost);
+    play(std::string(c.buy) + kPay + "\nwait-for text \"the service has not confirmed it yet\"\nwait 30");
+    support::answerNormally(service(), "/setClentResult");
+    support::Told told(support::Told::Looking::EveryTick);
+    play(std::string(c.reopen) + "\nwait 60");
+    EXPECT_EQ(told.count(checkedFormat(LL("pay_confirmed_in_bag"), "Daily Elixirs")), 1);
+    EXPECT_EQ(told.count(checkedFormat(LL("pay_confirmed_limited"), "Daily Elixirs")), 0);
+    EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + kElixirsOfTheGift) << "in the bag once";
+    EXPECT_EQ(KQDa::getGoodsReceiveNum(kDailyElixirsId), 0) << "nothing left to claim";
+    play(std::string("expect not ") + c.claim);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, PaymentConfirmedInTheRun, testing::ValuesIn(kConfirmedInTheRun),
                          [](const auto& info) { return std::string(info.param.tag); });
 
 INSTANTIATE_TEST_SUITE_P(Variants, NextStart, testing::ValuesIn(kVariants), tagOf);
