@@ -224,9 +224,10 @@ protected:
         });
     }
 
-    Answer sendOnce(const std::string& path, Envelope envelope, const Fields& fields, const std::string& code) {
-        const std::string headerText = "gamePackage=" + std::string(kPackage) + "&gameToken=" + kToken + "&platform=1";
-        const httplib::Headers codeHeaders{{"token", kToken}, {"gamepackage", kPackage}, {"platform", "1"}};
+    Answer sendOnce(const std::string& path, Envelope envelope, const Fields& fields, const std::string& code,
+                    const std::string& token) {
+        const std::string headerText = "gamePackage=" + std::string(kPackage) + "&gameToken=" + token + "&platform=1";
+        const httplib::Headers codeHeaders{{"token", token}, {"gamepackage", kPackage}, {"platform", "1"}};
         const auto codeOr = [&](const std::string& own) { return code.empty() ? own : code; };
         switch (envelope) {
             case Envelope::SignedJson: {
@@ -235,14 +236,14 @@ protected:
                     body[name] = Json::parse(value, nullptr, false).is_discarded() ? Json(value) : Json::parse(value);
                 if (!code.empty()) body["validateCode"] = code;
                 httplib::Headers headers = codeHeaders;
-                headers.emplace("signature", signatureOf(path, kToken, body.dump()));
+                headers.emplace("signature", signatureOf(path, token, body.dump()));
                 return post(path, body.dump(), headers, "application/json");
             }
             case Envelope::PlayerForm:
             case Envelope::BuyerForm: {
                 const bool buyer = envelope == Envelope::BuyerForm;
-                Fields coded = buyer ? Fields{{"qvid", "1"}, {"gameToken", kToken}}
-                                     : Fields{{"gameToken", kToken}, {"gamePackage", kPackage}, {"platform", "1"}};
+                Fields coded = buyer ? Fields{{"qvid", "1"}, {"gameToken", token}}
+                                     : Fields{{"gameToken", token}, {"gamePackage", kPackage}, {"platform", "1"}};
                 coded.insert(coded.end(), fields.begin(), fields.end());
                 const std::string text = formText(coded);
                 const auto& secrets = service::gameSecrets();
@@ -255,27 +256,27 @@ protected:
                 form.emplace_back("validateCode", codeOr(service::md5(service::gameSecrets().kqMd5Salt + headerText)));
                 const std::string body = formText(form);
                 httplib::Headers headers = codeHeaders;
-                if (envelope == Envelope::CodedForm) headers.emplace("signature", signatureOf(path, kToken, body));
+                if (envelope == Envelope::CodedForm) headers.emplace("signature", signatureOf(path, token, body));
                 return post(path, body, headers);
             }
             default: {
                 Fields form = fields;
-                form.emplace_back("gameToken", kToken);
+                form.emplace_back("gameToken", token);
                 if (!code.empty()) form.emplace_back("validateCode", code);
                 return post(path, formText(form));
             }
         }
     }
 
-    /// A request in the envelope, sent again with the code that the route checks over a text of its own, as the
-    /// game makes it, where the envelope's own code did not pass.
-    Answer send(const std::string& path, Envelope envelope, const Fields& fields) {
+    /// A request in the envelope under the token, sent again with the code that the route checks over a text of its
+    /// own, as the game makes it, where the envelope's own code did not pass.
+    Answer send(const std::string& path, Envelope envelope, const Fields& fields, const std::string& token = kToken) {
         coded.reset();
-        const Answer first = sendOnce(path, envelope, fields, {});
+        const Answer first = sendOnce(path, envelope, fields, {}, token);
         if (!coded || first.status != service::kForbidden) return first;
         const auto& secrets = service::gameSecrets();
         const std::string& salt = coded->salt == service::Call::Salt::Kq ? secrets.kqMd5Salt : secrets.md5Salt;
-        return sendOnce(path, envelope, fields, service::md5(salt + coded->text));
+        return sendOnce(path, envelope, fields, service::md5(salt + coded->text), token);
     }
 
     /// The fields that the route asked for so far, each with a fair value.
@@ -320,6 +321,30 @@ TEST_F(EveryRoute, ReadsAndComparesWhatItAnswersFromAmongPlayersWhoAllTakePart) 
     }
     EXPECT_THAT(costly, ::testing::IsEmpty()) << "among " << kPlayers << " players";
     EXPECT_GT(answered, routes.paths().size()) << "the fair requests reached the routes";
+}
+
+// Every route that names its account by a token refuses, in every envelope, one that the service never gave, before
+// it reads anything else, with the words that the game knows ("unknown token"): an answer under it, a list or a
+// refusal in other words, would read to the game as the service's knowing the token, as it takes an answer under the
+// token of a login's yes for the service's word that the yes was its own. Each route is first asked under the
+// player's token, so that the stranger's request is as fair as the game's own would be; a route added later that
+// answers a stranger's token fails here by itself.
+TEST_F(EveryRoute, RefusesATokenThatTheServiceNeverGaveBeforeAnythingElse) {
+    constexpr const char* kStranger = "0000000000000000000000000000f0f0";
+    std::vector<std::string> answered;
+    for (std::string path : routes.paths()) {
+        if (!routes.namesAnAccount(path)) continue;
+        if (path.ends_with('/')) path += "x";
+        for (int envelope = 0; envelope < static_cast<int>(Envelope::Count); ++envelope) {
+            send(path, static_cast<Envelope>(envelope), {});
+            const Answer answer = send(path, static_cast<Envelope>(envelope), fairFields(path), kStranger);
+            if (answer.status != service::kForbidden || !answer.body.is_object() ||
+                answer.body.value("message", "") != "unknown token")
+                answered.push_back(
+                    fmt::format("{} in envelope {}: {} {}", path, envelope, answer.status, answer.text.substr(0, 80)));
+        }
+    }
+    EXPECT_THAT(answered, ::testing::IsEmpty());
 }
 
 /// What the boards answer, worked out as a walk of every account would: the boards' own rules, from the rows

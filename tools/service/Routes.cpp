@@ -4,8 +4,21 @@
 
 namespace service {
 
-void Routes::add(const std::string& path, Handler handler) {
+void Routes::keep(const std::string& path, Handler handler) {
     if (!handlers_.emplace(path, std::move(handler)).second) throw std::logic_error("two features serve " + path);
+}
+
+void Routes::add(const std::string& path, Handler handler) {
+    keep(path, [handler = std::move(handler)](Call& call) {
+        if (const std::string token = call.token(); !token.empty() && !call.store.peekAccount(token))
+            throw Refusal(kForbidden, "unknown token");
+        return handler(call);
+    });
+}
+
+void Routes::addForAccountIds(const std::string& path, Handler handler) {
+    keep(path, std::move(handler));
+    forAccountIds_.insert(path);
 }
 
 void Routes::addSigned(const std::string& path, Handler handler) {
@@ -40,6 +53,10 @@ const Routes::Handler* Routes::find(const std::string& path) const {
         if (path == route->first || (route->first.ends_with('/') && path.starts_with(route->first)))
             return &route->second;
     return nullptr;
+}
+
+bool Routes::namesAnAccount(const std::string& path) const {
+    return !forAccountIds_.contains(path);
 }
 
 std::vector<std::string> Routes::paths() const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 namespace service {
 
 /// The endpoints by path, whatever the method. A path that ends in '/' serves everything below it.
+///
+/// A call names its account by the token that the service gave its login (`Call::token`), and a route refuses any
+/// other with 403 "unknown token" before it reads anything else of the call, whether it reads the account or not: the
+/// game takes the service's answer under a login's token for the service's word that it gave that token, and an
+/// intermediary's yes names one that it never gave. Only the share service's routes carry something else in their
+/// "token" header, the account id of the device, which they check themselves (`addForAccountIds`).
 class Routes {
 public:
     using Handler = std::function<Reply(Call&)>;
@@ -19,13 +26,20 @@ public:
     void add(const std::string& path, Handler handler);
     /// The signature is checked before the handler runs.
     void addSigned(const std::string& path, Handler handler);
+    /// A route whose "token" is an account id that "/getaccountid" gave out, which the handler checks.
+    void addForAccountIds(const std::string& path, Handler handler);
 
     const Handler* find(const std::string& path) const;
     /// Every path served, in order.
     std::vector<std::string> paths() const;
+    /// Whether the route's token names an account, and one that the service never gave is refused.
+    bool namesAnAccount(const std::string& path) const;
 
 private:
+    void keep(const std::string& path, Handler handler);
+
     std::map<std::string, Handler> handlers_;
+    std::set<std::string> forAccountIds_;
 };
 
 /// The handler, with the refusals that the service makes for it once it is done (`Call::refusalWords`) worded as

@@ -155,9 +155,9 @@ void addGifts(Routes& routes) {
         call.checkSignedCode();
         return Json{{"status", 1}, {"payGiftList", table(call, "pay_gift")}};
     });
-    routes.add("/getmyactivity", listActivities);
-    routes.add("/lqactivity", claimActivity);
-    routes.add("/shareresult", [](Call&) { return accepted(); });
+    routes.addForAccountIds("/getmyactivity", listActivities);
+    routes.addForAccountIds("/lqactivity", claimActivity);
+    routes.addForAccountIds("/shareresult", [](Call&) { return accepted(); });
     routes.add("/siexchange/getGoods", listSpecialGoods);
 }
 
