@@ -5,6 +5,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -39,7 +40,9 @@
 #include "support/Roads.h"
 #include "support/SampleWorld.h"
 #include "support/StandInAnswers.h"
+#include "ui/activities/ActivityKesuView.h"
 #include "ui/activities/ActivityTotalView.h"
+#include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/Popup.h"
 #include "ui/common/WaitingView.h"
@@ -1260,6 +1263,46 @@ TEST_F(TowerOffline, OneTapSaysOnceThatTheNetworkIsNeeded) {
     const support::Told told(support::Told::Looking::EveryTick);
     play(openingSteps() + "\nwait 120");
     EXPECT_EQ(told.words(), std::vector<std::string>{LL("net_unreachable")});
+    leave();
+}
+
+/// The read of the community's activities, which the Guild's button waits on.
+constexpr const char* kGuildList = "/getuserkqshequactivitylist";
+
+class GuildOnItsWay : public Walk {
+protected:
+    GuildOnItsWay() : Walk(screenNamed("Community"), false) {}
+
+    static bool guildShows() {
+        const ActivityKesuView* guild = ActivityKesuView::current();
+        return guild && guild->isOpen();
+    }
+};
+
+// The Guild's button waits on the service's list under the spinner, which shows the player that the Guild is on its way
+// and holds his taps, where it showed nothing and let him go on to another screen; and a list that comes once another
+// screen has opened over the menu, as the game may open one of its own accord, opens no Guild over it.
+TEST_F(GuildOnItsWay, ItsWaitShowsAndALateListOpensNothingOverTheNextScreen) {
+    toTheMenu();
+    std::atomic<bool> spinning = false;
+    service().setReplyFilter([&spinning](const std::string& path, std::string&) {
+        if (path == kGuildList) spinning = WaitingView::getInstance()->isWaiting() > 0;
+    });
+    play(openingSteps() + "\nwait 30");
+    EXPECT_TRUE(spinning) << "the spinner, while the list was on its way";
+    EXPECT_TRUE(guildShows());
+    leave();
+
+    // The Guild asked for as its button asks, and a notice of the game's own opened before the list's answer is heard,
+    // as a screen that the player went on to.
+    ActivityKesuView::getInstance(1);
+    CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("lingquchenggong"), CommonPopScreen::TYPE_CONFIRM);
+    play("wait 30");
+    EXPECT_FALSE(guildShows()) << "the Guild, over the screen that the player went on to";
+    EXPECT_EQ(support::noticeWords(), LL("lingquchenggong"));
+    play("key back\nwait 20");
+    play(openingSteps() + "\nwait 30");
+    EXPECT_TRUE(guildShows()) << "the Guild, asked for again";
     leave();
 }
 

@@ -17,8 +17,9 @@ public:
     using Callback = std::function<void(Json::Value&)>;
 
     /// The list; `callback` gets its "message". Not sent while "OPEN_SHEQU_HUODONG" is 0. `failed` hears of every
-    /// other end of a sent request.
-    void getActivityDataFromServer(int actID, const Callback& callback, std::function<void()> failed = {});
+    /// other end of a sent request. Quietly, for a badge, unless `attended`, for a screen that waits on it.
+    void getActivityDataFromServer(int actID, const Callback& callback, std::function<void()> failed = {},
+                                   bool attended = false);
     /// The list for a login: sets the service's clock from it and keeps nothing.
     void getActivityDataFromServerByLogin(int actID, const Callback& callback);
     /// Claims the tier of threshold `pgNum`; `callback` gets the whole reply once its goods are granted.

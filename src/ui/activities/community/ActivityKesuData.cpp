@@ -9,7 +9,8 @@
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/activities/community/CommunityRules.h"
 
-void ActivityKesuData::getActivityDataFromServer(int, const Callback& callback, std::function<void()> failed) {
+void ActivityKesuData::getActivityDataFromServer(int, const Callback& callback, std::function<void()> failed,
+                                                 bool attended) {
     const bool sent = community::requestActivities(
         [alive = lifetime.watch(), this, callback](Json::Value& reply) {
             if (!alive) return;
@@ -17,7 +18,7 @@ void ActivityKesuData::getActivityDataFromServer(int, const Callback& callback, 
             activityList = js::getArray(activityMessage, "actList");
             if (callback) callback(activityMessage);
         },
-        failed);
+        failed, attended);
     if (!sent && failed) failed();
 }
 

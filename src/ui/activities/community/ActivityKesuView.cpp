@@ -77,9 +77,15 @@ ActivityKesuView* ActivityKesuView::current() {
 
 bool ActivityKesuView::init() {
     fgui.take();
-    // A list that is refused, lost or not asked for (the switch is off) shows nothing: the next tap asks again.
-    kesuData.getActivityDataFromServer(1, lifetime.guard([this](Json::Value&) { loadResource(); }),
-                                       lifetime.guard([this] { giveUp(); }));
+    // A list that is refused, lost or not asked for (the switch is off) shows nothing: the next tap asks again. The
+    // spinner shows that the Guild is on its way; a list that comes once another screen has opened over the menu opens
+    // nothing over it.
+    const uint64_t asked = Popup::openings();
+    kesuData.getActivityDataFromServer(1, lifetime.guard([this, asked](Json::Value&) {
+        if (Popup::shownSince(asked, this)) return giveUp();
+        loadResource();
+    }),
+                                       lifetime.guard([this] { giveUp(); }), true);
     return true;
 }
 

@@ -103,11 +103,10 @@ std::string activityPicture(const Json::Value& activity, const char* key) {
     return picture("img/taskKqBg/", activity, key);
 }
 
-bool requestActivities(Granted granted, Otherwise otherwise) {
+bool requestActivities(Granted granted, Otherwise otherwise, bool attended) {
     if (modConst->OPEN_SHEQU_HUODONG == 0) return false;
-    // The list fills the bar's badge and the centre's tab, which show meanwhile: quietly.
     return post("/getuserkqshequactivitylist", nlohmann::json::object(), "", std::move(granted), std::move(otherwise),
-                false);
+                attended);
 }
 
 bool claimTier(int actID, int pgNum, Granted granted, Otherwise otherwise) {

@@ -40,8 +40,9 @@ using Granted = std::function<void(Json::Value& reply)>;
 /// own words, or that the network erred, or that it is needed where no peer answered.
 using Otherwise = std::function<void()>;
 
-/// The player's activities; not sent while "OPEN_SHEQU_HUODONG" is 0. False when nothing was sent.
-bool requestActivities(Granted granted, Otherwise otherwise = {});
+/// The player's activities; not sent while "OPEN_SHEQU_HUODONG" is 0. False when nothing was sent. Quietly, for the
+/// badges that show meanwhile, unless `attended`: then under the wait spinner, as a screen that opens on it waits.
+bool requestActivities(Granted granted, Otherwise otherwise = {}, bool attended = false);
 /// Claims the tier of threshold `pgNum`; sent whatever the switch says.
 bool claimTier(int actID, int pgNum, Granted granted, Otherwise otherwise = {});
 
