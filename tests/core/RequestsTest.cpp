@@ -290,7 +290,6 @@ const Walked kOwedGrants{
     "kRoads",
     "its road: the screen's steps from the story's menu, the tap that claims and what it brings ('Add a grant road')",
     {
-        {"/updateuserdaynumgifts", kNoRoadYet},
         {"/updateuserdaytaskscorereward", kNoRoadYet},
         {"/openBindBox", kNoRoadYet},
         {"/updateUserPGNumReward", kNoRoadYet},
