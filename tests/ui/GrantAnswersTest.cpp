@@ -690,6 +690,54 @@ INSTANTIATE_TEST_SUITE_P(Roads, GrantAnswers,
                                     support::nameOf(std::get<1>(info.param));
                          });
 
+/// The road of that name.
+const Road& roadNamed(std::string_view name) {
+    return *std::ranges::find_if(kRoads, [name](const Road& road) { return road.name == name; });
+}
+
+class ClaimedAfterALostAnswer : public support::RunningGame,
+                                public testing::WithParamInterface<std::tuple<const char*, Answer>> {
+protected:
+    ClaimedAfterALostAnswer() : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant}) {}
+};
+
+// A recharge's reward claimed, the service granting it and its answer lost: the same tap is refused as claimed, and
+// that refusal reads the list again, which then offers no Claim that the service would refuse at every tap.
+TEST_P(ClaimedAfterALostAnswer, TheRefusalReadsTheListAgain) {
+    const auto& [name, answer] = GetParam();
+    const Road& road = roadNamed(name);
+    reachTheStoryMenu();
+    if (road.prepare) {
+        road.prepare(service());
+        play("wait 30");
+    }
+    play(road.reach);
+    support::answerWith(service(), road.path, answer);
+    play(road.claim);
+    support::answerNormally(service(), road.path);
+
+    std::vector<std::string> told;
+    {
+        support::Told watching(support::Told::Looking::EveryTick);
+        play(road.claim);
+        told = watching.words();
+    }
+    EXPECT_NE(std::ranges::find(told, "That reward was claimed."), told.end())
+        << fmt::format("{}", fmt::join(told, " | "));
+    const size_t claims = service().received(road.path).size();
+    play(road.claim);
+    shot("read-again");
+    EXPECT_EQ(service().received(road.path).size(), claims) << "no Claim is offered that the service refuses";
+}
+
+INSTANTIATE_TEST_SUITE_P(Recharges, ClaimedAfterALostAnswer,
+                         testing::Combine(testing::Values("DayGift", "RechargeTier", "ScreenRechargeTier"),
+                                          testing::Values(Answer::Lost, Answer::PageAfterActing)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    support::nameOf(std::get<1>(info.param));
+                         });
+
 /// The exchange gift's road, whose claim the service only checks.
 const Road& theExchangeGift() {
     const Road& gift = *std::ranges::find_if(kRoads, [](const Road& road) { return road.path == "/userdh2017"sv; });

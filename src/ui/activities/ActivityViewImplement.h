@@ -81,7 +81,8 @@ public:
     void refreshGoldPanel();
 
     // Accumulated recharges.
-    static void getUserPayActivityList();
+    /// `then` runs once a list has come and been taken.
+    static void getUserPayActivityList(const std::function<void()>& then = {});
     void gerUserActSumMoney();
     void updateTopUpNode(int index);
     void updateUserPayActivityGifts(int itemPosition, int tierIndex);
@@ -93,9 +94,10 @@ public:
     void updateUserVipNode(int spending, const Json::Value& claimable, bool known);
 
     // Daily recharges.
-    static void getUserDayPayActivityList();
+    static void getUserDayPayActivityList(const std::function<void()>& then = {});
     void gerUserDayPayActSumMoneyAndSumDay();
     void updateDayPayTopUpNode(int index);
+    std::function<void()> redrawDayPay();
     void updateUserDayPayActivityGifts(int itemIndex, int giftIndex);
     void updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex);
 

@@ -192,6 +192,7 @@ void ActivityTotalView::updateUserPayActivityGifts(int, int tier) {
                                         // What the service has booked is granted whether or not the centre shows.
                                         if (!reply.reached) return online::sayUnreachable();
                                         const bool granted = onUserPayActivityGiftsReply(reply, claimed);
-                                        if (alive && granted) getUserPayActivityList();
+                                        if (alive && (granted || recharge_activity::refusedClaim(reply)))
+                                            getUserPayActivityList();
                                     });
 }

@@ -134,7 +134,8 @@ void ActivityTotalView::updateUserDayPayActivityGifts(int, int row) {
         recharge_activity::withStatusSteps([alive = lifetime.watch(), this, gift](const FormReply& reply) {
             // As a tier's: a claim that granted nothing can be made again by the same tap.
             if (alive) isRequesting = false;
-            if (onDayGiftClaimed(reply, gift) && alive) getUserDayPayActivityList();
+            const bool granted = onDayGiftClaimed(reply, gift);
+            if (alive && (granted || recharge_activity::refusedClaim(reply))) getUserDayPayActivityList();
         }));
 }
 
@@ -145,7 +146,8 @@ void ActivityTotalView::updateUserDayPayDayNumActivityGifts(int, int row) {
         recharge_activity::withStatusSteps([alive = lifetime.watch(), this, gift](const FormReply& reply) {
             // As a tier's: a claim that granted nothing can be made again by the same tap.
             if (alive) isRequesting = false;
-            if (onDayGiftClaimed(reply, gift) && alive) getUserDayPayActivityList();
+            const bool granted = onDayGiftClaimed(reply, gift);
+            if (alive && (granted || recharge_activity::refusedClaim(reply))) getUserDayPayActivityList();
         }));
 }
 

@@ -46,8 +46,8 @@ void grantGift(const GiftKind& kind, int giftIndex, int columns) {
 
 }  // namespace
 
-void ActivityViewImplement::getUserDayPayActivityList() {
-    recharge_activity::getDayPayActivityList([](const FormReply& reply) {
+void ActivityViewImplement::getUserDayPayActivityList(const std::function<void()>& then) {
+    recharge_activity::getDayPayActivityList([then](const FormReply& reply) {
         // What an earlier list showed stays until another comes.
         if (!recharge_activity::answered(reply)) return;
         dayPayActivityList = js::member(reply.json, "dayPayActivityList");
@@ -55,6 +55,7 @@ void ActivityViewImplement::getUserDayPayActivityList() {
         dayNumItemList = js::member(reply.json, "dayNumItemList");
         userDayPayRewardList = js::member(reply.json, "userDayPayList");
         userDayNumRewardList = js::member(reply.json, "userDayNumList");
+        if (then) then();
     });
 }
 
@@ -151,9 +152,20 @@ void ActivityViewImplement::drawDayGift(const Json::Value& activity, const Json:
     (dayCount ? dayNumListView : dayPayListView)->pushBackCustomItem(item);
 }
 
+/// A refusal, as of a gift claimed before whose answer was lost, draws the gifts again as the list has them.
+std::function<void()> ActivityViewImplement::redrawDayPay() {
+    return lifetime.guard([this] {
+        for (int i = 0; i < js::size(dayPayActivityList); ++i)
+            if (dayPayTopUpNode->isVisible() &&
+                js::getInt(js::at(dayPayActivityList, i), "dayPayActivityID") == dayPayActivityId)
+                return updateDayPayTopUpNode(i);
+    });
+}
+
 void ActivityViewImplement::updateUserDayPayActivityGifts(int itemIndex, int giftIndex) {
     recharge_activity::claimDayPayGift(
         dayPayActivityId, dayPayClaimSumMoney, dayPayClaimCurDay, [this, itemIndex, giftIndex](const FormReply& reply) {
+            if (recharge_activity::refusedClaim(reply)) getUserDayPayActivityList(redrawDayPay());
             onClaimReply(reply, lifetime.guard([this, itemIndex] { markClaimed(dayPayListView, itemIndex); }),
                          [&reply, giftIndex] {
                              getUserDayPayActivityList();
@@ -165,6 +177,7 @@ void ActivityViewImplement::updateUserDayPayActivityGifts(int itemIndex, int gif
 void ActivityViewImplement::updateUserDayPayDayNumActivityGifts(int itemIndex, int giftIndex) {
     recharge_activity::claimDayNumGift(
         dayPayActivityId, dayNumClaimSumDay, [this, itemIndex, giftIndex](const FormReply& reply) {
+            if (recharge_activity::refusedClaim(reply)) getUserDayPayActivityList(redrawDayPay());
             onClaimReply(reply, lifetime.guard([this, itemIndex] { markClaimed(dayNumListView, itemIndex); }),
                          [&reply, giftIndex] {
                              getUserDayPayActivityList();

@@ -41,8 +41,8 @@ const Json::Value* recordOf(const Json::Value& records, const char* idKey, int a
 
 }  // namespace
 
-void ActivityViewImplement::getUserPayActivityList() {
-    recharge_activity::getPayActivityList([](const FormReply& reply) {
+void ActivityViewImplement::getUserPayActivityList(const std::function<void()>& then) {
+    recharge_activity::getPayActivityList([then](const FormReply& reply) {
         // What an earlier list showed stays until another comes.
         if (!recharge_activity::answered(reply)) return;
         payActivityList = js::member(reply.json, "payActivityList");
@@ -51,6 +51,7 @@ void ActivityViewImplement::getUserPayActivityList() {
                                timetToTimeString2(js::getInt(activity, "payBeginTime"), kMonthDayAndTime));
         payActivityItemList = js::member(reply.json, "payActivityItemList");
         userRewardList = js::member(reply.json, "userRewardList");
+        if (then) then();
     });
 }
 
@@ -162,6 +163,14 @@ void ActivityViewImplement::onClaimReply(const FormReply& reply, const std::func
 void ActivityViewImplement::updateUserPayActivityGifts(int itemPosition, int tierIndex) {
     recharge_activity::claimPayGift(
         payActivityId, claimSumMoney, [this, itemPosition, tierIndex](const FormReply& reply) {
+            // A refusal, as of a tier claimed before whose answer was lost, draws the tiers again as the list has them.
+            if (recharge_activity::refusedClaim(reply))
+                getUserPayActivityList(lifetime.guard([this] {
+                    for (int i = 0; i < js::size(payActivityList); ++i)
+                        if (topUpNode->isVisible() &&
+                            js::getInt(js::at(payActivityList, i), "payActivityID") == payActivityId)
+                            return updateTopUpNode(i);
+                }));
             // What the claim gave reaches the player even when the screen has closed since.
             onClaimReply(reply, lifetime.guard([this, itemPosition] { markClaimed(topUpListView, itemPosition); }),
                          [tierIndex] {

@@ -102,6 +102,10 @@ bool answered(const FormReply& reply) {
     return false;
 }
 
+bool refusedClaim(const FormReply& reply) {
+    return online::refusedByTheService(reply) && reply.code() != kListed;
+}
+
 Callback withStatusSteps(Callback handle) {
     return [handle = std::move(handle)](const FormReply& reply) {
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));

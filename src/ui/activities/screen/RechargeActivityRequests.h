@@ -57,6 +57,10 @@ bool listsLevel(const Json::Value& levels, int level);
 /// service's words or the network's (`online::sayNotGranted`), so that no screen of theirs stands empty or keeps a
 /// figure without a word.
 bool answered(const FormReply& reply);
+/// Whether a claim met the service's refusal, as a claim whose earlier answer was lost after the service granted it
+/// meets "That reward was claimed.": the list is then read again, so that it shows what the service holds and offers
+/// no Claim that the service refuses.
+bool refusedClaim(const FormReply& reply);
 
 /// Lets `handle` hear what the activity centre hears: an account logged in elsewhere shows its popup and ends the
 /// game, and a reply that says to drop it is dropped.
