@@ -24,6 +24,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "net/LoginRefusal.h"
+#include "net/OwedReceipts.h"
 #include "net/PaymentReports.h"
 #include "net/QvAccountState.h"
 #include "net/StatConfig.h"
@@ -188,6 +189,7 @@ bool ChessApplication::launch() {
             online::sendTheReadsThatWait();
         }
         payment_reports::serviceAnswered(answer);
+        owed_receipts::serviceAnswered(answer);
         StoreManager::getInstance()->serviceAnswered(answer);
     });
 

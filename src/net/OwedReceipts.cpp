@@ -24,6 +24,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KeptList.h"
+#include "net/LoginRefusal.h"
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
@@ -57,6 +58,9 @@ struct Run {
     Round round;
     std::set<std::string> fetchedAtStart;
     bool loaded = false;
+    /// A report's answer did not come: what the service owes for it is fetched as it next answers, or as the story's
+    /// menu shows again, until a list of what is owed has come.
+    bool onTheNextAnswer = false;
 };
 
 Run& run() {
@@ -351,7 +355,10 @@ void fetchOwed() {
     sendHeard(owedForm(had), [account = owner(), had](const FormReply& reply, bool answered) {
         // The service's word on the list, whatever it is, ends the start's fetch for that account; a list of the
         // account that was logged in as it was asked for grants: another that has logged in since gets its own.
-        if (answered) run().fetchedAtStart.insert(account);
+        if (answered) {
+            run().fetchedAtStart.insert(account);
+            run().onTheNextAnswer = false;
+        }
         if (!answered || reply.code() != kAccepted) noteUnanswered(reply);
         if (answered && kept_list::dropsTheEntry(reply)) letGoOfTold(had);
         if (answered && reply.code() == kAccepted && account == owner()) {
@@ -419,7 +426,7 @@ void readAtTheStart() {
 }
 
 void fetchAtTheStart() {
-    if (qvData->playerToken.empty() || run().fetchedAtStart.contains(owner())) return;
+    if (qvData->playerToken.empty() || (!run().onTheNextAnswer && run().fetchedAtStart.contains(owner()))) return;
     // The goods join the playthrough's bag: its story shows its menu, which no talk or battle stands over, or a Load
     // has restored it, whatever shows.
     const RedeScreen* hub = RedeScreen::find();
@@ -430,6 +437,17 @@ void fetchAtTheStart() {
 void fetchAfterALoad() {
     run().loaded = true;
     fetchAtTheStart();
+}
+
+void fetchOnTheNextAnswer() {
+    run().onTheNextAnswer = true;
+}
+
+void serviceAnswered(const engine::HttpResponse& answer) {
+    if (!run().onTheNextAnswer || run().round.open || qvData->playerToken.empty() ||
+        !online::answeredByTheService(answer))
+        return;
+    resend();
 }
 
 int waiting() {

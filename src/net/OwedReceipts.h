@@ -28,6 +28,10 @@
 ///
 /// What a run left owing, its answer lost or the game ended before it came, reaches the bag at the next start
 /// (`fetchAtTheStart`), quietly and once, and the player hears what arrived.
+namespace engine {
+struct HttpResponse;
+}
+
 namespace owed_receipts {
 
 /// What a `resend` brought to the bag, and how its requests ended.
@@ -64,6 +68,12 @@ void fetchAtTheStart();
 /// story's menu, so what an earlier run left owing joins its bag at once, as `fetchAtTheStart` brings it, with no tap
 /// on the ground that shows the menu's bar again.
 void fetchAfterALoad();
+/// After a report whose answer did not come, as a victory's, whose goods the service then owes if it had the report:
+/// they come once the service answers again in this run, whichever call it answers, or as the story's menu shows again
+/// (`fetchAtTheStart`), as the player is told, with no Collect All.
+void fetchOnTheNextAnswer();
+/// Hears every answer of the run, for `fetchOnTheNextAnswer`.
+void serviceAnswered(const engine::HttpResponse& answer);
 /// How many receipts wait, of any account.
 int waiting();
 

@@ -596,6 +596,7 @@ int64_t stillOwed(service::Service& service) {
 }
 
 std::string toTheStoryMenu();
+std::string arrivalWords();
 
 class GrantAnswers : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Answer>> {
 protected:
@@ -738,6 +739,52 @@ INSTANTIATE_TEST_SUITE_P(Recharges, ClaimedAfterALostAnswer,
                                     support::nameOf(std::get<1>(info.param));
                          });
 
+class VictoryOwedByAnUnansweredReport : public support::RunningGame,
+                                        public testing::WithParamInterface<std::tuple<const char*, Answer>> {
+protected:
+    VictoryOwedByAnUnansweredReport() : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant}) {}
+};
+
+// A victory whose report the service had, its answer lost, tells the player that the goods come once the service
+// answers again: they come in that run as the service next answers, and the player hears of them, with no Collect All.
+TEST_P(VictoryOwedByAnUnansweredReport, TheGoodsComeAsTheServiceAnswersAgain) {
+    const auto& [name, answer] = GetParam();
+    const Road& road = roadNamed(name);
+    reachTheStoryMenu();
+    play(road.reach);
+    const int before = counted(road);
+    support::answerWith(service(), road.path, answer);
+    std::vector<std::string> told;
+    {
+        support::Told watching(support::Told::Looking::EveryTick);
+        play(road.claim);
+        told = watching.words();
+    }
+    support::answerNormally(service(), road.path);
+    {
+        support::Told watching(support::Told::Looking::EveryTick);
+        play(road.leave);
+        play("wait 60");
+        told.insert(told.end(), watching.words().begin(), watching.words().end());
+    }
+    EXPECT_NE(std::ranges::find(told, LL("report_goods_owed")), told.end())
+        << fmt::format("{}", fmt::join(told, " | "));
+    EXPECT_EQ(std::ranges::count_if(told, [](const std::string& words) { return words.starts_with(arrivalWords()); }),
+              1)
+        << fmt::format("{}", fmt::join(told, " | "));
+    EXPECT_EQ(counted(road) - before, road.herbs);
+    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Victories, VictoryOwedByAnUnansweredReport,
+                         testing::Combine(testing::Values("OlderVictory", "Victory"),
+                                          testing::Values(Answer::Lost, Answer::PageAfterActing)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    support::nameOf(std::get<1>(info.param));
+                         });
+
 /// The exchange gift's road, whose claim the service only checks.
 const Road& theExchangeGift() {
     const Road& gift = *std::ranges::find_if(kRoads, [](const Road& road) { return road.path == "/userdh2017"sv; });
@@ -867,6 +914,9 @@ int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& roa
     // Held past the rest below, the answer is still on the way when the game is killed.
     first.setFault(faulted ? faulted : road.path,
                    ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
+    // Nor does the list of what is owed come in that run, which would fetch a report's goods as the service next
+    // answers: they wait for the next start.
+    if (ending == Ending::AnswerLost) first.setFault("/owedGoods", service::Service::Fault::Drop);
     if (!first.start()) return 0;
     const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
     const support::GameRun run = support::runGame(

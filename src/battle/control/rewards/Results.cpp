@@ -58,7 +58,11 @@ enum class Owed { No, Yes };
 /// and a report that had no answer of the service says that goods owed come to the bag later, if the service had it.
 void tellUnpaid(const ServiceReply& reply, Owed owed) {
     if (online::refusedByTheService(reply)) return online::sayRefused(reply, LL("qingqiushibai"));
-    if (owed == Owed::Yes) return GlobalPrompt::showGlobalPrompt(LL("report_goods_owed"));
+    if (owed == Owed::Yes) {
+        // As the word says, what the service owes comes once it answers again.
+        owed_receipts::fetchOnTheNextAnswer();
+        return GlobalPrompt::showGlobalPrompt(LL("report_goods_owed"));
+    }
     online::sayRefused(reply, LL("wangluocuowu"));
 }
 
