@@ -293,7 +293,9 @@ TEST_F(BakerTest, FollowsEveryWayOutOfAStory) {
         {"list\n    if flags on=300 {\n        scene story:1\n    }\n    if flags off=300 {\n        ending\n    }\n",
          ""},
         {"list\n    label again\n    if ask {\n        scene story:1\n    }\n    goto again\n", ""},
-        {"list\n    menu\nlist\n    if battle-chosen {\n        menu no\n        scene story:1\n    }\n", ""},
+        {"list\n    sortie-limit most=2\n    menu\nlist\n    if battle-chosen {\n        menu no\n        scene "
+         "story:1\n    }\n",
+         ""},
         {"list\n    choice \"a\" \"b\"\n    case 1 {\n        scene story:1\n    }\n    case 2 {\n        info \"b\"\n "
          "   "
          "}\n    info \"on\"\n",

@@ -715,6 +715,55 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
+    // A passage whose only way out is the march from its walk, whose sortie no line gives a seat: March does nothing.
+    {"APassageOutOnlyByAMarchWithoutSeats",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if battle-chosen {\n        free-walk none\n        menu no\n        scene story:3\n    }\n"}},
+     "{at R_{NN}.scene:if battle-chosen}",
+     "the march from here is the only way out of this passage, as scene {N} has no battle, and nothing in this story "
+     "gives the sortie its seats"},
+    // Its way out behind a count that no line makes, or one that counts by nothing.
+    {"APassageOutOnlyPastAVariableThatNothingCounts",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"Three more nights.\"\n        if var-is 710 3 is=at-least {\n"
+       "            free-walk none\n            scene story:3\n        }\n    }\n"}},
+     "{at R_{NN}.scene:if var-is 710}",
+     "this tests variable 710, which no line of a scene counts: it holds 0 in every game, which this test never "
+     "passes",
+     true},
+    {"APassageOutOnlyPastAVariableCountedByNothing",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"Three more nights.\"\n        var 710 op=add\n"
+       "        if var-is 710 3 is=at-least {\n            free-walk none\n            scene story:3\n        }\n"
+       "    }\n"}},
+     "{at R_{NN}.scene:if var-is 710}",
+     "this tests variable 710, which only the var at {at R_{NN}.scene:var 710} counts, by nothing, as it gives no "
+     "value",
+     true},
+    // Its way out on a click on a general whom the story has taken off the stage.
+    {"APassageOutOnlyByAClickOnAGeneralWhoLeft",
+     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n    say maeli \"I ride ahead.\"\n    disappear maeli\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        free-walk none\n        scene story:3\n    }\n"}},
+     "{at R_{NN}.scene:if clicked maeli}",
+     "this tests a click on maeli, whom the disappear at {at R_{NN}.scene:disappear maeli} takes off the stage, and "
+     "no line puts back before it",
+     true},
     // Stage rows of a kind that the road to their scene cannot play: the game gives a scene the menu of its row.
     {"AChapterOnAChallengesRow",
      {{"sample/json/dic_gk.json", kEndOfTable,

@@ -160,6 +160,18 @@ list "After"
         purse value=5
     })",
      false},
+    // A tap on the walker himself clicks him, as it sets him walking to where it lands.
+    {"TheClicksOfTheWalkerHimself", R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear corwen 70 75
+        free-walk corwen
+    }
+    if clicked corwen {
+        purse value=5
+    })",
+     true},
     // The march: during a walk the game goes on from the story's first test of it, in whichever list it stands.
     {"TheMarchInTheWalksOwnList", R"(list "Camp"
     if flags off=1 {

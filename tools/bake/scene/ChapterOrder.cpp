@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 
 #include <map>
@@ -73,6 +74,8 @@ struct SceneFiles {
     Ways story{}, battle{};
     /// Every way through the story, where they could be followed.
     std::optional<std::vector<StoryWay>> storyWays{};
+    /// Of a story that gives the sortie no seat, whose March does nothing: its ways with no march.
+    std::optional<std::vector<StoryWay>> waysWithoutAMarch{};
 };
 
 std::string storyFile(int scene) {
@@ -166,6 +169,19 @@ std::optional<Chapter> chapterOf(const SourceLine& line) {
     return chapter;
 }
 
+/// Whether some `sortie-limit` of a story gives the sortie a seat: without one the scene has none.
+bool givesSeats(const std::vector<Statement>& story) {
+    return std::ranges::any_of(story, [](const Statement& statement) {
+        if (commandOf(statement) != "sortie-limit") return false;
+        const auto arguments = argumentsOf(statement);
+        if (!arguments || arguments->is("limited", "no")) return true;
+        const auto most = arguments->word("most");
+        int seats = 1;
+        if (most) std::from_chars(most->data(), most->data() + most->size(), seats);
+        return seats >= 1;
+    });
+}
+
 std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
     std::map<fs::path, std::vector<Statement>> statements;
     for (const fs::path& file : files) statements.emplace(file, readStatements(readLinedText(file), file.string()));
@@ -178,6 +194,8 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
         const bool isStory = stem[0] == 'R';
         (isStory ? scene.hasStory : scene.hasBattle) = true;
         if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet);
+        if (isStory && !givesSeats(statements.at(file)))
+            scene.waysWithoutAMarch = storyWays(statements.at(file), flagsSet, false);
         for (const SourceLine& line : readLines(file)) {
             Ways& ways = isStory ? scene.story : scene.battle;
             const std::size_t roads = ways.roads.size();
@@ -520,17 +538,29 @@ namespace {
 /// way out: where the hub stands for him and no tap leads on from there, the game stands too, and only Load leads
 /// out. A passage of the challenges is left alone, as their menu leads back by its Return.
 void requireAWayOut(const SceneFiles& files, int scene) {
+    const auto strandedOf = [](const std::vector<StoryWay>& ways) {
+        const StoryWay* stranded = nullptr;
+        for (const StoryWay& way : ways) {
+            if (way.end != StoryWay::End::Waits || way.marching || !way.stranded || way.battle) continue;
+            if (way.walk.empty() && way.menu.empty()) continue;
+            const auto rank = [](const StoryWay& one) { return one.walkEnded.empty() ? one.walk.empty() ? 0 : 1 : 2; };
+            if (!stranded || rank(way) > rank(*stranded)) stranded = &way;
+        }
+        return stranded;
+    };
     if (!files.storyWays) return;
-    const StoryWay* stranded = nullptr;
-    for (const StoryWay& way : *files.storyWays) {
-        if (way.end != StoryWay::End::Waits || way.marching || !way.stranded || way.battle) continue;
-        if (way.walk.empty() && way.menu.empty()) continue;
-        const auto rank = [](const StoryWay& one) { return one.walkEnded.empty() ? one.walk.empty() ? 0 : 1 : 2; };
-        if (!stranded || rank(way) > rank(*stranded)) stranded = &way;
-    }
+    const StoryWay* stranded = strandedOf(*files.storyWays);
+    const std::string storyName = fmt::format("scene {} has no battle", scene);
+    // Out only by the march, whose March has no seat and does nothing.
+    if (!stranded && files.waysWithoutAMarch && strandedOf(*files.waysWithoutAMarch))
+        throw BakeError(files.story.sortie,
+                        fmt::format("the march from here is the only way out of this passage, as {}, and nothing in "
+                                    "this story gives the sortie its seats: March would open with no seat and do "
+                                    "nothing, and only Load would lead out; give it sortie-limit most=N before the "
+                                    "menu, or lead on under an if clicked with scene story:N",
+                                    storyName));
     if (!stranded) return;
     const auto line = [](const std::string& place) { return fs::path(place).filename().string(); };
-    const std::string storyName = fmt::format("scene {} has no battle", scene);
     if (!stranded->walkEnded.empty())
         throw BakeError(
             stranded->walk,

@@ -625,10 +625,12 @@ void planScenes(Plan& plan) {
                           std::back_inserter(plan.warnings));
     }
     const auto flagsSet = flagsThatScenesSet(scenes);
+    const auto counts = variablesThatScenesCount(scenes);
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("R_")) {
             requireWalksThatBegin(statements, flagsSet);
             requireAMarchThatLeavesTheMenu(statements, flagsSet);
+            std::ranges::move(uncountedVariableWarnings(statements, counts), std::back_inserter(plan.warnings));
         }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     requireRoads(files, types);

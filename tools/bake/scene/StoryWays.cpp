@@ -123,8 +123,8 @@ struct Trail {
 
 class Walker {
 public:
-    Walker(const std::vector<Statement>& statements, const std::optional<std::set<int>>& mayBeSet)
-        : statements_(statements), story_(statements), mayBeSet_(mayBeSet) {}
+    Walker(const std::vector<Statement>& statements, const std::optional<std::set<int>>& mayBeSet, bool marches = true)
+        : statements_(statements), story_(statements), mayBeSet_(mayBeSet), marches_(marches) {}
 
     std::optional<std::vector<StoryWay>> run() {
         if (story_.lines.empty()) return std::vector<StoryWay>{};
@@ -212,6 +212,7 @@ private:
         Trail clicked = trail;
         clicked.clicked = true;
         push(click, clicked);
+        if (!marches_) return;
         State march = click;
         march.marching = true;
         if (state.walk) {
@@ -452,6 +453,7 @@ private:
     Story story_;
     /// Its own copy: a walker may be made with none, which would leave a reference to a temporary.
     const std::optional<std::set<int>> mayBeSet_;
+    const bool marches_;
     /// Each state met, by its number; what each leads on to, by a push; and whether it leaves the story itself.
     std::map<State, std::size_t> seen_;
     std::vector<std::vector<std::size_t>> next_;
@@ -466,8 +468,8 @@ private:
 }  // namespace
 
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
-                                               const std::optional<std::set<int>>& mayBeSet) {
-    return Walker(story, mayBeSet).run();
+                                               const std::optional<std::set<int>>& mayBeSet, bool marches) {
+    return Walker(story, mayBeSet, marches).run();
 }
 
 namespace {
@@ -524,19 +526,35 @@ std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& sto
     static const std::set<std::string> kNotOne = {"any", "ours", "enemy", "selected"};
     std::set<std::string> onStage;
     std::vector<std::pair<const Statement*, std::string>> clicks;
+    // Whom a `disappear` outside every block has taken off the stage, which runs whenever its list does, by its place,
+    // until a line puts him back; and the clicks on one of them.
+    std::map<std::string, std::string> gone;
+    std::vector<std::tuple<const Statement*, std::string, std::string>> clicksOnTheGone;
     bool cleared = false;  // whoever stood on the stage in the story before has gone
+    int depth = 0;
     for (const Statement& statement : story) {
         const std::string command = commandOf(statement);
+        if (statement.closesBlock && depth > 0) --depth;
+        if (command == "list") depth = 0;
+        const int at = depth;
+        if (statement.opensBlock) ++depth;
         cleared = cleared || command == "clear-stage";
         const bool puts = command == "appear" || command == "appear*" || command == "face-appear";
-        if (!puts && (command != "clicked" || !cleared)) continue;
+        if (!puts && command != "clicked" && (command != "disappear" || at > 0)) continue;
         const auto arguments = argumentsOf(statement);
         const std::string general = arguments ? arguments->word("general").value_or("") : "";
         if (puts && !byName(general)) return {};
-        if (puts)
+        if (puts) {
             onStage.insert(general);
-        else if (byName(general) && !kNotOne.contains(general))
-            clicks.emplace_back(&statement, general);
+            gone.erase(general);
+        } else if (command == "disappear") {
+            if (byName(general) && !arguments->is("area", "yes")) gone[general] = statement.place;
+        } else if (byName(general) && !kNotOne.contains(general)) {
+            if (const auto away = gone.find(general); away != gone.end())
+                clicksOnTheGone.emplace_back(&statement, general, away->second);
+            else if (cleared)
+                clicks.emplace_back(&statement, general);
+        }
     }
     std::vector<std::string> warnings;
     for (const auto& [click, general] : clicks)
@@ -546,6 +564,12 @@ std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& sto
                 "general who stands there, so it is never heard and what the block does is lost; appear him first, "
                 "or test a general of the stage",
                 click->place, general));
+    for (const auto& [click, general, away] : clicksOnTheGone)
+        warnings.push_back(fmt::format(
+            "{}: this tests a click on {}, whom the disappear at {} takes off the stage, and no line puts back "
+            "before it: a tap clicks only a general who stands there, so it is never heard and what the block does "
+            "is lost, a way on among it with it; appear him again first, or test a general of the stage",
+            click->place, general, fs::path(away).filename().string()));
     return warnings;
 }
 

@@ -44,9 +44,11 @@ struct StoryWay {
 /// waits for the player; and from where it waits, every click and the march, as the game runs them. During a free
 /// walk the march ends the walk and goes on from the story's first `battle-chosen` from the walk's list on. A test
 /// of flags, a choice's cases and an `else` are told as the way has them, and a flag that `mayBeSet` lacks is clear;
-/// any other test may pass or fail. Nothing when the ways are too many to follow.
+/// any other test may pass or fail. Without `marches` the player never marches, as from a menu whose March has no
+/// seat. Nothing when the ways are too many to follow.
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
-                                               const std::optional<std::set<int>>& mayBeSet = std::nullopt);
+                                               const std::optional<std::set<int>>& mayBeSet = std::nullopt,
+                                               bool marches = true);
 
 /// A warning at each `clicked` of a story that no tap of the player's reaches: the game tests a click only in the run
 /// of a list that a tap begins, as `storyWays` follows them, so a walk's clicks in a later list than the walk's are
@@ -54,9 +56,10 @@ std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& sto
 std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story);
 
 /// A warning at each `clicked`, after a `clear-stage`, of a general whom no line of the story puts on its stage
-/// (`appear`, `appear*` or `face-appear`): a tap finds only a general who stands there, so no click on him is ever
-/// heard. Before a `clear-stage` whoever stood there in the story before may still stand; a story that names one on
-/// its stage by a variable or by id is not judged.
+/// (`appear`, `appear*` or `face-appear`), and at each after a `disappear` outside every block took him off, with no
+/// such line between: a tap finds only a general who stands there, so no click on him is ever heard. Before a
+/// `clear-stage` whoever stood there in the story before may still stand; a story that names one on its stage by a
+/// variable or by id is not judged.
 std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& story);
 
 /// Stops at a `free-walk` that no way begins because an earlier walk holds every tap in its own list and never ends

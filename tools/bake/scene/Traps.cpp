@@ -10,6 +10,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 
 #include "Arguments.h"
@@ -446,6 +447,82 @@ std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneF
                     "255, so the battle never sees what the story chose; keep a story's choice in a flag of 256 or "
                     "above",
                     place, flag, fileAndLine(story->second)));
+    return warnings;
+}
+
+}  // namespace bake
+
+namespace bake {
+namespace {
+
+/// The game writes integer variables of its own from here on (src/state/Var.h), and the service those that it keeps:
+/// below it, only the scenes count them.
+constexpr int kFirstVariableOfTheGames = 4000;
+
+/// Whether `left` stands in the relation of a test's `is` to `right`.
+bool holds(const Arguments& test, int left, int right) {
+    if (test.is("is", "at-least")) return left >= right;
+    if (test.is("is", "below")) return left < right;
+    if (test.is("is", "at-most")) return left <= right;
+    if (test.is("is", "above")) return left > right;
+    return left == right;
+}
+
+}  // namespace
+
+std::optional<VariableCounts> variablesThatScenesCount(const std::map<fs::path, std::vector<Statement>>& scenes) {
+    VariableCounts counts;
+    for (const auto& statements : scenes | std::views::values)
+        for (const Statement& statement : statements) {
+            const std::string command = commandOf(statement);
+            if (command == "var*" || command == "property*") return std::nullopt;
+            if ((command != "var" && command != "property") || statement.words[0] != command) continue;
+            const auto arguments = argumentsOf(statement);
+            if (!arguments) continue;
+            const auto variable = wholeNumber(arguments->word("var"));
+            if (!variable || (command == "var" && !arguments->is("kind", "var"))) return std::nullopt;
+            if (command == "property") {
+                if (arguments->is("direction", "read")) counts.counted.insert(*variable);
+                continue;
+            }
+            // From 0, only a value set, added or taken away moves it; a product or a quotient of 0 stays 0.
+            if (!arguments->is("op", "set") && !arguments->is("op", "add") && !arguments->is("op", "subtract"))
+                continue;
+            const std::optional<std::string> value = arguments->word("value");
+            if (!arguments->given("valueKind") && (!value || wholeNumber(value) == 0)) {
+                counts.countedByNothing.try_emplace(*variable, statement.place);
+                continue;
+            }
+            counts.counted.insert(*variable);
+        }
+    for (const int variable : counts.counted) counts.countedByNothing.erase(variable);
+    return counts;
+}
+
+std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>& story,
+                                                   const std::optional<VariableCounts>& counts) {
+    if (!counts) return {};
+    std::vector<std::string> warnings;
+    for (const Statement& statement : story) {
+        if (commandOf(statement) != "var-is") continue;
+        const auto arguments = argumentsOf(statement);
+        if (!arguments || !arguments->is("kind", "var") || arguments->given("valueKind")) continue;
+        const auto variable = wholeNumber(arguments->word("var"));
+        const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(0);
+        if (!variable || !value || *variable < 0 || *variable >= kFirstVariableOfTheGames ||
+            counts->counted.contains(*variable) || holds(*arguments, 0, *value))
+            continue;
+        const auto idle = counts->countedByNothing.find(*variable);
+        warnings.push_back(fmt::format(
+            "{}: this tests variable {}, which {}: it holds 0 in every game, which this test never passes, so what "
+            "its block does is lost, and a way on among it with it; count the variable with var {} N where it "
+            "should count, or test what the story sets",
+            statement.place, *variable,
+            idle == counts->countedByNothing.end()
+                ? "no line of a scene counts"
+                : fmt::format("only the var at {} counts, by nothing, as it gives no value", fileAndLine(idle->second)),
+            *variable));
+    }
     return warnings;
 }
 

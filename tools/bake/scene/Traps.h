@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "SceneNames.h"
 #include "Statements.h"
@@ -48,5 +51,20 @@ std::vector<std::string> roundLimitWarnings(const std::vector<Statement>& battle
 /// Warnings where a battle tests a flag below 256 that only a story sets: the battle's `battle` command clears flags
 /// 0 to 255, so what the story chose is gone by the time the battle asks.
 std::vector<std::string> clearedFlagWarnings(const std::vector<fs::path>& sceneFiles);
+
+/// What the scenes do to the integer variables below those that the game and the service write themselves: which a
+/// line counts away from the 0 of a new game, and, of the others, the first line that counts one by nothing.
+struct VariableCounts {
+    std::set<int> counted;
+    std::map<int, std::string> countedByNothing;
+};
+
+/// None where a line counts a variable that a variable or a pointer names, which may be any.
+std::optional<VariableCounts> variablesThatScenesCount(const std::map<fs::path, std::vector<Statement>>& scenes);
+
+/// Warnings at each `var-is` of a story that tests a variable that no scene counts against a value that the 0 which it
+/// then holds never meets: the test never passes, and what its block does, a way on among it, is lost.
+std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>& story,
+                                                   const std::optional<VariableCounts>& counts);
 
 }  // namespace bake
