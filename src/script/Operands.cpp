@@ -70,6 +70,11 @@ bool compare(int comparison, int64_t value, int64_t with) {
     }
 }
 
+bool related(int relation, int first, int second) {
+    constexpr Comparison kRelations[] = {kEqual, kAtLeast, kAtMost, kAbove, kBelow};
+    return relation >= 0 && relation < std::ssize(kRelations) && compare(kRelations[relation], first, second);
+}
+
 BattleScreen* battleScreen() {
     return static_cast<BattleScreen*>(Chess::getInstance()->getScreenByID(ScreenId::Battle));
 }

@@ -43,6 +43,8 @@ void pointSlotAt(int slot, int variable);
 enum Comparison : int { kAtLeast, kBelow, kEqual, kAtMost, kAbove };
 /// False for an unknown code.
 bool compare(int comparison, int64_t value, int64_t with);
+/// The tests on variables number their comparisons in an order of their own: false for an unknown code.
+bool related(int relation, int first, int second);
 
 /// The operation codes of the commands that change an amount.
 enum Change : int { kSet, kAdd, kSubtract };

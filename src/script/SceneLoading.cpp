@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <span>
 
 #include "app/Chess.h"
 #include "app/Localization.h"
@@ -19,6 +21,7 @@
 #include "script/Operands.h"
 #include "script/ScriptHandler.h"
 #include "script/commands/variables/ScriptValueOperation.h"
+#include "script/format/FlowParams.h"
 #include "script/format/SceneFile.h"
 #include "script/format/StoryParams.h"
 #include "state/History.h"
@@ -180,6 +183,98 @@ bool menuLeadsBack() {
            (type != StageType::Story && type != StageType::Plain && type != StageType::Unknown);
 }
 
+/// The tests of a story's lists that can never pass from where the story stands, as the lists from there on leave it: a
+/// click on a general who is off the stage and whom none of them puts on it, and a comparison of a variable that only
+/// the scenes count, which none of them counts, and which fails as it holds.
+class DeadTests {
+public:
+    explicit DeadTests(std::span<const std::shared_ptr<CommandList>> lists) {
+        for (const auto& commands : lists)
+            for (const auto& command : *commands) note(*command);
+    }
+
+    bool never(const Script& test) const {
+        if (const auto* click = dynamic_cast<const params::General*>(&test);
+            click && test.code == ScriptCode::TestActorClicked) {
+            const int16_t general = script::generalId(click->general);
+            const HistoryActor* actor = history->actor(general);
+            const auto onStage = history->rede_actors.items();
+            return actor && !anyoneMayAppear_ && !appearing_.contains(general) &&
+                   std::ranges::find(onStage, actor) == onStage.end();
+        }
+        const auto* comparison = dynamic_cast<const params::TestValuePlus*>(&test);
+        if (!comparison || test.code != ScriptCode::TestValuePlus || anyVariableMayChange_) return false;
+        const int variable = comparison->value1;
+        return comparison->kind1 == script::kVariable && comparison->kind2 == script::kImmediate && variable >= 0 &&
+               variable < kFirstVariableOfTheGames && !changing_.contains(variable) &&
+               !script::related(comparison->op, history->var(variable), comparison->value2);
+    }
+
+private:
+    /// The game and the service write variables of their own from here on: below it only the scenes do.
+    static constexpr int kFirstVariableOfTheGames = 4000;
+
+    void note(const Script& command) {
+        using enum ScriptCode;
+        switch (command.code) {
+            case ActorAppear:
+            case MapFaceAppear: {
+                const auto* appear = dynamic_cast<const params::General*>(&command);
+                const auto* face = dynamic_cast<const params::MapFace*>(&command);
+                const auto* placed = dynamic_cast<const params::ActorAppear*>(&command);
+                const int16_t operand = placed ? placed->general : face ? face->general : appear ? appear->general : -1;
+                // One whom a variable names may be anyone by then.
+                if (operand <= -2) anyoneMayAppear_ = true;
+                appearing_.insert(operand);
+                break;
+            }
+            case ActorAppearNew:
+            case RelaReviveOrMove: anyoneMayAppear_ = true; break;
+            case ValueOperation: {
+                const auto* operation = dynamic_cast<const ScriptValueOperation*>(&command);
+                if (operation && operation->changesNothing()) break;
+                const std::optional<int> variable = operation ? operation->changedVariable() : std::nullopt;
+                if (variable)
+                    changing_.insert(*variable);
+                else
+                    anyVariableMayChange_ = true;
+                break;
+            }
+            case ValueIntValuation:
+                if (const auto* property = dynamic_cast<const params::ValueIntValuation*>(&command))
+                    changing_.insert(property->target);
+                break;
+            case ValueOperationNew:
+            case ValueIntValuationNew: anyVariableMayChange_ = true; break;
+            default: break;
+        }
+    }
+
+    bool anyoneMayAppear_ = false, anyVariableMayChange_ = false;
+    std::set<int> appearing_, changing_;
+};
+
+/// Whether a `scene` or an `ending` of the list may run: none stands behind a test that can never pass, in a block
+/// that it skips or after it outside every block, where its failure ends the list.
+bool leadsOnFrom(const CommandList& commands, const DeadTests& dead) {
+    std::vector<bool> skipped{false};  // of each open block, and of the list outside every block
+    for (const auto& command : commands) {
+        switch (command->code) {
+            case ScriptCode::BlockBegin: skipped.push_back(skipped.back()); continue;
+            case ScriptCode::BlockEnd:
+                if (skipped.size() > 1) skipped.pop_back();
+                continue;
+            case ScriptCode::SceneChange:
+            case ScriptCode::GameEnding:
+                if (!skipped.back()) return true;
+                continue;
+            default:
+                if (dead.never(*command)) skipped.back() = true;
+        }
+    }
+    return false;
+}
+
 void reportLoad(char kind, int scene) {
     KQDa::onEvent(fmt::format("{}-script-in", kind), {{"p0", std::to_string(scene)}});
     host::AnalyticsSink::current().track(fmt::format("load{}", kind), {{std::string(1, kind), scene}});
@@ -194,13 +289,9 @@ std::string sceneName(char kind, int scene) {
 void ScriptHandler::tellIfNowhereToGo() const {
     auto* dialog = ComformScreenController::getInstance();
     if (dialog->isShown() || menuLeadsBack() || isPresent(sceneFileName('S', history->game_scene))) return;
-    const auto leadsOn = [](const std::shared_ptr<CommandList>& commands) {
-        return std::ranges::any_of(*commands, [](const auto& command) {
-            return command->code == ScriptCode::SceneChange || command->code == ScriptCode::GameEnding;
-        });
-    };
-    if (std::any_of(lists.begin() + std::clamp<std::ptrdiff_t>(listIndex, 0, std::ssize(lists)), lists.end(), leadsOn))
-        return;
+    const auto fromHere = std::span(lists).subspan(std::clamp<std::size_t>(listIndex, 0, lists.size()));
+    const DeadTests dead(fromHere);
+    if (std::ranges::any_of(fromHere, [&](const auto& commands) { return leadsOnFrom(*commands, dead); })) return;
     const std::string scene =
         file_.empty() ? std::string("a scene") : std::filesystem::path(file_).stem().string() + ".scene";
     engine::log::warn(

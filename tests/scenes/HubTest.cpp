@@ -351,6 +351,55 @@ list "Talks"
               checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
 }
 
+/// A passage whose one way out stands behind a test that can never pass where the walk stands: no tap can take it.
+struct DeafWayOut {
+    const char* name;
+    const char* before;  ///< in the list before the walk's
+    const char* test;    ///< the test in the block of the click on Maeli, where the way out stands
+    const char* inBlock = "";
+};
+
+constexpr DeafWayOut kDeafWaysOut[] = {
+    {"PastAVariableThatNothingCounts", "", "if var-is 710 3 is=at-least {"},
+    {"PastAVariableCountedByNothing", "", "if var-is 710 3 is=at-least {", "        var 710 op=add\n"},
+    {"OnAClickOnAGeneralWhoLeft", "    disappear maeli\n", "block {"},
+};
+
+class PassageWithADeafWayOut : public StoryGame, public testing::WithParamInterface<DeafWayOut> {};
+
+TEST_P(PassageWithADeafWayOut, TellsWhereItStands) {
+    constexpr int kPassage = 41;
+    const DeafWayOut& way = GetParam();
+    putScene('R',
+             fmt::format(R"(list "Road"
+    background floor=42
+    appear aren-holt 45 64
+    appear maeli 70 75
+{}
+list "Camp"
+    if flags off=1 {{
+        set-flag 1
+        free-walk aren-holt
+    }}
+    if clicked maeli {{
+        say maeli "Three more nights."
+{}        {}
+            free-walk none
+            scene story:2
+        }}
+    }})",
+                         way.before, way.inBlock, way.test),
+             kPassage);
+    history->game_scene = kPassage;
+    chess().open<RedeScreen>();
+    ASSERT_TRUE(stepUntil([] { return ComformScreenController::getInstance()->isShown(); }));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
+              checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passages, PassageWithADeafWayOut, testing::ValuesIn(kDeafWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PassageWithNowhereToGo, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 

@@ -45,12 +45,6 @@ int firstOperand(int kind, int number) {
     return kind == kThroughSlot ? number : operandValue(kind, number);
 }
 
-/// The tests on variables number their comparisons in an order of their own.
-bool related(int relation, int first, int second) {
-    constexpr Comparison kRelations[] = {kEqual, kAtLeast, kAtMost, kAbove, kBelow};
-    return relation >= 0 && relation < std::ssize(kRelations) && compare(kRelations[relation], first, second);
-}
-
 class ScriptTestValuePlus : public Command<ScriptCode::TestValuePlus, params::TestValuePlus> {
 public:
     int HandleScript() override {

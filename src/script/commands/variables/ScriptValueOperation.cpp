@@ -167,6 +167,14 @@ bool ScriptValueOperation::assignsVariable() const {
     return targetKind == kIntegerVariable && op == kAssign;
 }
 
+std::optional<int> ScriptValueOperation::changedVariable() const {
+    return targetKind == kIntegerVariable ? std::optional(target) : std::nullopt;
+}
+
+bool ScriptValueOperation::changesNothing() const {
+    return (op == kAdd || op == kSubtract) && operandKind == script::kImmediate && operand == 0;
+}
+
 int ScriptValueOperation::getNum2() const {
     return script::operandValue(operandKind, operand);
 }

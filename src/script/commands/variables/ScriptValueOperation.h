@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "script/Command.h"
 #include "script/format/FlowParams.h"
 
@@ -9,6 +11,10 @@ public:
     int HandleScript() override;
 
     bool assignsVariable() const;
+    /// The integer variable that it may change; none where a pointer names it, which may be any.
+    std::optional<int> changedVariable() const;
+    /// It adds or takes away a 0 that it holds, and leaves its variable as it stands.
+    bool changesNothing() const;
     /// The operand's value.
     int getNum2() const;
 };
