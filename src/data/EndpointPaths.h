@@ -227,7 +227,7 @@ inline constexpr PostedPath kPostedPaths[] = {
     {"/getUserInfo", Request::GamesOwn},
     {"/getuserdaytaskactivitylistback", Request::GamesOwn},
     {"/getuserdrawlog", Request::Players},
-    {"/getuserkqshequactivitylist", Request::GamesOwn},
+    {"/getuserkqshequactivitylist", Request::Players},
     {"/getuserlimitgift", Request::GamesOwn},
     {"/getuserstartgkinfo", Request::GamesOwn},
     {"/giftcode/redeem", Request::OwedGrant},

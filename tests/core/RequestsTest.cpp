@@ -280,7 +280,9 @@ constexpr const char* kCloud = "the cloud's saves and replays, whose refusals th
 constexpr const char* kHiddenBuy =
     "the older world boss's buy of a try, whose button its screen hides as it is built and never shows again";
 constexpr const char* kShowcase = "a change of the profile's showcase, which no screen of everyScreen opens";
-constexpr const char* kOtherTaps = "a claim of a screen that has no row yet";
+constexpr const char* kStoreActivity =
+    "the claim of an activity of the store's list, which no screen of everyScreen opens: the store opens from the "
+    "scene hub's menu and the older battle's menu bar";
 constexpr const char* kNoRoadYet = "a claim of a screen whose road is not written yet";
 constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
 
@@ -329,7 +331,7 @@ const Walked kPlayersRequests{
         {"/board/changeBoard", kShowcase},
         {"/board/addboardman", kShowcase},
         {"/board/addboard", kShowcase},
-        {"/lqactivity", kOtherTaps},
+        {"/lqactivity", kStoreActivity},
         {"/setUserInfo", kTestAddress},
     }};
 

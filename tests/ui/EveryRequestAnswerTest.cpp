@@ -1045,6 +1045,8 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap n22",
      .close = "if \"view_towerPaiHangBangUI\" tap view_towerPaiHangBangUI/n46\nwait 10\ntap n23\nwait 10",
      .refusedWord = "获取排行榜信息失败"},
+    // The community's activities, which the Guild's button waits on before the Guild opens.
+    {.name = "GuildList", .screen = "Community", .path = "/getuserkqshequactivitylist"},
     // The VIP levels and their rewards, which the VIP page reads as it opens.
     {.name = "VipLevels", .screen = "ModernVip", .path = "/getuservipinfo"},
     // A forge of Tide Jade from iron ore, which the service checks against its recipes before the forge takes the
