@@ -294,7 +294,6 @@ const Walked kOwedGrants{
     {
         {"/updateuserdaytaskscorereward", kNoRoadYet},
         {"/openBindBox", kNoRoadYet},
-        {"/updateUserPGNumReward", kNoRoadYet},
     }};
 const Walked kPlayersRequests{
     Request::Players,
