@@ -292,7 +292,6 @@ const Walked kOwedGrants{
     "kRoads",
     "its road: the screen's steps from the story's menu, the tap that claims and what it brings ('Add a grant road')",
     {
-        {"/updateuserdaytaskscorereward", kNoRoadYet},
         {"/openBindBox", kNoRoadYet},
     }};
 const Walked kPlayersRequests{

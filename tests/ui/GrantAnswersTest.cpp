@@ -387,6 +387,17 @@ const Road kRoads[] = {
      .herbs = 5,
      .variant = "newest",
      .prepare = [](service::Service&) { support::reachANewScene(); }},
+    // The daily tasks' first tier of task points, which the claimed task's points reach.
+    {.name = "DailyTaskTier",
+     .path = "/updateuserdaytaskscorereward",
+     .reach = "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20\ntap "
+              "n17/item_task[0]/n10\nwait-for text \"Reward claimed! Task points +20\"\nwait-for not text "
+              "\"Reward claimed!\"",
+     .claim = "if \"n15/n20\" tap n15/n20\nwait 60",
+     .leave = "tap n19[0]\nwait-for not node NewTasksUI text \"Task points\"\nwait 20",
+     .pieces = 1,
+     .variant = "newest",
+     .prepare = [](service::Service&) { support::reachANewScene(); }},
     {.name = "EventSignIn",
      .path = "/sign/getActivitySignAward",
      .reach = "tap btn_qianDao\nwait-for view_qianDaoHuoDongUI\nwait 30\ntap list_acts/item_act[0]\nwait 20",
