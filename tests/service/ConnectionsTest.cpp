@@ -47,8 +47,10 @@ constexpr auto kFastTrickle = std::chrono::milliseconds(200);
 /// A socket connected to the service on loopback; closed with the object.
 class Connection {
 public:
-    /// From `from`, an address of loopback.
-    explicit Connection(int port, uint32_t from = INADDR_LOOPBACK) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    /// From `from`, an address of loopback; with a receive buffer of that many bytes, or the system's own.
+    explicit Connection(int port, uint32_t from = INADDR_LOOPBACK, int receiveBuffer = 0)
+        : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveBuffer > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(from);
@@ -67,6 +69,13 @@ public:
     bool closedByPeer() const {
         char byte = 0;
         return ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
+    /// Up to `most` bytes that have come, left to be received.
+    std::string peek(size_t most) const {
+        std::string bytes(most, '\0');
+        const ssize_t got = ::recv(socket_, bytes.data(), most, MSG_PEEK | MSG_DONTWAIT);
+        bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return bytes;
     }
     /// Up to `most` bytes, waiting for the first; none once the service has closed it.
     std::string receive(size_t most) const {
@@ -223,7 +232,7 @@ public:
 private:
     struct Counted : service::Workers {
         Counted(TwoWorkers& owner, int port, std::chrono::milliseconds patience)
-            : Workers(2, port, std::chrono::seconds(60), patience), owner(owner) {}
+            : Workers(2, port, std::chrono::seconds(60), patience, std::chrono::seconds(60)), owner(owner) {}
         void enqueue(std::function<void()> job) override {
             Workers::enqueue(std::move(job));
             const std::scoped_lock lock(owner.mutex_);
@@ -626,4 +635,168 @@ TEST(HallPackages, GoOutFromTheirFileAsTheClientReadsThem) {
         EXPECT_LT(after, before + size / 4)
             << "resident " << (before >> 20) << " MiB before the download, " << (after >> 20) << " MiB after";
     }
+}
+
+namespace {
+
+constexpr const char* kSmallModule = "com.example.small";
+/// Larger than the buffers of a connection on both sides, so that a download's last bytes go only as its client
+/// takes the first.
+constexpr size_t kSmallPackage = 8 << 20;
+
+/// The hall's own baked game with one module of its own, whose package is about `kSmallPackage`.
+class SmallHall {
+public:
+    SmallHall() {
+        const fs::path module = resources() / "modules" / kSmallModule / "GameResources";
+        fs::create_directories(module);
+        fs::create_directory_symlink(support::contentDir("hall") / "GameResources", resources() / "GameResources");
+        std::string bytes(kSmallPackage, '\0');
+        uint32_t next = 2'463'534'242;
+        for (char& byte : bytes) {
+            next ^= next << 13, next ^= next >> 17, next ^= next << 5;
+            byte = static_cast<char>(next);
+        }
+        folder_.write("hall/modules/" + std::string(kSmallModule) + "/GameResources/pictures.bin", bytes);
+    }
+    fs::path resources() const { return folder_.path() / "hall"; }
+
+private:
+    support::TempDir folder_;
+};
+
+/// The hall's service over the small module, with these accounts, and what its update check names.
+struct SmallHallService {
+    explicit SmallHallService(const std::vector<std::string>& accounts) : service(config()) {
+        started = service.start();
+        service.withStore([&](service::Store& store) {
+            for (const std::string& account : accounts) store.addAccount(account, service::Json::object());
+        });
+        httplib::Client client(service.address());
+        const httplib::Result checked = client.Post(
+            "/checkupdate", service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
+            "application/json");
+        const service::Json update = checked ? service::Json::parse(checked->body, nullptr, false) : service::Json();
+        size = update.is_object() ? update.value("size_2", size_t{0}) : 0;
+        sha256 = update.is_object() ? update.value("sha256_2", "") : "";
+    }
+    service::Config config() const {
+        return {folder.path() / "service", hall.resources(), service::gameSecrets(),
+                [] { return int64_t{1'748'865'600}; }};
+    }
+    int port() const { return portOf(service.address()); }
+
+    const support::TempDir folder;
+    const SmallHall hall;
+    service::Service service;
+    bool started = false;
+    size_t size = 0;
+    std::string sha256;
+};
+
+std::string packageRequest(const std::string& token) {
+    return fmt::format("GET /modules/{}.zip HTTP/1.1\r\nHost: 127.0.0.1\r\ntoken: {}\r\nConnection: close\r\n\r\n",
+                       kSmallModule, token);
+}
+
+/// The status of a reply whose first line has come; 0 before it.
+int statusOf(const std::string& reply) {
+    return reply.starts_with("HTTP/1.1 ") && reply.size() >= 12 ? std::stoi(reply.substr(9, 3)) : 0;
+}
+
+/// A download read as a slow network reads it, a KiB at a time through a small buffer, about 10 KB/s, until it is told
+/// to read the rest as fast as it comes. The service's buffers fill at once, some MiB, and each of its writes then
+/// waits longer than a second for the reader to take room for it.
+class SlowDownload {
+public:
+    SlowDownload(int port, uint32_t from, const std::string& token) : connection_(port, from, kBuffer) {
+        connection_.send(packageRequest(token));
+        reader_ = std::jthread([this] { read(); });
+    }
+    /// What is left goes as fast as it comes.
+    ~SlowDownload() { quickly_ = true; }
+    SlowDownload(const SlowDownload&) = delete;
+    SlowDownload& operator=(const SlowDownload&) = delete;
+
+    /// The status of its answer, once its first line has come; 0 for a download closed before it.
+    int status() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return statusOf(received_) != 0 || ended_; });
+        return statusOf(received_);
+    }
+    /// From now on it reads as fast as the bytes come.
+    void hurry() { quickly_ = true; }
+    /// What came, the headers and the body, once it has read the rest.
+    std::string readTheRest() {
+        hurry();
+        reader_.join();
+        return received_;
+    }
+
+private:
+    static constexpr int kBuffer = 8 << 10;
+    static constexpr size_t kPiece = 1 << 10;
+    static constexpr auto kEvery = std::chrono::milliseconds(100);
+
+    void read() {
+        for (std::string piece = "-"; !piece.empty();) {
+            piece = connection_.receive(quickly_ ? 1 << 20 : kPiece);
+            {
+                const std::scoped_lock lock(mutex_);
+                received_ += piece;
+                ended_ = piece.empty();
+            }
+            changed_.notify_all();
+            if (!quickly_ && !piece.empty()) std::this_thread::sleep_for(kEvery);
+        }
+    }
+
+    const Connection connection_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string received_;
+    bool ended_ = false;
+    std::atomic<bool> quickly_ = false;
+    std::jthread reader_;
+};
+
+}  // namespace
+
+// A player on a slow network reads the module's package whole, however long each write of the service waits for room
+// in the buffers between them, while a client that takes nothing loses its place, as a stalled or vanished reader
+// does, and his account's next download takes it. A service that closed a connection whose one write waited a second
+// closed the slow reader as soon as those buffers were full.
+TEST(HallPackages, ASlowReaderReadsThemWholeWhileAStallerLosesItsPlace) {
+    SmallHallService hall({"slow", "staller"});
+    ASSERT_TRUE(hall.started) << hall.service.fault();
+    ASSERT_GT(hall.size, kSmallPackage);
+    SlowDownload slow(hall.port(), INADDR_LOOPBACK + 1, "slow");
+    ASSERT_EQ(slow.status(), 200);
+
+    // Four downloads of one account, as many as it may hold, never read: each holds its place once it is answered.
+    std::vector<std::unique_ptr<Connection>> stallers;
+    for (size_t staller = 0; staller < service::ReaderPlaces::kOfAnAccount; ++staller) {
+        stallers.push_back(std::make_unique<Connection>(hall.port(), INADDR_LOOPBACK + 2, 8 << 10));
+        stallers.back()->send(packageRequest("staller"));
+    }
+    for (const auto& staller : stallers)
+        for (int look = 0; look < 600 && statusOf(staller->peek(12)) == 0; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const auto& staller : stallers) ASSERT_EQ(statusOf(staller->peek(12)), 200);
+    const auto fifth = [&] {
+        const Connection next(hall.port(), INADDR_LOOPBACK + 2);
+        next.send(packageRequest("staller"));
+        return statusOf(next.receive(12));
+    };
+    EXPECT_EQ(fifth(), 503) << "the account's four places held";
+    int status = 0;
+    for (int attempt = 0; attempt < 600 && (status = fifth()) != 200; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(status, 200) << "a place of the downloads that take nothing, given back";
+
+    const std::string reply = slow.readTheRest();
+    ASSERT_EQ(statusOf(reply), 200);
+    const std::string body = bodyOf(reply);
+    EXPECT_EQ(body.size(), hall.size);
+    EXPECT_EQ(service::sha256(body), hall.sha256);
 }

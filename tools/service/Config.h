@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -53,6 +54,10 @@ struct Config {
     LoginLimits loginLimits = {};
     /// How long the service goes without a call before it rests, and its database's file takes what its log holds.
     int64_t restSeconds = 2;
+    /// How long a reply that waits to go may wait for its client to take a byte before the service closes the
+    /// connection, as one whose client stalled or vanished. A slow network's client takes the bytes as it reads them,
+    /// which the system tells a segment at a time: on loopback some 64 KiB, more than a second's worth at 50 KB/s.
+    std::chrono::milliseconds readerPatience = std::chrono::seconds(5);
 };
 
 }  // namespace service

@@ -29,8 +29,10 @@ constexpr const char* kEveryPath = "*";
 constexpr size_t kMostWorkers = 256;
 /// A body from which on the memory of its call goes back to the system: a cloud save's, not a purchase's.
 constexpr size_t kLargeBody = 1 << 20;
-/// A connection that sends nothing for this long, before its request or in the middle of it, is closed, and so is one
-/// that takes no reply for as long. The game sends each request whole, over loopback.
+/// A connection that sends nothing for this long, before its request or in the middle of it, is closed. The game sends
+/// each request whole, over loopback. One whose client takes no byte of its reply for `Config::readerPatience` while
+/// the reply waits to go is closed too (`Workers`), but never one whose write waits while its client takes the bytes
+/// before it: a slow download is slow, never refused.
 constexpr time_t kIdleSeconds = 1;
 /// And one that has not sent its request whole by then, however often it sends a byte. The game's largest request, a
 /// save of some KiB, takes a few milliseconds.
@@ -40,6 +42,9 @@ constexpr std::chrono::seconds kWholeRequest{5};
 /// loses its worker early. The game sends each request in one piece, which comes whole at once however busy the
 /// machine.
 constexpr std::chrono::seconds kPatience{kIdleSeconds};
+/// How long one write may wait for room while its client takes the bytes before it: as long as a download of hundreds
+/// of MB takes on a slow network.
+constexpr std::chrono::hours kLongestWrite{1};
 constexpr size_t kRequestsKept = 256;
 /// The bytes of the requests kept for the tests; the oldest go first beyond it.
 constexpr size_t kBytesKept = 16 << 20;
@@ -161,6 +166,9 @@ void sendFile(Reply reply, httplib::Response& outgoing) {
         return;
     }
     const std::string type = reply.type;
+    // Once another reader takes its place, the connection closes at once, rather than once its client has taken
+    // room for the next piece.
+    Workers::closeWhen(reply.place);
     outgoing.set_content_provider(*size, type,
                                   [reply = std::move(reply)](size_t offset, size_t length, httplib::DataSink& sink) {
                                       // Another reader took its place: the client hears the file cut short.
@@ -226,7 +234,9 @@ bool Service::start(int port) {
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();
-    server_->new_task_queue = [this] { return new Workers(kMostWorkers, port_, kWholeRequest, kPatience); };
+    server_->new_task_queue = [this] {
+        return new Workers(kMostWorkers, port_, kWholeRequest, kPatience, config_.readerPatience);
+    };
     // The library's default would let two services share a port.
     server_->set_socket_options([this](socket_t socket) {
         const int yes = 1;
@@ -234,7 +244,7 @@ bool Service::start(int port) {
         listening_ = socket;
     });
     server_->set_tcp_nodelay(true).set_keep_alive_max_count(1).set_payload_max_length(kLargestBody);
-    server_->set_keep_alive_timeout(kIdleSeconds).set_read_timeout(kIdleSeconds).set_write_timeout(kIdleSeconds);
+    server_->set_keep_alive_timeout(kIdleSeconds).set_read_timeout(kIdleSeconds).set_write_timeout(kLongestWrite);
 
     // Reading the body here lifts the library's small limit on forms, which a cloud save exceeds.
     const auto withBody = [this](const httplib::Request& incoming, httplib::Response& outgoing,

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "service/ReplyTaking.h"
+
 namespace service {
 namespace {
 
@@ -41,10 +43,14 @@ bool isConnected(int descriptor) {
 
 }  // namespace
 
-Workers::Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience)
-    : most_(most), port_(port), deadline_(deadline), patience_(patience), watchdog_([this](std::stop_token stop) {
-          watch(stop);
-      }) {}
+Workers::Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience,
+                 Clock::duration readerPatience)
+    : most_(most),
+      port_(port),
+      deadline_(deadline),
+      patience_(patience),
+      readerPatience_(readerPatience),
+      watchdog_([this](std::stop_token stop) { watch(stop); }) {}
 
 void Workers::enqueue(std::function<void()> job) {
     // The library hands over the socket that it has just accepted only inside the job: it is the one connected socket
@@ -76,7 +82,7 @@ void Workers::shutdown() {
         const std::scoped_lock lock(mutex_);
         stopping_ = true;
         for (auto& [id, connection] : connections_)
-            if (!connection.arrived) cut(connection);
+            if (!connection.arrived || !connection.closeWhen.expired()) cut(connection);
     }
     ready_.notify_all();
     // The server enqueues nothing more once it has stopped listening, so the list no longer changes.
@@ -88,8 +94,18 @@ void Workers::requestArrived() {
     Workers* owner = current.owner;
     if (!owner) return;
     const std::scoped_lock lock(owner->mutex_);
-    if (const auto found = owner->connections_.find(current.id); found != owner->connections_.end())
+    if (const auto found = owner->connections_.find(current.id); found != owner->connections_.end()) {
         found->second.arrived = true;
+        found->second.taking = Clock::now();
+    }
+}
+
+void Workers::closeWhen(std::weak_ptr<const std::atomic<bool>> flag) {
+    Workers* owner = current.owner;
+    if (!owner) return;
+    const std::scoped_lock lock(owner->mutex_);
+    if (const auto found = owner->connections_.find(current.id); found != owner->connections_.end())
+        found->second.closeWhen = std::move(flag);
 }
 
 void Workers::work() {
@@ -150,6 +166,23 @@ void Workers::cut(Connection& connection) {
     connection.cut = true;
 }
 
+void Workers::watchReply(Connection& connection, Clock::time_point now) {
+    if (const auto flag = connection.closeWhen.lock(); flag && flag->load()) return cut(connection);
+    const std::optional<ReplyTaking> taking = replyTakingOf(connection.watched);
+    if (!taking) return;
+    if (taking->taken != connection.taken || taking->waiting == 0) {
+        connection.taken = taking->taken;
+        connection.taking = now;
+        return;
+    }
+    if (now - connection.taking <= readerPatience_) return;
+    // Its client takes nothing more: what waits for it is dropped with the connection at once, rather than held while
+    // the system tries the silent client again.
+    const linger drop{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(connection.watched, SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
+    cut(connection);
+}
+
 void Workers::makeRoom() {
     if (jobs_.size() <= idle_ || threads_.size() < most_) return;
     // A worker whose connection is closed soon takes the next job; so does one whose request is in, once it has
@@ -175,9 +208,12 @@ void Workers::makeRoom() {
 void Workers::watch(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     while (!watching_.wait_for(lock, stop, kCheckEvery, [] { return false; }) && !stop.stop_requested()) {
-        const Clock::time_point late = Clock::now() - deadline_;
-        for (auto& [id, connection] : connections_)
+        const Clock::time_point now = Clock::now(), late = now - deadline_;
+        for (auto& [id, connection] : connections_) {
+            if (connection.cut) continue;
             if (!connection.arrived && connection.since < late) cut(connection);
+            if (connection.arrived) watchReply(connection, now);
+        }
         makeRoom();
     }
 }

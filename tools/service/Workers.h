@@ -2,12 +2,14 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,21 +27,30 @@ namespace service {
 /// of calls that are answered. Only a worker that has read a request for longer than `patience` without having it
 /// whole is taken from its connection, which is closed, the one that has read longest first and one for each
 /// connection that waits, so that no number of clients that trickle their bytes holds up another's call.
+///
+/// A connection that is answered is closed once its client has taken no byte of the reply for `readerPatience` while
+/// the reply waits to go, as a client that stalls or vanishes does; one that takes them slowly keeps its worker for as
+/// long as it reads, however long one write waits for room, so that a slow download is slow, never refused.
 class Workers : public httplib::TaskQueue {
 public:
     using Clock = std::chrono::steady_clock;
 
     /// `port` is the one that the server listens on, by which its connections are told from the game's own.
-    Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience);
+    Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience, Clock::duration readerPatience);
     ~Workers() override { shutdown(); }
 
     void enqueue(std::function<void()> job) override;
     /// Lets every worker finish what it has and what waits, then joins them. Connections still sending their
-    /// requests are closed first.
+    /// requests are closed first, and so are those that send a file (`closeWhen`), whose client may take it for
+    /// as long as a slow network takes.
     void shutdown() override;
 
-    /// Called on a connection's worker once its request is in whole: from then on it is answered, whatever the time.
+    /// Called on a connection's worker once its request is in whole: from then on it is answered for as long as its
+    /// client takes the reply.
     static void requestArrived();
+    /// Called on a connection's worker: the connection is closed as soon as the flag is set, rather than once the
+    /// write that waits now for its client is done.
+    static void closeWhen(std::weak_ptr<const std::atomic<bool>> flag);
 
 private:
     struct Connection {
@@ -49,6 +60,11 @@ private:
         /// When a worker began to read it; none while it waits for one.
         std::optional<Clock::time_point> read;
         bool arrived = false, cut = false;
+        /// While it is answered: the bytes of the reply that its client had taken at the last look, and when that
+        /// last changed or the reply had nothing waiting for it.
+        uint64_t taken = 0;
+        Clock::time_point taking;
+        std::weak_ptr<const std::atomic<bool>> closeWhen;
     };
 
     void work();
@@ -57,6 +73,8 @@ private:
     void begin(uint64_t id);
     void finish(uint64_t id);
     void cut(Connection& connection);
+    /// Closes the answered connection whose client has taken nothing for longer than the reader's patience.
+    void watchReply(Connection& connection, Clock::time_point now);
     /// Closes, for each job that waits for a worker beyond those about to be free, the connection that has kept a
     /// worker reading its request for longest, if that is longer than the patience.
     void makeRoom();
@@ -64,7 +82,7 @@ private:
 
     const size_t most_;
     const int port_;
-    const Clock::duration deadline_, patience_;
+    const Clock::duration deadline_, patience_, readerPatience_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::condition_variable_any watching_;
