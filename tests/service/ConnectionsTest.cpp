@@ -800,3 +800,48 @@ TEST(HallPackages, ASlowReaderReadsThemWholeWhileAStallerLosesItsPlace) {
     EXPECT_EQ(body.size(), hall.size);
     EXPECT_EQ(service::sha256(body), hall.sha256);
 }
+
+// Forty players behind one address, as a school's, each read a download beside a hoarder on four addresses whose
+// accounts hold the other places, and who logs in a fresh free account after each of his downloads is cut: the fresh
+// accounts take the hoarder's places, and once each of his accounts holds one they are told that every place is held,
+// while every player's download comes whole. A service that evened the places among the addresses cut the players'
+// downloads for the fresh accounts.
+TEST(HallPackages, APlayersDownloadIsNotCutForAnothersFreshAccount) {
+    constexpr int kPlayers = 40, kHoarders = 6, kFresh = 24, kHoarderAddresses = 4;
+    std::vector<std::string> accounts;
+    for (int player = 0; player < kPlayers; ++player) accounts.push_back("player" + std::to_string(player));
+    for (int hoarder = 0; hoarder < kHoarders + kFresh; ++hoarder)
+        accounts.push_back("hoarder" + std::to_string(hoarder));
+    SmallHallService hall(accounts);
+    ASSERT_TRUE(hall.started) << hall.service.fault();
+    const auto hoarderAddress = [](int hoarder) { return INADDR_LOOPBACK + 2 + hoarder % kHoarderAddresses; };
+
+    std::vector<std::unique_ptr<SlowDownload>> players, hoarders;
+    for (int player = 0; player < kPlayers; ++player) {
+        players.push_back(std::make_unique<SlowDownload>(hall.port(), INADDR_LOOPBACK + 1, accounts[player]));
+        ASSERT_EQ(players.back()->status(), 200);
+    }
+    for (int hoarder = 0; hoarder < kHoarders; ++hoarder)
+        for (size_t download = 0; download < service::ReaderPlaces::kOfAnAccount; ++download) {
+            hoarders.push_back(std::make_unique<SlowDownload>(hall.port(), hoarderAddress(hoarder),
+                                                              "hoarder" + std::to_string(hoarder)));
+            ASSERT_EQ(hoarders.back()->status(), 200);
+        }
+    std::vector<int> fresh;
+    for (int hoarder = kHoarders; hoarder < kHoarders + kFresh; ++hoarder) {
+        hoarders.push_back(
+            std::make_unique<SlowDownload>(hall.port(), hoarderAddress(hoarder), "hoarder" + std::to_string(hoarder)));
+        fresh.push_back(hoarders.back()->status());
+    }
+    std::vector<int> expected(kFresh, 200);
+    std::fill(expected.begin() + kHoarders * (service::ReaderPlaces::kOfAnAccount - 1), expected.end(), 503);
+    EXPECT_EQ(fresh, expected) << "a fresh account for each place that the hoarder's first accounts held beyond one";
+
+    for (const auto& download : players) download->hurry();
+    for (const auto& download : hoarders) download->hurry();
+    for (size_t player = 0; player < players.size(); ++player) {
+        const std::string reply = players[player]->readTheRest();
+        ASSERT_EQ(statusOf(reply), 200);
+        EXPECT_EQ(bodyOf(reply).size(), hall.size) << accounts[player];
+    }
+}

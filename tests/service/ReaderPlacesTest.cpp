@@ -56,9 +56,10 @@ TEST(ReaderPlaces, AnAccountHoldsFourAtMost) {
 }
 
 // Once every place is held, an account that holds none takes one from the address and the account that hold the
-// most, however many accounts one client makes on one address or on four, and the latest of their downloads ends; a
-// token that the service never gave, or an account that would share the places less evenly by taking one, is
-// refused. None of the others then takes one back by asking again.
+// most beyond one, however many accounts one client makes on one address or on four, and the latest of their
+// downloads ends; a download of an account that holds one place alone is never taken, however many accounts share its
+// address; a token that the service never gave, or an account that would share the places less evenly by taking one,
+// is refused. None of the others then takes one back by asking again.
 TEST(ReaderPlaces, OnceAllAreHeldAPlayerWhoHoldsNoneTakesOneFromWhoeverHoldsTheMost) {
     struct Holding {
         std::string address;
@@ -76,7 +77,17 @@ TEST(ReaderPlaces, OnceAllAreHeldAPlayerWhoHoldsNoneTakesOneFromWhoeverHoldsTheM
          "player",
          "a",
          "e3"},
-        {"sixty-four accounts of one client on one address", {{"b", 64, 1}}, "player", "a", "b63"},
+        {"sixty-four accounts of one address, one place each", {{"b", 64, 1}}, "player", "a", ""},
+        {"forty players on one address beside a hoarder's accounts on four",
+         {{"a", 40, 1}, {"b", 2, 3}, {"c", 2, 3}, {"d", 2, 3}, {"e", 2, 3}},
+         "hoarder",
+         "e",
+         "e1"},
+        {"a forty-first player of that address",
+         {{"a", 40, 1}, {"b", 2, 3}, {"c", 2, 3}, {"d", 2, 3}, {"e", 2, 3}},
+         "player",
+         "a",
+         "e1"},
         {"a player at a crowded address, one account elsewhere holding four",
          {{"b", 1, 4}, {"a", 60, 1}},
          "player",
@@ -104,6 +115,31 @@ TEST(ReaderPlaces, OnceAllAreHeldAPlayerWhoHoldsNoneTakesOneFromWhoeverHoldsTheM
         EXPECT_THAT(holders.takenFrom(), testing::IsEmpty());
         EXPECT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
     }
+}
+
+// Forty players on one address read beside a hoarder on four addresses, who logs in a new free account after each of
+// his downloads is cut: the fresh accounts take the hoarder's own places, never a player's one, and once each of the
+// hoarder's accounts holds one, a fresh one is told that every place is held.
+TEST(ReaderPlaces, FreshAccountsTakeNoPlaceFromAPlayerWhoHoldsOne) {
+    Holders holders;
+    for (int player = 0; player < 40; ++player) ASSERT_TRUE(holders.take("player" + std::to_string(player), "a"));
+    for (int account = 0; account < 6; ++account)
+        ASSERT_TRUE(holders.take("hoarder" + std::to_string(account),
+                                 std::string(1, static_cast<char>('b' + account % 4)), ReaderPlaces::kOfAnAccount));
+    ASSERT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+    std::vector<std::string> cut;
+    int fresh = 6;
+    for (; holders.take("hoarder" + std::to_string(fresh), std::string(1, static_cast<char>('b' + fresh % 4)));
+         ++fresh) {
+        for (const std::string& account : holders.takenFrom()) cut.push_back(account);
+        ASSERT_LT(fresh, 100);
+    }
+    EXPECT_EQ(fresh, 6 + 6 * (ReaderPlaces::kOfAnAccount - 1)) << "a fresh account for each place that the hoarder's "
+                                                                  "first accounts held beyond one";
+    for (const std::string& account : cut) EXPECT_TRUE(account.starts_with("hoarder")) << account;
+    EXPECT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+    for (int player = 0; player < 40; ++player)
+        EXPECT_EQ(std::ranges::count(holders.held, "player" + std::to_string(player), &Holders::Held::account), 1);
 }
 
 }  // namespace

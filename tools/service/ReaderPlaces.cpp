@@ -43,9 +43,11 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     for (const Reader& reader : reading_) {
         if (reader.account == account) continue;
         const size_t theirs = ofAccount[reader.account], there = ofAddress[reader.address];
+        // A download is never cut for another's while it is its account's only one: players behind one address, as
+        // a school's or a carrier's, each keep what they began, however many fresh accounts come beside them.
+        if (theirs == 1) continue;
         // How many more accounts hold a place once it is taken.
-        const int holders = (mine == 0 ? 1 : 0) - (theirs == 1 ? 1 : 0);
-        if (holders < 0) continue;
+        const int holders = mine == 0 ? 1 : 0;
         if (holders == 0) {
             const bool addressesEvener = reader.address != address && there >= here + 2;
             const bool addressesAsEven = reader.address == address || there == here + 1;

@@ -14,14 +14,15 @@ namespace service {
 /// last byte, so slow readers could otherwise leave no worker for anyone else's call.
 ///
 /// While a place is free, any reader takes it, up to `kOfAnAccount` of an account. Once they are all taken, a reader
-/// of an account that the service knows takes one from another reader where that shares the places more evenly:
-/// first among the accounts that read, so that each holds one (one that holds none takes from one that holds two or
-/// more); then among the addresses that they read from (from one that holds two more than the reader's own); then
-/// among the accounts again (from one that holds two more than the reader's). Of those readers, the place is taken
-/// from the address that holds the most, its account that holds the most, and of it the reply that began last. So
-/// while fewer accounts read than there are places each finds one, the accounts that one client makes behind one
-/// address share that address's places, however many it makes, and as each taking leaves the places more evenly
-/// shared, no two readers take one back and forth.
+/// of an account that the service knows takes one from another account's reader where that account holds two or more
+/// and the places are then shared more evenly: an account that holds none takes from any such; one that holds some,
+/// from an address that holds two more than the reader's own, or from an account that holds two more than the
+/// reader's. Of those readers, the place is taken from the address that holds the most, its account that holds the
+/// most, and of it the reply that began last. A download is never cut while it is its account's only one: players
+/// behind one address, as a school's or a carrier's, each keep what they began, and fresh accounts, however many,
+/// take only what others hold beyond one. So while fewer accounts read than there are places each finds one; once as
+/// many accounts as there are places hold one each, on one address or on as many, the next is told that all are held
+/// until one ends. As each taking leaves the places more evenly shared, no two readers take one back and forth.
 class ReaderPlaces : public std::enable_shared_from_this<ReaderPlaces> {
 public:
     /// Of all clients, and of one account: far more than the game reads, and few enough of the workers that they
