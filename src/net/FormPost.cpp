@@ -276,6 +276,7 @@ std::string reasonIn(const J& reply) {
 }
 
 std::string wordsFor(const std::string& reason, const std::string& fallback) {
+    if (reason == kUnknownToken) return LL("login_again");
     return !reason.empty() ? reason : !fallback.empty() ? fallback : LL("wangluocuowu");
 }
 
@@ -307,8 +308,10 @@ std::string wordsOfTheRefusal(const Reply& reply, const std::string& fallback) {
 
 template <class Reply>
 void sayTheRefusal(const Reply& reply, const std::string& fallback, float seconds = kToastSeconds) {
-    // The network's need is told once, however many requests found no peer.
+    // The network's need is told once, however many requests found no peer; a token that the service does not know,
+    // by the notice of the login that is made again.
     if (!reachedAPeer(reply)) return sayUnreachable();
+    if (refusedByTheService(reply) && reasonGiven(reply) == kUnknownToken) return;
     GlobalPrompt::showGlobalPrompt(wordsOfTheRefusal(reply, fallback), {}, seconds);
 }
 
@@ -370,7 +373,7 @@ bool refusedByTheService(const FormReply& reply) {
     // A call turned away for want of a login, which the network kept from the service, heard no word of the service's
     // on the request itself: the player hears of the network (the login's own rule, `online::sendCall`, reads the same
     // reason).
-    if (!reply.transferred && reply.message() == "unknown token") return false;
+    if (!reply.transferred && reply.message() == kUnknownToken) return false;
     const Json::Value& body = reply.json.isNull() ? reply.refusal : reply.json;
     return !reply.message().empty() || js::member(body, "code").isInt() || js::member(body, "status").isInt();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,16 +26,14 @@ namespace online {
 namespace {
 
 constexpr int kHttpForbidden = 403;
-/// The service's own words for a token that it does not know.
-constexpr const char* kUnknownToken = "unknown token";
 
-struct RefusedLogin {
-    std::string token;
+struct RefusedLogins {
+    std::set<std::string> tokens;
 };
 
-/// The token of the last login that a service refused.
-std::string& refusedToken() {
-    return engine::immortal<RefusedLogin>().token;
+/// The tokens of the logins that the service refused in this run as tokens that it does not know.
+std::set<std::string>& refusedTokens() {
+    return engine::immortal<RefusedLogins>().tokens;
 }
 
 /// The login that the run owes, and what waits for it.
@@ -128,11 +127,15 @@ bool toAnUpdateHostOfItsOwn(const engine::HttpRequest& request) {
 bool refusesTheLogin(const engine::HttpResponse& response) {
     if (!qvData) return false;
     const std::string& token = qvData->playerToken;
-    if (token.empty() || token == refusedToken() || !refusesTheToken(response)) return false;
+    if (token.empty() || refusedTokens().contains(token) || !refusesTheToken(response)) return false;
     if (toAnUpdateHostOfItsOwn(response.request)) return false;
     if (!carries(response.request, token)) return false;
-    refusedToken() = token;
+    refusedTokens().insert(token);
     return true;
+}
+
+bool refusedAsUnknown(const std::string& token) {
+    return !token.empty() && refusedTokens().contains(token);
 }
 
 bool answeredByTheService(const engine::HttpResponse& response) {
@@ -150,9 +153,15 @@ bool refusesTheToken(const ServiceAnswer& answer) {
     return answer.answered() && answer.reason() == kUnknownToken;
 }
 
-bool answeredUnderTheToken(const engine::HttpResponse& response, const std::string& token) {
-    return !token.empty() && carries(response.request, token) && !refusesTheToken(response) &&
-           answeredByTheService(response);
+bool verifiedTheToken(const engine::HttpResponse& response, const std::string& token) {
+    if (token.empty() || !carries(response.request, token) || refusesTheToken(response)) return false;
+    const std::string_view url = response.request.url;
+    if (url.substr(0, url.find('?')) != addressOf(Endpoint::GetPlayerInfo) || !answeredByTheService(response))
+        return false;
+    nlohmann::json body;
+    if (!js::parse(response.body, body)) return false;
+    const nlohmann::json& verify = js::member(js::member(body, "message"), "playerToken");
+    return verify.is_string() && !verify.get_ref<const std::string&>().empty();
 }
 
 void loginOwed(std::function<void()> makeLogin) {

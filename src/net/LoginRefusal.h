@@ -13,6 +13,10 @@ class ServiceAnswer;
 
 namespace online {
 
+/// The service's own words for a token that it does not know. The player never reads them: the device logs in again,
+/// which its notice tells once (`LoginViewController::logInAgain`), and the game's word stands in a screen's own place.
+inline constexpr const char* kUnknownToken = "unknown token";
+
 /// Whether the answer says that the service does not know the token of the current login, as a service whose store
 /// began anew answers every request of a device that logged in before, and so does one that the device's folder never
 /// spoke to. True once a token: the other requests that were out with it lead to no second login, nor do answers to
@@ -28,9 +32,13 @@ bool toAnUpdateHostOfItsOwn(const engine::HttpRequest& request);
 /// game's own calls: by it the run learns that the service can be reached again after a call found it gone. A page of
 /// a portal or of an error is none, nor is the answer of another host.
 bool answeredByTheService(const engine::HttpResponse& response);
-/// Whether the answer is the service's own (`answeredByTheService`) to a call under `token`, and no refusal of the
-/// token as one that it does not know: the service knows the token, which is then no intermediary's.
-bool answeredUnderTheToken(const engine::HttpResponse& response, const std::string& token);
+/// Whether the answer is the service's verify token (`/getPlayerInfo`, `message.playerToken`) for a call under
+/// `token`: the service gives it only for a token that it gave, which is then no intermediary's. Another route's answer
+/// proves nothing of the kind, as a service may answer one that reads no account under any token.
+bool verifiedTheToken(const engine::HttpResponse& response, const std::string& token);
+/// Whether the service refused `token` in this run as a token that it does not know (`refusesTheLogin`), which its
+/// later refusals then leave to the login that was made again.
+bool refusedAsUnknown(const std::string& token);
 /// Whether the service's answer, as a signed post's reply reads it, refuses the request's token as one that it does
 /// not know (`refusesTheToken`).
 bool refusesTheToken(const ServiceAnswer& answer);

@@ -7,6 +7,7 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "net/FormPost.h"
+#include "net/LoginRefusal.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Log.h"
 
@@ -62,6 +63,7 @@ ServiceAnswer ServiceAnswer::kept(const nlohmann::json& body) {
 }
 
 std::string ServiceAnswer::words(const std::string& networkWords) const {
+    if (answered() && reason_ == online::kUnknownToken) return LL("login_again");
     if (answered() && !reason_.empty()) return reason_;
     return networkWords.empty() ? LL("wanluocuowuqingchongshi") : networkWords;
 }

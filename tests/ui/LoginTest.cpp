@@ -36,6 +36,7 @@
 #include "support/Paths.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
@@ -457,16 +458,29 @@ INSTANTIATE_TEST_SUITE_P(Roads, FirstStartTest,
                                          FirstStart{"classic", true}, FirstStart{"modern", true}),
                          [](const auto& info) { return nameOf(info.param); });
 
+/// Where the visitor's first login goes: at the first start, which finds the service; or later, as the start found
+/// it unreachable and the story's first menu finds it back.
+enum class Road { AtTheStart, Late };
+
 /// A first start whose visitor's login is answered, after the service made the account, by a yes that the service
 /// never gave, as an intermediary's: its token is one that the service does not know, and it names no number. `yeses`
-/// such answers come before the service's own.
+/// such answers come before the service's own, each with a new token, or all with the same one, as a cache or an
+/// intermediary that answers alike gives them; the login goes at the start or later (`road`); the `dropped` logins
+/// after them find no answer; and where `anyToken`, the service answers the pay gifts, a route that reads no account,
+/// under any token, as another service may.
 struct ForgedYes {
     const char* variant;
-    int yeses;
+    int yeses = 1;
+    bool sameToken = false;
+    Road road = Road::AtTheStart;
+    int dropped = 0;
+    bool anyToken = false;
 };
 
 std::string nameOf(const ForgedYes& c) {
-    return fmt::format("{}_{}", c.variant, c.yeses);
+    return fmt::format("{}_{}{}{}{}{}", c.variant, c.yeses, c.sameToken ? "_same" : "",
+                       c.road == Road::Late ? "_late" : "", c.dropped ? fmt::format("_{}_dropped", c.dropped) : "",
+                       c.anyToken ? "_any_token" : "");
 }
 
 void PrintTo(const ForgedYes& c, std::ostream* out) {
@@ -495,30 +509,53 @@ protected:
         });
         return made;
     }
+
+    /// The logins after the forged yeses find no answer, as many as the case drops, and the next ones do again.
+    void dropTheLoginsDue() {
+        const ForgedYes& c = GetParam();
+        const auto logins = static_cast<int>(service().received("/vlogin2017").size());
+        const bool drop = logins >= c.yeses && logins < c.yeses + c.dropped;
+        service().setFault("/vlogin2017", drop ? service::Service::Fault::Drop : service::Service::Fault::None);
+    }
 };
 
-// The login's try stays until the service itself answers a call under the token of its yes: the calls under an
-// intermediary's token are refused, the device logs in again with the same try, and the service answers it with the
-// account that it made, so that the device has one account, in every variant and in the hall, after one such yes or
-// two in a row. The player reads once that the device logs in again, never the service's raw "unknown token" over it
-// or in the hall's panel.
-TEST_P(ForgedYesTest, AtTheFirstStartLeavesTheDeviceOneAccount) {
+// The login's try stays until the service gives the verify token for the token of its yes: the calls under an
+// intermediary's token are refused, whichever goes first, the device logs in again with the same try, and the service
+// answers it with the account that it made, so that the device has one account, in every variant and in the hall,
+// after one such yes or more in a row, with new tokens or the same, at the start or at a login made later, and after
+// logins dropped. A yes that names a token that the service refused is no login. The player reads once that the
+// device logs in again, never the service's raw "unknown token" over it, in a toast or in the hall's panel.
+TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
+    const ForgedYes& c = GetParam();
     start();
-    auto forged = std::make_shared<std::atomic<int>>(GetParam().yeses);
-    service().setReplyFilter([forged](const std::string& path, std::string& body) {
+    auto forged = std::make_shared<std::atomic<int>>(c.yeses);
+    service().setReplyFilter([forged, same = c.sameToken](const std::string& path, std::string& body) {
         if (path != "/vlogin2017") return;
         Json yes = Json::parse(body, nullptr, false);
         if (!yes.is_object() || !yes.contains("token") || forged->fetch_sub(1) <= 0) return;
-        yes["token"] = fmt::format("{:032x}", 0xf0f0 + forged->load());
+        yes["token"] = fmt::format("{:032x}", 0xf0f0 + (same ? 0 : forged->load()));
         yes.erase("visitorphone");
         body = yes.dump();
     });
+    if (c.anyToken)
+        service().setHandler("/getGamePayGiftInfo", [](service::Call&) {
+            return service::Reply(Json{{"status", 1}, {"payGiftList", Json::array()}});
+        });
+    const bool late = c.road == Road::Late;
+    if (late) service().setFault("*", service::Service::Fault::ServerError);
+    support::Told told(support::Told::Looking::EveryTick);
     launch();
-    constexpr const char* kNoRawWords = "expect not text \"unknown token\"\n";
-    play(std::string("wait 20\n") + kNoRawWords + "wait 100\n" + kNoRawWords);
+    if (late) {
+        ASSERT_TRUE(qvData->playerToken.empty());
+        service().setFault("*", service::Service::Fault::None);
+        play("include " + (support::sourceDir() / "tests/play/steps/story-menu.play").string());
+    }
+    for (int tick = 0; tick < 120; ++tick) {
+        dropTheLoginsDue();
+        step(1);
+    }
     EXPECT_EQ(noticesOpen(), 1u) << "one notice that the device logs in again";
-    play(std::string("if \"text OK\" tap text OK\nwait 120\n") + kNoRawWords +
-         "if \"text OK\" tap text OK\nwait 120\n" + kNoRawWords);
+    play("if \"text OK\" tap text OK\nwait 120\nif \"text OK\" tap text OK\nwait 120");
     EXPECT_EQ(noticesOpen(), 0u);
     service().setReplyFilter({});
     EXPECT_EQ(accountsOfTheDevice(), 1u);
@@ -526,12 +563,35 @@ TEST_P(ForgedYesTest, AtTheFirstStartLeavesTheDeviceOneAccount) {
     ASSERT_FALSE(qvData->playerToken.empty());
     service().withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
     EXPECT_TRUE(engine::UserDefault::getString("visitorLoginTry").empty()) << "the try, once the service answered";
+    EXPECT_LE(told.count(LL("login_unknown")), 1);
+    for (const std::string& words : told.words()) EXPECT_EQ(words.find("unknown token"), words.npos) << words;
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, ForgedYesTest,
-                         testing::Values(ForgedYes{"classic", 1}, ForgedYes{"oldest", 1}, ForgedYes{"modern", 1},
-                                         ForgedYes{"newest", 1}, ForgedYes{"hall", 1}, ForgedYes{"classic", 2},
-                                         ForgedYes{"oldest", 2}, ForgedYes{"newest", 2}, ForgedYes{"hall", 2}),
+constexpr ForgedYes kForgedYeses[] = {
+    {"classic"},
+    {"oldest"},
+    {"modern"},
+    {"newest"},
+    {"hall"},
+    {"classic", 2},
+    {"oldest", 2},
+    {"newest", 2},
+    {"hall", 2},
+    {"classic", 2, true},
+    {"oldest", 2, true},
+    {"modern", 2, true},
+    {"newest", 2, true},
+    {"hall", 2, true},
+    {"classic", 3, true},
+    {.variant = "oldest", .road = Road::Late},
+    {.variant = "classic", .road = Road::Late},
+    {.variant = "oldest", .yeses = 2, .sameToken = true, .road = Road::Late},
+    {.variant = "oldest", .road = Road::Late, .anyToken = true},
+    {.variant = "classic", .road = Road::Late, .dropped = 2},
+    {.variant = "oldest", .road = Road::Late, .dropped = 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Variants, ForgedYesTest, testing::ValuesIn(kForgedYeses),
                          [](const auto& info) { return nameOf(info.param); });
 
 /// The id that the service gave the device.

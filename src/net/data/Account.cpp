@@ -93,11 +93,14 @@ void ChessData::getVerifyTokenFromService(Done done, bool ofTheLogin) {
             if (done) done();
             return;
         }
-        // The service's "unknown token" under which the device logs in again: the login's words tell the player,
-        // where the service's own words would show raw, over them or in the hall's panel, whose Retry would check the
-        // dead token again.
+        // The service's "unknown token" under which the device logs in again, or has logged in again already: the
+        // login's words tell the player, where the service's own words would show raw, over them or in the hall's
+        // panel, whose Retry would check the dead token again.
         if (LoginViewController* login = LoginViewController::getInstance();
-            online::refusesTheToken(reply.answer()) && login->loggingIn()) {
+            online::refusesTheToken(reply.answer()) &&
+            (login->loggingIn() || online::refusedAsUnknown(qvData->playerToken))) {
+            // The login just made names a token that the service refused before, and no new login is out for it.
+            if (ofTheLogin && !login->loggingIn()) return login->verifyRefused();
             if (!ofTheLogin) login->afterTheNextLogin(again);
             return;
         }

@@ -240,8 +240,9 @@ void LoginViewController::logInAgain() {
 }
 
 void LoginViewController::serviceAnswered(const engine::HttpResponse& answer) {
+    if (online::verifiedTheToken(answer, qvData->playerToken)) refusedLoginsInARow = 0;
     if (const std::string awaited = engine::UserDefault::getString(kLoginTryTokenKey);
-        !awaited.empty() && online::answeredUnderTheToken(answer, awaited))
+        !awaited.empty() && online::verifiedTheToken(answer, awaited))
         letTheTryGo(engine::UserDefault::getString(kLoginTryKey));
     online::tryTheOwedLogin();
 }
@@ -327,6 +328,31 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     tellRefusal(kind, reply, visitorPhone, voice);
 }
 
+void LoginViewController::verifyRefused() {
+    // A cache or an intermediary that answers alike gives the same yes again, whose token the service refused before
+    // and refuses again: the device logs in again at once a few times, and then as a login that found no service, tried
+    // quietly until the service lets it in. The player has read once that the device logs in again.
+    engine::log::warn("the service refused the token of the login just made: it logs in again");
+    if (++refusedLoginsInARow <= kLoginsAgainAtOnce) return logInAgain();
+    if (inGameHall()) {
+        if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer())
+            hall->showWithoutService(LL("hall_service_unreachable"));
+        return;
+    }
+    oweTheLogin();
+}
+
+void LoginViewController::oweTheLogin() {
+    online::loginOwed([this] {
+        engine::log::info("the device tries the login that its start could not make");
+        // The start asks for the device's account id beside its login, which the bar's plate shows and the share
+        // service knows the player by: a start that found no service has none yet.
+        if (StatConfig* client = StatConfig::getInstance(); client->needUpdateServerAccount())
+            client->updateServerAccount();
+        sendVisitorLogin(Voice::Quiet);
+    });
+}
+
 void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice) {
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
@@ -349,15 +375,7 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
     // tries the login again, quietly, until it has its token, after no answer, a page or JSON that is not the service's
     // answer, as after a refusal that may pass, as of a service being updated or one that asks him to wait. The form
     // tells a phone login why nothing came.
-    if (kind == Kind::Visitor && !inGameHall() && !forGood)
-        online::loginOwed([this] {
-            engine::log::info("the device tries the login that its start could not make");
-            // The start asks for the device's account id beside its login, which the bar's plate shows and the share
-            // service knows the player by: a start that found no service has none yet.
-            if (StatConfig* client = StatConfig::getInstance(); client->needUpdateServerAccount())
-                client->updateServerAccount();
-            sendVisitorLogin(Voice::Quiet);
-        });
+    if (kind == Kind::Visitor && !inGameHall() && !forGood) oweTheLogin();
     // A try of the owed login that still finds no token says nothing: the player heard at the start why he plays
     // offline, and hears nothing more until the service has let him in, or refused him for good, which ends what he
     // was promised.

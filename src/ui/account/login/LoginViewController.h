@@ -48,12 +48,16 @@ public:
     /// The service refused the token of the login as one it does not know: the player hears it, and the device logs
     /// in again as it does at start, so that what he does next reaches an account.
     void logInAgain();
+    /// The service refused the verify token of the login just made, whose token it had refused before in the run, as
+    /// the same yes that an intermediary gave again names: that token is never the device's login, and it logs in
+    /// again, a few times in a row at once (`kLoginsAgainAtOnce`) and then as a login that found no service.
+    void verifyRefused();
     /// A login has gone and its answer has not come yet.
     bool loggingIn() const { return loginsOut > 0; }
     /// The service has answered a call of the run: a visitor's login that found no service, at the start or since,
     /// is tried now, quietly, as the start makes it, and what follows a login follows it once it has its token, the
-    /// payments kept while the service was gone among it (`online::tryTheOwedLogin`). An answer under the token of
-    /// the login that made the device's account lets its try go.
+    /// payments kept while the service was gone among it (`online::tryTheOwedLogin`). The service's verify token for
+    /// the token of the yes that the device's try had lets the try go (`online::verifiedTheToken`).
     void serviceAnswered(const engine::HttpResponse& answer);
 
     /// Records the account on this device.
@@ -71,6 +75,8 @@ private:
     void sendVisitorLogin(Voice voice);
     void sendLogin(Kind kind, const std::string& phone, Voice voice = Voice::Heard);
     void onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice);
+    /// The run owes the visitor's login, which goes again quietly until the service lets it in.
+    void oweTheLogin();
     /// A login that came to nothing: the hall, the form or the log tells of it, as the service or the network said.
     void tellRefusal(Kind kind, const FormReply& reply, const std::string& visitorPhone, Voice voice);
     void completeLogin(Kind kind, const Json::Value& account);
@@ -85,4 +91,7 @@ private:
     /// Whether the player has heard why his visitor's start goes on offline: once a run.
     bool toldOffline = false;
     int loginsOut = 0;
+    /// The logins in a row whose token the service refused, and how many of them go again at once.
+    int refusedLoginsInARow = 0;
+    static constexpr int kLoginsAgainAtOnce = 3;
 };
