@@ -881,4 +881,81 @@ INSTANTIATE_TEST_SUITE_P(Variants, AccountFindsItselfTest,
 INSTANTIATE_TEST_SUITE_P(Hall, AccountFindsItselfTest, testing::Values(std::tuple(kHall, Changed::NumberDigit)),
                          [](const auto& info) { return std::string("hall_") + nameOf(std::get<1>(info.param)); });
 
+/// The yes of another device's account, its token and its number, that an intermediary gives a new device's first
+/// login in place of the service's, after the service made the device an account of its own.
+class ReplayedYesTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    ReplayedYesTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+};
+
+// The device plays that run in the other account, whose number it keeps; its next start is refused that number for
+// good as another device's, and as its own try did not make that account, the try leads it back to the account that
+// the service made it: the camp shows that account's gold, the service keeps no new account, and the start after it
+// logs in with the device's own number and hears no refusal.
+TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
+    const std::string victimToken = "00112233445566778899aabbccddeeff", victimNumber = "19955501234";
+    start();
+    service().withStore([&](service::Store& store) {
+        store.addAccount(victimToken, {{"createTime", 1}, {"visitorDevice", "LCanother-device"}});
+        store.entry("visitors", victimNumber) = victimToken;
+    });
+    auto replayed = std::make_shared<std::atomic<bool>>(false);
+    service().setReplyFilter([=](const std::string& path, std::string& body) {
+        Json yes = Json::parse(body, nullptr, false);
+        if (path != "/vlogin2017" || !yes.is_object() || !yes.contains("token") || replayed->exchange(true)) return;
+        yes["token"] = victimToken;
+        yes["visitorphone"] = victimNumber;
+        body = yes.dump();
+    });
+    launch();
+    play("wait 60");
+    service().setReplyFilter({});
+    ASSERT_TRUE(replayed->load());
+    EXPECT_EQ(qvData->playerToken, victimToken) << "the run in the other account";
+    const std::string device = online::deviceId();
+    Records own;
+    service().withStore([&](service::Store& store) {
+        own = recordsOf(store, device);
+        service::Json& account = *store.account(own.token);
+        account["gold"] = 777;
+        own.gold = 777;
+    });
+    ASSERT_FALSE(own.token.empty());
+    ASSERT_NE(own.number, victimNumber);
+
+    // The next starts, the game's own program, on a copy of what this one left, against the same service.
+    const support::TempDir later;
+    std::filesystem::copy(data.path(), later.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    const std::string camp = fmt::format(R"(include {0}/story-menu.play
+        {1}
+        wait-for node {2}
+        wait 30
+        expect node {2} text {3}
+        expect not text "belongs to")",
+                                         (support::sourceDir() / "tests/play/steps").string(), GetParam().opening,
+                                         GetParam().node, own.gold);
+    const support::GameRun next = support::runGame(GetParam().variant, later.path(), camp, service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+    const size_t loginsBefore = service().received("/vlogin2017").size();
+    const support::GameRun after =
+        support::runGame(GetParam().variant, later.path(), "wait-for bglayer\nwait 60\nexpect not text \"belongs to\"",
+                         service().address());
+    EXPECT_TRUE(after.passed) << after.output;
+    const std::vector<service::Request> logins = service().received("/vlogin2017");
+    ASSERT_GT(logins.size(), loginsBefore);
+    EXPECT_EQ(logins.back().field("visitorphone"), own.number);
+    service().withStore([&](service::Store& store) {
+        const Records now = recordsOf(store, device);
+        EXPECT_EQ(now.token, own.token);
+        size_t ofTheDevice = 0;
+        for (const auto& [token, account] : store.allAccounts().items())
+            ofTheDevice += account.value("visitorDevice", Json()) == device;
+        EXPECT_EQ(ofTheDevice, 1u) << "accounts made";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ReplayedYesTest, testing::ValuesIn(kPurses),
+                         [](const auto& info) { return std::string(info.param.variant); });
+
 }  // namespace

@@ -170,17 +170,52 @@ std::string keptLoginTry() {
 /// the try go, and the login made again as its calls are refused would make the device a second account.
 constexpr const char* kLoginTryTokenKey = "visitorLoginTryToken";
 
+/// The setting that keeps the number that the kept try's yes brought, beside its token.
+constexpr const char* kLoginTryNumberKey = "visitorLoginTryNumber";
+
+/// The try whose yes the service confirmed, and the number that the yes brought: the try made the device's account,
+/// which the service answers it with from then on. A number of another device's account, refused for good, which
+/// a yes gave in the service's place as an intermediary that replays another's yes gives it, is then no account of
+/// the device's, and the try leads the device back to its own.
+constexpr const char* kAccountTryKey = "visitorAccountTry";
+constexpr const char* kAccountTryNumberKey = "visitorAccountTryNumber";
+
 /// The kept try waits for the service to answer under the token of its yes.
-void keepTheTryFor(const std::string& loginTry, const std::string& token) {
+void keepTheTryFor(const std::string& loginTry, const std::string& token, const std::string& number) {
     if (engine::UserDefault::getString(kLoginTryKey) != loginTry) return;
-    if (!engine::UserDefault::setString(kLoginTryTokenKey, token))
+    if (!engine::UserDefault::setString(kLoginTryTokenKey, token) ||
+        !engine::UserDefault::setString(kLoginTryNumberKey, number))
         engine::log::warn("cannot keep the token of the login's try: the try goes with its yes");
 }
 
-void letTheTryGo(const std::string& loginTry) {
+/// The service's word on the try came: a refusal for good, which made nothing, or the verify token of its yes, which
+/// made the device's account (`made`).
+void letTheTryGo(const std::string& loginTry, bool made) {
     if (engine::UserDefault::getString(kLoginTryKey) != loginTry) return;
+    if (made) {
+        engine::UserDefault::setString(kAccountTryKey, loginTry);
+        engine::UserDefault::setString(kAccountTryNumberKey, engine::UserDefault::getString(kLoginTryNumberKey));
+    }
     engine::UserDefault::remove(kLoginTryKey);
     engine::UserDefault::remove(kLoginTryTokenKey);
+    engine::UserDefault::remove(kLoginTryNumberKey);
+}
+
+/// After a visitor's login refused for good for the number `sent`: where the try that made the device's account had
+/// its yes with that number, the yes was another's, as the service binds the account that a try makes to the device
+/// that sent it. The try goes again with no number, and the service answers it with the device's own account. Once
+/// a run, and only for a try of the right form.
+bool comeBackByTheAccountTry(const std::string& sent) {
+    static bool tried = false;
+    const std::string accountTry = engine::UserDefault::getString(kAccountTryKey);
+    if (tried || sent.empty() || !isLoginTry(accountTry) ||
+        engine::UserDefault::getString(kAccountTryNumberKey) != sent)
+        return false;
+    tried = true;
+    engine::log::warn(
+        "the login was refused for good for a number that the device's own try did not make: the try "
+        "leads it back to its account");
+    return engine::UserDefault::setString(kLoginTryKey, accountTry);
 }
 
 /// A login's yes is an account: its token with it, or it is JSON of another shape.
@@ -243,7 +278,7 @@ void LoginViewController::serviceAnswered(const engine::HttpResponse& answer) {
     if (online::verifiedTheToken(answer, qvData->playerToken)) refusedLoginsInARow = 0;
     if (const std::string awaited = engine::UserDefault::getString(kLoginTryTokenKey);
         !awaited.empty() && online::verifiedTheToken(answer, awaited))
-        letTheTryGo(engine::UserDefault::getString(kLoginTryKey));
+        letTheTryGo(engine::UserDefault::getString(kLoginTryKey), true);
     online::tryTheOwedLogin();
 }
 
@@ -282,9 +317,9 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         // no answer, the service may have made the account, and the try stays for the next login.
         if (!loginTry.empty()) {
             if (const kept_list::Word word = wordOnLogin(reply); word == kept_list::Word::FinalNo)
-                letTheTryGo(loginTry);
+                letTheTryGo(loginTry, false);
             else if (word != kept_list::Word::None)
-                keepTheTryFor(loginTry, js::getString(reply.json, "token"));
+                keepTheTryFor(loginTry, js::getString(reply.json, "token"), js::getString(reply.json, "visitorphone"));
         }
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
         // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
@@ -315,6 +350,8 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     if (kind == Kind::Visitor && answer.answered() && hasCode(account, kDeclined)) {
         const auto byTheCopy = [this, reply, visitorPhone, voice] {
             if (mendVisitorFileFromCopy(visitorPhone)) return sendVisitorLogin(voice);
+            if (wordOnLogin(reply) == kept_list::Word::FinalNo && comeBackByTheAccountTry(visitorPhone))
+                return sendLogin(Kind::Visitor, "", voice);
             tellRefusal(Kind::Visitor, reply, visitorPhone, voice);
         };
         if (StatConfig::getInstance()->confirmAccountId([this, byTheCopy, voice](bool changed) {
