@@ -194,6 +194,30 @@ TEST_F(VisitorLogin, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfItsOwnLostAn
     EXPECT_EQ(logIn("", accountId, kOlderTry).value("token", ""), token);
 }
 
+// A stranger who knows only the account id that the device's profile shows makes, from another address, as many
+// accounts bound to the device as it may make at once, and fills the record of its tries with his own. The device's
+// holder, from the address that made its account, still makes one of his own at once, and its try is remembered: sent
+// again after its answer was lost, it comes into that account and makes no other.
+TEST_F(VisitorLogin, AStrangerWhoNamesTheDeviceFromElsewhereNeitherPushesOutNorHoldsBackItsHoldersTry) {
+    const int allowance = service::LoginLimits().newAccountsPerDevice.burst;
+    const std::string accountId = post("/getaccountid?device=device-a", "").body.value("qvid", "");
+    ASSERT_FALSE(logIn("", accountId, "00112233445566778899aabbccddeeff").value("token", "").empty());
+    sendFrom("127.0.0.2");
+    int made = 0;
+    for (int stranger = 0; stranger <= allowance; ++stranger)
+        made += logIn("", accountId, fmt::format("{:032x}", stranger + 1)).contains("token");
+    EXPECT_EQ(made, allowance) << "the stranger's own allowance";
+    const size_t before = accounts();
+
+    sendFrom("127.0.0.1");
+    constexpr const char* kHoldersTry = "ffeeddccbbaa99887766554433221100";
+    const Json first = logIn("", accountId, kHoldersTry);
+    ASSERT_TRUE(first.contains("token")) << first;
+    const Json again = logIn("", accountId, kHoldersTry);
+    EXPECT_EQ(again.value("token", ""), first.value("token", "")) << again;
+    EXPECT_EQ(accounts(), before + 1);
+}
+
 /// A damage to the folder's record of the devices' login tries alone, as a partial restore or an operator's hand leaves
 /// it, in statements on the service's database; and, for a record that cannot be made again, what the refusal to start
 /// names.

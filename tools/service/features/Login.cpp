@@ -39,7 +39,12 @@ constexpr const char* kVisitorDevice = "visitorDevice";
 constexpr const char* kDeviceAccounts = Store::kDeviceAccounts;
 /// The section that keeps, for each phone, the addresses from which it came into its account: its holder's.
 constexpr const char* kPhoneHolders = "phoneHolders";
-/// How many of a phone's holder's addresses are kept, the latest ones.
+/// The section that keeps, for each device, the addresses from which it came into its account by what a stranger who
+/// names the device by its account id, which its profile shows, lacks: the account's number, the try that made it,
+/// or as the device's first account. Its holder's: a login with no number from one of them spends tries of the
+/// device's own, and its try is remembered among the holder's, which a stranger's from elsewhere never fill.
+constexpr const char* kDeviceHolders = "deviceHolders";
+/// How many of a phone's or a device's holder's addresses are kept, the latest ones.
 constexpr size_t kHolderAddressesKept = 4;
 /// The device that sends the login, as its "qvid" tells it: the account id that "/getaccountid" gave the device, or
 /// before it has one "LC" and the device's own id. An id given out before each was kept with its device stands for
@@ -52,11 +57,12 @@ std::string deviceOf(const Call& call) {
     return device.is_string() ? device.get<std::string>() : "id:" + qvid;
 }
 
-/// The address of a login that came into the phone's account is its holder's, the latest few of them.
-void keepHolderAddress(Call& call, const std::string& phone) {
-    const Json& kept = call.store.peekEntry(kPhoneHolders, phone);
+/// The address of a login that came into the phone's or the device's account (`section`) is its holder's, the latest
+/// few of them.
+void keepHolderAddress(Call& call, const char* section, const std::string& key) {
+    const Json& kept = call.store.peekEntry(section, key);
     if (kept.is_array() && !kept.empty() && kept.back() == call.address) return;
-    Json& holders = call.store.entry(kPhoneHolders, phone);
+    Json& holders = call.store.entry(section, key);
     if (!holders.is_array()) holders = Json::array();
     Json latest = Json::array();
     for (const Json& address : holders)
@@ -66,8 +72,8 @@ void keepHolderAddress(Call& call, const std::string& phone) {
     if (holders.size() > kHolderAddressesKept) holders.erase(holders.begin());
 }
 
-bool isHoldersAddress(const Call& call, const std::string& phone) {
-    const Json& holders = call.store.peekEntry(kPhoneHolders, phone);
+bool isHoldersAddress(const Call& call, const char* section, const std::string& key) {
+    const Json& holders = call.store.peekEntry(section, key);
     return holders.is_array() && std::ranges::find(holders, Json(call.address)) != holders.end();
 }
 
@@ -94,13 +100,17 @@ Reply refusedLogin(const std::string& message) {
 /// proves itself is never refused for what others spent, so that a stranger who knows a number keeps nobody out of
 /// it: what guards the account against a guesser is its device's id, drawn from a random source, which the limits of
 /// the guesser's address let him try only so often.
-Reply logIn(Call& call, const char* book, const std::string& number) {
+Reply logIn(Call& call, const char* book, const std::string& number, bool byItsTry = false) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
     const std::string device = visitor ? deviceOf(call) : std::string();
     if (visitor && device.empty()) return declinedForGood("This login names no device. Please start the game again.");
     Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
-    Tries newOfDevice(call, "newAccountsOfDevice", device, limits.newAccountsPerDevice);
+    // The device's holder makes its accounts by tries of his own, which a stranger's from elsewhere leave him; the
+    // device's first login is its holder's.
+    const bool holder = visitor && (isHoldersAddress(call, kDeviceHolders, device) ||
+                                    call.store.peekEntry(kDeviceAccounts, device).is_null());
+    Tries newOfDevice(call, "newAccountsOfDevice", holder ? "holder " + device : device, limits.newAccountsPerDevice);
     Tries misses(call, "peerMisses", call.peer, limits.missesPerPeer);
     Tries missesOfDevice(call, "deviceMisses", device, limits.missesPerDevice);
     // The same words whether the number is held or not, so that they tell a guesser nothing; and the peer's own do
@@ -177,11 +187,15 @@ Reply logIn(Call& call, const char* book, const std::string& number) {
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
     }
     const Json& account = *found;
-    // Where it came in: the device's account, or an address of the phone's holder.
+    // Where it came in: the device's account and, by its number, its try or as its first, its holder's address; or an
+    // address of the phone's holder.
+    const bool proven =
+        !call.field("visitorphone").empty() || byItsTry || call.store.peekEntry(kDeviceAccounts, device).is_null();
+    if (visitor && proven) keepHolderAddress(call, kDeviceHolders, device);
     if (visitor && call.store.peekEntry(kDeviceAccounts, device) != token)
         call.store.entry(kDeviceAccounts, device) = token;
     else if (!visitor)
-        keepHolderAddress(call, number);
+        keepHolderAddress(call, kPhoneHolders, number);
     // There is always a ledger to fetch, as an account starts with some gold.
     return accepted({{"token", token},
                      {"SaveNum", 1},
@@ -226,16 +240,21 @@ std::string numberOfTry(const Call& call, const std::string& device, const std::
 }
 
 /// Remembers the try that made an account for the device. Each of its tries is kept for its time, as many as the
-/// device may make accounts at once (`LoginLimits::newAccountsPerDevice`): a login beyond them pushes out none of those
-/// kept, and is itself not remembered, so that one who names another's device, as its account id lets him, cannot
-/// push out the try of a game whose answer was lost.
-void rememberTry(Call& call, const std::string& device, const std::string& tryId, const std::string& number) {
+/// device may make accounts at once (`LoginLimits::newAccountsPerDevice`) from its holder's addresses (`holder`), and
+/// as many from elsewhere: a login beyond them pushes out none of those kept, and is itself not remembered, so that one
+/// who names another's device, as its account id lets him, cannot push out the try of a game whose answer was lost,
+/// nor keep the holder's next try from being remembered.
+void rememberTry(Call& call, const std::string& device, const std::string& tryId, const std::string& number,
+                 bool holder) {
     Json kept = triesOf(call, device);
-    if (std::cmp_greater_equal(kept.size(), call.config.loginLimits.newAccountsPerDevice.burst)) {
+    const auto alike =
+        std::ranges::count_if(kept, [holder](const Json& made) { return made.value("holder", false) == holder; });
+    if (std::cmp_greater_equal(alike, call.config.loginLimits.newAccountsPerDevice.burst)) {
         if (kept != call.store.peekEntry(kLoginTries, device)) call.store.entry(kLoginTries, device) = std::move(kept);
         return;
     }
     kept.push_back({{"try", tryId}, {"number", number}, {"made", call.now()}});
+    if (holder) kept.back()["holder"] = true;
     call.store.entry(kLoginTries, device) = std::move(kept);
     if (Json* account = call.store.account(call.store.peekEntry("visitors", number).get<std::string>()))
         (*account)[Store::kLoginTry] = tryId;
@@ -250,12 +269,13 @@ Reply visitorLogin(Call& call) {
     const std::string sent = call.key("visitorphone");
     if (!sent.empty()) return logIn(call, "visitors", sent);
     const std::string device = deviceOf(call), tryId = call.key("loginTry");
-    if (const std::string made = numberOfTry(call, device, tryId); !made.empty()) return logIn(call, "visitors", made);
+    if (const std::string made = numberOfTry(call, device, tryId); !made.empty())
+        return logIn(call, "visitors", made, true);
     const std::string number = newVisitorPhone(call);
     Reply reply = logIn(call, "visitors", number);
     // Only a try that made its account is remembered: a refused one made nothing, and goes again as a new one.
     if (!device.empty() && !tryId.empty() && call.store.peekEntry("visitors", number).is_string())
-        rememberTry(call, device, tryId, number);
+        rememberTry(call, device, tryId, number, isHoldersAddress(call, kDeviceHolders, device));
     return reply;
 }
 
@@ -298,7 +318,8 @@ Reply requestSmsCode(Call& call) {
     if (!sent["senders"].is_object()) sent["senders"] = Json::object();
     Json& bySender = sent["senders"][call.address];
     const int own = bySender.is_number_integer() ? bySender.get<int>() : 0;
-    if (own >= kCodesPerDay || (sent.value("count", 0) >= kCodesPerNumberPerDay && !isHoldersAddress(call, phone))) {
+    if (own >= kCodesPerDay ||
+        (sent.value("count", 0) >= kCodesPerNumberPerDay && !isHoldersAddress(call, kPhoneHolders, phone))) {
         if (own == 0) sent["senders"].erase(call.address);
         return smsRefusal(kTooManyCodes, "Too many codes.");
     }
