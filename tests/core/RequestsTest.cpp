@@ -283,7 +283,6 @@ constexpr const char* kShowcase = "a change of the profile's showcase, which no 
 constexpr const char* kStoreActivity =
     "the claim of an activity of the store's list, which no screen of everyScreen opens: the store opens from the "
     "scene hub's menu and the older battle's menu bar";
-constexpr const char* kNoRoadYet = "a claim of a screen whose road is not written yet";
 constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
 
 const Walked kOwedGrants{
@@ -291,9 +290,7 @@ const Walked kOwedGrants{
     "tests/ui/GrantAnswersTest.cpp",
     "kRoads",
     "its road: the screen's steps from the story's menu, the tap that claims and what it brings ('Add a grant road')",
-    {
-        {"/openBindBox", kNoRoadYet},
-    }};
+    {}};
 const Walked kPlayersRequests{
     Request::Players,
     "tests/ui/EveryRequestAnswerTest.cpp",

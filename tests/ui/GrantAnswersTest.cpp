@@ -379,6 +379,15 @@ const Road kRoads[] = {
               "view_ziXuanLiBao/n9\nwait 20\ntap btn_fanHui\nwait 30",
      .pieces = 2,
      .refusalWordsNotFound = "not yet looked into"},
+    // The bag's Lantern Chest, a blind box, of which the sample's account holds three: one opened.
+    {.name = "BlindBox",
+     .path = "/openBindBox",
+     .reach = "tap btn_beiBao\nwait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_400001\nwait "
+              "5\ntap btn_open\nwait-for view_blindBox\nwait 10",
+     .claim = "if \"view_blindBox\" tap view_blindBox/btn_open\nwait 10\nif \"btn_checkBox\" tap btn_queDing\nwait 60",
+     .leave = "if \"btn_queDing\" tap btn_queDing\nwait 20\nif \"view_blindBox\" tap view_blindBox/btn_close\nwait "
+              "20\ntap btn_fanHui\nwait 30",
+     .pieces = 5},
     {.name = "DailyTask",
      .path = "/updateuserdaytasklistreward",
      .reach = "tap btn_renWuHuoDong\nwait-for text \"Reach a new scene of the story\"\nwait 20",

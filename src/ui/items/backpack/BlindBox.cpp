@@ -10,6 +10,7 @@
 #include "core/TimeUtils.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
@@ -229,18 +230,16 @@ void BlindBox::openBox() {
     if (!chosenRewardIds.empty()) body["gids"] = chosenRewardIds;
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::OpenBindBox), body,
-        [shown = lifetime.guard([this](bool opened, const std::string& error) {
-            if (opened) return closeLayer();
-            if (!error.empty()) toast(error);
-        })](const ServiceReply& reply) mutable {
+        [shown = lifetime.guard([this] { closeLayer(); })](const ServiceReply& reply) mutable {
             if (reply.code() > 0 && js::getInt(reply.body(), "status") == kOpened) {
                 // The box and what it gave stand whatever became of the screen.
                 const nlohmann::json& opened = js::at(js::getArray(reply.body(), "curGoods"), 0);
                 qvData->specialItemCounts[js::getInt(opened, "gid")] = js::getInt(opened, "num");
                 boxes::takeOpenedGoods(reply.body());
-                return shown(true, "");
+                return shown();
             }
-            shown(false, boxes::innerError(reply.body()));
+            // The box stays open to try again, and the player hears why by the one rule of refusals.
+            online::sayNotGranted(reply);
         });
 }
 
