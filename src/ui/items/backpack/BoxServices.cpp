@@ -4,7 +4,6 @@
 
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
-#include "net/FormPost.h"
 #include "net/OwedReceipts.h"
 #include "platform/engine/input/EventDispatcher.h"
 
@@ -28,10 +27,6 @@ void takeOpenedGoods(const nlohmann::json& answer) {
     if (js::has(answer, "goods")) owed_receipts::fetchPieces(goodsOf(answer));
     nlohmann::json told = answer;
     announce(kBoxOpened, &told);
-}
-
-std::string innerError(const nlohmann::json& answer) {
-    return online::reasonOf(answer);
 }
 
 }  // namespace boxes

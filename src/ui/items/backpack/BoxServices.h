@@ -22,7 +22,4 @@ std::map<int, int> goodsOf(const nlohmann::json& answer);
 /// Puts what an opened box gave into the bag, once, whether or not a screen is there to show it, and tells the screens.
 void takeOpenedGoods(const nlohmann::json& answer);
 
-/// The service's reason for a refusal (`online::reasonOf`), or empty.
-std::string innerError(const nlohmann::json& answer);
-
 }  // namespace boxes
