@@ -17,6 +17,7 @@
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
 #include "net/ServiceTimeouts.h"
+#include "net/StatConfig.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
@@ -323,6 +324,17 @@ void sayNotGrantedBy(const Reply& reply) {
     sayTheRefusal(reply, LL("qingqiushibai"));
 }
 
+template <class Reply>
+void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const std::string& unheard,
+                          std::function<void()> reread) {
+    if (refusedByTheService(reply)) return sayTheRefusal(reply, refused);
+    GlobalPrompt::showGlobalPrompt(unheard.empty() ? LL("purchase_unheard") : unheard);
+    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken,
+                                                  [reread = std::move(reread)](const FormReply&, bool taken) {
+                                                      if (taken && reread) reread();
+                                                  });
+}
+
 }  // namespace
 
 std::string reasonOf(const Json::Value& reply) {
@@ -384,6 +396,16 @@ void sayNotGranted(const ServiceReply& reply) {
 
 void sayNotGranted(const FormReply& reply) {
     sayNotGrantedBy(reply);
+}
+
+void sayPurchaseUnheard(const FormReply& reply, const std::string& refused, const std::string& unheard,
+                        std::function<void()> reread) {
+    sayPurchaseUnheardBy(reply, refused, unheard, std::move(reread));
+}
+
+void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, const std::string& unheard,
+                        std::function<void()> reread) {
+    sayPurchaseUnheardBy(reply, refused, unheard, std::move(reread));
 }
 
 }  // namespace online

@@ -153,5 +153,16 @@ bool refusedByTheService(const FormReply& reply);
 /// network erred and asks him to try again, or is needed where no peer answered.
 void sayNotGranted(const ServiceReply& reply);
 void sayNotGranted(const FormReply& reply);
+/// Tells the player why a purchase paid with the account's yuanbao came to no yes, by the one rule of every such
+/// purchase: the service's own refusal (`refusedByTheService`) in its reason, or `refused`, the screen's word for a
+/// refusal without one; any other answer, none, one held past its time, a proxy's page or JSON that is not the
+/// service's, is no word of the service's on it, which may have made the purchase: `unheard` (the shop's
+/// "purchase_unheard" when empty) says so, never that it failed, and the purse is read again as the service holds it.
+/// The goods of a purchase made so come by the road that the service owes them through, as the mall's Collect All:
+/// `reread` runs once the records have been read again, for a screen that shows what waits to be collected.
+void sayPurchaseUnheard(const FormReply& reply, const std::string& refused, const std::string& unheard = {},
+                        std::function<void()> reread = {});
+void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, const std::string& unheard = {},
+                        std::function<void()> reread = {});
 
 }  // namespace online

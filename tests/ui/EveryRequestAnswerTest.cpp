@@ -716,6 +716,9 @@ struct PlayersRequest {
     /// The key of the game's word for the service's refusal that gives no reason: the request's failure, or the
     /// screen's own word for what was not granted.
     const char* refusedWord = "qingqiushibai";
+    /// For a purchase paid in yuanbao, the key of the word told of an answer that is not the service's, or of none, in
+    /// place of the network's: the service may have made the purchase.
+    const char* unheardWord = "";
     /// What stands while the request is not granted, such as the sortie whose party has not marched: it holds after
     /// every answer but one that comes late, the service's own that the network lost too.
     const char* ungranted = "";
@@ -905,7 +908,8 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/buyCurrencyShop",
      .reach = "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5",
      .tap = "tap btn_gouMai",
-     .refusedWord = "goumaishibai"},
+     .refusedWord = "goumaishibai",
+     .unheardWord = "purchase_unheard"},
     // The mall view's purchase of two of its second goods with gold, and the group buy's of its first item, which
     // its question asks the player to confirm.
     {.name = "MallViewPurchase",
@@ -914,13 +918,15 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "tap item_goldMallGood[1]/view_forSale/btn_buy\nwait-for view_buy\nwait 10\ntap btn_plus\nwait 5",
      .tap = "tap btn_confirm",
      .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20",
-     .refusedWord = "goumaishibai"},
+     .refusedWord = "goumaishibai",
+     .unheardWord = "purchase_unheard"},
     {.name = "TeamBuyPurchase",
      .screen = "ActivityScreen",
      .path = "/buygroupbuyitem",
      .reach = "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap Button_gm\nwait-for Button_qd\nwait 10",
      .tap = "tap Button_qd",
-     .refusedWord = "goumaishibai"},
+     .refusedWord = "goumaishibai",
+     .unheardWord = "purchase_unheard"},
     {.name = "DailyTaskCrate",
      .screen = "DailyTasks",
      .path = "/completedaytaskgoldgift",
@@ -1125,8 +1131,9 @@ protected:
 };
 
 // A request of the player's, met by each answer: the service's refusal is told in its own words, once; a page that is
-// not the service's and no answer are told in the network's words, once; an answer that comes late tells nothing
-// twice. The screen is left by Back or its close button, and what the service did not grant is not in the bag.
+// not the service's and no answer are told in the network's words, once, or for a purchase paid in yuanbao as one that
+// may have gone through; an answer that comes late tells nothing twice. The screen is left by Back or its close
+// button, and what the service did not grant is not in the bag.
 TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
     const PlayersRequest& request = requestOf(GetParam());
     const Answer answer = GetParam().answer;
@@ -1167,6 +1174,10 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
             EXPECT_EQ(std::ranges::count(told, words), 1) << words;
         }
         EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for an answer that came";
+    } else if (*request.unheardWord != '\0') {
+        EXPECT_EQ(std::ranges::count(told, LL(request.unheardWord)), 1) << "that the purchase may have gone through";
+        EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for a purchase that may have gone through";
+        EXPECT_EQ(count(ofARefusal), 0) << "the service's words where it gave none";
     } else {
         EXPECT_EQ(count(ofTheNetwork), request.networkTold ? 1 : 0)
             << (request.networkTold ? "the network's words, once" : "a failure that this read leaves to its screen");

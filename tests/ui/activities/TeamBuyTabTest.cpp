@@ -241,7 +241,8 @@ TEST_F(TeamBuyTab, AClaimThatFailsCountsForNothing) {
 
 // The day's ticket, the cashback and a purchase of the page, each met by every answer that is no yes: the service's
 // refusal is told in its words, or in the page's word for it where it gave none, and a page that is not the service's,
-// other JSON, an empty answer or none in the network's words, once.
+// other JSON, an empty answer or none in the network's words, once, or for the purchase, which the service may have
+// made, as one that may have gone through.
 TEST_F(TeamBuyTab, EveryAnswerThatIsNoYesIsToldOnce) {
     using support::Answer;
     open();
@@ -249,10 +250,11 @@ TEST_F(TeamBuyTab, EveryAnswerThatIsNoYesIsToldOnce) {
         const char* path;
         std::function<void()> send;
         const char* word;
+        const char* unheard = nullptr;
     } requests[] = {
         {"/getTickDay", [] { view().getTickDay(); }, "lingqushibai"},
         {"/getcashback", [] { view().getcashback(); }, "lingqushibai"},
-        {"/buygroupbuyitem", [] { view().buygroupbuyitem(kIronroot); }, "goumaishibai"},
+        {"/buygroupbuyitem", [] { view().buygroupbuyitem(kIronroot); }, "goumaishibai", "purchase_unheard"},
     };
     const std::vector<std::string> network = support::networkWords();
     for (const auto& request : requests)
@@ -274,6 +276,8 @@ TEST_F(TeamBuyTab, EveryAnswerThatIsNoYesIsToldOnce) {
                 if (support::refusedByTheService(answer)) {
                     EXPECT_EQ(told.words(),
                               std::vector<std::string>{support::refusalWordsOf(answer).value_or(LL(request.word))});
+                } else if (request.unheard) {
+                    EXPECT_EQ(told.words(), std::vector<std::string>{LL(request.unheard)});
                 } else {
                     ASSERT_EQ(told.words().size(), 1u);
                     EXPECT_NE(std::ranges::find(network, told.words().front()), network.end())

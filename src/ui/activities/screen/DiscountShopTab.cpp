@@ -184,7 +184,8 @@ void ActivityViewImplement::buyDiscountShopItem(const DiscountShopMall* record, 
 }
 
 void ActivityViewImplement::onBuyDiscountItemReply(const FormReply& reply, bool bought) {
-    if (!reply.parsed || !reply.transferred) return;
+    // An answer that is not the service's word the purchase has told as one that may have gone through.
+    if (!bought && !online::refusedByTheService(reply)) return;
     if (bought) {
         refreshGoldPanel();
         updateDiscountShopNode();

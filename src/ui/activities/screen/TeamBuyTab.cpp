@@ -165,6 +165,8 @@ void ActivityViewImplement::buygroupbuyitem(int row) {
                 takeSavedGold(reply.json, goldNum);
                 teamBuyTicketNum = js::getInt(reply.json, "tickNum");
                 if (TeamBuy* bought = qvData->groupBuyConfig.find(row)) ++bought->nowBuyNumber;
+            } else {
+                online::sayPurchaseUnheard(reply, LL("goumaishibai"));
             }
             if (watch) onBuyGroupBuyItemReply(reply, row);
         });
@@ -255,7 +257,7 @@ void ActivityViewImplement::onCashbackReply(const FormReply& reply) {
 }
 
 void ActivityViewImplement::onBuyGroupBuyItemReply(const FormReply& reply, int row) {
-    if (!succeeded(reply)) return online::sayRefused(reply, LL("goumaishibai"));
+    if (!succeeded(reply)) return;
     setNumber(teamBuyTicketText, teamBuyTicketNum);
     toast(LL("goumaichenggong"));
     // The refunds wait for the next drawing of the page.

@@ -41,16 +41,6 @@ void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text);
 }
 
-/// A yuanbao purchase that came to no yes: the service's refusal in its words, or the purchase's failure where it gave
-/// none. Any other answer, as one held past its time or a proxy's page in its place, is no word of the service's on
-/// it: the service may have made the purchase, whose goods it then owes and whose price the purse then shows, as the
-/// service holds it.
-void tellNotBought(const ServiceReply& reply) {
-    if (online::refusedByTheService(reply)) return online::sayRefused(reply, LL("goumaishibai"));
-    toast(LL("popgift_buy_unheard"));
-    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-}
-
 void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {
     HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(reply));
 }
@@ -284,7 +274,7 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
          [this, gift](const ServiceReply& reply) {
              WaitingView::getInstance()->close();
              if (reply.code() != kSucceeded) {
-                 tellNotBought(reply);
+                 online::sayPurchaseUnheard(reply, LL("goumaishibai"), LL("popgift_buy_unheard"));
              } else {
                  if (curGift) {
                      ++curGift->userBuyCount;

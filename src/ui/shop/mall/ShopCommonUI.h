@@ -50,7 +50,8 @@ public:
     void buyDiscountShopItem(const DiscountShopMall* record, int count);
     /// The discount purchase that the mall and the activity screen share: on the service's yes the price is taken
     /// and every piece granted and counted, whether or not a screen is open; `done` then hears the reply and whether it
-    /// bought. A refusal takes and grants nothing.
+    /// bought. A refusal takes and grants nothing; an answer that is not the service's word is told here, as a purchase
+    /// that may have gone through (`online::sayPurchaseUnheard`).
     static void purchaseDiscount(const DiscountShopMall& record, int itemId, int count,
                                  std::function<void(const FormReply& reply, bool bought)> done);
 

@@ -70,6 +70,8 @@ public:
     bool checkCollect();
     void collectAllGoods();
     void setCollectAllBtn();
+    /// The gold shop's goods and Collect All again, as the ledger now counts what waits to be collected.
+    void showWhatWaits() { onCollectAllReply(0); }
 
     ShopCommonUI goldCommonUI, coinCommonUI, discountCommonUI;
 

@@ -39,12 +39,6 @@ ui::Component* child(ui::Component* owner, std::string_view name) {
     return owner ? owner->getChild<ui::Component>(name) : nullptr;
 }
 
-/// A purchase that the service did not make is told by the one rule of every screen: its refusal in its words, or the
-/// mall's word that the purchase failed where it gave none, and anything else, a proxy's page too, in the network's.
-void tellFailure(const FormReply& reply) {
-    online::sayRefused(reply, LL("goumaishibai"));
-}
-
 /// The gold goes, and every piece is granted, counted in the ledger and received.
 void grantGoldMallPurchase(const GoldMall& goods, int count) {
     const std::map<std::string, std::string> bought{{"gold_id", std::to_string(goods.gold_id)}};
@@ -216,10 +210,16 @@ void ShoppingMallViewImp::buyShopItem(const GoldMall& goods, int itemId, int ite
             // What was paid for is granted whether or not the view still shows.
             const bool bought = reply.transferred && reply.parsed && reply.json.isObject() &&
                                 reply.json["code"].isInt() && reply.json["code"].asInt() == 1;
-            if (bought) grantGoldMallPurchase(goods, itemNum);
+            // One that came to no yes is told, and the purse read again, whether or not the view still shows.
+            if (bought)
+                grantGoldMallPurchase(goods, itemNum);
+            else
+                online::sayPurchaseUnheard(reply, LL("goumaishibai"), {}, [this, watch] {
+                    if (watch) refreshGoldMallList(goldMallType, true);
+                });
             if (!watch) return;
             showWaiting(false);
-            if (!bought) return tellFailure(reply);
+            if (!bought) return;
             StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
             refreshGoldMallList(goldMallType, true);
             GlobalPrompt::showGlobalPrompt(LL("goumaichenggong1"));

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Localization.h"
+#include "data/ChessData.h"
+#include "endurance/DosedGame.h"
+#include "endurance/Screens.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
+#include "state/History.h"
+#include "support/Roads.h"
+#include "support/StandInAnswers.h"
+
+namespace {
+
+using support::Answer;
+
+/// A purchase that the service pays from the account's yuanbao, and the player's road to it: the screen that offers
+/// it, the steps from its opening to the tap that buys, the tap, and the steps after it that bring what the service
+/// owes of it to the bag.
+struct YuanbaoPurchase {
+    const char* name;
+    const char* screen;
+    const char* path;
+    const char* reach;
+    const char* tap;
+    /// What the player is told where no word of the service's came of it.
+    const char* unheardWord;
+    const char* collect;
+    /// The pieces that it brings to the bag, once collected.
+    int pieces;
+};
+
+/// The mall view, which the older menu's daily tasks open by the go-to of a recharge's task.
+constexpr endurance::Screen kMallView = {"MallView", "tasks", "awaits menu", R"(wait-for Button_newtasks_1
+tap Button_newtasks_1
+wait-for text "Reach a new scene of the story"
+wait 20
+tap text Growth
+wait-for node n17/item_task[2] text "Recharge 6 yuan"
+wait 10
+tap n17/item_task[2]/n9
+wait-for view_shop
+wait 10)"};
+
+const YuanbaoPurchase kPurchases[] = {
+    // The mall's Healing Herb, which its Collect All brings where its answer was not heard.
+    {"MallGoldShop", "Mall", "/buyCurrencyShop",
+     "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5", "tap btn_gouMai", "purchase_unheard",
+     "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 5},
+    // Two of the mall view's second goods, which its card collects where the answer was not heard.
+    {"MallView", "MallView", "/buyShopItem",
+     "tap item_goldMallGood[1]/view_forSale/btn_buy\nwait-for view_buy\nwait 10\ntap btn_plus\nwait 5",
+     "tap btn_confirm", "purchase_unheard",
+     "wait 30\nif \"item_goldMallGood[0]/btn_lingqu\" tap item_goldMallGood[0]/btn_lingqu\nwait 60", 2},
+    // The group buy's first item, which its question asks the player to confirm.
+    {"GroupBuy", "ActivityScreen", "/buygroupbuyitem",
+     "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap Button_gm\nwait-for Button_qd\nwait 10",
+     "tap Button_qd", "purchase_unheard", "", 0},
+    // The yuanbao chest on the pop-up offers' second page.
+    {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
+     "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 yuanbao on this offer?\"\nwait 10",
+     "tap text OK", "popgift_buy_unheard", "", 0},
+};
+
+/// What reaches the game of the purchase's answer: the service's, or none of its word (`std::nullopt` the answer as
+/// it was given); and the screen that it is heard on, a 4:3 one too.
+struct Heard {
+    const char* name;
+    std::optional<Answer> answer;
+    int width = 1350, height = 600;
+};
+
+const Heard kHeard[] = {
+    {"Answered", std::nullopt},
+    {"Overdue", Answer::Overdue},
+    {"PageAfterActing", Answer::PageAfterActing, 1024, 768},
+    {"Refused", Answer::Refusal},
+};
+
+struct Case {
+    YuanbaoPurchase purchase;
+    Heard heard;
+};
+
+std::string nameOf(const Case& c) {
+    return std::string(c.purchase.name) + "_" + c.heard.name;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (const YuanbaoPurchase& purchase : kPurchases)
+        for (const Heard& heard : kHeard) all.push_back({purchase, heard});
+    return all;
+}
+
+const endurance::Screen& screenNamed(std::string_view name) {
+    if (name == kMallView.name) return kMallView;
+    for (const endurance::Screen& screen : endurance::kScreens)
+        if (screen.name == name) return screen;
+    throw std::invalid_argument("no such screen");
+}
+
+class YuanbaoPurchases : public endurance::DosedGame, public testing::WithParamInterface<Case> {
+protected:
+    YuanbaoPurchases()
+        : DosedGame(Setup{.variant = screenNamed(GetParam().purchase.screen).variant,
+                          .width = GetParam().heard.width,
+                          .height = GetParam().heard.height,
+                          .launch = false}),
+          screen_(screenNamed(GetParam().purchase.screen)) {}
+
+    void TearDown() override {
+        support::answerNormally(service(), "*");
+        DosedGame::TearDown();
+    }
+
+    int64_t serviceGold() {
+        int64_t gold = 0;
+        service().withStore([&gold](service::Store& store) { gold = service::goldOf(store.accounts()[token()]); });
+        return gold;
+    }
+    static const std::string& token() { return qvData->playerToken; }
+
+    const endurance::Screen& screen_;
+};
+
+// Whatever reached the game of the service's answer to a purchase paid in yuanbao, the player is told what the service
+// did or may have done: its refusal in its words, a purchase that may have gone through where no word of its came,
+// never that the network erred or that the purchase failed while the service took the yuanbao. The purse then shows
+// the service's yuanbao, the ledger its purchases, and the bag, once what the service owes is collected, as much as an
+// answered purchase brings, and nothing of a refused one.
+TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceHoldsThem) {
+    const YuanbaoPurchase& purchase = GetParam().purchase;
+    const std::optional<Answer> answer = GetParam().heard.answer;
+    start();
+    launch();
+    play("patience 900");
+    play(endurance::toTheMenu(screen_));
+    play(endurance::openingSteps(screen_) + "\n" + purchase.reach);
+    const int64_t gold = serviceGold();
+    const int pieces = support::piecesHeld();
+    if (answer) support::answerWith(service(), purchase.path, *answer);
+    const support::Told told(support::Told::Looking::EveryTick);
+    play(purchase.tap);
+    // The word as it shows, which a look at the screenshot checks whole on either screen.
+    for (int tick = 0; tick < 240 && told.words().empty(); ++tick) play("wait 1");
+    play("wait 10");
+    shot(nameOf(GetParam()));
+    play("wait 230");
+    support::answerNormally(service(), purchase.path);
+    ASSERT_FALSE(service().received(purchase.path).empty()) << "the purchase, sent";
+
+    const bool refused = answer == Answer::Refusal;
+    const bool unheard = answer && !refused;
+    EXPECT_EQ(serviceGold() < gold, !refused) << "the service made the purchase";
+    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard ? 1 : 0) << "that it may have gone through";
+    EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
+    EXPECT_EQ(told.count(LL("goumaishibai")), 0) << "that it failed";
+    for (const std::string& words : support::networkWords())
+        EXPECT_EQ(told.count(words), 0) << "the network's words: " << words;
+    EXPECT_EQ(history->GetGold(), serviceGold()) << "the purse, as the service holds it";
+
+    if (*purchase.collect != '\0') {
+        play(purchase.collect);
+        EXPECT_EQ(support::piecesHeld(), pieces + (refused ? 0 : purchase.pieces)) << "the bag, once collected";
+        play(purchase.collect);
+        EXPECT_EQ(support::piecesHeld(), pieces + (refused ? 0 : purchase.pieces)) << "collected again";
+    }
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, YuanbaoPurchases, testing::ValuesIn(cases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+}  // namespace
