@@ -13,7 +13,7 @@ using service::Json;
 /// its refusal's words stand.
 class RecordShapes : public support::ServiceFixture {
 protected:
-    enum class Read { Describe, Start, Report, SignedReport, Sweep, OwedList, Receipt };
+    enum class Read { Describe, Start, Report, SignedReport, Sweep, OwedList, Receipt, Community, Letter, Ledger };
 
     Answer send(Read call) {
         switch (call) {
@@ -34,6 +34,9 @@ protected:
             case Read::OwedList: return postBuyerForm("/owedGoods", "");
             case Read::Receipt:
                 return postBuyerForm("/checkItem", "&itemID=22&getNum=0&surplusNum=1&owed=1&receiptID=r");
+            case Read::Community: return postCodedForm("/getuserkqshequactivitylist", {});
+            case Read::Letter: return postSigned("/getemailgoods", {{"emailID", 9}});
+            case Read::Ledger: return postBuyerForm("/Download", "");
         }
         return {};
     }
@@ -49,8 +52,15 @@ protected:
             case Read::Sweep:
                 return answer.body["message"].value("status", 1) == 0 ? answer.body["message"].value("err_msg", "")
                                                                       : "";
+            case Read::Community:
+                return answer.body.value("status", 1) == 0 ? answer.body["message"].value("err_msg", "") : "";
+            case Read::Letter:
+                return answer.body.value("status", 0) == 1 && answer.body["message"].is_string()
+                           ? answer.body.value("message", "")
+                           : "";
             case Read::OwedList:
             case Read::Receipt:
+            case Read::Ledger:
                 // Not for good: the receipt is kept and sent again once the record is mended.
                 return answer.body.value("code", 0) == -1 && !answer.body.contains("final")
                            ? answer.body.value("message", "")
@@ -76,6 +86,8 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
     const std::string wins =
         "This account's record of its won stages cannot be read now. Nothing of it is lost; try "
         "again later.";
+    const std::string gifts =
+        "This account's record of its exchange gifts cannot be read now. Nothing of it is lost; try again later.";
     const std::string owed =
         "This account's record of the goods owed to it cannot be read now. Nothing of it is lost; "
         "try again later.";
@@ -92,15 +104,20 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         {"stageTries", {{"7", {{"try", 5}, {"sign", "s"}}}}, {Read::Describe, Read::Start, Read::SignedReport}, starts},
         {"stageTries", {{"7", {{"try", "t"}, {"sign", "s"}, {"paid", "yes"}}}}, {Read::Describe, Read::Start}, starts},
         {"stageWins", "1", {Read::Report, Read::Sweep}, wins},
-        {"stageWins", {{"1", "once"}}, {Read::Report, Read::Sweep}, wins},
+        {"stageWins", {{"1", "once"}}, {Read::Report, Read::Sweep, Read::Community}, wins},
         {"owedGoods", Json::array(), {Read::Report, Read::OwedList, Read::Receipt}, owed},
-        {"owedGoods", {{"22", "one"}}, {Read::Report, Read::OwedList, Read::Receipt}, owed},
+        {"owedGoods", {{"22", "one"}}, {Read::Report, Read::OwedList, Read::Receipt, Read::Letter}, owed},
+        {"usedGifts", {{"1", "yes"}}, {Read::Ledger}, gifts},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(fmt::format("{} {}", test.member, test.value.dump()));
         changeAccount([&](Json& kept) {
-            for (const char* member : {"stageStarts", "stageTries", "stageWins", "owedGoods", "stageSigns"})
+            for (const char* member :
+                 {"stageStarts", "stageTries", "stageWins", "owedGoods", "stageSigns", "usedGifts"})
                 kept.erase(member);
+            // A letter whose goods are the mall's, owed to the game's receipts.
+            kept["mails"] = Json::array(
+                {{{"emailID", 9}, {"status", 0}, {"received", false}, {"goods", {{{"gold_id", 22}, {"num", 1}}}}}});
             // The signed report's start, so that it reads the tries.
             kept["stageSigns"] = {{"7", "s"}};
             kept["gold"] = 1'000;

@@ -102,6 +102,7 @@ const Record kStageStarts{"stageStarts", "its stage starts", startReads};
 const Record kStageTries{"stageTries", "its stage starts", tryReads};
 const Record kStageWins{"stageWins", "its won stages", isWhole};
 const Record kOwedGoods{"owedGoods", "the goods owed to it", isWhole};
+const Record kUsedGifts{"usedGifts", "its exchange gifts", isWhole};
 
 UnreadableRecord::UnreadableRecord(const Record& record)
     : Refusal(kServerError, unreadableWords(record)), member(record.member) {}
@@ -529,7 +530,7 @@ Json ledgerOf(const Call& call) {
         purchases.push_back({{"id", std::stoi(id)}, {"times", times}, {"amount", 0}});
     for (const Json& gift : table(call, "exchange_gift")) {
         const int id = gift.value("giftID", 0);
-        gifts.push_back({{"giftID", id}, {"times", 1}, {"used", counter(account, "usedGifts", id)}});
+        gifts.push_back({{"giftID", id}, {"times", 1}, {"used", counter(account, kUsedGifts, id)}});
     }
     return {{"gold_num", goldOf(account)},
             {"buy_list", purchases},

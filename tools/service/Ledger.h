@@ -150,6 +150,8 @@ struct Record {
 };
 /// The stage starts of the day, the starts held by their tries, the stages won and the goods that rewards left owing.
 extern const Record kStageStarts, kStageTries, kStageWins, kOwedGoods;
+/// The exchange gifts whose grant the game has told, which the purchase ledger lists.
+extern const Record kUsedGifts;
 
 /// Thrown where a record of the account is of another shape than the service writes it in, as one edited by hand:
 /// the call is refused in words that name the record, and keeps nothing of what it changed, where a library's error

@@ -429,6 +429,8 @@ Reply Service::answer(Request request) {
     } catch (const UnreadableRecord& unreadable) {
         store_.rollback();
         noteUnreadable(call, unreadable);
+        // In the route's own words where it has them (`wordedAs`), as the refusals of its share are.
+        if (call.refusalWords) return call.refusalWords(unreadable.what());
         return refusal(call.path, unreadable.status, unreadable.what());
     } catch (const Refusal& refused) {
         store_.rollback();

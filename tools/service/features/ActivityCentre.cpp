@@ -238,12 +238,11 @@ Json refused(const std::string& text) {
 
 /// Only the stages of the game's table count, whatever an older service kept.
 int64_t pointsOf(const Call& call, const Json& activity) {
-    const Json wins = call.account().value("stageWins", Json::object());
+    const Json& wins = recordOf(call.account(), kStageWins);
     const Json stages = table(call, "dic_gk");
     int64_t won = 0;
-    if (wins.is_object())
-        for (const auto& [stage, count] : wins.items())
-            won += !findRow(stages, "gkid", std::strtoll(stage.c_str(), nullptr, 10)).is_null();
+    for (const auto& [stage, count] : wins.items())
+        won += !findRow(stages, "gkid", std::strtoll(stage.c_str(), nullptr, 10)).is_null();
     return activity.value("startPoints", int64_t{0}) + won * activity.value("pointsPerStage", 0);
 }
 
@@ -316,14 +315,16 @@ Reply claimTier(Call& call) {
 }  // namespace
 
 void addActivityCentre(Routes& routes) {
-    routes.add("/getUserDrawInfo_new", drawInfo);
-    routes.add("/userdraw", [](Call& call) { return drawTimes(call, 1); });
-    routes.add("/userDrawTen", [](Call& call) { return drawTimes(call, kDrawsOfTen); });
+    // The draws' refusals have no words: the log names the record.
+    const auto failed = [](const std::string&) { return codeOnly(kFailed); };
+    routes.add("/getUserDrawInfo_new", readsRecords(drawInfo, failed));
+    routes.add("/userdraw", readsRecords([](Call& call) { return drawTimes(call, 1); }, failed));
+    routes.add("/userDrawTen", readsRecords([](Call& call) { return drawTimes(call, kDrawsOfTen); }, failed));
     routes.add("/getdrawtick", claimFreeTicket);
     routes.add("/getuserdrawlog", drawLog);
-    routes.add("/exchangeitem", exchange);
-    routes.addSigned("/getuserkqshequactivitylist", communityList);
-    routes.addSigned("/updateUserPGNumReward", claimTier);
+    routes.add("/exchangeitem", readsRecords(exchange, failed));
+    routes.addSigned("/getuserkqshequactivitylist", readsRecords(communityList, refused));
+    routes.addSigned("/updateUserPGNumReward", readsRecords(claimTier, refused));
 }
 
 }  // namespace service

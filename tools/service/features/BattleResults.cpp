@@ -49,6 +49,11 @@ Reply warEnd(Call& call, const std::string& kind, int64_t id) {
     return reply;
 }
 
+/// What a refused end of a fight outside the stages tells the player.
+Json refusedEnd(const std::string& reason) {
+    return Json{{"status", 0}, {"message", {{"err_msg", reason}}}};
+}
+
 Json refusedReward(const std::string& reason) {
     return Json{{"status", 1}, {"message", {{"status", 0}, {"err_msg", reason}}}};
 }
@@ -190,7 +195,7 @@ Reply worldBossEnd(Call& call) {
         fmt::format("&id={}&hid={}&hurt={}", call.field("id"), call.field("hid"), call.number("hurt")));
     Json& account = call.account();
     const int64_t boss = takeBossFight(call);
-    if (boss == 0) return Json{{"status", 0}, {"message", {{"err_msg", "No fight against the boss is open."}}}};
+    if (boss == 0) return refusedEnd("No fight against the boss is open.");
     keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
     recordBossHurt(call, boss, call.number("hurt"));
     // Paid once for the fight that was begun, so its mall goods are owed until the game's receipts fetch them, and a
@@ -209,9 +214,9 @@ Reply worldBossEnd(Call& call) {
 void addBattleResults(Routes& routes) {
     routes.addSigned("/updateusergkreward", readsRecords(stageReward, refusedReward));
     routes.addSigned("/updateUserGKReward2024", readsRecords(stageReward2024, refusedReward));
-    routes.addSigned("/setTowerWarEnd", towerEnd);
-    routes.addSigned("/setBossBattleWarEnd", decisiveEnd);
-    routes.addSigned("/setMwWorldBossWarEnd", worldBossEnd);
+    routes.addSigned("/setTowerWarEnd", readsRecords(towerEnd, refusedEnd));
+    routes.addSigned("/setBossBattleWarEnd", readsRecords(decisiveEnd, refusedEnd));
+    routes.addSigned("/setMwWorldBossWarEnd", readsRecords(worldBossEnd, refusedEnd));
 }
 
 }  // namespace service

@@ -286,9 +286,9 @@ Reply recordLogin(Call& call) {
 void addDailyTasks(Routes& routes) {
     routes.addSigned("/getuserdaytaskactivitylist", activityList);
     routes.addSigned("/getuserdaytaskactivitylistback", activityList);
-    routes.addSigned("/updateuserdaytaskscorereward", claimScore);
-    routes.addSigned("/updateuserdaytasklistreward", claimTask);
-    routes.addSigned("/completedaytaskgoldgift", buyTask);
+    routes.addSigned("/updateuserdaytaskscorereward", readsRecords(claimScore, refused));
+    routes.addSigned("/updateuserdaytasklistreward", readsRecords(claimTask, refused));
+    routes.addSigned("/completedaytaskgoldgift", readsRecords(buyTask, refused));
     routes.addSigned("/userlogin", recordLogin);
 }
 

@@ -16,7 +16,6 @@ namespace {
 /// same claim passes again, as one sent again after its answer was lost. Another claim, a new playthrough's after the
 /// device's file was lost, passes only where the game never told that it granted the gift, as where the pass's answer
 /// was lost with the file, and only once: a pass never told as granted may have reached no bag.
-const Record kUsedGifts{"usedGifts", "its exchange gifts", [](const Json&) { return true; }};
 const Record kPassedGifts{"passedGifts", "its exchange gifts", [](const Json& claim) { return claim.is_string(); }};
 const Record kPassedAgainGifts{"passedAgainGifts", "its exchange gifts",
                                [](const Json& passed) { return passed.is_boolean(); }};

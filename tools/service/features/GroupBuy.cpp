@@ -160,10 +160,10 @@ void addGroupBuyStandings(const Json& account, AccountIndex::Standings& into) {
 }
 
 void addGroupBuy(Routes& routes) {
-    routes.add("/getgroupbuyinfo", information);
-    routes.add("/getTickDay", dailyTicket);
-    routes.add("/buygroupbuyitem", purchase);
-    routes.add("/getcashback", cashback);
+    routes.add("/getgroupbuyinfo", readsRecords(information, declined));
+    routes.add("/getTickDay", readsRecords(dailyTicket, declined));
+    routes.add("/buygroupbuyitem", readsRecords(purchase, declined));
+    routes.add("/getcashback", readsRecords(cashback, declined));
 }
 
 }  // namespace service

@@ -136,7 +136,7 @@ void addMalls(Routes& routes) {
         return accepted({{"status", 1}, {"list", offered}});
     });
     routes.add("/siexchange/getCondition", exchangeConditions);
-    routes.add("/siexchange/exchange", exchangeCredits);
+    routes.add("/siexchange/exchange", readsRecords(exchangeCredits, declined));
 }
 
 }  // namespace service

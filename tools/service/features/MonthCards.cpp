@@ -130,8 +130,8 @@ std::optional<std::string> monthCardRefusal(const Call& call, const Json& accoun
 void addMonthCards(Routes& routes) {
     routes.addSigned("/getusermonthcardlist", listCards);
     routes.addSigned("/checkuserbuymonthcard", checkPurchase);
-    routes.addSigned("/updateusermonthcardgift", collectOne);
-    routes.addSigned("/updateuserallmonthcardgift", collectAll);
+    routes.addSigned("/updateusermonthcardgift", readsRecords(collectOne, refused));
+    routes.addSigned("/updateuserallmonthcardgift", readsRecords(collectAll, refused));
 }
 
 }  // namespace service

@@ -180,7 +180,9 @@ std::string countOlderBossFight(Call& call) {
 void addOlderWorldBoss(Routes& routes) {
     routes.add("/worldboss/list", list);
     routes.addSigned("/worldboss/get", hitPoints);
-    routes.addSigned("/worldboss/saodang", sweep);
+    routes.addSigned("/worldboss/saodang", readsRecords(sweep, [](const std::string& message) {
+                         return Json{{"status", kRefused}, {"message", message}};
+                     }));
     routes.addSigned("/worldboss/buyNum", buyChallenge);
 }
 

@@ -421,7 +421,7 @@ Reply endedOrders(Call& call) {
 }  // namespace
 
 void addPayments(Routes& routes) {
-    routes.add("/Download", download);
+    routes.add("/Download", readsRecords(download, declined));
     routes.add("/Upload", upload);
     routes.add("/getVer", [](Call& call) { return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}}); });
     routes.add("/buyShopItem", buyWithGold);

@@ -181,11 +181,11 @@ void addProfile(Routes& routes) {
     routes.addSigned("/getprofile", profile);
     routes.addSigned("/getemaillist", mailList);
     routes.addSigned("/reademail", readMail);
-    routes.addSigned("/getemailgoods", collectMail);
-    routes.add("/giftcode/redeem", redeemCode);
+    routes.addSigned("/getemailgoods", readsRecords(collectMail, refusedSigned));
+    routes.add("/giftcode/redeem", readsRecords(redeemCode, declined));
     routes.add("/getuservipinfo", vipLevels);
-    routes.add("/getvipreward", [](Call& call) { return claimVip(call, false); });
-    routes.add("/exchangevipgift", [](Call& call) { return claimVip(call, true); });
+    routes.add("/getvipreward", readsRecords([](Call& call) { return claimVip(call, false); }, declined));
+    routes.add("/exchangevipgift", readsRecords([](Call& call) { return claimVip(call, true); }, declined));
 }
 
 }  // namespace service

@@ -263,11 +263,11 @@ Reply claimDayGift(Call& call, bool dayCount) {
 void addRechargeActivities(Routes& routes) {
     routes.add("/getuserpayactivitylist", payActivityList);
     routes.add("/getuseractsummoney", paySumMoney);
-    routes.add("/updateuserpayactivitygifts", claimPayTier);
+    routes.add("/updateuserpayactivitygifts", readsRecords(claimPayTier, declined));
     routes.add("/getuserdaypayactivitylist", dayPayActivityList);
     routes.add("/getuseractdaynumandsummoney", dayPaySumAndDays);
-    routes.add("/updateuserdaypaygifts", [](Call& call) { return claimDayGift(call, false); });
-    routes.add("/updateuserdaynumgifts", [](Call& call) { return claimDayGift(call, true); });
+    routes.add("/updateuserdaypaygifts", readsRecords([](Call& call) { return claimDayGift(call, false); }, declined));
+    routes.add("/updateuserdaynumgifts", readsRecords([](Call& call) { return claimDayGift(call, true); }, declined));
 }
 
 }  // namespace service

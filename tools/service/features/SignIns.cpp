@@ -140,8 +140,8 @@ Reply claimActivity(Call& call) {
 void addSignIns(Routes& routes) {
     routes.add("/sign/getNewBieStatus", newcomerStatus);
     routes.add("/sign/getActivitySignStatus", activityStatus);
-    routes.add("/sign/newBieGetAward", claimNewcomer);
-    routes.add("/sign/getActivitySignAward", claimActivity);
+    routes.add("/sign/newBieGetAward", readsRecords(claimNewcomer, declined));
+    routes.add("/sign/getActivitySignAward", readsRecords(claimActivity, declined));
 }
 
 }  // namespace service

@@ -334,7 +334,7 @@ void addWorldBoss(Routes& routes) {
     routes.addSigned("/getMwWorldBoss", bossInfo);
     routes.addSigned("/ranksys/getMwWorldBossLb", bossRanking);
     routes.addSigned("/getMwWorldBossLb", bossRanking);
-    routes.add("/buyCurrencyShop", exchange);
+    routes.add("/buyCurrencyShop", readsRecords(exchange, declined));
 }
 
 }  // namespace service
