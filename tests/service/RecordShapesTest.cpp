@@ -109,6 +109,8 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         {"owedGoods", {{"22", "one"}}, {Read::Report, Read::OwedList, Read::Receipt, Read::Letter}, owed},
         {"usedGifts", {{"1", "yes"}}, {Read::Ledger}, gifts},
     };
+    // The service's log names the account so that an operator can mend it, never by its token, which is its login.
+    testing::internal::CaptureStderr();
     for (const auto& test : cases) {
         SCOPED_TRACE(fmt::format("{} {}", test.member, test.value.dump()));
         changeAccount([&](Json& kept) {
@@ -130,6 +132,9 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         }
         EXPECT_EQ(account(), before);
     }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, testing::HasSubstr(service::tokenMark(kToken)));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr(kToken)));
 }
 
 }  // namespace

@@ -79,4 +79,9 @@ std::string fromBase64(std::string_view text) {
     return bytes;
 }
 
+std::string tokenMark(std::string_view token) {
+    constexpr size_t kShown = 12;
+    return "#" + sha256(token).substr(0, kShown);
+}
+
 }  // namespace service

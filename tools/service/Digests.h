@@ -13,6 +13,10 @@ std::string md5OfFile(std::string_view salt, int file);
 /// The SHA-256 of the bytes of the open file, in the same way.
 std::string sha256OfFile(int file);
 
+/// What names an account in the service's log in place of its token, which is a secret: the start of its SHA-256, by
+/// which an operator finds the row (`sha256` of each token) without the log handing the login to whoever reads it.
+std::string tokenMark(std::string_view token);
+
 /// So many bytes from the system's random source, in lower-case hexadecimal.
 std::string randomHex(size_t bytes);
 

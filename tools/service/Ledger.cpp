@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/SampleDates.h"
+#include "service/Digests.h"
 
 namespace service {
 namespace {
@@ -111,7 +112,7 @@ void noteUnreadable(const Call& call, const UnreadableRecord& unreadable) {
     fmt::print(stderr,
                "[service] the account {}'s {} is of another shape than the service writes: {} refused until it is "
                "mended\n",
-               call.token(), unreadable.member, call.path);
+               tokenMark(call.token()), unreadable.member, call.path);
 }
 
 const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "service/Database.h"
+#include "service/Digests.h"
 #include "service/StoreRows.h"
 
 namespace service {
@@ -40,7 +41,7 @@ void Store::noteUnreadable(const std::string& token) const {
     fmt::print(stderr,
                "[service] the row of the account {} in {} is no JSON object: it is left as it is, and nothing that "
                "names it goes to another account\n",
-               token, (folder_ / kDatabaseName).string());
+               tokenMark(token), (folder_ / kDatabaseName).string());
 }
 
 bool Store::isUnreadable(const std::string& token) const {
