@@ -715,6 +715,32 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
+    // A walk whose only way out stands after an end, where D_SCENE_END is set: the end ends the list there, and the
+    // walk runs again at every tap. The sample's own const.json, or one variant's, sets it.
+    {"APassagesWayOutPastAnEndUnderTheSwitch",
+     {{"sample/json/const.json", "[{\n", "[{\n \"D_SCENE_END\": 1,\n"},
+      {"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"Enough for tonight.\"\n        end\n        free-walk none\n"
+       "        scene story:3\n    }\n"}},
+     "{at R_{NN}.scene:free-walk aren-holt}",
+     "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
+     "battle: the walk would go on for ever"},
+    {"APassagesWayOutPastAnEndUnderTheSwitchOfOneVariant",
+     {{"sample/variants/modern.json", "  \"OLD_UI\": 0,\n", "  \"OLD_UI\": 0,\n  \"D_SCENE_END\": 1,\n"},
+      {"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"Enough for tonight.\"\n        end\n        free-walk none\n"
+       "        scene story:3\n    }\n"}},
+     "{at R_{NN}.scene:free-walk aren-holt}",
+     "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
+     "battle: the walk would go on for ever"},
     // A passage whose only way out is the march from its walk, whose sortie no line gives a seat: March does nothing.
     {"APassageOutOnlyByAMarchWithoutSeats",
      {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
@@ -1393,6 +1419,22 @@ TEST_P(SampleMistake, IsToldSoBesideAnAuthorsChapter) {
         GTEST_SKIP() << "walkthrough.patch no longer applies to the sample: give its chapter the next free numbers "
                         "(docs/content.md)";
     judge(GetParam(), authoredSources());
+}
+
+// Where no variant sets D_SCENE_END, as in the sample, a story's end is passed over as the game passes it: the walk
+// of the case under the switch leads out by the way after its end, and bakes silent.
+TEST(SampleMistakeWithoutTheSwitch, AWayOutPastAnEndLeadsOut) {
+    const auto row = std::ranges::find_if(kMistakes, [](const Mistake& mistake) {
+        return std::string_view(mistake.name) == "APassagesWayOutPastAnEndUnderTheSwitch";
+    });
+    ASSERT_NE(row, std::end(kMistakes));
+    ChangedSample sample;
+    if (const std::string misfit = sample.change({row->edits.begin() + 1, row->edits.end()}); !misfit.empty())
+        FAIL() << misfit;
+    copyBakedSample(sample.out.path(), support::sourceDir() / "assets");
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(result.warnings, IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleMistake, testing::ValuesIn(kMistakes),

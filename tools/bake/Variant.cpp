@@ -120,6 +120,8 @@ Variant makeVariant(const Plan& plan, const fs::path& file, json overrides) {
         const json* value = read(settings, name, key, Kind::Boolean);
         return value && value->get<bool>();
     };
+    const json* sceneEnd = read(constants, "const.json", "D_SCENE_END", Kind::Integer);
+    variant.sceneEnd = sceneEnd && sceneEnd->get<long long>() != 0;
     const bool hallSeals = on(hall, "configure.txt", "EncryptResource");
     variant.moduleEncrypted = hallSeals || on(features, "function.txt", "EncryptResource");
     variant.encrypted = variant.moduleEncrypted;

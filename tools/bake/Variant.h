@@ -18,6 +18,8 @@ struct Variant {
     bool moduleEncrypted = false;
     /// In game-hall mode, the folder under "modules/" in which the sample lies as a module to download.
     std::string moduleFolder;
+    /// const.json sets D_SCENE_END: a story's `end` ends its list.
+    bool sceneEnd = false;
 
     /// Whether the game reads this file through the encrypted container, in the application's resources or, with
     /// `inModule`, in the hall's module.

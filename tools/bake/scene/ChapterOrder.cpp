@@ -182,7 +182,7 @@ bool givesSeats(const std::vector<Statement>& story) {
     });
 }
 
-std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
+std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sceneEnd = false) {
     std::map<fs::path, std::vector<Statement>> statements;
     for (const fs::path& file : files) statements.emplace(file, readStatements(readLinedText(file), file.string()));
     const auto flagsSet = flagsThatScenesSet(statements);
@@ -193,9 +193,9 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files) {
         SceneFiles& scene = scenes[sceneNumber(stem.substr(2), file.string())];
         const bool isStory = stem[0] == 'R';
         (isStory ? scene.hasStory : scene.hasBattle) = true;
-        if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet);
+        if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet, true, sceneEnd);
         if (isStory && !givesSeats(statements.at(file)))
-            scene.waysWithoutAMarch = storyWays(statements.at(file), flagsSet, false);
+            scene.waysWithoutAMarch = storyWays(statements.at(file), flagsSet, false, sceneEnd);
         for (const SourceLine& line : readLines(file)) {
             Ways& ways = isStory ? scene.story : scene.battle;
             const std::size_t roads = ways.roads.size();
@@ -413,8 +413,8 @@ std::vector<std::string> unfoughtBattleWarnings(const std::map<int, SceneFiles>&
 }  // namespace
 
 std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& sceneFiles,
-                                              const std::map<int, int>& stageTypes) {
-    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+                                              const std::map<int, int>& stageTypes, bool sceneEnd) {
+    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles, sceneEnd);
     std::set<int> reached;
     std::vector<std::string> warnings = roundWarnings(scenes, stageTypes, reached);
 
@@ -587,8 +587,8 @@ void requireAWayOut(const SceneFiles& files, int scene) {
 
 }  // namespace
 
-void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes) {
-    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes, bool sceneEnd) {
+    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles, sceneEnd);
     // The passages that the road from the first scene reaches, where the menu offers no Return.
     std::set<int> onTheRoad;
     if (scenes.contains(kFirstStory) && scenes.at(kFirstStory).hasStory)

@@ -581,6 +581,14 @@ void planScenes(Plan& plan) {
     if (files.empty()) return;
     const SceneNames names(plan.sample.source / "json");
     const TextFit fit(plan.shared.source / "layouts");
+    // The stories bake once for every variant, and are walked as the game of each variant runs them.
+    std::set<bool> sceneEnds;
+    for (const Variant& variant : loadVariants(plan)) sceneEnds.insert(variant.sceneEnd);
+    const auto warnOnce = [&](std::vector<std::string> warnings) {
+        for (std::string& warning : warnings)
+            if (std::ranges::find(plan.warnings, warning) == plan.warnings.end())
+                plan.warnings.push_back(std::move(warning));
+    };
     ReadScenes scenes;
     for (const fs::path& file : files) {
         requireTheGamesName(file);
@@ -609,7 +617,7 @@ void planScenes(Plan& plan) {
         } else {
             std::ranges::move(freeWalkWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(walkReplayWarnings(statements), std::back_inserter(plan.warnings));
-            std::ranges::move(unheardClickWarnings(statements), std::back_inserter(plan.warnings));
+            for (const bool sceneEnd : sceneEnds) warnOnce(unheardClickWarnings(statements, sceneEnd));
             std::ranges::move(offStageClickWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(seatWarnings(statements, goesToABattle(statements, file, files)),
                               std::back_inserter(plan.warnings));
@@ -628,12 +636,14 @@ void planScenes(Plan& plan) {
     const auto counts = variablesThatScenesCount(scenes);
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("R_")) {
-            requireWalksThatBegin(statements, flagsSet);
-            requireAMarchThatLeavesTheMenu(statements, flagsSet);
+            for (const bool sceneEnd : sceneEnds) {
+                requireWalksThatBegin(statements, flagsSet, sceneEnd);
+                requireAMarchThatLeavesTheMenu(statements, flagsSet, sceneEnd);
+            }
             std::ranges::move(uncountedVariableWarnings(statements, counts), std::back_inserter(plan.warnings));
         }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
-    requireRoads(files, types);
+    for (const bool sceneEnd : sceneEnds) requireRoads(files, types, sceneEnd);
     requireStageKinds(files, plan.sample.source / "json/dic_gk.json", challengeStart(plan.sample.source / "json"));
     const Armies armies(scenes, names);
     requireOneSide(armies, names);
@@ -645,7 +655,7 @@ void planScenes(Plan& plan) {
         if (file.stem().string().starts_with("S_")) requireAWayToWin(statements, file.string());
     std::ranges::move(unsetFlagWarnings(files), std::back_inserter(plan.warnings));
     std::ranges::move(clearedFlagWarnings(files), std::back_inserter(plan.warnings));
-    std::ranges::move(chapterOrderWarnings(files, types), std::back_inserter(plan.warnings));
+    for (const bool sceneEnd : sceneEnds) warnOnce(chapterOrderWarnings(files, types, sceneEnd));
     std::ranges::move(flagRoundWarnings(scenes, types), std::back_inserter(plan.warnings));
     std::ranges::move(flagAcrossABattleWarnings(scenes, types), std::back_inserter(plan.warnings));
     std::ranges::move(missingMenuWarnings(scenes, types), std::back_inserter(plan.warnings));

@@ -123,8 +123,9 @@ struct Trail {
 
 class Walker {
 public:
-    Walker(const std::vector<Statement>& statements, const std::optional<std::set<int>>& mayBeSet, bool marches = true)
-        : statements_(statements), story_(statements), mayBeSet_(mayBeSet), marches_(marches) {}
+    Walker(const std::vector<Statement>& statements, const std::optional<std::set<int>>& mayBeSet, bool marches = true,
+           bool sceneEnd = false)
+        : statements_(statements), story_(statements), mayBeSet_(mayBeSet), marches_(marches), sceneEnd_(sceneEnd) {}
 
     std::optional<std::vector<StoryWay>> run() {
         if (story_.lines.empty()) return std::vector<StoryWay>{};
@@ -356,6 +357,11 @@ private:
             end(StoryWay::End::Leaves, state, trail, statement.place);
             return false;
         }
+        // Under the edition's switch a story's `end` ends its list there; without it the list runs on past it.
+        if (command == "end" && sceneEnd_) {
+            endList(std::move(state), trail);
+            return false;
+        }
         if (command == "scene" && statement.words[0] == "scene") {
             const auto arguments = argumentsOf(statement);
             const auto target = split(arguments ? arguments->word("to").value_or("") : "", ':');
@@ -454,6 +460,7 @@ private:
     /// Its own copy: a walker may be made with none, which would leave a reference to a temporary.
     const std::optional<std::set<int>> mayBeSet_;
     const bool marches_;
+    const bool sceneEnd_;
     /// Each state met, by its number; what each leads on to, by a push; and whether it leaves the story itself.
     std::map<State, std::size_t> seen_;
     std::vector<std::vector<std::size_t>> next_;
@@ -468,8 +475,9 @@ private:
 }  // namespace
 
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
-                                               const std::optional<std::set<int>>& mayBeSet, bool marches) {
-    return Walker(story, mayBeSet, marches).run();
+                                               const std::optional<std::set<int>>& mayBeSet, bool marches,
+                                               bool sceneEnd) {
+    return Walker(story, mayBeSet, marches, sceneEnd).run();
 }
 
 namespace {
@@ -493,8 +501,8 @@ const Statement* walkHoldingBefore(const std::map<int, const Statement*>& holdin
 
 }  // namespace
 
-std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story) {
-    Walker walker(story, std::nullopt);
+std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story, bool sceneEnd) {
+    Walker walker(story, std::nullopt, true, sceneEnd);
     if (!walker.run()) return {};
     const std::vector<int> lists = listsOf(story);
     std::vector<std::string> warnings;
@@ -573,8 +581,9 @@ std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& sto
     return warnings;
 }
 
-void requireWalksThatBegin(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet) {
-    Walker walker(story, mayBeSet);
+void requireWalksThatBegin(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet,
+                           bool sceneEnd) {
+    Walker walker(story, mayBeSet, true, sceneEnd);
     if (!walker.run()) return;
     const std::vector<int> lists = listsOf(story);
     for (std::size_t at = 0; at < story.size(); ++at) {

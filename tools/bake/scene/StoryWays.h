@@ -45,15 +45,16 @@ struct StoryWay {
 /// walk the march ends the walk and goes on from the story's first `battle-chosen` from the walk's list on. A test
 /// of flags, a choice's cases and an `else` are told as the way has them, and a flag that `mayBeSet` lacks is clear;
 /// any other test may pass or fail. Without `marches` the player never marches, as from a menu whose March has no
-/// seat. Nothing when the ways are too many to follow.
+/// seat. With `sceneEnd`, the edition's D_SCENE_END set, a story's `end` ends its list as the game's does; without
+/// it the list runs on past it. Nothing when the ways are too many to follow.
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
                                                const std::optional<std::set<int>>& mayBeSet = std::nullopt,
-                                               bool marches = true);
+                                               bool marches = true, bool sceneEnd = false);
 
 /// A warning at each `clicked` of a story that no tap of the player's reaches: the game tests a click only in the run
 /// of a list that a tap begins, as `storyWays` follows them, so a walk's clicks in a later list than the walk's are
 /// never heard.
-std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story);
+std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story, bool sceneEnd = false);
 
 /// A warning at each `clicked`, after a `clear-stage`, of a general whom no line of the story puts on its stage
 /// (`appear`, `appear*` or `face-appear`), and at each after a `disappear` outside every block took him off, with no
@@ -64,7 +65,8 @@ std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& sto
 
 /// Stops at a `free-walk` that no way begins because an earlier walk holds every tap in its own list and never ends
 /// there: the game comes to it only on the march, where a walk does not begin.
-void requireWalksThatBegin(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet);
+void requireWalksThatBegin(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet,
+                           bool sceneEnd = false);
 
 /// The flags that some scene sets; none where one sets a flag that a variable names, which may be any.
 std::optional<std::set<int>> flagsThatScenesSet(const std::map<fs::path, std::vector<Statement>>& scenes);

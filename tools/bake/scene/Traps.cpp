@@ -101,8 +101,9 @@ std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story) {
     return warnings;
 }
 
-void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet) {
-    const auto ways = storyWays(story, mayBeSet);
+void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet,
+                                    bool sceneEnd) {
+    const auto ways = storyWays(story, mayBeSet, true, sceneEnd);
     if (!ways) return;
     const auto stands = std::ranges::find_if(
         *ways, [](const StoryWay& way) { return way.end == StoryWay::End::Stands && !way.sortie.empty(); });

@@ -17,8 +17,10 @@ std::vector<std::string> freeWalkWarnings(const std::vector<Statement>& story);
 
 /// Throws BakeError at the `battle-chosen` of a march that runs to the end of the story's lists with the menu still
 /// offered, as where its block lacks `menu no`: the game turns back to the menu, and no March ever begins the battle.
-/// `mayBeSet` has the flags that some scene sets, as `flagsThatScenesSet` finds them.
-void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet);
+/// `mayBeSet` has the flags that some scene sets, as `flagsThatScenesSet` finds them; `sceneEnd` is as `storyWays` has
+/// it.
+void requireAMarchThatLeavesTheMenu(const std::vector<Statement>& story, const std::optional<std::set<int>>& mayBeSet,
+                                    bool sceneEnd = false);
 
 /// Warnings where a free walk begins in a list that shows something outside every block, a talk, a caption or a choice:
 /// the walk runs its list again from the top at every tap, and that shows again each time, a choice to be answered
