@@ -1078,6 +1078,22 @@ const Mistake kMistakes[] = {
      "\"The Reed Camp\" is captioned chapter {index R_02.scene +1}, as \"Cinder Keep\" is at "
      "{at R_02.scene:chapter index=}, and a road of the story passes both",
      true},
+    // Past such a passage, uncaptioned, the road goes on by its tap, and a chapter after it is counted as one of the
+    // road's: Cinder Keep, captioned with the index after its own, is told of at its caption.
+    {"AChapterCaptionedWrongPastAPassageLeftByATap",
+     {{"sample/scenes/S_01.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      {"sample/scenes/R_02.scene",
+       "    chapter index=", "    chapter index={index R_02.scene +1} \"Cinder Keep\"  # was index="},
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
+       "57\n\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if clicked maeli {\n        say maeli \"The keep is near.\"\n        free-walk none\n"
+       "        scene story:2\n    }\n"}},
+     "{at R_02.scene:chapter index=}",
+     "\"Cinder Keep\" is chapter {index R_02.scene} of the story's road, after Tarn Ford, The Greywood: give it "
+     "index={index R_01.scene +1} in place of index={index R_02.scene}",
+     true},
     {"AClickOnAGeneralOffTheStage",
      {{"sample/scenes/R_02.scene", "    if clicked ilvane {\n", "    if clicked corwen {\n"}},
      "{at R_02.scene:if clicked corwen}",

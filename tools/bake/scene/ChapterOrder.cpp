@@ -229,8 +229,15 @@ std::vector<int> roadOf(const std::map<int, SceneFiles>& scenes) {
             scene = files.storyAfterVictory.value_or(scene + 1);
             continue;
         }
-        // A story without a battle, such as a passage between two chapters, leads on where it says outright.
-        const auto on = std::ranges::find_if(files.story.roads, [](const Road& way) { return way.outright; });
+        // A story without a battle, such as a passage between two chapters, leads on where it says outright, or else
+        // where a way through it leaves by a tap, as under an if clicked of its walk.
+        auto on = std::ranges::find_if(files.story.roads, [](const Road& way) { return way.outright; });
+        if (on == files.story.roads.end() && files.storyWays)
+            on = std::ranges::find_if(files.story.roads, [&](const Road& way) {
+                return way.toStory && std::ranges::any_of(*files.storyWays, [&](const StoryWay& through) {
+                           return through.end == StoryWay::End::Leaves && through.place == way.place;
+                       });
+            });
         if (on == files.story.roads.end() || !on->toStory) break;
         scene = on->scene;
     }
@@ -454,10 +461,27 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
     // follow on from it: its own warning says so.
     std::vector<std::string> names;
     int place = 0;
+    const Chapter* passage = nullptr;  // the caption last counted, where it is a passage's
     for (const int scene : roadOf(scenes))
         for (const Chapter& chapter : scenes.at(scene).chapters) {
             const int skipped =
                 static_cast<int>(std::distance(unreached.begin(), unreached.lower_bound(chapter.index)));
+            // A passage that leads on only by a tap and took the index of the chapter after it, which is right: the
+            // passage is told of, at its own caption, and the count goes on as if it had none.
+            if (passage && passage->index == chapter.index && chapter.index == place - 1) {
+                warnings.push_back(fmt::format(
+                    "{}: \"{}\" is captioned chapter {}, as \"{}\" is at {}, and a road of the story passes both: "
+                    "the player would read chapter {} twice on his way; give it the index of its place among the "
+                    "chapters of that road, counted from index=0, or leave the passage uncaptioned",
+                    passage->place, passage->name, passage->index + 1, chapter.name,
+                    fs::path(chapter.place).filename().string(), passage->index + 1));
+                names.back() = chapter.name;
+                passage = nullptr;
+                continue;
+            }
+            const SceneFiles& files = scenes.at(scene);
+            const bool byATap = !files.hasBattle && std::ranges::none_of(files.story.roads, &Road::outright);
+            passage = byATap ? &chapter : nullptr;
             if (chapter.index != place && !(skipped > 0 && chapter.index == place + skipped))
                 warnings.push_back(
                     fmt::format("{}: \"{}\" is chapter {} of the story's road{}{}: give it index={} in place "
@@ -500,8 +524,8 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
                 }
             }
             if (!other) continue;
-            // The main line's road stops at a passage that leads on only by a tap, and a chapter after it keeps its
-            // right index: the passage that took the index is told of, at its own caption.
+            // Off the main line's count, a passage that took the index of a chapter after it, which keeps its right
+            // index: the passage is told of, at its own caption.
             const bool passageTook = files.hasBattle && otherIsAPassage;
             const Chapter& wrong = passageTook ? *other : chapter;
             const Chapter& right = passageTook ? chapter : *other;
