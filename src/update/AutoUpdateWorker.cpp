@@ -338,7 +338,9 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
             awaitsLogin_ = true;
             return;
         }
-        failureKey_ = unknownToken && hostOfItsOwn ? kUnknownAccountKey : refusalKey(error, answer);
+        // A token refused again after that login, or by a host of its own, is told in the game's words: the
+        // service's own, "unknown token", mean nothing to the player.
+        failureKey_ = unknownToken ? kUnknownAccountKey : refusalKey(error, answer);
         if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(failureWords());
         return finish(false);
     }

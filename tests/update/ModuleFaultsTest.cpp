@@ -804,7 +804,7 @@ TEST_F(ModuleFaults, EachRefusalOfTheDownloadIsToldInWordsAndNothingOfItIsKept) 
         size_t asked;  ///< of the package's path
     } answers[] = {
         {"an unknown token after the login again", [&] { service().setHandler(path, refusing(403, "unknown token")); },
-         refused("unknown token"), 2},
+         LL(AutoUpdateWorker::kUnknownAccountKey), 2},
         // The login again refused: the hall says why in the login's words, the service's.
         {"an unknown token whose login again is refused",
          [&] {
@@ -858,7 +858,7 @@ TEST_F(ModuleFaults, EachRefusalOfTheDownloadIsToldInWordsAndNothingOfItIsKept) 
             else
                 EXPECT_FALSE(fs::exists(folder()));
             // Only the unknown token logged in again, which the player heard of.
-            if (answer.told == refused("unknown token") || answer.told == support::kRefusalWords)
+            if (answer.told == LL(AutoUpdateWorker::kUnknownAccountKey) || answer.told == support::kRefusalWords)
                 play("tap text OK\nwait 5");
             if (answer.told == support::kRefusalWords) {
                 shot("hall-download-login-refused");
