@@ -232,7 +232,9 @@ TEST(DataFile, AnAccountsRowThatIsNoJsonIsLoggedAndItsNumberGoesToNoOneElse) {
                     "application/x-www-form-urlencoded");
     service.stop();
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(logged, testing::HasSubstr("token-7"));
+    // The account by its token's mark, never by the token, which is its login.
+    EXPECT_THAT(logged, testing::HasSubstr(service::tokenMark("token-7")));
+    EXPECT_THAT(logged, testing::Not(testing::HasSubstr("token-7")));
     EXPECT_THAT(logged, testing::HasSubstr((data / "service.db").string()));
 
     ASSERT_TRUE(login);
