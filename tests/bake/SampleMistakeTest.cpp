@@ -1091,8 +1091,8 @@ const Mistake kMistakes[] = {
        "    if clicked maeli {\n        say maeli \"The keep is near.\"\n        free-walk none\n"
        "        scene story:2\n    }\n"}},
      "{at R_02.scene:chapter index=}",
-     "\"Cinder Keep\" is chapter {index R_02.scene} of the story's road, after Tarn Ford, The Greywood: give it "
-     "index={index R_01.scene +1} in place of index={index R_02.scene}",
+     // Which chapters stand on the road before it is left out: an author's chapter beside the sample's is among them.
+     "give it index={index R_01.scene +1} in place of index={index R_02.scene}",
      true},
     {"AClickOnAGeneralOffTheStage",
      {{"sample/scenes/R_02.scene", "    if clicked ilvane {\n", "    if clicked corwen {\n"}},
