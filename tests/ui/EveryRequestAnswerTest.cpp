@@ -1298,8 +1298,9 @@ protected:
 TEST_F(GuildOnItsWay, ItsWaitShowsAndALateListOpensNothingOverTheNextScreen) {
     toTheMenu();
     std::atomic<bool> spinning = false;
+    // The game also reads the list of its own accord, with no spinner, which may come on either side of the tap's.
     service().setReplyFilter([&spinning](const std::string& path, std::string&) {
-        if (path == kGuildList) spinning = WaitingView::getInstance()->isWaiting() > 0;
+        if (path == kGuildList && WaitingView::getInstance()->isWaiting() > 0) spinning = true;
     });
     play(openingSteps() + "\nwait 30");
     EXPECT_TRUE(spinning) << "the spinner, while the list was on its way";
