@@ -5,7 +5,6 @@
 #include "app/Entry.h"
 #include "core/Settings.h"
 #include "platform/engine/audio/Audio.h"
-#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -80,7 +79,6 @@ void Desktop::startService(const TellPlayer& tellPlayer) {
     // A service run alone serves every host, as this one would: those that no variable sets go where the API host
     // goes, not to the usual port, where another game's service may answer with accounts that are not this one's.
     if (std::getenv("QVGAME_API_HOST")) return settings::setDefaultHost(settings::get(settings::kApiHost));
-    service::Service::tellHolds(engine::HttpClient::peerHolds);
     service_ = std::make_unique<service::Service>(service::Config{.dataFolder = options_.data + "/service",
                                                                   .resources = options_.resources,
                                                                   .secrets = service::gameSecrets(),

@@ -126,25 +126,6 @@ TEST_F(Requests, BadRepliesBecomeCodes) {
                 ElementsAre(HttpManager::kTransportFailed, HttpManager::kNoStatus, HttpManager::kTransportFailed, 2));
 }
 
-// Under the driven clock a request's time-out counts on the game's clock: one that the service holds on purpose times
-// out as soon as the tick waits for it alone, which moves the clock past it, and one that the service answers later
-// than the machine's second is waited for, as a loaded machine's answer is, however short the time-out.
-TEST_F(Requests, AHeldRequestTimesOutOnTheGamesClockAndASlowOneIsWaitedFor) {
-    engine::HttpClient::limitTimeouts(1);
-    service.setFault("/plain", Fault::Stall);
-    const int64_t before = engine::Clock::steadyMillis();
-    post();
-    settle();
-    EXPECT_THAT(codes, ElementsAre(HttpManager::kTransportFailed));
-    EXPECT_GT(engine::Clock::steadyMillis() - before, 1000) << "the game's clock moved past the time-out";
-    service.setSlowAnswersWait(std::chrono::milliseconds(1500));
-    service.setFault("/plain", Fault::Slow);
-    post({{"answer", 2}});
-    settle();
-    EXPECT_THAT(codes, ElementsAre(HttpManager::kTransportFailed, 2));
-    engine::HttpClient::limitTimeouts(0);
-}
-
 TEST_F(Requests, WhatIsNotTheServicesAnswerNeverReadsAsOne) {
     using Kind = ServiceAnswer::Kind;
     using support::Answer;

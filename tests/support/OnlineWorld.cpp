@@ -3,7 +3,6 @@
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "service/GameSecrets.h"
@@ -14,7 +13,6 @@ OnlineWorld::OnlineWorld(std::string_view variant, int64_t startTime)
     : SampleWorld(variant),
       service({writable.path() / "service", contentDir(variant), service::gameSecrets(), engine::Clock::nowSeconds}) {
     engine::Clock::drive(startTime);
-    service::Service::tellHolds(engine::HttpClient::peerHolds);
     EXPECT_TRUE(service.start());
     service.withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
 

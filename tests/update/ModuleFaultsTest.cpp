@@ -27,7 +27,6 @@
 #include "core/SecretFile.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
-#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
@@ -72,14 +71,9 @@ struct TricklingHost {
     int pieces = 0;
     bool goingOn = false;
 
-    /// Holds the pieces after the first, as a peer that holds the transfer on purpose says it does: by no port, as
-    /// it cannot tell the transfer's.
     void sending() {
         std::unique_lock lock(mutex);
-        if (++pieces == 1 || goingOn) return;
-        engine::HttpClient::peerHolds(0, true);
-        changed.wait_for(lock, std::chrono::seconds(30), [this] { return goingOn; });
-        engine::HttpClient::peerHolds(0, false);
+        if (++pieces > 1) changed.wait_for(lock, std::chrono::seconds(30), [this] { return goingOn; });
     }
     void goOn() {
         const std::scoped_lock lock(mutex);

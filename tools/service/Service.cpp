@@ -53,11 +53,6 @@ constexpr size_t kBytesKept = 16 << 20;
 constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
 
-std::function<void(int, bool)>& holdsHearer() {
-    static std::function<void(int, bool)> hearer;
-    return hearer;
-}
-
 template <class Value>
 Value entryFor(const std::map<std::string, Value>& entries, const std::string& path) {
     for (const std::string& key : {path, std::string(kEveryPath)})
@@ -362,15 +357,10 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
 
     const Fault fault = entryFor(faults_, request.path);
     // The wait lets go of the service, which answers other calls in the meantime.
+    if (fault == Fault::Stall || fault == Fault::Slow)
+        stopping_.wait_for(lock, fault == Fault::Stall ? std::chrono::milliseconds(kStall) : slowWait_,
+                           [this] { return isStopping_; });
     const std::string path = request.path;
-    // A hold on purpose is told to a client of the same process, which times it out on the game's clock.
-    const auto hold = [&] {
-        if (const auto& hearer = holdsHearer()) hearer(incoming.remote_port, true);
-        stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
-        if (const auto& hearer = holdsHearer()) hearer(incoming.remote_port, false);
-    };
-    if (fault == Fault::Stall) hold();
-    if (fault == Fault::Slow) stopping_.wait_for(lock, slowWait_, [this] { return isStopping_; });
     const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
                          fault == Fault::Overdue || fault == Fault::PageAfterActing;
     Reply reply = answers                   ? answer(std::move(request))
@@ -383,7 +373,7 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
         reply.status = 502;
         reply.type = "text/html";
     }
-    if (fault == Fault::Overdue) hold();
+    if (fault == Fault::Overdue) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
     const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
     // What is left reads no more of the service: a file that goes out is read through without it.
     lock.unlock();
@@ -406,10 +396,6 @@ void Service::takeReaderPlace(const Call& call, Reply& reply) {
     const std::string account = store_.peekAccount(call.token()) ? call.token() : std::string();
     reply.place = places_->take(account, call.address);
     if (!reply.place) throw Refusal(kUnavailable, "too many downloads at once");
-}
-
-void Service::tellHolds(std::function<void(int port, bool held)> hearer) {
-    holdsHearer() = std::move(hearer);
 }
 
 Reply Service::answer(Request request) {

@@ -34,11 +34,6 @@ public:
     explicit Service(Config config);
     ~Service();
 
-    /// Hears, for every service of the process, each call that a fault holds on purpose (`Stall`, `Overdue`) by the
-    /// port that it came from, as its hold begins and ends, so that a client in the same process can count its wait on
-    /// the game's clock. Set before any service starts.
-    static void tellHolds(std::function<void(int port, bool held)> hearer);
-
     /// Port 0 is any free one, or the port of the last start. False when it cannot listen, or when its data cannot be
     /// used (`fault`).
     [[nodiscard]] bool start(int port = 0);

@@ -6,13 +6,10 @@
 #include <cctype>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 
 #include "platform/engine/base/Immortal.h"
-#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/SharedLibrary.h"
@@ -33,21 +30,6 @@ constexpr int kMostRedirects = 5;
 constexpr long kRedirects[] = {301, 302, 303, 307, 308};
 
 int timeoutLimit = 0;
-/// Under a driven clock a silent peer that holds a request without saying so is given up after this much of the
-/// machine's time, so that no run hangs on it.
-constexpr auto kLongestSilenceUnsaid = std::chrono::seconds(120);
-
-/// The ports of the requests that a peer of this process holds, as many times as it holds them; 0 for all.
-struct HeldPorts {
-    std::mutex mutex;
-    std::multiset<int> ports;
-};
-bool heldByItsPeer(int port) {
-    HeldPorts& held = immortal<HeldPorts>();
-    const std::scoped_lock lock(held.mutex);
-    return held.ports.contains(port) || held.ports.contains(0);
-}
-
 struct Watcher {
     HttpClient::Callback callback;
 };
@@ -237,47 +219,19 @@ private:
         if (received + sent != transfer.moved_) {
             transfer.moved_ = received + sent;
             transfer.lastMoved_ = WallClock::now();
-            transfer.lastMovedOnTheClock_ = Clock::steadyMillis();
-            if (std::exchange(transfer.onTheClock_, false)) MainThread::waitOnTheClock(0);
             // The bytes of a refusal or of a redirect are none of what was asked for.
             if (request.onProgress && !transfer.isRefusal())
                 MainThread::post([response = transfer.response_, received, expected] {
                     if (response->request.onProgress) response->request.onProgress(received, expected);
                 });
         }
-        if (MainThread::isShuttingDown() || transfer.isCancelled()) return 1;
-        return Clock::isDriven() ? transfer.silentOnTheClock() : transfer.silentOnTheWall();
-    }
-
-    bool silentOnTheWall() {
-        const HttpRequest& request = response_->request;
-        const WallClock::duration silent = WallClock::now() - lastMoved_;
-        if (request.cancelled && !screenLetGo_ && silent > kHoldOfTheScreen) letScreenGo();
-        return silent > std::chrono::seconds(request.readTimeoutSeconds);
-    }
-
-    /// The silence of the peer counted on the driven clock, which a tick that waits for this transfer alone moves on
-    /// where its peer holds it.
-    bool silentOnTheClock() {
-        const HttpRequest& request = response_->request;
-        const int64_t silent = Clock::steadyMillis() - lastMovedOnTheClock_;
-        const int64_t hold = std::chrono::milliseconds(kHoldOfTheScreen).count();
-        const int64_t timeout = int64_t{request.readTimeoutSeconds} * 1000;
-        if (request.cancelled && !screenLetGo_ && silent > hold) letScreenGo();
-        if (silent > timeout || WallClock::now() - lastMoved_ > kLongestSilenceUnsaid) return true;
-        long port = 0;
-        if (library_->getInfo(handle_, CURLINFO_LOCAL_PORT, &port) != CURLE_OK || port == 0 ||
-            !heldByItsPeer(static_cast<int>(port)))
-            return false;
-        const int64_t next = request.cancelled && !screenLetGo_ ? std::min(hold, timeout) : timeout;
-        onTheClock_ = true;
-        MainThread::waitOnTheClock(lastMovedOnTheClock_ + next + 1);
-        return false;
-    }
-
-    void letScreenGo() {
-        screenLetGo_ = true;
-        MainThread::letScreenGo();
+        const WallClock::duration silent = WallClock::now() - transfer.lastMoved_;
+        if (request.cancelled && !transfer.screenLetGo_ && silent > kHoldOfTheScreen) {
+            transfer.screenLetGo_ = true;
+            MainThread::letScreenGo();
+        }
+        return MainThread::isShuttingDown() || transfer.isCancelled() ||
+               silent > std::chrono::seconds(request.readTimeoutSeconds);
     }
 
     std::shared_ptr<HttpResponse> response_;
@@ -287,8 +241,6 @@ private:
     bool refusalCut_ = false;
     curl_off_t moved_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();
-    int64_t lastMovedOnTheClock_ = Clock::steadyMillis();
-    bool onTheClock_ = false;
     bool screenLetGo_ = false;
 };
 
@@ -320,15 +272,6 @@ void HttpClient::prepare() {
 
 void HttpClient::limitTimeouts(int seconds) {
     timeoutLimit = seconds;
-}
-
-void HttpClient::peerHolds(int port, bool holds) {
-    HeldPorts& held = immortal<HeldPorts>();
-    const std::scoped_lock lock(held.mutex);
-    if (holds)
-        held.ports.insert(port);
-    else if (const auto one = held.ports.find(port); one != held.ports.end())
-        held.ports.erase(one);
 }
 
 void HttpClient::watchAnswers(Callback callback) {

@@ -56,15 +56,6 @@ public:
     /// Shortens every time-out to this, so that a test of a silent peer needn't wait. 0 lifts the limit.
     static void limitTimeouts(int seconds);
 
-    /// A peer in this process that holds a request on purpose, as a test's stand-in service that never answers it,
-    /// says so by the port that the request came from while it holds it; 0 stands for every request, from a peer that
-    /// cannot tell them apart. Under a clock that a headless run drives, the silence of a transfer counts on that
-    /// clock, which stands still while a tick waits: a request that a loaded machine answers slowly is waited for, and
-    /// one that its peer holds times out, or lets the screen go, as soon as the tick that waits for it alone moves the
-    /// clock on (`MainThread::waitOnTheClock`). A player's run follows the machine's clock, and this changes nothing
-    /// there.
-    static void peerHolds(int port, bool holds);
-
     /// Hears every answer on the main thread, just before the request's own callback; an empty one hears none. For
     /// what concerns every request alike, such as a refusal of the login that they carry.
     static void watchAnswers(Callback watcher);

@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/system/Clock.h"
-
 namespace engine {
 namespace {
 
@@ -47,30 +45,9 @@ public:
     void waitUntilIdle() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] {
-            std::optional<int64_t> first;
-            for (const auto& [ticket, done] : completions_) {
-                if (letGo_.contains(ticket)) continue;
-                const auto waiting = onTheClock_.find(ticket);
-                if (waiting == onTheClock_.end()) return false;
-                first = std::min(first.value_or(waiting->second), waiting->second);
-            }
-            if (!first) return true;
-            // All that is left waits for the clock alone: it moves on to the first of them.
-            if (const int64_t now = Clock::steadyMillis(); *first > now && Clock::isDriven()) Clock::skip(*first - now);
-            onTheClock_.clear();
-            return false;
+            return std::ranges::all_of(completions_,
+                                       [this](const auto& entry) { return letGo_.contains(entry.first); });
         });
-    }
-
-    /// The task of the calling pool thread waits for the clock until then, or no more for 0.
-    void waitOnTheClock(int64_t untilMillis) {
-        const std::scoped_lock lock(mutex_);
-        if (!currentTicket_) return;
-        if (untilMillis == 0)
-            onTheClock_.erase(*currentTicket_);
-        else
-            onTheClock_[*currentTicket_] = untilMillis;
-        changed_.notify_all();
     }
 
     /// The task of the calling pool thread is waited for no more.
@@ -91,7 +68,6 @@ public:
         waiting_.clear();
         completions_.clear();
         letGo_.clear();
-        onTheClock_.clear();
         takeReady();
         stopping = false;
     }
@@ -122,7 +98,6 @@ private:
             lock.lock();
             currentTicket_.reset();
             letGo_.erase(task.ticket);
-            onTheClock_.erase(task.ticket);
             ready_.insert(completions_.extract(task.ticket));
             changed_.notify_all();
         }
@@ -135,7 +110,6 @@ private:
     std::map<uint64_t, MainThread::Job> completions_;
     std::map<uint64_t, MainThread::Job> ready_;
     std::set<uint64_t> letGo_;
-    std::map<uint64_t, int64_t> onTheClock_;
     std::vector<std::jthread> workers_;
     bool taking_ = true;
     static thread_local std::optional<uint64_t> currentTicket_;
@@ -172,10 +146,6 @@ void MainThread::waitForBackgroundWork() {
 
 void MainThread::letScreenGo() {
     dispatcher().letGo();
-}
-
-void MainThread::waitOnTheClock(int64_t untilMillis) {
-    dispatcher().waitOnTheClock(untilMillis);
 }
 
 void MainThread::shutDown() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -28,12 +27,6 @@ public:
     /// download with a cancel that its host keeps waiting: the screen then takes touches meanwhile. Its `done` still
     /// runs on the main thread when it ends.
     static void letScreenGo();
-
-    /// Called by background work on its own thread while it waits on a peer that holds it on purpose and only the
-    /// driven clock can end the wait, as a transfer's time-out: `untilMillis` is when, on `Clock::steadyMillis`, and
-    /// 0 that the wait is over. A headless tick that waits for such work alone moves the clock on to the first of
-    /// them, which then ends at once rather than after the machine's seconds.
-    static void waitOnTheClock(int64_t untilMillis);
 
     /// Ends the background work and forgets the jobs that have not run.
     static void shutDown();
