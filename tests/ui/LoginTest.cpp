@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, FirstStartTest,
                          [](const auto& info) { return nameOf(info.param); });
 
 /// Where the visitor's first login goes: at the first start, which finds the service; or later, as the start found
-/// it unreachable and the story's first menu finds it back.
+/// it unreachable and the first story finds it back, at its menu or, in the newer variants, over a talk before it.
 enum class Road { AtTheStart, Late };
 
 /// A first start whose visitor's login is answered, after the service made the account, by a yes that the service
@@ -545,10 +545,13 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     if (late) service().setFault("*", service::Service::Fault::ServerError);
     support::Told told(support::Told::Looking::EveryTick);
     launch();
+    const std::string steps = (support::sourceDir() / "tests/play/steps").string();
     if (late) {
         ASSERT_TRUE(qvData->playerToken.empty());
         service().setFault("*", service::Service::Fault::None);
-        play("include " + (support::sourceDir() / "tests/play/steps/story-menu.play").string());
+        // The story's first menu finds the service back, or, where the variant asks it sooner, the notice of the
+        // login again comes over a talk: the walk stops there, as a player would, and reads on after its OK.
+        play("include " + steps + "/new-game.play\nuntil \"view_erJi\" include " + steps + "/read-on.play");
     }
     for (int tick = 0; tick < 120; ++tick) {
         dropTheLoginsDue();
@@ -557,6 +560,7 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     EXPECT_EQ(noticesOpen(), 1u) << "one notice that the device logs in again";
     play("if \"text OK\" tap text OK\nwait 120\nif \"text OK\" tap text OK\nwait 120");
     EXPECT_EQ(noticesOpen(), 0u);
+    if (late) play("until \"awaits menu\" include " + steps + "/read-on.play");
     service().setReplyFilter({});
     EXPECT_EQ(accountsOfTheDevice(), 1u);
     EXPECT_LE(forged->load(), 0) << "the yeses that the service never gave";
@@ -585,10 +589,13 @@ constexpr ForgedYes kForgedYeses[] = {
     {"classic", 3, true},
     {.variant = "oldest", .road = Road::Late},
     {.variant = "classic", .road = Road::Late},
+    {.variant = "modern", .road = Road::Late},
+    {.variant = "newest", .road = Road::Late},
     {.variant = "oldest", .yeses = 2, .sameToken = true, .road = Road::Late},
     {.variant = "oldest", .road = Road::Late, .anyToken = true},
     {.variant = "classic", .road = Road::Late, .dropped = 2},
     {.variant = "oldest", .road = Road::Late, .dropped = 2},
+    {.variant = "newest", .yeses = 2, .sameToken = true, .road = Road::Late},
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, ForgedYesTest, testing::ValuesIn(kForgedYeses),
