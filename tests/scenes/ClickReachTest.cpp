@@ -38,16 +38,25 @@ struct Shape {
     bool freshGame = false;
 };
 
+/// Aren Holt's walk round the fire, begun once a game, with Corwen beside it.
+const std::string kCamp = campWalkWith("corwen");
+
+/// Aren Holt and Corwen brought to the fire, with no walk.
+constexpr const char* kArrival = R"(list "Arrival"
+    background floor=42
+    appear aren-holt 45 64
+    appear corwen 70 75
+)";
+
+/// The march pays 7, and ends the walk and the menu.
+constexpr const char* kTheMarchPays7 = R"(    if battle-chosen {
+        purse value=7
+        free-walk none
+        menu no
+    })";
+
 /// The first walk, which a click on Corwen ends, and the list that follows it in a chapter of two walks.
-constexpr const char* kFirstWalkEndedByAClick = R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-    if clicked corwen {
+const std::string kFirstWalkEndedByAClick = kCamp + R"(    if clicked corwen {
         say corwen "Sleep. We ride at dawn."
         free-walk none
     }
@@ -64,67 +73,24 @@ constexpr const char* kSecondWalk = R"(list "Second camp"
     }
 )";
 
-const std::string kTwoWalksWithTheSecondsClick = std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk +
-                                                 R"(
-    if clicked corwen {
-        purse value=5
-    })";
-const std::string kTwoWalksWithTheSecondsMarch = std::string(kFirstWalkEndedByAClick) + kBetweenTheWalks + kSecondWalk +
-                                                 R"(
-    if battle-chosen {
-        purse value=7
-        free-walk none
-        menu no
-    })";
+const std::string kTwoWalksWithTheSecondsClick =
+    kFirstWalkEndedByAClick + kBetweenTheWalks + kSecondWalk + kCorwenPays5;
+const std::string kTwoWalksWithTheSecondsMarch =
+    kFirstWalkEndedByAClick + kBetweenTheWalks + kSecondWalk + kTheMarchPays7;
 
 const Shape kShapes[] = {
     // The walk alone in its list, as "a list of its own" led authors to write it, with its clicks in the next.
-    {"TheWalkAloneAndItsClicksInTheNextList", R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-list "Talks"
-    if clicked corwen {
-        purse value=5
-    })",
-     false},
-    {"TheClicksInTheWalksOwnList", R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-    if clicked corwen {
-        purse value=5
-    })",
-     true},
+    {"TheWalkAloneAndItsClicksInTheNextList", kCamp + "list \"Talks\"\n" + kCorwenPays5, false},
+    {"TheClicksInTheWalksOwnList", kCamp + kCorwenPays5, true},
     // An older chapter rearranged: its story first, then the walk begun in a list of its own with its clicks after it.
-    {"AnOlderChapterWithTheWalkInAListOfItsOwn", R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-list "Camp"
+    {"AnOlderChapterWithTheWalkInAListOfItsOwn", std::string(kArrival) + R"(list "Camp"
     if flags off=1 {
         set-flag 1
         free-walk aren-holt
     }
-    if clicked corwen {
-        purse value=5
-    })",
+)" + kCorwenPays5,
      true},
-    {"TheClicksBeforeTheMenusList", R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-    if clicked corwen {
-        purse value=5
-    }
+    {"TheClicksBeforeTheMenusList", std::string(kArrival) + kCorwenPays5 + R"(
 list "The menu"
     menu
 list "Hub"
@@ -132,96 +98,43 @@ list "Hub"
         menu no
     })",
      false},
-    {"TheClicksAfterTheMenusList", R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-    menu
-list "Hub"
-    if clicked corwen {
-        purse value=5
-    }
+    {"TheClicksAfterTheMenusList", std::string(kArrival) + "    menu\nlist \"Hub\"\n" + kCorwenPays5 + R"(
     if battle-chosen {
         menu no
     })",
      true},
     // A click that withdraws the menu: the story goes on to the next list, which the spent tap no longer reaches.
-    {"TheClicksInTheListAfterAClickThatEndsTheMenu", R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-    menu
+    {"TheClicksInTheListAfterAClickThatEndsTheMenu", std::string(kArrival) + R"(    menu
 list "Hub"
     if clicked corwen {
         menu no
     }
 list "After"
-    if clicked corwen {
-        purse value=5
-    })",
+)" + kCorwenPays5,
      false},
     // A tap on the walker himself clicks him, as it sets him walking to where it lands.
-    {"TheClicksOfTheWalkerHimself", R"(list "Camp"
+    {"TheClicksOfTheWalkerHimself", std::string(R"(list "Camp"
     if flags off=1 {
         set-flag 1
         background floor=42
         appear corwen 70 75
         free-walk corwen
     }
-    if clicked corwen {
-        purse value=5
-    })",
+)") + kCorwenPays5,
      true},
     // The march: during a walk the game goes on from the story's first test of it, in whichever list it stands.
-    {"TheMarchInTheWalksOwnList", R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-    if battle-chosen {
-        purse value=7
-        free-walk none
-        menu no
-    })",
-     true, true},
-    {"TheMarchInTheListAfterTheWalks", R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-list "March"
-    if battle-chosen {
-        purse value=7
-        free-walk none
-        menu no
-    })",
-     true, true},
-    {"TheMarchBeforeTheMenusList", R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-    if battle-chosen {
+    {"TheMarchInTheWalksOwnList", kCamp + kTheMarchPays7, true, true},
+    {"TheMarchInTheListAfterTheWalks", kCamp + "list \"March\"\n" + kTheMarchPays7, true, true},
+    {"TheMarchBeforeTheMenusList", std::string(kArrival) + R"(    if battle-chosen {
         purse value=7
         menu no
     }
 list "The menu"
     menu
 list "Hub"
-    if clicked corwen {
-        purse value=5
-    })",
+)" + kCorwenPays5,
      false, true},
-    {"TheMarchAfterTheMenusList", R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-    menu
+    {"TheMarchAfterTheMenusList", std::string(kArrival) + R"(    menu
 list "Hub"
     if battle-chosen {
         purse value=7
@@ -229,26 +142,10 @@ list "Hub"
     })",
      true, true},
     // The menu offered again in the walk's own list, at every tap: the click after it still talks.
-    {"TheMenuAfterTheFreeWalkInTheWalksOwnList", R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-    menu
-    if clicked corwen {
-        purse value=5
-    })",
-     true},
+    {"TheMenuAfterTheFreeWalkInTheWalksOwnList", kCamp + "    menu\n" + kCorwenPays5, true},
     // Two walks: the first ends under a click, and the second's clicks and march stand in its own list.
     {"TheSecondWalksClicksInItsOwnList", kTwoWalksWithTheSecondsClick, true, false, true},
-    {"TheSecondWalkStraightAfterTheFirst", std::string(kFirstWalkEndedByAClick) + kSecondWalk + R"(
-    if clicked corwen {
-        purse value=5
-    })",
-     true, false, true},
+    {"TheSecondWalkStraightAfterTheFirst", kFirstWalkEndedByAClick + kSecondWalk + kCorwenPays5, true, false, true},
     {"TheMarchInTheSecondWalksOwnList", kTwoWalksWithTheSecondsMarch, true, true, true},
     // A save loaded resumes the walk that was on, or the story between the walks, as the game stood.
     {"TheSecondWalksClickSavedBetweenTheWalks", kTwoWalksWithTheSecondsClick, true, false, true,
@@ -266,12 +163,10 @@ list "Hub"
      SavedAt::BetweenTheWalks, true},
     {"TheSecondWalksMarchSavedInIt", kTwoWalksWithTheSecondsMarch, true, true, true, SavedAt::InTheSecondWalk},
     // Once the second walk is on, a list after its own is never come to.
-    {"TheSecondWalksClicksInTheNextList", std::string(kFirstWalkEndedByAClick) + R"(list "Second camp"
+    {"TheSecondWalksClicksInTheNextList", kFirstWalkEndedByAClick + R"(list "Second camp"
     free-walk aren-holt
 list "Talks"
-    if clicked corwen {
-        purse value=5
-    })",
+)" + kCorwenPays5,
      false, false, true},
 };
 
@@ -280,12 +175,6 @@ class WalksGame : public StoryGame {
 protected:
     using StoryGame::StoryGame;
 
-    void tapCorwen() {
-        const DPoint corwen = RedeScreen::spritePoint(70, 75);
-        MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
-        tapAt(corwen.x + 20, corwen.y + 30);
-        step(60);
-    }
     /// Reads the talks on the middle of the screen, clear of Corwen, until `done`.
     void readTalksUntil(auto done) {
         for (int most = 8; most > 0 && !done(); --most) {
@@ -387,29 +276,14 @@ struct LeadOn {
     bool anotherStory;
 };
 
-constexpr const char* kMenuThatLeadsOn = R"(list "Arrival"
-    background floor=42
-    appear aren-holt 45 64
-    appear corwen 70 75
-    menu
+const std::string kMenuThatLeadsOn = std::string(kArrival) + R"(    menu
 list "Hub"
     if clicked corwen {
         menu no
         free-walk none
         say corwen "Come, the others wait."
 )";
-constexpr const char* kWalkThatTestsCorwen = R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear corwen 70 75
-        free-walk aren-holt
-    }
-    if clicked corwen {
-        purse value=5
-    }
-)";
+const std::string kWalkThatTestsCorwen = kCamp + kCorwenPays5 + "\n";
 
 constexpr LeadOn kLeadOns[] = {{"IntoAnotherStory", true}, {"IntoTheNextList", false}};
 
@@ -424,8 +298,8 @@ TEST_P(TheTapThatLeadsOn, IsNotHeardByTheWalkThatFollows) {
     const LeadOn& road = std::get<1>(GetParam());
     if (road.anotherStory) putScene('R', kWalkThatTestsCorwen, 1);
     RedeScreen* hub =
-        &openStory(std::string(kMenuThatLeadsOn) + (road.anotherStory ? "        scene story:1\n    }\n"
-                                                                      : std::string("    }\n") + kWalkThatTestsCorwen));
+        &openStory(kMenuThatLeadsOn + (road.anotherStory ? "        scene story:1\n    }\n"
+                                                         : std::string("    }\n") + kWalkThatTestsCorwen));
     ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free; }));
     step(40);
     const int money = history->GetMoney();

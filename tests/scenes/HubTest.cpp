@@ -109,17 +109,7 @@ TEST_F(StoryGame, SkipRunsToTheNextChoice) {
 }
 
 TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
-    RedeScreen& hub = openStory(R"(list "Camp"
-        if flags off=1 {
-            set-flag 1
-            background floor=42
-            appear aren-holt 45 64
-            appear corwen 70 75
-            free-walk aren-holt
-        }
-        if clicked corwen {
-            purse value=5
-        })");
+    RedeScreen& hub = openStory(campWalkWith("corwen") + kCorwenPays5);
     // The walk offers the menu, and its bar shows with no tap; what it asks for as it is first made goes without the
     // spinner, so no request holds the tap.
     const auto barShows = [] { return MenuBarController_yv::getInstance()->viewIsVisible(); };
@@ -135,10 +125,7 @@ TEST_F(StoryGame, FreeWalkGoesRoundTheFireAndAClickRunsTheListOnce) {
     EXPECT_NEAR(RedeScreen::spritePoint(goal.x, goal.y).x + 24, 560, 32);
 
     const int money = history->GetMoney();
-    const DPoint corwen = RedeScreen::spritePoint(70, 75);
-    MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
-    tapAt(corwen.x + 20, corwen.y + 30);
-    step(60);
+    tapCorwen();
     shot("story-free");
     EXPECT_EQ(history->GetMoney(), money + 5);
 }
@@ -297,6 +284,18 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutFirstStory,
 
 namespace {
 
+constexpr int kPassage = 41;  // beyond the sample's scenes
+
+/// What the game tells the player of the passage whose list `list` (from 1) leads nowhere.
+std::string nowhereToGo(int list) {
+    return checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), list);
+}
+
+/// The dialog that tells the player so shows.
+bool toldOfIt() {
+    return ComformScreenController::getInstance()->isShown();
+}
+
 /// A passage, a story with no battle, whose camp walk a click on Maeli ends with nothing after it that leads on: at
 /// either size of the screen.
 class PassageWithNowhereToGo : public StoryGame, public testing::WithParamInterface<std::pair<int, int>> {
@@ -305,25 +304,12 @@ protected:
 };
 
 TEST_P(PassageWithNowhereToGo, TellsWhereItStandsAndLeadsToTheTitle) {
-    constexpr int kPassage = 41;  // beyond the sample's scenes
-    putScene('R', R"(list "Camp"
-    if flags off=1 {
-        set-flag 1
-        background floor=42
-        appear aren-holt 45 64
-        appear maeli 70 75
-        free-walk aren-holt
-    }
-    if clicked maeli {
+    openStoryAt(kPassage, campWalkWith("maeli") + R"(    if clicked maeli {
         say maeli "Rest now. The road can wait."
         free-walk none
-    })",
-             kPassage);
-    history->game_scene = kPassage;
-    chess().open<RedeScreen>();
-    ASSERT_TRUE(stepUntil([] { return ComformScreenController::getInstance()->isShown(); }));
-    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
-              checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 1));
+    })");
+    ASSERT_TRUE(stepUntil(toldOfIt));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(1));
     play("expect inside Button_qd");
     shot(fmt::format("nowhere-to-go-{}x{}", GetParam().first, GetParam().second));
     // Its one button leads to the title, where Load or a new game lead on.
@@ -333,8 +319,7 @@ TEST_P(PassageWithNowhereToGo, TellsWhereItStandsAndLeadsToTheTitle) {
 // The same at the menu of a passage whose list after it, which the taps run, leads nowhere: the player is told as the
 // menu comes to stand.
 TEST_F(StoryGame, APassagesMenuWithNowhereToGoTellsWhereItStands) {
-    constexpr int kPassage = 41;
-    putScene('R', R"(list "Road"
+    openStoryAt(kPassage, R"(list "Road"
     background floor=42
     appear aren-holt 45 64
     appear maeli 70 75
@@ -342,13 +327,9 @@ TEST_F(StoryGame, APassagesMenuWithNowhereToGoTellsWhereItStands) {
 list "Talks"
     if clicked maeli {
         say maeli "Rest now. The road can wait."
-    })",
-             kPassage);
-    history->game_scene = kPassage;
-    chess().open<RedeScreen>();
-    ASSERT_TRUE(stepUntil([] { return ComformScreenController::getInstance()->isShown(); }));
-    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
-              checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
+    })");
+    ASSERT_TRUE(stepUntil(toldOfIt));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2));
 }
 
 /// A passage whose one way out stands behind a test that can never pass where the walk stands: no tap can take it.
@@ -368,10 +349,8 @@ constexpr DeafWayOut kDeafWaysOut[] = {
 class PassageWithADeafWayOut : public StoryGame, public testing::WithParamInterface<DeafWayOut> {};
 
 TEST_P(PassageWithADeafWayOut, TellsWhereItStands) {
-    constexpr int kPassage = 41;
     const DeafWayOut& way = GetParam();
-    putScene('R',
-             fmt::format(R"(list "Road"
+    openStoryAt(kPassage, fmt::format(R"(list "Road"
     background floor=42
     appear aren-holt 45 64
     appear maeli 70 75
@@ -388,13 +367,9 @@ list "Camp"
             scene story:2
         }}
     }})",
-                         way.before, way.inBlock, way.test),
-             kPassage);
-    history->game_scene = kPassage;
-    chess().open<RedeScreen>();
-    ASSERT_TRUE(stepUntil([] { return ComformScreenController::getInstance()->isShown(); }));
-    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
-              checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
+                                      way.before, way.inBlock, way.test));
+    ASSERT_TRUE(stepUntil(toldOfIt));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Passages, PassageWithADeafWayOut, testing::ValuesIn(kDeafWaysOut),

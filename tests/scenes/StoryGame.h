@@ -8,6 +8,7 @@
 #include "platform/engine/system/FileUtils.h"
 #include "scenes/RedeScreen.h"
 #include "scenes/RichLabelController.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RunningGame.h"
@@ -21,6 +22,26 @@ inline constexpr const char* kCampWalk = R"(list "Camp"
         background floor=42
         appear aren-holt 45 64
         free-walk aren-holt
+    })";
+
+/// The same walk with `other` standing at (70, 75), a little way from the fire: the opening of the camp's list, whose
+/// tests follow it.
+inline std::string campWalkWith(std::string_view other) {
+    return std::string(R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear )") +
+           std::string(other) + R"( 70 75
+        free-walk aren-holt
+    }
+)";
+}
+
+/// A click on Corwen, where he stands in such a camp, pays 5.
+inline constexpr const char* kCorwenPays5 = R"(    if clicked corwen {
+        purse value=5
     })";
 
 /// A new game whose first scene the test writes.
@@ -51,6 +72,21 @@ protected:
     RedeScreen& openStory(std::string_view text) {
         putScene('R', text);
         return *chess().open<RedeScreen>();
+    }
+
+    /// The story of scene `scene`, opened as in a game that has come to that scene.
+    RedeScreen& openStoryAt(int scene, std::string_view text) {
+        putScene('R', text, scene);
+        history->game_scene = scene;
+        return *chess().open<RedeScreen>();
+    }
+
+    /// Taps Corwen where `campWalkWith` puts him, and lets the tap's list run.
+    void tapCorwen() {
+        const DPoint corwen = RedeScreen::spritePoint(70, 75);
+        MenuBarController_yv::getInstance()->setViewVisible(false);  // He stands behind it.
+        tapAt(corwen.x + 20, corwen.y + 30);
+        step(60);
     }
 
     /// A battle in which nothing happens until the player acts: Aren, who must have joined the army, against Grask, who
