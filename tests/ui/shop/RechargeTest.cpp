@@ -182,46 +182,37 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     EXPECT_FALSE(rechargeNeedCallBack);
 }
 
-// The shop reads the limited gifts as it opens, for their tab's badge, and their tab reads them again: where a
-// portal's page meets only the first read, whose list the second brings, the player hears of no failure, and the cards
-// show. A read of the tab that fails with none after it is told, once.
-TEST_F(Recharge, ALimitedGiftsReadThatALaterReadListsTellsNothing) {
-    const std::string portal = "<html><body>Sign in to the hotel's network</body></html>";
-    int reads = 0;
-    const auto firstMeetsThePortal = [&reads, &portal](const std::string& path, std::string& body) {
-        if (path == "/getuserlimitgift" && ++reads == 1) body = portal;
-    };
-    service.setReplyFilter(firstMeetsThePortal);
-    support::Told told;
-    RechargeView* shop = RechargeView::getInstance();
-    shop->show(true);
-    finishRequests();
-    ui::require(shop->view(), "btn_xianGouLiBao")->click();
-    finishRequests();
-    told.look();
-    EXPECT_EQ(reads, 2);
-    EXPECT_EQ(shop->xianGouGoods().size(), 2u);
-    EXPECT_THAT(told.words(), testing::IsEmpty()) << "the badge's read, whose failure the tab's list made good";
+/// A list of the limited gifts' tab, which the shop reads as it opens, for the tab's badge, and the tab reads again.
+struct LimitedTabRead {
+    const char* name;
+    const char* path;
+    bool directBuy;  ///< NEW_ZHIGOU: the direct-buy packs stand in the limited gifts' place
+    bool (*cardsShow)(const RechargeView&);
+};
 
-    service.setReplyFilter([&portal](const std::string& path, std::string& body) {
-        if (path == "/getuserlimitgift") body = portal;
-    });
-    shop->getXianGouData();
-    finishRequests();
-    told.look();
-    service.setReplyFilter({});
-    EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi")));
+const LimitedTabRead kLimitedTabReads[] = {
+    {"LimitedGifts", "/getuserlimitgift", false,
+     [](const RechargeView& shop) { return shop.xianGouGoods().size() == 2u; }},
+    {"DirectBuyPacks", "/getActDirectShop", true, [](const RechargeView& shop) { return !shop.zhiGouGoods().empty(); }},
+};
+
+// A case is named by its name alone in the list of tests and in its failure.
+void PrintTo(const LimitedTabRead& read, std::ostream* out) {
+    *out << read.name;
 }
 
-// The direct-buy packs, in the limited gifts' place, are read so too: a portal's page that meets only the shop's read
-// as it opens, whose list the tab's read brings, tells nothing over the cards, where it told that the network erred; a
-// read of the tab that fails, or that the service refuses in words, with none after it, is told once by the rule.
-TEST_F(Recharge, ADirectBuyReadThatALaterReadListsTellsNothing) {
-    modConst->NEW_ZHIGOU = 1;
+class RechargeTabRead : public Recharge, public testing::WithParamInterface<LimitedTabRead> {};
+
+// Where a portal's page meets only the first read, whose list the second brings, the player hears of no failure, and
+// the cards show, where it told that the network erred. A read of the tab that fails with none after it is told once
+// by the rule, and so is one of the direct-buy packs that the service refuses in words.
+TEST_P(RechargeTabRead, ThatALaterReadListsTellsNothing) {
+    const LimitedTabRead& read = GetParam();
+    if (read.directBuy) modConst->NEW_ZHIGOU = 1;
     const std::string portal = "<html><body>Sign in to the hotel's network</body></html>";
     int reads = 0;
-    service.setReplyFilter([&reads, &portal](const std::string& path, std::string& body) {
-        if (path == "/getActDirectShop" && ++reads == 1) body = portal;
+    service.setReplyFilter([&reads, &portal, &read](const std::string& path, std::string& body) {
+        if (path == read.path && ++reads == 1) body = portal;
     });
     support::Told told;
     RechargeView* shop = RechargeView::getInstance();
@@ -231,25 +222,29 @@ TEST_F(Recharge, ADirectBuyReadThatALaterReadListsTellsNothing) {
     finishRequests();
     told.look();
     EXPECT_EQ(reads, 2);
-    EXPECT_FALSE(shop->zhiGouGoods().empty());
+    EXPECT_TRUE(read.cardsShow(*shop));
     EXPECT_THAT(told.words(), testing::IsEmpty()) << "the badge's read, whose failure the tab's list made good";
 
-    service.setReplyFilter([&portal](const std::string& path, std::string& body) {
-        if (path == "/getActDirectShop") body = portal;
+    service.setReplyFilter([&portal, &read](const std::string& path, std::string& body) {
+        if (path == read.path) body = portal;
     });
     shop->getXianGouData();
     finishRequests();
     told.look();
     service.setReplyFilter({});
     EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi")));
+    if (!read.directBuy) return;
 
-    support::answerWith(service, "/getActDirectShop", support::Answer::Refusal);
+    support::answerWith(service, read.path, support::Answer::Refusal);
     shop->getXianGouData();
     finishRequests();
     told.look();
-    support::answerNormally(service, "/getActDirectShop");
+    support::answerNormally(service, read.path);
     EXPECT_THAT(told.words(), ElementsAre(LL("wangluocuowuqingchongshi"), support::kRefusalWords));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tabs, RechargeTabRead, testing::ValuesIn(kLimitedTabReads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Recharge, ALimitedGiftPaidForAndNotReceivedIsCollectedOnePurchaseATap) {
     bought(kDailyElixirs, 2);
