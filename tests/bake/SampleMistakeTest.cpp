@@ -128,7 +128,8 @@ void copyBakedSample(const fs::path& to, const fs::path& sources = support::sour
 /// A change to the sample: `find` (its first occurrence) becomes `put`, with `kEndOfTable` `put` is a row added after
 /// a table's last, and with no `find` the file is new.
 struct Edit {
-    const char *file, *find, *put;
+    const char *file, *find;
+    std::string put;
 };
 
 constexpr char kEndOfTable[] = "after the last row";
@@ -345,8 +346,33 @@ constexpr char kOpenField[] =
     "TTnn...+++++...nnTT\nTn...,,.....,,...nT\nn..T.,,..::....T..n\n.c......::::.....F.\n===================\n"
     "........::::.......\nn..T.,,..::..,,T..n\nTn...,,......,,..nT\nTTnn...+++++...nnTT\nTTTnn...,,,...nnTTT\n";
 
-constexpr Edit kWatchtowerRow = {"sample/json/dic_gk.json", kEndOfTable,
-                                 R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16})"};
+const Edit kWatchtowerRow = {"sample/json/dic_gk.json", kEndOfTable,
+                             R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 1, "buyid": "1,3", "hid": 16})"};
+
+/// The victory at Cinder Keep, or in the Greywood, leads on to the case's own story.
+const Edit kAfterCinderKeep = {"sample/scenes/S_02.scene", "list \"After the victory\"\n",
+                               "list \"After the victory\"\n    scene story:{N}\n"};
+const Edit kAfterTheGreywood = {"sample/scenes/S_01.scene", "list \"After the victory\"\n",
+                                "list \"After the victory\"\n    scene story:{N}\n"};
+
+/// The case's own story, a passage: Aren Holt and Maeli come to a camp, where `stage` goes on, and Aren walks free in
+/// the camp's list, whose `walkTests` follow the walk. `caption` heads the passage.
+Edit campPassage(std::string_view walkTests, std::string_view stage = "", std::string_view caption = "") {
+    return {"sample/scenes/R_{NN}.scene", nullptr,
+            fmt::format("list\n{}    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n"
+                        "    appear maeli 43 57\n{}\nlist \"The camp\"\n    if flags off=1 {{\n        set-flag 1\n"
+                        "        free-walk aren-holt\n    }}\n{}",
+                        caption, stage, walkTests)};
+}
+
+/// A passage whose only way out stands after an end.
+const Edit kAWayOutPastAnEnd = campPassage(R"(    if clicked maeli {
+        say maeli "Enough for tonight."
+        end
+        free-walk none
+        scene story:3
+    }
+)");
 
 const Mistake kMistakes[] = {
     // Roads that lead nowhere.
@@ -627,7 +653,7 @@ const Mistake kMistakes[] = {
      true},
     // A chapter put in by a passage without a battle, with the index of the chapter after it left unchanged.
     {"AChapterIndexPastAStoryWithoutABattle",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+     {kAfterCinderKeep,
       {"sample/scenes/R_{NN}.scene", nullptr,
        "list\n    chapter index={index R_03.scene} \"The Crossing\"\n    say aren-holt \"Across the ash.\"\n    scene "
        "story:3\n"}},
@@ -696,96 +722,85 @@ const Mistake kMistakes[] = {
     // A passage after Cinder Keep whose camp walk a click ends, with nothing after it that leads on: the line is said,
     // and the hub stands.
     {"APassagesWalkEndedWithNoWayOn",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"Rest now. The road can wait.\"\n        free-walk none\n    }\n"}},
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Rest now. The road can wait."
+        free-walk none
+    }
+)")},
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the free-walk none at {at R_{NN}.scene:free-walk none} ends the walk"},
     {"APassagesWalkWithNoClickThatLeadsOut",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"Rest now. The road can wait.\"\n    }\n"}},
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Rest now. The road can wait."
+    }
+)")},
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
     // A walk whose only way out stands after an end, where D_SCENE_END is set: the end ends the list there, and the
     // walk runs again at every tap. The sample's own const.json, or one variant's, sets it.
     {"APassagesWayOutPastAnEndUnderTheSwitch",
-     {{"sample/json/const.json", "[{\n", "[{\n \"D_SCENE_END\": 1,\n"},
-      {"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"Enough for tonight.\"\n        end\n        free-walk none\n"
-       "        scene story:3\n    }\n"}},
+     {{"sample/json/const.json", "[{\n", "[{\n \"D_SCENE_END\": 1,\n"}, kAfterCinderKeep, kAWayOutPastAnEnd},
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
     {"APassagesWayOutPastAnEndUnderTheSwitchOfOneVariant",
      {{"sample/variants/modern.json", "  \"OLD_UI\": 0,\n", "  \"OLD_UI\": 0,\n  \"D_SCENE_END\": 1,\n"},
-      {"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"Enough for tonight.\"\n        end\n        free-walk none\n"
-       "        scene story:3\n    }\n"}},
+      kAfterCinderKeep,
+      kAWayOutPastAnEnd},
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
     // A passage whose only way out is the march from its walk, whose sortie no line gives a seat: March does nothing.
     {"APassageOutOnlyByAMarchWithoutSeats",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if battle-chosen {\n        free-walk none\n        menu no\n        scene story:3\n    }\n"}},
+     {kAfterCinderKeep, campPassage(R"(    if battle-chosen {
+        free-walk none
+        menu no
+        scene story:3
+    }
+)")},
      "{at R_{NN}.scene:if battle-chosen}",
      "the march from here is the only way out of this passage, as scene {N} has no battle, and nothing in this story "
      "gives the sortie its seats"},
     // Its way out behind a count that no line makes, or one that counts by nothing.
     {"APassageOutOnlyPastAVariableThatNothingCounts",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"Three more nights.\"\n        if var-is 710 3 is=at-least {\n"
-       "            free-walk none\n            scene story:3\n        }\n    }\n"}},
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Three more nights."
+        if var-is 710 3 is=at-least {
+            free-walk none
+            scene story:3
+        }
+    }
+)")},
      "{at R_{NN}.scene:if var-is 710}",
      "this tests variable 710, which no line of a scene counts: it holds 0 in every game, which this test never "
      "passes",
      true},
     {"APassageOutOnlyPastAVariableCountedByNothing",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"Three more nights.\"\n        var 710 op=add\n"
-       "        if var-is 710 3 is=at-least {\n            free-walk none\n            scene story:3\n        }\n"
-       "    }\n"}},
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Three more nights."
+        var 710 op=add
+        if var-is 710 3 is=at-least {
+            free-walk none
+            scene story:3
+        }
+    }
+)")},
      "{at R_{NN}.scene:if var-is 710}",
      "this tests variable 710, which only the var at {at R_{NN}.scene:var 710} counts, by nothing, as it gives no "
      "value",
      true},
     // Its way out on a click on a general whom the story has taken off the stage.
     {"APassageOutOnlyByAClickOnAGeneralWhoLeft",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n    say maeli \"I ride ahead.\"\n    disappear maeli\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        free-walk none\n        scene story:3\n    }\n"}},
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        free-walk none
+        scene story:3
+    }
+)",
+                                    R"(    say maeli "I ride ahead."
+    disappear maeli
+)")},
      "{at R_{NN}.scene:if clicked maeli}",
      "this tests a click on maeli, whom the disappear at {at R_{NN}.scene:disappear maeli} takes off the stage, and "
      "no line puts back before it",
@@ -794,7 +809,7 @@ const Mistake kMistakes[] = {
     {"AChapterOnAChallengesRow",
      {{"sample/json/dic_gk.json", kEndOfTable,
        R"({"gkid": {ROW}, "gkname": "Watchtower", "type": 2, "buyid": "1,3", "hid": 16})"},
-      {"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+      kAfterCinderKeep,
       {"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=3 \"The Watchtower\"\n    ending\n"}},
      "{at dic_gk.json:\"gkid\": {ROW}}, \"type\"",
      "this row heads scene {N}, which the road from the first scene reaches, and its kind, type 2, is a "
@@ -910,8 +925,7 @@ const Mistake kMistakes[] = {
      true},
     // Content that the game takes and then cannot get out of.
     {"AStoryThatEndsWithoutEnding",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr, "list\n    say aren-holt \"And now?\"\n"}},
+     {kAfterCinderKeep, {"sample/scenes/R_{NN}.scene", nullptr, "list\n    say aren-holt \"And now?\"\n"}},
      "{at R_{NN}.scene:say aren-holt \"And now?\"}",
      "this story goes on to its battle when it ends, but there is no battle of scene {N}: scenes/S_{NN}.scene is "
      "missing, and the game would tell the player that a game file is missing or damaged"},
@@ -929,7 +943,7 @@ const Mistake kMistakes[] = {
      "the march that this lets through runs to the end of the story's lists"},
     // A story that leaves in one case of a choice alone, and goes on to a battle that it lacks in the other.
     {"AStoryThatLeavesInOneCaseAlone",
-     {{"sample/scenes/S_02.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+     {kAfterCinderKeep,
       {"sample/scenes/R_{NN}.scene", nullptr,
        "list\n    choice face=aren-holt \"On to the keep.\" \"Rest a while.\"\n    case 1 {\n        scene "
        "story:3\n    }\n    case 2 {\n        say aren-holt \"We rest.\"\n    }\n    say aren-holt \"Then on.\"\n"}},
@@ -1067,13 +1081,14 @@ const Mistake kMistakes[] = {
     // The same on the main road: the Greywood's victory leads to a passage whose walk a click leads on to Cinder Keep,
     // and the passage takes Cinder Keep's index, which is right where it stands: the passage's caption is told of.
     {"APassageOnTheRoadCaptionedWithTheNextChaptersIndex",
-     {{"sample/scenes/S_01.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    chapter index={index R_02.scene} \"The Reed Camp\"\n    clear-flags\n    background floor=42\n"
-       "    appear aren-holt 60 66 facing=up\n    appear maeli 43 57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"The keep is near.\"\n        free-walk none\n"
-       "        scene story:2\n    }\n"}},
+     {kAfterTheGreywood, campPassage(R"(    if clicked maeli {
+        say maeli "The keep is near."
+        free-walk none
+        scene story:2
+    }
+)",
+                                     "", R"(    chapter index={index R_02.scene} "The Reed Camp"
+)")},
      "{at R_{NN}.scene:chapter index=}",
      "\"The Reed Camp\" is captioned chapter {index R_02.scene +1}, as \"Cinder Keep\" is at "
      "{at R_02.scene:chapter index=}, and a road of the story passes both",
@@ -1081,15 +1096,15 @@ const Mistake kMistakes[] = {
     // Past such a passage, uncaptioned, the road goes on by its tap, and a chapter after it is counted as one of the
     // road's: Cinder Keep, captioned with the index after its own, is told of at its caption.
     {"AChapterCaptionedWrongPastAPassageLeftByATap",
-     {{"sample/scenes/S_01.scene", "list \"After the victory\"\n", "list \"After the victory\"\n    scene story:{N}\n"},
+     {kAfterTheGreywood,
       {"sample/scenes/R_02.scene",
        "    chapter index=", "    chapter index={index R_02.scene +1} \"Cinder Keep\"  # was index="},
-      {"sample/scenes/R_{NN}.scene", nullptr,
-       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n    appear maeli 43 "
-       "57\n\n"
-       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
-       "    if clicked maeli {\n        say maeli \"The keep is near.\"\n        free-walk none\n"
-       "        scene story:2\n    }\n"}},
+      campPassage(R"(    if clicked maeli {
+        say maeli "The keep is near."
+        free-walk none
+        scene story:2
+    }
+)")},
      "{at R_02.scene:chapter index=}",
      // Which chapters stand on the road before it is left out: an author's chapter beside the sample's is among them.
      "give it index={index R_01.scene +1} in place of index={index R_02.scene}",
