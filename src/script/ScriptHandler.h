@@ -30,6 +30,12 @@ public:
     /// A list that runs more commands than this in one tick, none of which waits, loops for ever: it stops there,
     /// with a warning, and the game goes on.
     static constexpr int kMostCommandsInATick = 100000;
+    /// Whether a story's command ends the list that it runs in, so that nothing after it in the list runs: its `end`
+    /// does where the edition sets D_SCENE_END (`sceneEnd`), and elsewhere the list runs on past it. The bake reads
+    /// the stories' roads by the same rule.
+    static constexpr bool endsAStorysList(ScriptCode code, bool sceneEnd) {
+        return sceneEnd && code == ScriptCode::BattleEnd;
+    }
 
     // ---- Scene files. A malformed file counts as a missing one.
 

@@ -365,6 +365,9 @@ Edit campPassage(std::string_view walkTests, std::string_view stage = "", std::s
                         caption, stage, walkTests)};
 }
 
+/// The sample's const.json sets D_SCENE_END, for every variant: a story's end ends its list.
+const Edit kSceneEndSwitch = {"sample/json/const.json", "[{\n", "[{\n \"D_SCENE_END\": 1,\n"};
+
 /// A passage whose only way out stands after an end.
 const Edit kAWayOutPastAnEnd = campPassage(R"(    if clicked maeli {
         say maeli "Enough for tonight."
@@ -741,7 +744,7 @@ const Mistake kMistakes[] = {
     // A walk whose only way out stands after an end, where D_SCENE_END is set: the end ends the list there, and the
     // walk runs again at every tap. The sample's own const.json, or one variant's, sets it.
     {"APassagesWayOutPastAnEndUnderTheSwitch",
-     {{"sample/json/const.json", "[{\n", "[{\n \"D_SCENE_END\": 1,\n"}, kAfterCinderKeep, kAWayOutPastAnEnd},
+     {kSceneEndSwitch, kAfterCinderKeep, kAWayOutPastAnEnd},
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
@@ -752,6 +755,16 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
+    // A chapter whose only road in stands past an end of the list that leads to it, under the switch: the end ends
+    // the list there, and the line after it never runs.
+    {"AChapterLedToOnlyPastAnEndUnderTheSwitch",
+     {kSceneEndSwitch,
+      {"sample/scenes/R_00.scene", "        say aren-holt \"To the bridge!\"\n    }\n",
+       "        say aren-holt \"To the bridge!\"\n    }\n    end\n    scene story:{N}\n"},
+      {"sample/scenes/R_{NN}.scene", nullptr, "list\n    chapter index=1 \"The Watchtower\"\n    ending\n"}},
+     "{at R_{NN}.scene:chapter index=1}",
+     "no story or battle leads to \"The Watchtower\", the story of scene {N}",
+     true},
     // A passage whose only way out is the march from its walk, whose sortie no line gives a seat: March does nothing.
     {"APassageOutOnlyByAMarchWithoutSeats",
      {kAfterCinderKeep, campPassage(R"(    if battle-chosen {
@@ -1462,6 +1475,24 @@ TEST(SampleMistakeWithoutTheSwitch, AWayOutPastAnEndLeadsOut) {
     ChangedSample sample;
     if (const std::string misfit = sample.change({row->edits.begin() + 1, row->edits.end()}); !misfit.empty())
         FAIL() << misfit;
+    copyBakedSample(sample.out.path(), support::sourceDir() / "assets");
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(result.warnings, IsEmpty());
+}
+
+// Under the switch an end ends its list only where it runs: the lines after the block that holds it run on every other
+// way, and a passage that leads on from there bakes silent, beside one that leads out by the list after the end.
+TEST(SampleUnderTheSwitch, ARoadPastTheBlockOfAnEndLeadsOn) {
+    ChangedSample sample;
+    const std::vector<Edit> edits = {
+        kSceneEndSwitch,
+        kAfterCinderKeep,
+        {"sample/scenes/R_{NN}.scene", nullptr,
+         "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n\n"
+         "list \"The crossroads\"\n    if ask {\n        end\n    }\n    scene story:3\n\n"
+         "list \"The long way\"\n    ending\n"}};
+    if (const std::string misfit = sample.change(edits); !misfit.empty()) FAIL() << misfit;
     copyBakedSample(sample.out.path(), support::sourceDir() / "assets");
     const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
     EXPECT_THAT(result.errors, IsEmpty());

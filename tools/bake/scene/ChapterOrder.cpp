@@ -61,8 +61,9 @@ struct Ways {
     bool sortieLeaves = false;    ///< a `scene` or `ending` follows its `battle-chosen` in the block that it guards
     std::string sortieLeavesAt;   ///< the place of the first
     bool victoryLeaves = false;   ///< a battle's list after the victory has one outside every block
-    // While reading: the list, the depth of the blocks, and that of what `battle-chosen` guards (-1 outside it).
-    int list = -1, depth = 0, sortieDepth = -1;
+    // While reading: the list, the depth of the blocks, that of what `battle-chosen` guards (-1 outside it), and that
+    // of the block in which a story's `end` ended the list (-1 where the lines run).
+    int list = -1, depth = 0, sortieDepth = -1, endedAt = -1;
 };
 
 /// The scenes of one number: its story's chapter captions, and the story that its battle's victory goes on to.
@@ -117,7 +118,9 @@ std::string commandOf(const std::vector<std::string>& parts) {
     return parts[0] == "if" && parts.size() > 1 ? parts[1] : parts[0];
 }
 
-void readWays(const SourceLine& line, bool inBattle, Ways& ways) {
+/// Reads what a line says of the ways on; false where it never runs, as it stands past a story's `end` that ended its
+/// list (`endsTheList`, with `sceneEnd`).
+bool readWays(const SourceLine& line, bool inBattle, bool sceneEnd, Ways& ways) {
     std::vector<std::string> parts = words(line.text);
     parts.erase(std::ranges::find_if(parts, [](const std::string& word) { return word.starts_with('#'); }),
                 parts.end());
@@ -129,6 +132,16 @@ void readWays(const SourceLine& line, bool inBattle, Ways& ways) {
     if (command == "list" || command == "section") ways.sortieDepth = -1;
     if (command == "list" || (ways.list < 0 && !command.empty())) ++ways.list;
     ways.last = line.place;
+    // Past an end that ended the list, the lines run again where another way may come: after its block, at a
+    // section, whose trigger may have skipped the end, at a label that a goto reaches, and in the next list.
+    if (ways.endedAt >= 0 &&
+        (ways.depth < ways.endedAt || command == "list" || command == "section" || command == "label"))
+        ways.endedAt = -1;
+    if (ways.endedAt >= 0) {
+        if (opens) ++ways.depth;
+        return false;
+    }
+    if (!inBattle && endsTheList(command, sceneEnd)) ways.endedAt = ways.depth;
     ways.ends = ways.ends || command == "ending";
     ways.offersMenu = ways.offersMenu || command == "menu";
     if (command == "menu" && ways.menu.empty())
@@ -148,13 +161,14 @@ void readWays(const SourceLine& line, bool inBattle, Ways& ways) {
         }
     }
     if (opens) ++ways.depth;
-    if (command != "scene" || parts[0] != "scene") return;
+    if (command != "scene" || parts[0] != "scene") return true;
     if (const LineFields scene(line); scene)
         if (const auto target = sceneTarget(scene->word("to"), line.place)) {
             const bool afterVictory = inBattle && ways.list == kVictoryList;
             ways.roads.push_back(
                 {line.place, target->first || afterVictory, target->second, ways.depth == 0, afterVictory});
         }
+    return true;
 }
 
 /// `chapter index=N "text"`, as its words stand on the line.
@@ -199,7 +213,7 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sc
         for (const SourceLine& line : readLines(file)) {
             Ways& ways = isStory ? scene.story : scene.battle;
             const std::size_t roads = ways.roads.size();
-            readWays(line, !isStory, ways);
+            if (!readWays(line, !isStory, sceneEnd, ways)) continue;
             if (isStory) {
                 if (auto chapter = chapterOf(line)) scene.chapters.push_back(std::move(*chapter));
             } else if (ways.roads.size() > roads && ways.roads.back().afterVictory) {

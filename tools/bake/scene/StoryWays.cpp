@@ -18,7 +18,9 @@
 #include <tuple>
 
 #include "Arguments.h"
+#include "Layouts.h"
 #include "Loops.h"
+#include "script/ScriptHandler.h"
 
 namespace bake {
 namespace {
@@ -357,8 +359,7 @@ private:
             end(StoryWay::End::Leaves, state, trail, statement.place);
             return false;
         }
-        // Under the edition's switch a story's `end` ends its list there; without it the list runs on past it.
-        if (command == "end" && sceneEnd_) {
+        if (endsTheList(command, sceneEnd_)) {
             endList(std::move(state), trail);
             return false;
         }
@@ -473,6 +474,12 @@ private:
 };
 
 }  // namespace
+
+bool endsTheList(std::string_view command, bool sceneEnd) {
+    const std::vector<CommandLayout>& layouts = commandLayouts();
+    const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
+    return layout != layouts.end() && ScriptHandler::endsAStorysList(layout->code, sceneEnd);
+}
 
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
                                                const std::optional<std::set<int>>& mayBeSet, bool marches,

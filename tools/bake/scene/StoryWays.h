@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Statements.h"
@@ -47,6 +48,10 @@ struct StoryWay {
 /// any other test may pass or fail. Without `marches` the player never marches, as from a menu whose March has no
 /// seat. With `sceneEnd`, the edition's D_SCENE_END set, a story's `end` ends its list as the game's does; without
 /// it the list runs on past it. Nothing when the ways are too many to follow.
+/// Whether a story's `command` ends the list that it runs in, by the game's own rule
+/// (`ScriptHandler::endsAStorysList`), with `sceneEnd` where the edition sets D_SCENE_END.
+bool endsTheList(std::string_view command, bool sceneEnd);
+
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
                                                const std::optional<std::set<int>>& mayBeSet = std::nullopt,
                                                bool marches = true, bool sceneEnd = false);

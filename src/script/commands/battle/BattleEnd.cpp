@@ -89,7 +89,7 @@ public:
 
     int HandleRScript(RedeScreen* screen) override {
         if (!screen) return kDone;
-        if (modConst->D_SCENE_END) screen->script.SkipToLastOrder();
+        if (ScriptHandler::endsAStorysList(code, modConst->D_SCENE_END != 0)) screen->script.SkipToLastOrder();
         if (history->free_move != 0) ++screen->script.listIndex;
         return kDone;
     }
