@@ -822,10 +822,21 @@ const Confirmed kConfirmed[] = {
     {"older_daily_elixirs", "classic", kOlderDailyElixirs, "Daily Elixirs", true},
 };
 
-class PaymentNamedAtTheNextStart : public support::RunningGame, public testing::WithParamInterface<Confirmed> {
+/// A purchase of the case's variant whose payment the service credits, and whose answer is lost on the way back: the
+/// shop tells only that the service has not confirmed it yet.
+template <typename Case>
+class PaymentAnswerLost : public support::RunningGame, public testing::WithParamInterface<Case> {
 protected:
-    PaymentNamedAtTheNextStart() : RunningGame(Setup{.variant = GetParam().variant}) {}
+    PaymentAnswerLost() : RunningGame(Setup{.variant = testing::WithParamInterface<Case>::GetParam().variant}) {}
+
+    /// From the story's menu, `buy` and the payment.
+    void buyWithTheAnswerLost(std::string_view buy) {
+        support::answerWith(service(), "/setClentResult", support::Answer::Lost);
+        play(std::string(buy) + kPay + "\nwait-for text \"the service has not confirmed it yet\"");
+    }
 };
+
+class PaymentNamedAtTheNextStart : public PaymentAnswerLost<Confirmed> {};
 
 // The service credits the payment and its answer is lost on the way back: the next start confirms it before the pay
 // gifts' names are read, and names what the player paid for, as the shop named it, and where it waits: a limited gift
@@ -833,8 +844,7 @@ protected:
 TEST_P(PaymentNamedAtTheNextStart, NamesWhatWasBoughtAndWhereItWaits) {
     const Confirmed& c = GetParam();
     reachTheStoryMenu();
-    support::answerWith(service(), "/setClentResult", support::Answer::Lost);
-    play(std::string(c.buy) + kPay + "\nwait-for text \"the service has not confirmed it yet\"");
+    buyWithTheAnswerLost(c.buy);
     service().stop();
     support::TempDir next;
     fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -874,10 +884,7 @@ const ConfirmedInTheRun kConfirmedInTheRun[] = {
      "ListView_29/Panel_1[1]/Button_lq"},
 };
 
-class PaymentConfirmedInTheRun : public support::RunningGame, public testing::WithParamInterface<ConfirmedInTheRun> {
-protected:
-    PaymentConfirmedInTheRun() : RunningGame(Setup{.variant = GetParam().variant}) {}
-};
+class PaymentConfirmedInTheRun : public PaymentAnswerLost<ConfirmedInTheRun> {};
 
 // The service credits the payment of a limited gift and its answer is lost on the way back; the shop puts the gift in
 // the bag as the channel's result comes, and its report goes again as the shop opens again: the player reads that the
@@ -886,8 +893,8 @@ TEST_P(PaymentConfirmedInTheRun, SaysTheGiftIsInTheBag) {
     const ConfirmedInTheRun& c = GetParam();
     reachTheStoryMenu();
     const int elixirs = history->getConsumeGoodNum(kElixir);
-    support::answerWith(service(), "/setClentResult", support::Answer::Lost);
-    play(std::string(c.buy) + kPay + "\nwait-for text \"the service has not confirmed it yet\"\nwait 30");
+    buyWithTheAnswerLost(c.buy);
+    play("wait 30");
     support::answerNormally(service(), "/setClentResult");
     support::Told told(support::Told::Looking::EveryTick);
     play(std::string(c.reopen) + "\nwait 60");
