@@ -143,6 +143,19 @@ inline const Screen kMenuButtons[] = {
     {"NewestTrials", "newest", "btn_zhuXianJuQing", "tap oldTiaozhan"},
 };
 
+/// The mall view, which the older menu's daily tasks open by the go-to of a recharge's task: a road of the tests that
+/// reach its purchases and requests, beside the screens above.
+inline const Screen kMallView = {"MallView", "tasks", "awaits menu", R"(wait-for Button_newtasks_1
+tap Button_newtasks_1
+wait-for text "Reach a new scene of the story"
+wait 20
+tap text Growth
+wait-for node n17/item_task[2] text "Recharge 6 yuan"
+wait 10
+tap n17/item_task[2]/n9
+wait-for view_shop
+wait 10)"};
+
 /// Every screen of the four menu bars: those that the endurance tests reach, then the rest of the buttons.
 inline const std::vector<Screen>& everyScreen() {
     static const std::vector<Screen> screens = [] {

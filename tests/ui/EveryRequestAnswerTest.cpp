@@ -70,17 +70,7 @@ tap text No.1
 wait 40
 tap text OK
 wait-for awaits menu)"},
-    // The mall view, which the older menu's daily tasks open by the go-to of a recharge's task.
-    {"MallView", "tasks", "awaits menu", R"(wait-for Button_newtasks_1
-tap Button_newtasks_1
-wait-for text "Reach a new scene of the story"
-wait 20
-tap text Growth
-wait-for node n17/item_task[2] text "Recharge 6 yuan"
-wait 10
-tap n17/item_task[2]/n9
-wait-for view_shop
-wait 10)"},
+    endurance::kMallView,
 };
 
 /// Every screen of the menus opened from its button, and every road: their requests each meet `answer` in turn.

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "app/Localization.h"
-#include "data/ChessData.h"
 #include "endurance/DosedGame.h"
 #include "endurance/Screens.h"
-#include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/Roads.h"
+#include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
 
 namespace {
@@ -34,18 +33,6 @@ struct YuanbaoPurchase {
     /// The pieces that it brings to the bag, once collected.
     int pieces;
 };
-
-/// The mall view, which the older menu's daily tasks open by the go-to of a recharge's task.
-constexpr endurance::Screen kMallView = {"MallView", "tasks", "awaits menu", R"(wait-for Button_newtasks_1
-tap Button_newtasks_1
-wait-for text "Reach a new scene of the story"
-wait 20
-tap text Growth
-wait-for node n17/item_task[2] text "Recharge 6 yuan"
-wait 10
-tap n17/item_task[2]/n9
-wait-for view_shop
-wait 10)"};
 
 const YuanbaoPurchase kPurchases[] = {
     // The mall's Healing Herb, which its Collect All brings where its answer was not heard.
@@ -103,7 +90,7 @@ std::vector<Case> cases() {
 }
 
 const endurance::Screen& screenNamed(std::string_view name) {
-    if (name == kMallView.name) return kMallView;
+    if (name == endurance::kMallView.name) return endurance::kMallView;
     for (const endurance::Screen& screen : endurance::kScreens)
         if (screen.name == name) return screen;
     throw std::invalid_argument("no such screen");
@@ -123,12 +110,7 @@ protected:
         DosedGame::TearDown();
     }
 
-    int64_t serviceGold() {
-        int64_t gold = 0;
-        service().withStore([&gold](service::Store& store) { gold = service::goldOf(store.accounts()[token()]); });
-        return gold;
-    }
-    static const std::string& token() { return qvData->playerToken; }
+    int64_t serviceGold() { return support::serviceGold(service()); }
 
     const endurance::Screen& screen_;
 };

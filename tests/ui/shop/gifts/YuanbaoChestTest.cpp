@@ -4,12 +4,11 @@
 #include <string>
 
 #include "app/Localization.h"
-#include "data/ChessData.h"
-#include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
+#include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
 
 namespace {
@@ -48,21 +47,7 @@ class YuanbaoChest : public support::RunningGame, public testing::WithParamInter
 protected:
     YuanbaoChest() : RunningGame(Setup{.variant = "gifts"}) {}
 
-    int64_t serviceGold() {
-        int64_t gold = 0;
-        service().withStore([&gold](service::Store& store) { gold = service::goldOf(store.accounts()[token()]); });
-        return gold;
-    }
-    int64_t herbsOwed() {
-        int64_t owed = 0;
-        service().withStore([&owed](service::Store& store) {
-            const service::Json& account = store.accounts()[token()];
-            for (const char* kind : {"owedGoods", "owedPieces"})
-                owed += account.value(kind, service::Json::object()).value(std::to_string(kHealingHerbs), 0);
-        });
-        return owed;
-    }
-    static const std::string& token() { return qvData->playerToken; }
+    int64_t serviceGold() { return support::serviceGold(service()); }
 };
 
 // The chest bought with yuanbao from the offers that pop up in the first story: whatever reached the game of the
@@ -107,7 +92,7 @@ TEST_P(YuanbaoChest, IsToldTrulyAndItsHerbsComeOnceAndAsMany) {
             wait 30)");
         EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbs + kHerbsInTheChest) << "after Collect All " << tap + 1;
     }
-    EXPECT_EQ(herbsOwed(), 0);
+    EXPECT_EQ(support::owedOf(service(), kHealingHerbs), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, YuanbaoChest, testing::ValuesIn(kChestAnswers),

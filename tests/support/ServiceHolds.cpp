@@ -1,0 +1,50 @@
+#include "support/ServiceHolds.h"
+
+#include <string>
+
+#include "data/ChessData.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
+#include "service/Store.h"
+
+namespace support {
+
+namespace {
+
+constexpr const char* kOwed[] = {"owedGoods", "owedPieces"};
+
+}  // namespace
+
+int64_t serviceGold(service::Service& service) {
+    int64_t gold = 0;
+    service.withStore(
+        [&gold](service::Store& store) { gold = service::goldOf(store.accounts()[qvData->playerToken]); });
+    return gold;
+}
+
+int64_t owedOf(service::Service& service, int goldId) {
+    int64_t owed = 0;
+    service.withStore([&owed, goldId](service::Store& store) {
+        const service::Json& account = store.accounts()[qvData->playerToken];
+        for (const char* kind : kOwed)
+            owed += account.value(kind, service::Json::object()).value(std::to_string(goldId), 0);
+    });
+    return owed;
+}
+
+int64_t stillOwed(service::Service& service) {
+    int64_t owed = 0;
+    const auto add = [&owed](const service::Json& account) {
+        for (const char* kind : kOwed) {
+            const service::Json counts = account.value(kind, service::Json::object());
+            for (const auto& [goldId, units] : counts.items()) owed += units.get<int64_t>();
+        }
+    };
+    service.withStore([&](service::Store& store) {
+        if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);
+        for (const auto& [token, account] : store.allAccounts().items()) add(account);
+    });
+    return owed;
+}
+
+}  // namespace support
