@@ -5,8 +5,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -25,6 +25,7 @@
 #include "net/FormPost.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/text/Label.h"
 #include "platform/widgets/Widgets.h"
@@ -1280,6 +1281,27 @@ protected:
         const ActivityKesuView* guild = ActivityKesuView::current();
         return guild && guild->isOpen();
     }
+    static bool spinning() { return WaitingView::getInstance()->isWaiting() > 0; }
+
+    /// Taps the Guild's button as `tap` does, but stops before the tick after it: a headless tick waits for every
+    /// request that is out and hears its answer, so that only here, on the game's own thread, is the tap's read still
+    /// on its way.
+    void tapAndStayBeforeTheAnswer() {
+        const engine::Node* button = play::findNode(kGuildButton);
+        ASSERT_NE(button, nullptr) << "the Guild's button on the menu";
+        const engine::Vec2 at = play::pixelOf(*button);
+        runtime().touch(engine::TouchPhase::Began, at);
+        step(2);
+        runtime().touch(engine::TouchPhase::Ended, at);
+    }
+    /// Ticks until `holds`, within the patience of a step's `wait-for`.
+    bool tickUntil(const std::function<bool()>& holds) {
+        for (int tick = 0; tick < kPatience && !holds(); ++tick) step();
+        return holds();
+    }
+
+    static constexpr const char* kGuildButton = "Button_kqhd";
+    static constexpr int kPatience = 600;
 };
 
 // The Guild's button waits on the service's list under the spinner, which shows the player that the Guild is on its way
@@ -1287,26 +1309,35 @@ protected:
 // screen has opened over the menu, as the game may open one of its own accord, opens no Guild over it.
 TEST_F(GuildOnItsWay, ItsWaitShowsAndALateListOpensNothingOverTheNextScreen) {
     toTheMenu();
-    std::atomic<bool> spinning = false;
-    // The game also reads the list of its own accord, with no spinner, which may come on either side of the tap's.
-    service().setReplyFilter([&spinning](const std::string& path, std::string&) {
-        if (path == kGuildList && WaitingView::getInstance()->isWaiting() > 0) spinning = true;
-    });
-    play(openingSteps() + "\nwait 30");
-    EXPECT_TRUE(spinning) << "the spinner, while the list was on its way";
-    EXPECT_TRUE(guildShows());
+    play(std::string("wait-for ") + kGuildButton);
+    // The spinner is looked at on the game's thread, between the tap and the tick that hears the answer, never from
+    // the service's as the answer leaves: the game sends the read before it puts the spinner up, and its read of the
+    // list of its own accord, which has no spinner, may go on either side of the tap's.
+    ASSERT_FALSE(spinning()) << "a wait that stood before the tap";
+    const size_t asked = service().received(kGuildList).size();
+    tapAndStayBeforeTheAnswer();
+    EXPECT_TRUE(spinning()) << "the spinner, while the list is on its way";
+    EXPECT_FALSE(guildShows()) << "the Guild, before its list came";
+    EXPECT_TRUE(tickUntil(guildShows)) << "the Guild, once its list came";
+    EXPECT_GT(service().received(kGuildList).size(), asked) << "the tap's read of the list";
+    EXPECT_FALSE(spinning()) << "the spinner, once the list came";
     leave();
 
     // The Guild asked for as its button asks, and a notice of the game's own opened before the list's answer is heard,
     // as a screen that the player went on to.
+    ASSERT_EQ(ActivityKesuView::current(), nullptr) << "the Guild that was left, still opening";
     ActivityKesuView::getInstance(1);
+    ASSERT_TRUE(spinning()) << "the Guild's read, on its way";
     CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("lingquchenggong"), CommonPopScreen::TYPE_CONFIRM);
-    play("wait 30");
+    EXPECT_TRUE(tickUntil([] { return !spinning(); })) << "the list's answer, heard";
+    play("wait 10");
     EXPECT_FALSE(guildShows()) << "the Guild, over the screen that the player went on to";
+    EXPECT_EQ(ActivityKesuView::current(), nullptr) << "a Guild that still waits to open";
     EXPECT_EQ(support::noticeWords(), LL("lingquchenggong"));
     play("key back\nwait 20");
-    play(openingSteps() + "\nwait 30");
-    EXPECT_TRUE(guildShows()) << "the Guild, asked for again";
+    EXPECT_EQ(support::noticeWords(), std::nullopt) << "the notice, left";
+    play(openingSteps());
+    EXPECT_TRUE(tickUntil(guildShows)) << "the Guild, asked for again";
     leave();
 }
 
