@@ -164,7 +164,9 @@ private:
     std::function<void(const FormReply&)> queued(std::function<void(DResponseProcess&)> process);
     void deliver(ScreenResponse& response);
     void getCloudTable(const std::string& table, std::function<void(const FormReply&)> onReply);
-    void postToShareService(const std::string& path, const std::string& body, ResponseType type);
+    /// Posts to the share service under the spinner; `process` hands the reply to the screens.
+    void postToShareService(const std::string& path, const std::string& body,
+                            std::function<void(DResponseProcess&)> process);
     void finishPayment(PayType type, const std::string& orderNo, int code, const std::string& message);
     /// Reports the payment to the service; `answered` runs once the report has its answer or has found no service.
     void confirmPayment(const std::string& orderNo, std::function<void(payment_reports::Outcome)> answered);

@@ -281,8 +281,9 @@ constexpr const char* kHiddenBuy =
     "the older world boss's buy of a try, whose button its screen hides as it is built and never shows again";
 constexpr const char* kShowcase = "a change of the profile's showcase, which no screen of everyScreen opens";
 constexpr const char* kStoreActivity =
-    "the claim of an activity of the store's list, which no screen of everyScreen opens: the store opens from the "
-    "scene hub's menu and the older battle's menu bar";
+    "the claim of an activity of the store's list, whose store no button of any variant opens: the scene hub's message "
+    "and the older battle's menu bar have no sender, and only a battle's script or an egg offer, which the sample has "
+    "none of, opens it; StoreTest's ActivityClaimTest plays its every answer on the store opened in place";
 constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
 
 const Walked kOwedGrants{

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <json/value.h>
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "app/Localization.h"
 #include "app/ScreenResponse.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
@@ -15,10 +18,12 @@
 #include "screens/classic/store/activities/ActivityScreen.h"
 #include "screens/classic/store/backpack/StoreInfoController_yv.h"
 #include "screens/classic/store/dialogs/ShareTypeSelectionScreen.h"
+#include "screens/classic/store/dialogs/SimpleInfoScreen.h"
 #include "screens/classic/store/dialogs/SuitInfoScreen.h"
 #include "screens/classic/store/dialogs/TreasureInfoScreen.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "ui/common/ScreenTools.h"
 
 namespace {
@@ -181,6 +186,49 @@ TEST_F(StoreTest, AnActivityIsClaimedOnce) {
     play("tap-control 0\nwait 20\ntap-control 10\nwait-for screen SimpleInfoScreen");
     EXPECT_EQ(held(kHerb), herbs + 2);
 }
+
+/// The answers to an activity's claim that are not the service's grant of it.
+std::vector<support::Answer> claimsNotGranted() {
+    std::vector<support::Answer> answers;
+    for (const support::Answer answer : support::kEveryAnswer)
+        if (answer != support::Answer::Late) answers.push_back(answer);
+    answers.insert(answers.end(), std::begin(support::kOtherRefusals), std::end(support::kOtherRefusals));
+    return answers;
+}
+
+class ActivityClaimTest : public StoreTest, public testing::WithParamInterface<support::Answer> {};
+
+// A claim of the store's activity that the service did not grant is told in the activity's dialog by the one rule of
+// refusals, once and with nothing else said: the service's refusal in its words, or as the claim's failure where it
+// gave none; a page, a portal's, JSON of another shape, an empty answer and none in the network's words. Nothing
+// that the service did not grant comes to the bag.
+TEST_P(ActivityClaimTest, ANotGrantedClaimIsToldByTheRuleOfRefusals) {
+    const support::Answer answer = GetParam();
+    qvData->accountLoggedIn = true;
+    openStore(StoreInfoScreen::kActivitiesTab);
+    step(40);
+    const int herbs = held(kHerb);
+    tapRow(0, 60);
+    play("expect screen ActivityScreen");
+    support::answerWith(service(), "/lqactivity", answer);
+    support::Told told(support::Told::Looking::EveryTick);
+    play("tap-control 10\nwait-for screen SimpleInfoScreen\nwait 20");
+    const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+    ASSERT_TRUE(dialog);
+    if (support::refusedByTheService(answer)) {
+        EXPECT_EQ(dialog->getText(), support::refusalWordsOf(answer).value_or(LL("lingqushibai")));
+    } else {
+        EXPECT_THAT(support::networkWords(), testing::Contains(dialog->getText()));
+    }
+    EXPECT_THAT(told.words(), testing::IsEmpty()) << "words beside the dialog's";
+    if (!support::actsUnheard(answer)) {
+        EXPECT_EQ(held(kHerb), herbs);
+    }
+    support::answerNormally(service(), "/lqactivity");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ActivityClaimTest, testing::ValuesIn(claimsNotGranted()),
+                         [](const auto& info) { return support::nameOf(info.param); });
 
 TEST_F(StoreTest, AnActivityKeepsItsPageInRangeAndPassesOverUnknownGoods) {
     Json::Value activity = json(R"({"id": "a", "type": 1, "title": "Praise", "desc": "Share it.", "time": 5430,

@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "net/client/DResponseProcess.h"
 #include "platform/engine/system/Log.h"
 #include "ui/common/DamagedFileNotice.h"
@@ -210,14 +211,14 @@ void StatConfig::onYunyingFinished(const std::string& text) {
     store("dynamic.dat", text);
 }
 
-void StatConfig::postToShareService(const std::string& path, const std::string& body, ResponseType type) {
+void StatConfig::postToShareService(const std::string& path, const std::string& body,
+                                    std::function<void(DResponseProcess&)> process) {
     WaitingView::getInstance()->show();
-    HttpClient::send(shareRequest(path, getAccountName(), body), [onReply = queued([type](DResponseProcess& process) {
-                                                                      process.respond(type, process.reply().parsed);
-                                                                  })](const HttpResponse& response) {
-        WaitingView::getInstance()->close();
-        onReply(FormReply::from(response));
-    });
+    HttpClient::send(shareRequest(path, getAccountName(), body),
+                     [onReply = queued(std::move(process))](const HttpResponse& response) {
+                         WaitingView::getInstance()->close();
+                         onReply(FormReply::from(response));
+                     });
 }
 
 void StatConfig::getActivities() {
@@ -226,11 +227,21 @@ void StatConfig::getActivities() {
     body["platform_name"] = statGetDeviceParams(StatDeviceParamType::Platform);
     body["version"] = "1.0";
     body["api_version"] = kShareApiVersion;
-    postToShareService("/getmyactivity", js::dump(body), ResponseType::GetActivities);
+    postToShareService("/getmyactivity", js::dump(body), [](DResponseProcess& process) {
+        process.respond(ResponseType::GetActivities, process.reply().parsed);
+    });
 }
 
 void StatConfig::getBonusRequest(const std::string& activityId) {
-    postToShareService("/lqactivity", js::dump(aboutActivity(activityId)), ResponseType::GetBonus);
+    postToShareService("/lqactivity", js::dump(aboutActivity(activityId)), [this](DResponseProcess& process) {
+        // Only the service's list of what it gave grants the claim. Any other answer reaches the screen with the words
+        // that the one rule of refusals gives it: the service's own, else the network's.
+        const FormReply& reply = process.reply();
+        ScreenResponse response(ResponseType::GetBonus);
+        response.isSuccess = reply.parsed && js::member(reply.json, "bouns").isArray();
+        response.content = response.isSuccess ? reply.text : online::refusalWords(reply, LL("lingqushibai"));
+        deliver(response);
+    });
 }
 
 void StatConfig::sendWXShareResult(bool succeeded) {

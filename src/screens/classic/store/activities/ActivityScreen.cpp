@@ -210,7 +210,8 @@ bool ActivityScreen::onResponse(ScreenResponse* response) {
         return true;
     }
     if (response->isTypeGetBonus()) {
-        response->isSuccess ? onClaimed(response->content) : tell(LL("wangluocuowu"));
+        // A claim not granted comes with the words that tell why.
+        response->isSuccess ? onClaimed(response->content) : tell(response->content, true);
         return true;
     }
     // The store below wants the activities too.
@@ -232,13 +233,12 @@ void ActivityScreen::onActivities(const std::string& body) {
 void ActivityScreen::onClaimed(const std::string& body) {
     Json::Value reply;
     js::parse(body, reply);
-    const Json::Value& bonuses = js::member(reply, "bouns");
-    if (!bonuses.isArray()) return;
+    const Json::Value& bonuses = js::getArray(reply, "bouns");
     if (bonuses.empty()) return tell(LL("zanbukelingqu"));
     StatConfig::getInstance()->getActivities();
     tell(gotGoods(bonuses));
 }
 
-void ActivityScreen::tell(const std::string& text) {
-    chess->open<SimpleInfoScreen>(text, true, this);
+void ActivityScreen::tell(const std::string& text, bool words) {
+    chess->open<SimpleInfoScreen>(text, !words, this);
 }

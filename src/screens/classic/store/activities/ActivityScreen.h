@@ -40,7 +40,8 @@ private:
     void appendGoodInfo(int slot);
     void onActivities(const std::string& body);
     void onClaimed(const std::string& body);
-    void tell(const std::string& text);
+    /// Lines such as those of the goods claimed stand as they are; `words` of one paragraph wrap in the dialog's box.
+    void tell(const std::string& text, bool words = false);
 
     ShareActivity m_model;
     std::vector<ImagePtr> m_pictures;
