@@ -686,6 +686,15 @@ TEST_P(ProfileAtHand, TheStartsProfileNamesThePlayerWithoutAWord) {
 INSTANTIATE_TEST_SUITE_P(Table, ProfileAtHand, testing::Values("ModernLoad", "NewestLoad", "ModernSave"),
                          [](const auto& info) { return std::string(info.param); });
 
+/// The way to the activity centre's lucky wheel, from its opening.
+constexpr const char* kToTheCentresWheel =
+    "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of the "
+    "March\"\nwait 20";
+/// The way to the activity screen's wheel tab, its ticket counted.
+constexpr const char* kToTheScreensWheel = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10";
+/// The way to the name typed on the boards' panel, where the player has none.
+constexpr const char* kToTheBoardsName = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10";
+
 /// A request that the player makes by a tap of his own, on a screen of `everyScreen`, and the way to it: the request's
 /// path, the steps from the screen's opening to where it is offered, and the tap that sends it, none where the tap
 /// that opens the screen sends it.
@@ -756,13 +765,13 @@ const PlayersRequest kPlayersRequests[] = {
     {.name = "ClassicBoardName",
      .screen = "ClassicRanks",
      .path = "/ranksys/setUserInfo",
-     .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
+     .reach = kToTheBoardsName,
      .tap = "tap Panel_2/Button_1",
      .refusedWord = "rank_name_refused"},
     {.name = "NewestBoardName",
      .screen = "NewestRanks",
      .path = "/ranksys/setUserInfo",
-     .reach = "wait 30\ntap Panel_2/Image_2\ntype Ace\nkey enter\nwait 10",
+     .reach = kToTheBoardsName,
      .tap = "tap Panel_2/Button_1",
      .refusedWord = "rank_name_refused"},
     {.name = "DailyTasksList", .screen = "DailyTasks", .path = "/getuserdaytaskactivitylist"},
@@ -805,31 +814,29 @@ const PlayersRequest kPlayersRequests[] = {
     {.name = "WheelDraw",
      .screen = "ActivityTotal",
      .path = "/userdraw",
-     .reach = "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of "
-              "the March\"\nwait 20",
+     .reach = kToTheCentresWheel,
      .tap = "tap n8/n15"},
     {.name = "ScreenWheelDraw",
      .screen = "ActivityScreen",
      .path = "/userdraw",
-     .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
+     .reach = kToTheScreensWheel,
      .tap = "tap Button_turn1time"},
     {.name = "ScreenFreeTicket",
      .screen = "ActivityScreen",
      .path = "/getdrawtick",
-     .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
+     .reach = kToTheScreensWheel,
      .tap = "tap Button_2",
      .refusedWord = "lingqushibai"},
     // The wheels' logs of draws, which their buttons open.
     {.name = "WheelLog",
      .screen = "ActivityCentre",
      .path = "/getuserdrawlog",
-     .reach = "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of "
-              "the March\"\nwait 20",
+     .reach = kToTheCentresWheel,
      .tap = "tap n8/n14"},
     {.name = "ScreenWheelLog",
      .screen = "ActivityScreen",
      .path = "/getuserdrawlog",
-     .reach = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10",
+     .reach = kToTheScreensWheel,
      .tap = "tap Button_log"},
     // The daily recharges' sums of the player's payments: the centre reads them as it opens, the activity screen as
     // its tab is chosen.
