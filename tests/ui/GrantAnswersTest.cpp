@@ -29,6 +29,7 @@
 #include "support/Paths.h"
 #include "support/Roads.h"
 #include "support/RunningGame.h"
+#include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
 
 namespace {
@@ -607,29 +608,61 @@ int counted(const Road& road) {
     return road.pieces > 0 ? support::piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
 }
 
-/// The goods that the service still owes, as units and pieces of every gold id summed: to the account logged in, or to
-/// every account where the game runs elsewhere.
-int64_t stillOwed(service::Service& service) {
-    int64_t owed = 0;
-    const auto add = [&owed](const service::Json& account) {
-        for (const char* group : {"owedGoods", "owedPieces"}) {
-            const service::Json counts = account.value(group, service::Json::object());
-            for (const auto& [goldId, units] : counts.items()) owed += units.get<int64_t>();
-        }
-    };
-    service.withStore([&](service::Store& store) {
-        if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);
-        for (const auto& [token, account] : store.allAccounts().items()) add(account);
-    });
-    return owed;
-}
-
 std::string toTheStoryMenu();
 std::string arrivalWords();
 
-class GrantAnswers : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Answer>> {
+/// A game of a road's variant, which claims on the road.
+template <typename Param>
+class ClaimGame : public support::RunningGame, public testing::WithParamInterface<Param> {
 protected:
-    GrantAnswers() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant}) {}
+    explicit ClaimGame(const Road& road, bool launch = true)
+        : RunningGame(Setup{.variant = road.variant, .launch = launch}) {}
+
+    /// From the title to the road's screen: the story's menu, as the road's variant leads there, what the account and
+    /// the playthrough hold first, and the road's own steps.
+    void reachTheRoad(const Road& road) {
+        if (road.tappedToTheMenu)
+            play(toTheStoryMenu());
+        else
+            reachTheStoryMenu();
+        if (road.yuanPaid > 0)
+            service().withStore([&road](service::Store& store) {
+                store.order(qvData->playerToken, "paid-before") = {{"price", road.yuanPaid * 100}, {"paid", true}};
+            });
+        if (road.prepare) {
+            road.prepare(service());
+            play("wait 30");
+        }
+        play(road.reach);
+    }
+
+    /// The road's claim, whose request meets `answer`, and what the player is told meanwhile.
+    std::vector<std::string> claimUnder(const Road& road, Answer answer) {
+        support::answerWith(service(), road.path, answer);
+        std::vector<std::string> told = toldWhile(road.claim);
+        support::answerNormally(service(), road.path);
+        return told;
+    }
+
+    /// What the player is told while `steps` play.
+    std::vector<std::string> toldWhile(std::string_view steps) {
+        const support::Told watching(support::Told::Looking::EveryTick);
+        play(steps);
+        return watching.words();
+    }
+
+    /// The bag holds `brings` more than `before`, and nothing is owed any more: neither by the service nor by a receipt
+    /// that the game keeps.
+    void expectAllArrived(const Road& road, int before, int brings) {
+        EXPECT_EQ(counted(road) - before, brings);
+        EXPECT_EQ(support::stillOwed(service()), 0);
+        EXPECT_EQ(owed_receipts::waiting(), 0);
+    }
+};
+
+class GrantAnswers : public ClaimGame<std::tuple<Road, Answer>> {
+protected:
+    GrantAnswers() : ClaimGame(std::get<0>(GetParam())) {}
 };
 
 // Whatever becomes of a claim's answer, what it grants reaches the bag once. A claim that never reached the service is
@@ -637,19 +670,7 @@ protected:
 // service until the game fetches it, which Collect All does; a second Collect All brings nothing more.
 TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const auto& [road, answer] = GetParam();
-    if (road.tappedToTheMenu)
-        play(toTheStoryMenu());
-    else
-        reachTheStoryMenu();
-    if (road.yuanPaid > 0)
-        service().withStore([&road](service::Store& store) {
-            store.order(qvData->playerToken, "paid-before") = {{"price", road.yuanPaid * 100}, {"paid", true}};
-        });
-    if (road.prepare) {
-        road.prepare(service());
-        play("wait 30");
-    }
-    play(road.reach);
+    reachTheRoad(road);
     const int before = counted(road);
     int brings = road.pieces > 0 ? road.pieces : road.herbs;
     support::answerWith(service(), road.path, answer);
@@ -676,12 +697,7 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
         // An answer that came is told in no word of the network's; one that is not the service's, or none, is told in
         // the network's words, once, as a request of the player's is: a claim that says nothing then leaves the player
         // tapping a button that does nothing.
-        std::vector<std::string> told;
-        {
-            support::Told watching(support::Told::Looking::EveryTick);
-            play(road.claim);
-            told = watching.words();
-        }
+        const std::vector<std::string> told = toldWhile(road.claim);
         RecordProperty("told", fmt::format("{}", fmt::join(told, " | ")));
         const std::vector<std::string> network = support::networkWords();
         const auto ofTheNetwork = std::ranges::count_if(
@@ -705,9 +721,7 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     play(road.leave);
     play(road.collect);
     shot("collected");
-    EXPECT_EQ(counted(road) - before, brings);
-    EXPECT_EQ(stillOwed(service()), 0);
-    EXPECT_EQ(owed_receipts::waiting(), 0);
+    expectAllArrived(road, before, brings);
 
     play(road.collect);
     EXPECT_EQ(counted(road) - before, brings) << "once";
@@ -725,94 +739,65 @@ const Road& roadNamed(std::string_view name) {
     return *std::ranges::find_if(kRoads, [name](const Road& road) { return road.name == name; });
 }
 
-class ClaimedAfterALostAnswer : public support::RunningGame,
-                                public testing::WithParamInterface<std::tuple<const char*, Answer>> {
+/// A claim on the road of a name, whose request meets an answer.
+class NamedRoadsClaim : public ClaimGame<std::tuple<const char*, Answer>> {
 protected:
-    ClaimedAfterALostAnswer() : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant}) {}
+    NamedRoadsClaim() : ClaimGame(road()) {}
+
+    static const Road& road() { return roadNamed(std::get<0>(GetParam())); }
+    static Answer answer() { return std::get<1>(GetParam()); }
 };
+
+/// A case of a named road is named by the road and its answer.
+std::string nameOfTheClaim(const testing::TestParamInfo<std::tuple<const char*, Answer>>& info) {
+    return std::string(std::get<0>(info.param)) + "_" + support::nameOf(std::get<1>(info.param));
+}
+
+class ClaimedAfterALostAnswer : public NamedRoadsClaim {};
 
 // A recharge's reward claimed, the service granting it and its answer lost: the same tap is refused as claimed, and
 // that refusal reads the list again, which then offers no Claim that the service would refuse at every tap.
 TEST_P(ClaimedAfterALostAnswer, TheRefusalReadsTheListAgain) {
-    const auto& [name, answer] = GetParam();
-    const Road& road = roadNamed(name);
-    reachTheStoryMenu();
-    if (road.prepare) {
-        road.prepare(service());
-        play("wait 30");
-    }
-    play(road.reach);
-    support::answerWith(service(), road.path, answer);
-    play(road.claim);
-    support::answerNormally(service(), road.path);
+    reachTheRoad(road());
+    claimUnder(road(), answer());
 
-    std::vector<std::string> told;
-    {
-        support::Told watching(support::Told::Looking::EveryTick);
-        play(road.claim);
-        told = watching.words();
-    }
+    const std::vector<std::string> told = toldWhile(road().claim);
     EXPECT_NE(std::ranges::find(told, "That reward was claimed."), told.end())
         << fmt::format("{}", fmt::join(told, " | "));
-    const size_t claims = service().received(road.path).size();
-    play(road.claim);
+    const size_t claims = service().received(road().path).size();
+    play(road().claim);
     shot("read-again");
-    EXPECT_EQ(service().received(road.path).size(), claims) << "no Claim is offered that the service refuses";
+    EXPECT_EQ(service().received(road().path).size(), claims) << "no Claim is offered that the service refuses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Recharges, ClaimedAfterALostAnswer,
                          testing::Combine(testing::Values("DayGift", "RechargeTier", "ScreenRechargeTier"),
                                           testing::Values(Answer::Lost, Answer::PageAfterActing)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    support::nameOf(std::get<1>(info.param));
-                         });
+                         nameOfTheClaim);
 
-class VictoryOwedByAnUnansweredReport : public support::RunningGame,
-                                        public testing::WithParamInterface<std::tuple<const char*, Answer>> {
-protected:
-    VictoryOwedByAnUnansweredReport() : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant}) {}
-};
+class VictoryOwedByAnUnansweredReport : public NamedRoadsClaim {};
 
 // A victory whose report the service had, its answer lost, tells the player that the goods come once the service
 // answers again: they come in that run as the service next answers, and the player hears of them, with no Collect All.
 TEST_P(VictoryOwedByAnUnansweredReport, TheGoodsComeAsTheServiceAnswersAgain) {
-    const auto& [name, answer] = GetParam();
-    const Road& road = roadNamed(name);
-    reachTheStoryMenu();
-    play(road.reach);
+    const Road& road = NamedRoadsClaim::road();
+    reachTheRoad(road);
     const int before = counted(road);
-    support::answerWith(service(), road.path, answer);
-    std::vector<std::string> told;
-    {
-        support::Told watching(support::Told::Looking::EveryTick);
-        play(road.claim);
-        told = watching.words();
-    }
-    support::answerNormally(service(), road.path);
-    {
-        support::Told watching(support::Told::Looking::EveryTick);
-        play(road.leave);
-        play("wait 60");
-        told.insert(told.end(), watching.words().begin(), watching.words().end());
-    }
+    std::vector<std::string> told = claimUnder(road, answer());
+    const std::vector<std::string> later = toldWhile(std::string(road.leave) + "\nwait 60");
+    told.insert(told.end(), later.begin(), later.end());
     EXPECT_NE(std::ranges::find(told, LL("report_goods_owed")), told.end())
         << fmt::format("{}", fmt::join(told, " | "));
     EXPECT_EQ(std::ranges::count_if(told, [](const std::string& words) { return words.starts_with(arrivalWords()); }),
               1)
         << fmt::format("{}", fmt::join(told, " | "));
-    EXPECT_EQ(counted(road) - before, road.herbs);
-    EXPECT_EQ(stillOwed(service()), 0);
-    EXPECT_EQ(owed_receipts::waiting(), 0);
+    expectAllArrived(road, before, road.herbs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Victories, VictoryOwedByAnUnansweredReport,
                          testing::Combine(testing::Values("OlderVictory", "Victory"),
                                           testing::Values(Answer::Lost, Answer::PageAfterActing)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" +
-                                    support::nameOf(std::get<1>(info.param));
-                         });
+                         nameOfTheClaim);
 
 /// The exchange gift's road, whose claim the service only checks.
 const Road& theExchangeGift() {
@@ -955,12 +940,12 @@ int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& roa
     first.stop();
     const service::Json kept = service::Json::parse(
         engine::FileUtils::readText((folder / "owed_receipts.json").string()).value_or(""), nullptr, false);
-    return stillOwed(first) + (kept.is_array() ? static_cast<int64_t>(kept.size()) : 0);
+    return support::stillOwed(first) + (kept.is_array() ? static_cast<int64_t>(kept.size()) : 0);
 }
 
-class GrantsAtTheNextStart : public support::RunningGame, public testing::WithParamInterface<std::tuple<Road, Ending>> {
+class GrantsAtTheNextStart : public ClaimGame<std::tuple<Road, Ending>> {
 protected:
-    GrantsAtTheNextStart() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
+    GrantsAtTheNextStart() : ClaimGame(std::get<0>(GetParam()), false) {}
 };
 
 // A claim that the service acted on, whose answer never reached the game, as it was lost or the game was killed before
@@ -978,9 +963,7 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
     reachTheStoryMenu();
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
     shot("arrived");
-    EXPECT_EQ(counted(road) - before, road.pieces > 0 ? road.pieces : road.herbs);
-    EXPECT_EQ(stillOwed(service()), 0);
-    EXPECT_EQ(owed_receipts::waiting(), 0);
+    expectAllArrived(road, before, road.pieces > 0 ? road.pieces : road.herbs);
 
     service().stop();
     const support::TempDir later;
@@ -1107,7 +1090,7 @@ TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight)
         wait 20
         tap text OK)");
     play("wait-for text \"" + arrivalWords() + "\"\nwait-for awaits orders");
-    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(support::stillOwed(service()), 0);
     const int arrived = support::piecesHeld();
 
     std::vector<std::string> told;
@@ -1125,7 +1108,7 @@ TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight)
         << fmt::format("{}", fmt::join(told, " | "));
     ASSERT_EQ(service().received(floor.path).size(), 1u) << "the floor is reported again";
     EXPECT_EQ(support::piecesHeld(), arrived) << "the floor's goods, once";
-    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(support::stillOwed(service()), 0);
     EXPECT_EQ(owed_receipts::waiting(), 0);
 }
 
@@ -1170,7 +1153,7 @@ TEST_F(GrantsAfterALoad, TheGoodsOfAClaimWhoseAnswerNeverCameArriveWithNoTap) {
         expect scene 2)");
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
     shot("arrived");
-    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(support::stillOwed(service()), 0);
     EXPECT_EQ(owed_receipts::waiting(), 0);
 
     // The same save loaded again has the herbs that it was saved with, and nothing more arrives.
@@ -1247,7 +1230,7 @@ TEST_F(GrantsAtAnOfflineStart, TheGoodsComeOnceTheLoginHasItsTokenAndNeverAnothe
     ASSERT_TRUE(support::bringBack(service()));
     play("patience 20000\nwait-for text \"" + arrivalWords() + "\"\nwait 30");
     EXPECT_EQ(counted(mail) - before, mail.herbs);
-    EXPECT_EQ(stillOwed(service()), 0);
+    EXPECT_EQ(support::stillOwed(service()), 0);
     for (const service::Request& receipt : service().received("/checkItem"))
         EXPECT_NE(receipt.field("receiptID"), kAnotherAccounts);
     EXPECT_EQ(owed_receipts::waiting(), 1) << "another account's receipt stays kept";
