@@ -553,7 +553,10 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         // login again comes over a talk: the walk stops there, as a player would, and reads on after its OK.
         play("include " + steps + "/new-game.play\nuntil \"view_erJi\" include " + steps + "/read-on.play");
     }
-    for (int tick = 0; tick < 120; ++tick) {
+    // A dropped login is given up on the network's clock, which a loaded machine stretches over more ticks: the ticks
+    // go on until the login after those dropped has come.
+    const auto due = static_cast<size_t>(c.yeses + c.dropped);
+    for (int tick = 0; tick < 120 || (service().received("/vlogin2017").size() <= due && tick < 3600); ++tick) {
         dropTheLoginsDue();
         step(1);
     }
@@ -596,6 +599,8 @@ constexpr ForgedYes kForgedYeses[] = {
     {.variant = "classic", .road = Road::Late, .dropped = 2},
     {.variant = "oldest", .road = Road::Late, .dropped = 2},
     {.variant = "newest", .yeses = 2, .sameToken = true, .road = Road::Late},
+    {.variant = "modern", .road = Road::Late, .dropped = 2},
+    {.variant = "newest", .road = Road::Late, .dropped = 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, ForgedYesTest, testing::ValuesIn(kForgedYeses),
