@@ -271,6 +271,19 @@ constexpr const char* kTheDayGiftReached = R"(tap btn_huoDong
     wait-for n6/n14/item_dayGiftRow[0]/n7
     wait 20)";
 
+/// `road` by Tarn Ford's victory, whose report claims the five herbs of the stage's first win. It goes once, as the
+/// battle ends: one that never reached the service leaves the win unpaid, for a later victory to earn.
+Road tarnFordsVictory(Road road) {
+    road.reach = kTarnFord.c_str();
+    road.claim = kTarnFordWon.c_str();
+    road.leave = kAfterTarnFord.c_str();
+    road.herbs = 5;
+    road.claimsAgain = false;
+    road.refusalWordsNotFound = "not yet looked into";
+    road.networkWordsNotFound = kAReport;
+    return road;
+}
+
 const Road kRoads[] = {
     {.name = "Mail",
      .path = "/getemailgoods",
@@ -306,39 +319,15 @@ const Road kRoads[] = {
      .variant = "classic",
      .collect = kOffersCollectAll},
     // A start that the service signed: the first win of its stage is owed to the receipts.
-    {.name = "Victory",
-     .path = "/updateUserGKReward2024",
-     .reach = kTarnFord.c_str(),
-     .claim = kTarnFordWon.c_str(),
-     .leave = kAfterTarnFord.c_str(),
-     .herbs = 5,
-     .claimsAgain = false,
-     .refusalWordsNotFound = "not yet looked into",
-     .networkWordsNotFound = kAReport},
+    tarnFordsVictory({.name = "Victory", .path = "/updateUserGKReward2024"}),
     // The older sortie's victory, which no start signs: the stage's first win in the playthrough is owed as a start's.
-    {.name = "OlderVictory",
-     .path = "/updateusergkreward",
-     .reach = kTarnFord.c_str(),
-     .claim = kTarnFordWon.c_str(),
-     .leave = kAfterTarnFord.c_str(),
-     .herbs = 5,
-     .variant = "classic",
-     .collect = kOffersCollectAll,
-     .claimsAgain = false,
-     .refusalWordsNotFound = "not yet looked into",
-     .networkWordsNotFound = kAReport},
-    {.name = "OldestVictory",
-     .path = "/updateusergkreward",
-     .reach = kTarnFord.c_str(),
-     .claim = kTarnFordWon.c_str(),
-     .leave = kAfterTarnFord.c_str(),
-     .herbs = 5,
-     .variant = "oldest",
-     .collect = kOffersCollectAll,
-     .tappedToTheMenu = true,
-     .claimsAgain = false,
-     .refusalWordsNotFound = "not yet looked into",
-     .networkWordsNotFound = kAReport},
+    tarnFordsVictory(
+        {.name = "OlderVictory", .path = "/updateusergkreward", .variant = "classic", .collect = kOffersCollectAll}),
+    tarnFordsVictory({.name = "OldestVictory",
+                      .path = "/updateusergkreward",
+                      .variant = "oldest",
+                      .collect = kOffersCollectAll,
+                      .tappedToTheMenu = true}),
     {.name = "RechargeTier",
      .path = "/updateuserpayactivitygifts",
      .reach = kBeaconDaysReached.c_str(),
