@@ -28,6 +28,7 @@
 #include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
@@ -115,12 +116,36 @@ std::string newReceiptId() {
 
 using Receipts = kept_list::Entries<Kept>;
 
+/// The receipts, in their file and in a copy in the settings. A receipt whose goods are in the bag stays known as had
+/// where the file is lost, removed, emptied or set aside, before the service took that word: the list that the service
+/// holds names it, and fetched again by it, its goods would come twice.
 bool store(const Receipts& kept) {
+    if (!engine::UserDefault::setString(owed_receipts::kCopyKey, js::dump(kept_list::toList(kept))))
+        engine::log::warn("cannot keep the copy of {}", kept_list::nameOf(Kept::kList).file);
     return kept_list::store(kept);
+}
+
+/// What of the copy the file lacks, by id: an entry leaves both at once, so that only what the file lost is in the
+/// copy alone.
+void restoreFromTheCopy(Receipts& kept) {
+    Json::Value copy;
+    if (!js::parse(engine::UserDefault::getString(owed_receipts::kCopyKey), copy) || !copy.isArray()) return;
+    bool damaged = false, unchecked = false;
+    size_t restored = 0;
+    for (Kept& entry : kept_list::fromList<Kept>(copy, damaged, unchecked))
+        if (!entry.id.empty() && std::ranges::find(kept, entry.id, &Kept::id) == kept.end()) {
+            kept.add(std::move(entry));
+            ++restored;
+        }
+    if (restored == 0) return;
+    engine::log::warn("{} lacked {} of its entries: they are taken from its copy", kept_list::nameOf(Kept::kList).file,
+                      restored);
+    kept_list::store(kept);
 }
 
 Receipts load() {
     Receipts kept = kept_list::load<Kept>();
+    restoreFromTheCopy(kept);
     // A receipt kept by an older game has neither id nor owner: it was the account's that logs in, and is sent with an
     // id from then on. Read before any login, as the game starts, it stays as it is.
     if (qvData->playerToken.empty()) return kept;

@@ -24,7 +24,9 @@
 /// The service holds a receipt that it took until the game says that it has its goods, as the file may be lost with
 /// the answer: a receipt whose yes came stays kept as had, and the next list that is asked for names it, after which
 /// it leaves the file. The list names the receipts still held, and one that the device no longer keeps, its file
-/// removed or damaged, goes again under its id, answered as before.
+/// removed or damaged, goes again under its id, answered as before. The file has a copy in the settings (`kCopyKey`),
+/// which gives it back what it lost: a receipt had and saved with its goods, the file lost before the service took that
+/// word, is told as had again, where the list alone would fetch it twice.
 ///
 /// What a run left owing, its answer lost or the game ended before it came, reaches the bag at the next start
 /// (`fetchAtTheStart`), quietly and once, and the player hears what arrived.
@@ -33,6 +35,10 @@ struct HttpResponse;
 }
 
 namespace owed_receipts {
+
+/// The setting that keeps a copy of the receipts beside their file, of which the file is made again where it lost
+/// entries.
+inline constexpr const char* kCopyKey = "owedReceipts";
 
 /// What a `resend` brought to the bag, and how its requests ended.
 struct Fetched {

@@ -967,11 +967,14 @@ INSTANTIATE_TEST_SUITE_P(Roads, GrantsAtTheNextStart, testing::ValuesIn(endingsO
     return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
 });
 
-/// What becomes of the device's file of kept receipts between two runs.
-enum class FileLost { Removed, Damaged };
+/// What becomes of the device's file of kept receipts between two runs: removed or damaged alone, when the settings'
+/// copy gives it back what it lost, or removed with the settings, as the app's files cleared, when only the service's
+/// list of what it holds names the receipts.
+enum class FileLost { Removed, Damaged, RemovedWithTheSettings };
 
 const char* nameOf(FileLost lost) {
-    return lost == FileLost::Removed ? "Removed" : "Damaged";
+    constexpr const char* kNames[] = {"Removed", "Damaged", "RemovedWithTheSettings"};
+    return kNames[static_cast<int>(lost)];
 }
 
 /// The receipts that the service took and holds until the game says that it has their goods.
@@ -1004,10 +1007,12 @@ TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
     ASSERT_GT(claimInAnEarlierRun(data.path(), road, Ending::AnswerLost, "wait 1", "/checkItem"), 0);
     const std::filesystem::path file = data.path() / "owed_receipts.json";
     ASSERT_TRUE(std::filesystem::exists(file)) << "the receipts whose answers were lost are kept";
-    if (std::get<1>(GetParam()) == FileLost::Removed)
-        std::filesystem::remove(file);
-    else
+    if (std::get<1>(GetParam()) == FileLost::Damaged)
         data.write("owed_receipts.json", R"([{"id":"cut short)");
+    else
+        std::filesystem::remove(file);
+    if (std::get<1>(GetParam()) == FileLost::RemovedWithTheSettings)
+        std::filesystem::remove(data.path() / "settings.plist");
 
     launch();
     startNewGame();
@@ -1025,9 +1030,116 @@ TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
     EXPECT_EQ(counted(road) - before, road.herbs) << "once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Victories, ReceiptsLostWithTheirFile,
+INSTANTIATE_TEST_SUITE_P(
+    Victories, ReceiptsLostWithTheirFile,
+    testing::Combine(testing::Values("Victory", "OlderVictory"),
+                     testing::Values(FileLost::Removed, FileLost::Damaged, FileLost::RemovedWithTheSettings)),
+    [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param)); });
+
+/// Whether the service took the game's word that it has a receipt's goods before the game was killed.
+enum class HadWord { NotTaken, Taken };
+
+const char* nameOf(HadWord word) {
+    return word == HadWord::Taken ? "HadWordTaken" : "HadWordNotTaken";
+}
+
+/// The story's menu after Tarn Ford saved in slot 1, and that save loaded from the title of the next start, in the
+/// package menus and in the older ones.
+struct SlotOne {
+    const char* variant;
+    const char* save;
+    std::string load;
+};
+
+const SlotOne kSlotOne[] = {
+    {"modern", R"(tap btn_baoCun
+        wait-for list_items
+        wait 20
+        tap list_items text NO.1
+        wait-for view_erJi
+        wait 20
+        tap view_erJi/btn_queDing
+        wait-for not node list_items
+        wait 20)",
+     R"(wait-for btn_loadFile
+        wait 60
+        if "login_notice" tap n18
+        wait 10
+        tap btn_loadFile
+        wait-for list_items
+        wait 20
+        tap list_items text NO.1
+        wait-for view_erJi
+        wait 20
+        tap view_erJi/btn_queDing
+        wait-for screen RedeScreen
+        wait-for btn_youJian)"},
+    {"classic", R"(tap Button_bc
+        wait-for text "Empty slot"
+        wait 60
+        tap text No.1
+        wait 40
+        if "text OK" tap text OK
+        wait-for not text "Empty slot"
+        wait 30)",
+     "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play") +
+         "\nwait 60\ntap text No.1\nwait 40\ntap text OK\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 30"},
+};
+
+class ReceiptsHadAndSaved : public support::RunningGame,
+                            public testing::WithParamInterface<std::tuple<const char*, HadWord>> {
+protected:
+    ReceiptsHadAndSaved()
+        : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant, .launch = false}) {}
+    static const SlotOne& slotOne(const Road& road) {
+        return *std::ranges::find_if(
+            kSlotOne, [&road](const SlotOne& slot) { return slot.variant == std::string_view(road.variant); });
+    }
+};
+
+// A victory's receipts answered, their goods in the bag and the game saved with them, and then the device's file of the
+// receipts removed and the game killed, before or after the service took the word that the game has them. The save
+// loaded at the next start holds the goods, and nothing brings them again: neither the start nor a Collect All.
+TEST_P(ReceiptsHadAndSaved, TheSavedGoodsAreNotBroughtAgainAfterTheFileIsLost) {
+    const Road& road = roadNamed(std::get<0>(GetParam()));
+    const SlotOne& slot = slotOne(road);
+    {
+        service::Service first(earlierRunsService(data.path(), road.variant));
+        if (std::get<1>(GetParam()) == HadWord::NotTaken) first.setFault("/owedGoods", service::Service::Fault::Drop);
+        ASSERT_TRUE(first.start());
+        const support::GameRun run = support::runGame(road.variant, data.path(),
+                                                      fmt::format("{}\n{}\n{}\n{}\n{}\nrest 1\nkill", toTheStoryMenu(),
+                                                                  road.reach, road.claim, road.leave, slot.save),
+                                                      first.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        ASSERT_FALSE(first.received("/checkItem").empty()) << "the victory's receipts";
+        first.stop();
+    }
+    std::filesystem::remove(data.path() / "owed_receipts.json");
+
+    launch();
+    std::vector<std::string> told;
+    {
+        support::Told watching(support::Told::Looking::EveryTick);
+        play(slot.load);
+        play("wait 200");
+        const int loaded = counted(road);
+        play(road.collect);
+        EXPECT_EQ(counted(road), loaded) << "the Collect All brings nothing";
+        told = watching.words();
+    }
+    shot("collected");
+    EXPECT_EQ(std::ranges::count_if(told, [](const std::string& words) { return words.starts_with(arrivalWords()); }),
+              0)
+        << fmt::format("{}", fmt::join(told, " | "));
+    EXPECT_EQ(service().received("/checkItem").size(), 0u) << "no receipt goes again";
+    EXPECT_EQ(heldReceipts(service()), 0) << "the service has heard that the game has them";
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Victories, ReceiptsHadAndSaved,
                          testing::Combine(testing::Values("Victory", "OlderVictory"),
-                                          testing::Values(FileLost::Removed, FileLost::Damaged)),
+                                          testing::Values(HadWord::NotTaken, HadWord::Taken)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
                          });
