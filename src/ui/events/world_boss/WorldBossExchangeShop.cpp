@@ -102,6 +102,7 @@ void WorldBossNewImpl::loadExchShopUI() {
     const int currency = exchShopMall ? exchShopMall->gold_id : 0;
     showHeldCurrency();
     child(held, "load_img")->setIcon(pictureOf(currency));
+    readHeldCurrency();
 }
 
 void WorldBossNewImpl::showHeldCurrency() {

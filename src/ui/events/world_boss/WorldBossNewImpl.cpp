@@ -50,6 +50,15 @@ void sayNotRead(const ServiceReply& reply) {
     networkError();
 }
 
+/// What the account holds of the exchange shop's currency, as the boss's read names it ("currencyHeld"): the service's
+/// count, which an exchange whose answer was lost after the service made it leaves below the screen's own.
+void takeCurrencyHeld(const nlohmann::json& worldboss) {
+    if (const nlohmann::json& held = js::member(worldboss, "currencyHeld");
+        js::member(held, "gid").is_number_integer() && js::member(held, "num").is_number_integer() &&
+        js::getInt(held, "num") >= 0)
+        qvData->setSpecialItemCount(js::getInt(held, "gid"), js::getInt(held, "num"), 0);
+}
+
 /// What the rank panels offer once the board has been read: the other player's row and the buttons.
 constexpr const char* kRankPanelParts[] = {"n12", "n13", "dmg2", "n1", "n2", "n3"};
 
@@ -171,12 +180,20 @@ void WorldBossNewImpl::loadJson(const nlohmann::json& worldboss) {
     for (const nlohmann::json& goods : js::getArray(worldboss, "bossKillReward"))
         data->bossKillReward[js::getInt(goods, "gid")] = js::getInt(goods, "num");
     serverData = std::move(data);
-    // What the account holds of the exchange shop's currency is the service's count, which an exchange whose answer
-    // was lost after the service made it leaves below the screen's own.
-    if (const nlohmann::json& held = js::member(worldboss, "currencyHeld");
-        js::member(held, "gid").is_number_integer() && js::member(held, "num").is_number_integer() &&
-        js::getInt(held, "num") >= 0)
-        qvData->setSpecialItemCount(js::getInt(held, "gid"), js::getInt(held, "num"), 0);
+    takeCurrencyHeld(worldboss);
+}
+
+void WorldBossNewImpl::readHeldCurrency() {
+    // The same read as the screen's, of which the pane takes only the count: the rest stands as the screen last read
+    // it.
+    const bool sent = HttpManager::getInstance()->postJsonNew(
+        online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
+        lifetime.guard([this](const ServiceReply& reply) {
+            if (reply.code() != 1) return sayNotRead(reply);
+            takeCurrencyHeld(js::member(js::member(reply.body(), "message"), "worldboss"));
+            if (mainView->getController("c2")->getSelectedIndex() == kShopPage) showHeldCurrency();
+        }));
+    if (!sent) networkError();
 }
 
 void WorldBossNewImpl::reload() {

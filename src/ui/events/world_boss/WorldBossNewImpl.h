@@ -89,6 +89,9 @@ private:
     void renderExchShopUI();
     /// The shop's currency that the player holds, as the bag has it now.
     void showHeldCurrency();
+    /// Reads what the account holds of it, as the pane opens: an exchange whose answer was lost after the service made
+    /// it leaves the bag's count too high while the screen stays open. The pane shows the service's once it answers.
+    void readHeldCurrency();
     void loadExchShopGoodsList(int row, ui::Object* rowObject);
     void buyExchShopItem(const GoldMall* goods);
     /// What the ledger still allows of the goods: by its cycle, else by its rebuy rule.

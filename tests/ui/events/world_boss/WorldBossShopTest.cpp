@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/Chess.h"
 #include "data/ChessData.h"
 #include "platform/ui/Ui.h"
@@ -47,6 +51,12 @@ protected:
         ui::require(screen.view(), "view_paiming/n1")->click();
         settle();
         return screen;
+    }
+    /// The shop closed by its mask and opened again by its button, the boss screen staying open.
+    void reopenShop(WorldBossNewImpl& screen) {
+        ui::require(screen.view(), "n45/mask")->click();
+        ui::require(screen.view(), "view_paiming/n1")->click();
+        settle();
     }
     static ui::Object& cell(WorldBossNewImpl& screen, int at) {
         ui::Object* row = ui::require<ui::List>(screen.view(), "n45/n1/n0")->getItem(0);
@@ -131,7 +141,12 @@ TEST_F(WorldBossShop, TheServiceRefusesWhatItsOwnLedgerDoesNotAllowAndNothingIsG
 namespace {
 
 /// Where the player next meets the service after an exchange whose answer was lost.
-enum class Then { BossScreenOpened, AnotherExchange };
+enum class Then { BossScreenOpened, ShopOpenedAgain, AnotherExchange };
+
+const char* nameOf(Then then) {
+    constexpr const char* kNames[] = {"BossScreenOpened", "ShopOpenedAgain", "AnotherExchange"};
+    return kNames[static_cast<int>(then)];
+}
 
 class WorldBossShopAfterALostAnswer : public WorldBossShop,
                                       public testing::WithParamInterface<std::tuple<support::Answer, Then>> {};
@@ -139,8 +154,8 @@ class WorldBossShopAfterALostAnswer : public WorldBossShop,
 }  // namespace
 
 // An exchange that the service made, whose answer the game never heard, leaves the game reckoning more seals than the
-// account holds: the boss screen opened again, or the next exchange, which the service refuses for too few seals,
-// shows what the service holds.
+// account holds: the boss screen opened again, its shop closed and opened again inside it, or the next exchange, which
+// the service refuses for too few seals, shows what the service holds.
 TEST_P(WorldBossShopAfterALostAnswer, TheShopShowsTheSealsThatTheServiceHolds) {
     const auto& [answer, then] = GetParam();
     hold(120, 120);
@@ -154,6 +169,8 @@ TEST_P(WorldBossShopAfterALostAnswer, TheShopShowsTheSealsThatTheServiceHolds) {
     if (then == Then::BossScreenOpened) {
         WorldBossNew::getInstance()->close();
         screen = &openShop();
+    } else if (then == Then::ShopOpenedAgain) {
+        reopenShop(*screen);
     } else {
         buy(*screen, kEmberPrimerCell, 1);
         EXPECT_NE(play::findText("You hold too few seals."), nullptr);
@@ -163,11 +180,37 @@ TEST_P(WorldBossShopAfterALostAnswer, TheShopShowsTheSealsThatTheServiceHolds) {
     EXPECT_EQ(sealsOnService(), 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, WorldBossShopAfterALostAnswer,
-                         testing::Combine(testing::Values(support::Answer::Lost, support::Answer::PageAfterActing),
-                                          testing::Values(Then::BossScreenOpened, Then::AnotherExchange)),
-                         [](const auto& info) {
-                             return support::nameOf(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == Then::BossScreenOpened ? "_BossScreenOpened"
-                                                                                       : "_AnotherExchange");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WorldBossShopAfterALostAnswer,
+    testing::Combine(testing::Values(support::Answer::Lost, support::Answer::PageAfterActing),
+                     testing::Values(Then::BossScreenOpened, Then::ShopOpenedAgain, Then::AnotherExchange)),
+    [](const auto& info) { return support::nameOf(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param)); });
+
+namespace {
+
+class WorldBossShopReadNotHad : public WorldBossShop, public testing::WithParamInterface<support::Answer> {};
+
+}  // namespace
+
+// The shop opened again reads what the account holds; where that read brings no count, the player hears why, in the
+// service's words or the network's, and the shop shows what the game reckons.
+TEST_P(WorldBossShopReadNotHad, TheShopTellsWhyItShowsTheGamesCount) {
+    hold(120, 120);
+    WorldBossNewImpl& screen = openShop();
+    hold(40, 80);
+    support::answerWith(service, "/getMwWorldBoss", GetParam());
+    reopenShop(screen);
+    support::answerNormally(service, "/getMwWorldBoss");
+    std::vector<std::string> told = support::networkWords();
+    if (const auto words = support::refusalWordsOf(GetParam())) told = {*words};
+    EXPECT_TRUE(std::ranges::any_of(told, [](const std::string& words) { return play::findText(words); }));
+    EXPECT_EQ(ui::require(screen.view(), "n45/n9/text_yuanBaoShu")->getText(), "80");
+
+    reopenShop(screen);
+    EXPECT_EQ(ui::require(screen.view(), "n45/n9/text_yuanBaoShu")->getText(), "40") << "once the service answers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WorldBossShopReadNotHad,
+                         testing::Values(support::Answer::None, support::Answer::ErrorPage, support::Answer::OtherJson,
+                                         support::Answer::Refusal),
+                         [](const auto& info) { return support::nameOf(info.param); });
