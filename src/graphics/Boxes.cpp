@@ -65,15 +65,33 @@ std::string_view firstCharacter(std::string_view text) {
     return text.substr(0, isWide(text.front()) ? 3 : 1);
 }
 
-/// Takes at least one character, so that even the narrowest box comes to an end.
-std::string_view firstLine(std::string_view text, int room) {
-    std::size_t length = 0;
+/// A line of a box: what is drawn, and how much of the text it takes, the spaces where it breaks included.
+struct Line {
+    std::string_view drawn;
+    std::size_t taken = 0;
+};
+
+/// The first line of the text in `room` half cells. It breaks at a space or beside a wide character, and inside a word
+/// only where the word alone is longer than the line; the spaces at the break are on neither line. It takes at least
+/// one character, so that even the narrowest box comes to an end.
+Line firstLine(std::string_view text, int room) {
+    const auto mayBreakBefore = [text](std::size_t at) {
+        return text[at] == ' ' || text[at - 1] == ' ' || isWide(text[at]) || isWide(text[at - 1]);
+    };
+    std::size_t length = 0, lastBreak = 0;
     while (length < text.size()) {
+        if (length > 0 && mayBreakBefore(length)) lastBreak = length;
         room -= isWide(text[length]) ? 2 : 1;
-        if (room < 0 && length > 0) break;
+        if (room < 0 && length > 0) {
+            if (lastBreak > 0) length = lastBreak;
+            break;
+        }
         length += firstCharacter(text.substr(length)).size();
     }
-    return text.substr(0, length);
+    Line line{text.substr(0, length), length};
+    while (line.taken < text.size() && text[line.taken] == ' ') ++line.taken;
+    while (!line.drawn.empty() && line.drawn.back() == ' ') line.drawn.remove_suffix(1);
+    return line;
 }
 
 }  // namespace
@@ -125,9 +143,9 @@ void drawStaticBox(DBufferGraphics* graphics, const char* text, int x, int y, in
     // The font's nominal width is also the line pitch.
     const int cell = graphics->getCurrFontWidth();
     for (std::string_view rest = text ? text : ""; !rest.empty(); y += cell) {
-        const std::string_view line = firstLine(rest, divideOrZero(w, cell) * 2);
-        graphics->drawString(line, x, y);
-        rest.remove_prefix(line.size());
+        const Line line = firstLine(rest, divideOrZero(w, cell) * 2);
+        graphics->drawString(line.drawn, x, y);
+        rest.remove_prefix(line.taken);
     }
 }
 

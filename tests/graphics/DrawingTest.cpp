@@ -338,3 +338,12 @@ TEST_F(FrameBufferTest, StaticBoxesWrap) {
     drawStaticBox_vertical(&graphics, "iai", 0, 1, 3, 9, false, 2);
     EXPECT_EQ(take(2, 5), (Rows{"w.", "w.", "w.", ".w", ".."}));
 }
+
+// A box four half cells wide breaks its words at the spaces, which start no line, and breaks a word only where it is
+// longer than the line.
+TEST_F(FrameBufferTest, StaticBoxesBreakAtSpaces) {
+    drawStaticBox(&graphics, "ii ii", 0, 0, 6, 9, false, -1, 0, 0);
+    EXPECT_EQ(take(6, 5), (Rows{"kk....", "kk....", "......", "kk....", "kk...."}));
+    drawStaticBox(&graphics, "i  iiiii", 0, 0, 6, 9, false, -1, 0, 0);
+    EXPECT_EQ(take(5, 8), (Rows{"k....", "k....", ".....", "kkkk.", "kkkk.", ".....", "k....", "k...."}));
+}
