@@ -82,6 +82,12 @@ std::vector<std::string> shownModules() {
 class GameHall : public support::RunningGame {
 protected:
     GameHall() : RunningGame("hall") {}
+    /// The module's package made before the panel checks for it, which a busy machine packed past the check's
+    /// hold of the screen.
+    void SetUp() override {
+        RunningGame::SetUp();
+        service().makeModulePackages();
+    }
 
     GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
     widgets::Widget* startButton() { return widgets::require<widgets::Widget>(hall().detailNode(), "Button_1"); }
@@ -355,6 +361,9 @@ TEST_F(HallWhoseLoginIsOut, TheHallShowsAtOnceAndFillsOnceTheLoginComes) {
 // and starts, where the press was dropped without a word.
 TEST_F(HallWhoseLoginIsOut, AnEarlyDownloadIsKeptAndCarriedOutOnceTheLoginLands) {
     start();
+    // The module's package made before the panel checks for it, which a busy machine packed past the check's hold of
+    // the screen.
+    service().makeModulePackages();
     support::answerWith(service(), "/vlogin2017", support::Answer::None);
     launch();
     play("wait-for Text_reason\ntap Button_2_0\nwait 5\ntap Button_dl\nexpect not FileNode_xieyi");
@@ -385,6 +394,12 @@ void PrintTo(const ComingBack& road, std::ostream* out) {
 class HallWhoseServiceComesBack : public support::RunningGame, public testing::WithParamInterface<ComingBack> {
 protected:
     HallWhoseServiceComesBack() : RunningGame(Setup{.variant = "hall", .serviceDown = true}) {}
+    /// The module's package made before the panel checks for it, which a busy machine packed past the check's hold of
+    /// the screen.
+    void SetUp() override {
+        RunningGame::SetUp();
+        service().makeModulePackages();
+    }
 };
 
 // The hall's lists and banners come from the service: whether the player asks again at once, too soon and then again,

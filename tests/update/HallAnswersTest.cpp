@@ -114,6 +114,9 @@ protected:
             EXPECT_EQ(service().received("/vlogin2017").size(), 0u) << "the kept login holds";
         }
         if (c.road != Road::ModuleStart) return;
+        // The module's package made before the panel checks for it, which a busy machine packed past the check's
+        // hold of the screen.
+        service().makeModulePackages();
         downloadTheModule();
         support::answerWith(service(), c.path, c.answer);
         play("tap Button_1\nwait 30");

@@ -29,6 +29,9 @@ protected:
 // agreement too, stays. The agreement has no close, and Back leaves it for the player's accept.
 TEST_P(HallPanelsBack, ClosesThePanelOnTopAsItsClose) {
     start();
+    // The module's package made before the panel checks for it, which a busy machine packed past the check's
+    // hold of the screen.
+    service().makeModulePackages();
     if (GetParam().unanswered) support::answerWith(service(), GetParam().unanswered, support::Answer::None);
     launch();
     play("wait 10");

@@ -198,6 +198,16 @@ class ModuleFaults : public support::RunningGame {
 protected:
     explicit ModuleFaults(bool launchNow = true, std::string variant = "hall")
         : RunningGame(Setup{.variant = std::move(variant), .launch = launchNow}) {}
+    void SetUp() override {
+        RunningGame::SetUp();
+        if (setup.launch) packTheModule();
+    }
+
+    /// Has the service make the module's package before the panel checks for it, which it makes otherwise as it
+    /// answers that check. A check that the player may give up holds the screen for three seconds of a silent service
+    /// alone: a busy machine's packing outlasts them, and the ticks of a wait for the panel's answer then run free of
+    /// it, as fast as the machine goes, and end before it came.
+    void packTheModule() { service().makeModulePackages(); }
 
     GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
     widgets::Widget* detail(const char* name) { return widgets::require<widgets::Widget>(hall().detailNode(), name); }
@@ -1549,6 +1559,7 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
     // And the version replaced before it, half removed.
     writeWhole(games / ".removed/1/GameResources/function.txt", "{}");
     launch();
+    packTheModule();
     UserDefault::setInt(kModule, 1);
 
     EXPECT_EQ(readWhole(games / kModule / "GameResources/function.txt"),

@@ -88,7 +88,12 @@ const std::string kToTheModule = "wait 10\ntap com.example.lanternmarch/Image\nw
 /// The game's own program on a data folder of its own, against a stand-in service that is its update host too.
 class HallAndHost : public testing::Test {
 protected:
-    HallAndHost() { EXPECT_TRUE(host.start()) << host.fault(); }
+    /// The module's package made before the hall checks for it, which a busy machine packed past the check's hold of
+    /// the screen.
+    HallAndHost() {
+        EXPECT_TRUE(host.start()) << host.fault();
+        host.makeModulePackages();
+    }
 
     fs::path installed() const { return data.path() / "games" / kModule; }
     /// The game's own program on the data folder, against the stand-in service and update host.

@@ -466,6 +466,10 @@ void Service::setReplyFilter(std::function<void(const std::string& path, std::st
     replyFilter_ = std::move(filter);
 }
 
+void Service::makeModulePackages() const {
+    makePackages(config_);
+}
+
 void Service::setHandler(const std::string& path, Routes::Handler handler) {
     const std::scoped_lock lock(mutex_);
     replacements_.erase(path);

@@ -58,6 +58,9 @@ public:
     std::vector<Request> received(const std::string& path) const;
     /// Looks at or changes what the service remembers.
     void withStore(const std::function<void(Store&)>& use);
+    /// Makes the packages of the modules now, where the first check of a module or its download makes them otherwise
+    /// and keeps its caller waiting while hundreds of MB are packed.
+    void makeModulePackages() const;
 
 private:
     /// Chooses, on the data folder's first start, how far the sample's dates move, from the clock.

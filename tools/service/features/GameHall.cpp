@@ -24,10 +24,10 @@ constexpr std::string_view kPackagePath = "/modules/";
 constexpr std::string_view kPackageFolder = "packages", kPackageSuffix = ".zip";
 
 /// The modules that the hall offers: the folders of the baked variant's "modules/".
-std::vector<std::string> modules(const Call& call) {
+std::vector<std::string> modules(const Config& config) {
     std::vector<std::string> found;
     std::error_code missing;
-    for (const auto& folder : fs::directory_iterator(call.config.resources / "modules", missing))
+    for (const auto& folder : fs::directory_iterator(config.resources / "modules", missing))
         if (folder.is_directory()) found.push_back(folder.path().filename().string());
     std::sort(found.begin(), found.end());
     return found;
@@ -48,7 +48,7 @@ Json moduleEntry(const Call& call, const std::string& package) {
 
 Json moduleList(const Call& call) {
     Json list = Json::array();
-    for (const std::string& package : modules(call)) list.push_back(moduleEntry(call, package));
+    for (const std::string& package : modules(call.config)) list.push_back(moduleEntry(call, package));
     return list;
 }
 
@@ -73,7 +73,7 @@ Reply hallSettings(Call& call) {
 
 Reply gameLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
-    const auto& listed = modules(call);
+    const auto& listed = modules(call.config);
     if (!call.store.peekAccount(call.field("appToken")) ||
         std::find(listed.begin(), listed.end(), call.field("gamePackage")) == listed.end())
         return Json{{"code", 0}};
@@ -88,11 +88,11 @@ struct Package {
     std::string sha256;
 };
 
-const Package& package(const Call& call, const std::string& name) {
+const Package& package(const Config& config, const std::string& name) {
     static std::mutex mutex;
     static std::map<std::pair<fs::path, fs::path>, Package> made;
-    const fs::path folder = call.config.resources / "modules" / name;
-    const fs::path file = call.config.dataFolder / kPackageFolder / (name + std::string(kPackageSuffix));
+    const fs::path folder = config.resources / "modules" / name;
+    const fs::path file = config.dataFolder / kPackageFolder / (name + std::string(kPackageSuffix));
     const std::lock_guard lock(mutex);
     if (const auto known = made.find({folder, file}); known != made.end()) return known->second;
 
@@ -126,9 +126,9 @@ const Package& package(const Call& call, const std::string& name) {
 
 Reply checkUpdate(Call& call) {
     const std::string name = call.field("package_name");
-    const auto& listed = modules(call);
+    const auto& listed = modules(call.config);
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) return Json{{"status", kStatusUpToDate}};
-    const Package& made = package(call, name);
+    const Package& made = package(call.config, name);
     return Json{{"status", kStatusNewPackage},
                 {"patch_version", kPackageVersion},
                 {"file_2", std::string(kPackagePath) + name + ".zip"},
@@ -140,11 +140,11 @@ Reply download(Call& call) {
     std::string name = call.path.substr(kPackagePath.size());
     if (!name.ends_with(".zip")) throw Refusal(kNotFound, "no such package");
     name.resize(name.size() - 4);
-    const auto& listed = modules(call);
+    const auto& listed = modules(call.config);
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) throw Refusal(kNotFound, "no such package");
     // A place among the downloads is an account's: a token that the service never gave out gets none.
     call.account();
-    std::FILE* opened = std::fopen(package(call, name).file.c_str(), "rb");
+    std::FILE* opened = std::fopen(package(call.config, name).file.c_str(), "rb");
     if (!opened) throw Refusal(kServerError, "cannot read the package");
     return Reply::fromFile(std::shared_ptr<std::FILE>(opened, &std::fclose));
 }
@@ -163,6 +163,10 @@ void removeHalfMadePackages(const fs::path& dataFolder) {
         if (!entry.is_regular_file(ignored) || entry.path().filename().string().ends_with(kPackageSuffix)) continue;
         fs::remove(entry.path(), ignored);
     }
+}
+
+void makePackages(const Config& config) {
+    for (const std::string& name : modules(config)) package(config, name);
 }
 
 void addGameHall(Routes& routes) {

@@ -4,9 +4,15 @@
 
 namespace service {
 
+struct Config;
+
 /// Removes what a service killed while it made a module's package left beside the packages: the archive is written
 /// under a name of its own and renamed into place as it closes, so only whole packages end in ".zip". Run as the
 /// service starts, before any package is made again.
 void removeHalfMadePackages(const std::filesystem::path& dataFolder);
+
+/// Makes the package of each module of the baked variant, as the first check of a module or its download does. Throws
+/// the refusal that such a check would answer where one cannot be made.
+void makePackages(const Config& config);
 
 }  // namespace service
