@@ -10,6 +10,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "graphics/DBufferGraphics.h"
 #include "graphics/controls/lists/NewListView.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
@@ -173,6 +174,35 @@ TEST_F(StoreTest, TheImmortalShopRedeemsAGiftOnceAndGrantsAPaymentOnce) {
     reply(ResponseType::Pay_PC, true);
     reply(ResponseType::Pay_PC, true);
     EXPECT_EQ(held(kElixir), elixirs + 5);
+}
+
+// The gift exchange's refusal is told in the service's words, which wrap in the dialog's box: nothing of them is drawn
+// beside it, where they ran on in one line past its right edge.
+TEST_F(StoreTest, AnExchangeRefusedIsToldInWordsThatKeepToTheDialog) {
+    constexpr int kBeside = 80;
+    openStore(StoreInfoScreen::kImmortalTab);
+    const int herbs = held(kHerb);
+    support::answerWith(service(), "/userdh2017", support::Answer::Refusal);
+    pressButton(0);
+    play("wait-for screen SimpleInfoScreen\nwait 10");
+    const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->getText(), support::kRefusalWords);
+    EXPECT_EQ(held(kHerb), herbs);
+    const DRect box = dialog->rect;
+    const auto besideTheBox = [&] {
+        std::vector<Pixel> pixels;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x + box.width; x < box.x + box.width + kBeside; ++x)
+                pixels.push_back(chess().getGraphics()->getPixel(x, y));
+        return pixels;
+    };
+    shot("store_exchange_refused");
+    const std::vector<Pixel> told = besideTheBox();
+    play("tap-control 0\nwait 10");
+    ASSERT_EQ(chess().getCurScreen(), screen);
+    EXPECT_TRUE(besideTheBox() == told) << "words drawn right of the dialog";
+    support::answerNormally(service(), "/userdh2017");
 }
 
 TEST_F(StoreTest, AnActivityIsClaimedOnce) {

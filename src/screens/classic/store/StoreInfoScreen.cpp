@@ -209,6 +209,6 @@ void StoreInfoScreen::openDetail() {
     }
 }
 
-void StoreInfoScreen::tell(const std::string& text) {
-    chess->open<SimpleInfoScreen>(text, true, this);
+void StoreInfoScreen::tell(const std::string& words) {
+    SimpleInfoScreen::tellWords(words, this);
 }

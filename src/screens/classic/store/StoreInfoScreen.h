@@ -59,7 +59,8 @@ private:
     void createList(Tab tab, int id, std::vector<Column> tabColumns);
     void paintGold(DBufferGraphics* graphics) const;
     void openDetail();
-    void tell(const std::string& text);
+    /// Words of one paragraph, which wrap in the dialog's box.
+    void tell(const std::string& words);
 
     // StoreLists.cpp
     void GenerateArmorList();

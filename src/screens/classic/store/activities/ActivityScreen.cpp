@@ -240,5 +240,6 @@ void ActivityScreen::onClaimed(const std::string& body) {
 }
 
 void ActivityScreen::tell(const std::string& text, bool words) {
-    chess->open<SimpleInfoScreen>(text, !words, this);
+    if (words) return SimpleInfoScreen::tellWords(text, this);
+    chess->open<SimpleInfoScreen>(text, true, this);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Chess.h"
 #include "app/Localization.h"
 #include "graphics/Boxes.h"
 #include "graphics/DBufferGraphics.h"
@@ -31,6 +32,10 @@ SimpleInfoScreen::SimpleInfoScreen(std::string text, bool wholeText, Screen* lis
         m_scrollable = true;
     }
     InitButtonGroup();
+}
+
+void SimpleInfoScreen::tellWords(std::string words, Screen* listener) {
+    Chess::getInstance()->open<SimpleInfoScreen>(std::move(words), false, listener);
 }
 
 int SimpleInfoScreen::getStrLineBreakNum(std::string_view text) {

@@ -14,6 +14,8 @@ public:
 
     /// Without `wholeText` every line is drawn in a box of its own.
     SimpleInfoScreen(std::string text, bool wholeText, Screen* listener);
+    /// Opens the dialog with words of one paragraph, such as a refusal's, which wrap in its box.
+    static void tellWords(std::string words, Screen* listener);
 
     void onPaint(DBufferGraphics* graphics) override;
     bool pointerPressed(int x, int y) override;
