@@ -217,7 +217,7 @@ TEST_F(StoreTest, AnActivityIsClaimedOnce) {
     EXPECT_EQ(held(kHerb), herbs + 2);
 }
 
-/// The answers to an activity's claim that are not the service's grant of it.
+/// The answers to an activity's claim or read that are not the service's grant or list.
 std::vector<support::Answer> claimsNotGranted() {
     std::vector<support::Answer> answers;
     for (const support::Answer answer : support::kEveryAnswer)
@@ -258,6 +258,53 @@ TEST_P(ActivityClaimTest, ANotGrantedClaimIsToldByTheRuleOfRefusals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ActivityClaimTest, testing::ValuesIn(claimsNotGranted()),
+                         [](const auto& info) { return support::nameOf(info.param); });
+
+class ActivitiesReadTest : public StoreTest, public testing::WithParamInterface<support::Answer> {
+protected:
+    /// The dialog that tells of the failed read, by the one rule of refusals, and no second one beneath it.
+    void expectToldOnce() {
+        const support::Answer answer = GetParam();
+        play("wait-for screen SimpleInfoScreen\nwait 20");
+        const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+        ASSERT_TRUE(dialog);
+        if (support::refusedByTheService(answer)) {
+            EXPECT_EQ(dialog->getText(), support::refusalWordsOf(answer).value_or(LL("qingqiushibai")));
+        } else {
+            EXPECT_THAT(support::networkWords(), testing::Contains(dialog->getText()));
+        }
+        play("tap-control 0\nwait 20");
+        EXPECT_EQ(dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen()), nullptr) << "a second word of it";
+    }
+};
+
+// A read of the store's activities that the service did not answer with its list is told once, in the store and in an
+// activity's dialog, by the one rule of refusals: the service's refusal in its words, or as the request's failure
+// where it gave none; a page, a portal's, JSON of another shape, an empty answer and none in the network's words. The
+// store offers no activity that the service did not list, and a later read that it answers lists them.
+TEST_P(ActivitiesReadTest, ANotListedReadIsToldOnceByTheRuleOfRefusals) {
+    qvData->accountLoggedIn = true;
+    const support::Told told(support::Told::Looking::EveryTick);
+    support::answerWith(service(), "/getmyactivity", GetParam());
+    openStore(StoreInfoScreen::kActivitiesTab);
+    expectToldOnce();
+    EXPECT_EQ(screen->currentList()->getRowCount(), 0) << "an activity that no list of the service's holds";
+
+    support::answerNormally(service(), "/getmyactivity");
+    play("tap-control 0\nwait 20");
+    openStore(StoreInfoScreen::kActivitiesTab);
+    step(40);
+    ASSERT_GT(screen->currentList()->getRowCount(), 0) << "the activities, once the service lists them";
+
+    support::answerWith(service(), "/getmyactivity", GetParam());
+    tapRow(0, 60);
+    expectToldOnce();
+    play("expect screen ActivityScreen");
+    EXPECT_THAT(told.words(), testing::IsEmpty()) << "words beside the dialog's";
+    support::answerNormally(service(), "/getmyactivity");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ActivitiesReadTest, testing::ValuesIn(claimsNotGranted()),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 TEST_F(StoreTest, AnActivityKeepsItsPageInRangeAndPassesOverUnknownGoods) {

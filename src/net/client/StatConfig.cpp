@@ -75,6 +75,17 @@ void setAccountIdFileAside() {
     tellOfDamagedFile(kAccountIdFile, LL("account_id_damaged"));
 }
 
+/// The share service's reply as the screens hear it: a success where it holds the service's list `field`, with its
+/// text; any other answer with the words that the one rule of refusals gives it, the service's own (`refused` where it
+/// gave none), else the network's.
+ScreenResponse listedOrRefused(ResponseType type, const FormReply& reply, const char* field,
+                               const std::string& refused) {
+    ScreenResponse response(type);
+    response.isSuccess = reply.parsed && js::member(reply.json, field).isArray();
+    response.content = response.isSuccess ? reply.text : online::refusalWords(reply, refused);
+    return response;
+}
+
 }  // namespace
 
 StatConfig::StatConfig() {
@@ -227,19 +238,17 @@ void StatConfig::getActivities() {
     body["platform_name"] = statGetDeviceParams(StatDeviceParamType::Platform);
     body["version"] = "1.0";
     body["api_version"] = kShareApiVersion;
-    postToShareService("/getmyactivity", js::dump(body), [](DResponseProcess& process) {
-        process.respond(ResponseType::GetActivities, process.reply().parsed);
+    postToShareService("/getmyactivity", js::dump(body), [this](DResponseProcess& process) {
+        ScreenResponse response =
+            listedOrRefused(ResponseType::GetActivities, process.reply(), "results", LL("qingqiushibai"));
+        deliver(response);
     });
 }
 
 void StatConfig::getBonusRequest(const std::string& activityId) {
     postToShareService("/lqactivity", js::dump(aboutActivity(activityId)), [this](DResponseProcess& process) {
-        // Only the service's list of what it gave grants the claim. Any other answer reaches the screen with the words
-        // that the one rule of refusals gives it: the service's own, else the network's.
-        const FormReply& reply = process.reply();
-        ScreenResponse response(ResponseType::GetBonus);
-        response.isSuccess = reply.parsed && js::member(reply.json, "bouns").isArray();
-        response.content = response.isSuccess ? reply.text : online::refusalWords(reply, LL("lingqushibai"));
+        // Only the service's list of what it gave grants the claim.
+        ScreenResponse response = listedOrRefused(ResponseType::GetBonus, process.reply(), "bouns", LL("lingqushibai"));
         deliver(response);
     });
 }

@@ -322,7 +322,8 @@ bool StoreInfoScreen::onResponse(ScreenResponse* response) {
                 webClient().downloadPayRecoder(qvData->playerToken);
             break;
         case ResponseType::PayDownLoad: UpdatePayChargeInfo(ok); break;
-        case ResponseType::GetActivities: ok ? onActivities(response->content) : tell(LL(kCheckConnection)); break;
+        // A read that failed comes with the words that tell why.
+        case ResponseType::GetActivities: ok ? onActivities(response->content) : tell(response->content); break;
         case ResponseType::GetGift: ok ? onGiftChecked(response->content) : tell(LL(kCheckConnection)); break;
         case ResponseType::ExchangeGift2:
             if (const std::optional<int> giftId = std::exchange(exGiftId, std::nullopt); giftId && ok) {

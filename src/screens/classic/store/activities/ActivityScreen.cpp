@@ -214,9 +214,14 @@ bool ActivityScreen::onResponse(ScreenResponse* response) {
         response->isSuccess ? onClaimed(response->content) : tell(response->content, true);
         return true;
     }
-    // The store below wants the activities too.
-    if (response->isTypeGetActivities())
-        response->isSuccess ? onActivities(response->content) : tell(LL("wangluocuowu"));
+    if (response->isTypeGetActivities()) {
+        // A read that failed is told here alone; the store below wants the activities too.
+        if (!response->isSuccess) {
+            tell(response->content, true);
+            return true;
+        }
+        onActivities(response->content);
+    }
     return Screen::onResponse(response);
 }
 
