@@ -16,6 +16,7 @@
 #include "data/GameHallConst.h"
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
+#include "net/OwedReceipts.h"
 #include "net/ServiceTimeouts.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
@@ -324,11 +325,18 @@ void sayNotGrantedBy(const Reply& reply) {
     sayTheRefusal(reply, LL("qingqiushibai"));
 }
 
+/// What a purchase that may have gone through owes beside the purse.
+enum class Owing { Nothing, Goods };
+
 template <class Reply>
 void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const std::string& unheard,
-                          std::function<void()> reread) {
+                          std::function<void()> reread, Owing owing = Owing::Nothing) {
     if (refusedByTheService(reply)) return sayTheRefusal(reply, refused);
     GlobalPrompt::showGlobalPrompt(unheard.empty() ? LL("purchase_unheard") : unheard);
+    if (owing == Owing::Goods) {
+        owed_receipts::resend();
+        qvData->getPlayerCreditsItemList();
+    }
     StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken,
                                                   [reread = std::move(reread)](const FormReply&, bool taken) {
                                                       if (taken && reread) reread();
@@ -406,6 +414,14 @@ void sayPurchaseUnheard(const FormReply& reply, const std::string& refused, cons
 void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, const std::string& unheard,
                         std::function<void()> reread) {
     sayPurchaseUnheardBy(reply, refused, unheard, std::move(reread));
+}
+
+void sayOwingPurchaseUnheard(const FormReply& reply, const std::string& refused, std::function<void()> reread) {
+    sayPurchaseUnheardBy(reply, refused, {}, std::move(reread), Owing::Goods);
+}
+
+void sayOwingPurchaseUnheard(const ServiceReply& reply, const std::string& refused, std::function<void()> reread) {
+    sayPurchaseUnheardBy(reply, refused, {}, std::move(reread), Owing::Goods);
 }
 
 }  // namespace online

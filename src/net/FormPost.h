@@ -164,5 +164,11 @@ void sayPurchaseUnheard(const FormReply& reply, const std::string& refused, cons
                         std::function<void()> reread = {});
 void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, const std::string& unheard = {},
                         std::function<void()> reread = {});
+/// The same for a purchase whose goods the service owes until their receipts fetch them, or counts itself, as the
+/// boxes, the seals and the points: where no word of the service's came, what it owes is fetched besides the purse
+/// (`owed_receipts::resend`), the player told what arrives, and the special goods are read again, so that the bag
+/// holds what the service granted, once.
+void sayOwingPurchaseUnheard(const FormReply& reply, const std::string& refused, std::function<void()> reread = {});
+void sayOwingPurchaseUnheard(const ServiceReply& reply, const std::string& refused, std::function<void()> reread = {});
 
 }  // namespace online

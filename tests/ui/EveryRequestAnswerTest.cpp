@@ -930,7 +930,9 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/completedaytaskgoldgift",
      .reach = "wait-for n17\nwait 20\ntap text Growth\nwait-for text \"Buy the quartermaster's crate\"\ntap text "
               "Buy\nwait-for n22\nwait 10",
-     .tap = "tap n22/n3"},
+     .tap = "tap n22/n3",
+     .refusedWord = "goumaishibai",
+     .unheardWord = "purchase_unheard"},
     // The start of the challenge's Ember Gauntlet, whose rewarded starts the service counts; the battle that an answer
     // late but granted begins is fought out.
     {.name = "ChallengeStart",
@@ -1069,14 +1071,16 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait "
               "30\ntap n26\nwait 20",
      .tap = "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd",
-     .close = "tap n23\nwait 10"},
+     .close = "tap n23\nwait 10",
+     .unheardWord = "purchase_unheard"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",
      .reach = "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait "
               "30\ntap n25\nwait-for text \"Spend\"\nwait 20",
      .tap = "tap btn_queDing",
-     .close = "if \"view_lingQuJieGuo\" tap btn_queDing\nwait 20\ntap n23\nwait 10"},
+     .close = "if \"view_lingQuJieGuo\" tap btn_queDing\nwait 20\ntap n23\nwait 10",
+     .unheardWord = "purchase_unheard"},
 };
 
 /// A request of the player's, and what comes back to it.

@@ -100,6 +100,10 @@ void PrintTo(const Road& road, std::ostream* out) {
 /// `VictoryReportWords` holds what it tells, that goods owed come later, never a plea to try again.
 constexpr const char* kAReport = "a victory's report, which VictoryReportWords holds to its own words";
 
+/// Why a grant bought with yuanbao is not held to the network's words: it is told as a purchase that may have gone
+/// through, which `YuanbaoPurchases` holds.
+constexpr const char* kAPurchase = "a purchase paid in yuanbao, which YuanbaoPurchases holds to its own words";
+
 /// The activity centre's lucky wheel, from the story's menu.
 constexpr const char* kTheWheel = R"(tap btn_huoDong
     wait-for text "The beacons are lit again"
@@ -483,7 +487,8 @@ const Road kRoads[] = {
      .claim = "tap Button_gift[0]\nwait-for Button_qd\nwait 10\ntap Button_qd\nwait 30",
      .leave = "tap Button_close\nwait 30",
      .pieces = 1,
-     .yuanPaid = 6},
+     .yuanPaid = 6,
+     .networkWordsNotFound = kAPurchase},
     {.name = "ExchangeGift",
      .path = "/userdh2017",
      .reach = "tap btn_chongZhi\nwait-for text \"Traveller's Pack\"\nwait 20\ntap text \"Traveller's Pack\"\nwait 10",
@@ -504,7 +509,8 @@ const Road kRoads[] = {
               "btn_queDing\nwait 20",
      .leave = "tap n23\nwait 10\ntap n4\nwait 30",
      .pieces = 1,
-     .variant = "newest"},
+     .variant = "newest",
+     .networkWordsNotFound = kAPurchase},
     {.name = "TowerFloorWon",
      .path = "/setTowerWarEnd",
      .reach = kTheTowersFirstFloor.c_str(),
@@ -918,8 +924,8 @@ int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& roa
     first.setFault(faulted ? faulted : road.path,
                    ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
     // Nor does the list of what is owed come in that run, which would fetch a report's goods as the service next
-    // answers: they wait for the next start.
-    if (ending == Ending::AnswerLost) first.setFault("/owedGoods", service::Service::Fault::Drop);
+    // answers, and a purchase's once its answer is given up: they wait for the next start.
+    first.setFault("/owedGoods", service::Service::Fault::Drop);
     if (!first.start()) return 0;
     const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
     const support::GameRun run = support::runGame(

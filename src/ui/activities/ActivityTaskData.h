@@ -26,8 +26,11 @@ public:
     void getScoreRewardFromServer(int actID, int score, const std::function<void(Json::Value&)>& onClaimed);
     /// Claims a task's reward; `onClaimed` gets the "userScoreList" that the reward raised.
     void getTaskRewardFromServer(int actID, int taskID, const std::function<void(Json::Value&)>& onClaimed);
-    /// Buys a task with gold; `onBought` gets the new "userScoreList".
-    void yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought);
+    /// Buys a task with gold; `onBought` gets the new "userScoreList". Where no word of the service's came, the
+    /// purchase may have gone through: `unheard` runs once the purse has been read again, for the screen to read the
+    /// list, which shows the task bought if it was.
+    void yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought,
+                            std::function<void()> unheard = {});
     void updateTaskDataToServer(const Json::Value& taskInfoList);
     /// A payment of that goods item of the payment catalogue went through: the service counts every task bought with
     /// it as done, and so do the kept lists from now on.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "endurance/DosedGame.h"
 #include "endurance/Screens.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "state/History.h"
 #include "support/Roads.h"
 #include "support/ServiceHolds.h"
@@ -32,7 +34,16 @@ struct YuanbaoPurchase {
     const char* collect;
     /// The pieces that it brings to the bag, once collected.
     int pieces;
+    /// What the account holds before the screen opens, where the player's road alone does not lead to the purchase.
+    void (*prepare)(service::Service&) = nullptr;
 };
+
+/// Six yuan paid before, which reach the first VIP level, whose gift is sold.
+void sixYuanPaid(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.order(qvData->playerToken, "paid-before") = {{"price", 600}, {"paid", true}};
+    });
+}
 
 const YuanbaoPurchase kPurchases[] = {
     // The mall's Healing Herb, which its Collect All brings where its answer was not heard.
@@ -52,6 +63,25 @@ const YuanbaoPurchase kPurchases[] = {
     {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
      "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 yuanbao on this offer?\"\nwait 10",
      "tap text OK", "popgift_buy_unheard", "", 0},
+    // The daily tasks' crate, a task bought with yuanbao, whose goods the service owes until a receipt fetches them.
+    {"DailyTaskCrate", "DailyTasks", "/completedaytaskgoldgift",
+     "wait-for text \"Reach a new scene of the story\"\nwait 20\ntap text Growth\nwait-for text \"Buy the "
+     "quartermaster's crate\"\ntap text Buy\nwait-for n22\nwait 10",
+     "tap n22/n3", "purchase_unheard", "wait 60", 1},
+    // The sweep of the tower's first floor, paid in yuanbao, whose goods the service owes.
+    {"TowerSweep", "Towers", "/setTowerWarSweep",
+     "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap "
+     "n25\nwait-for text \"Spend\"\nwait 20",
+     "tap btn_queDing", "purchase_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap btn_queDing\nwait 20", 1},
+    // The reset of the tower's floors, paid in yuanbao.
+    {"TowerReset", "Towers", "/resetTower",
+     "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap "
+     "n26\nwait 20",
+     "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "purchase_unheard", "", 0},
+    // The gift of the first VIP level, bought with yuanbao once six yuan are paid.
+    {"VipGift", "ModernVip", "/exchangevipgift",
+     "wait-for text \"A second save in the cloud.\"\nwait 20\ntap Button_gift[0]\nwait-for Button_qd\nwait 10",
+     "tap Button_qd", "purchase_unheard", "wait 60", 1, sixYuanPaid},
 };
 
 /// What reaches the game of the purchase's answer: the service's, or none of its word (`std::nullopt` the answer as
@@ -91,8 +121,11 @@ std::vector<Case> cases() {
 
 const endurance::Screen& screenNamed(std::string_view name) {
     if (name == endurance::kMallView.name) return endurance::kMallView;
-    for (const endurance::Screen& screen : endurance::kScreens)
-        if (screen.name == name) return screen;
+    for (const std::span<const endurance::Screen> screens :
+         {std::span<const endurance::Screen>(endurance::kScreens),
+          std::span<const endurance::Screen>(endurance::kMenuButtons)})
+        for (const endurance::Screen& screen : screens)
+            if (screen.name == name) return screen;
     throw std::invalid_argument("no such screen");
 }
 
@@ -127,6 +160,10 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
     launch();
     play("patience 900");
     play(endurance::toTheMenu(screen_));
+    if (purchase.prepare) {
+        purchase.prepare(service());
+        play("wait 30");
+    }
     play(endurance::openingSteps(screen_) + "\n" + purchase.reach);
     const int64_t gold = serviceGold();
     const int pieces = support::piecesHeld();

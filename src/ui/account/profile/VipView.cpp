@@ -159,6 +159,10 @@ void VipView::claim(int level, bool gift) {
         .add("vipLevel", level)
         .signKq()
         .send([refresh, gift](const FormReply& reply) mutable {
+            // A gift is bought with yuanbao, and one whose answer was not heard may have been bought: the levels are
+            // read again once the purse is, and what the gift brings comes by the road of what the service owes.
+            if ((!reply.parsed || reply.code() != kAnswered) && gift)
+                return online::sayOwingPurchaseUnheard(reply, LL("wangluocuowuqingchongshi"), refresh);
             if (!reply.parsed || reply.code() != kAnswered)
                 return online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             if (gift) KQDa::addGold(-js::getInt(reply.json, "price"));

@@ -595,7 +595,13 @@ void ActivityTaskViewImpl::checkDialoge(int activity, int taskID, int score) {
             refreshRewardListByList(scores);
             actID = activity;
             claimed("购买成功！获得任务奖励积分：", score);
-        }));
+        }),
+                                    lifetime.guard([this, activity] {
+                                        taskData.getActivityDataFromServer(
+                                            kAllActivities, lifetime.guard([this, activity](Json::Value& message) {
+                                                showActivity(activityOf(listOfKind(message), activity));
+                                            }));
+                                    }));
         hide();
     });
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
@@ -34,9 +35,15 @@ enum class Telling {
     /// The service's refusal alone: the list that the bar and the title read of the game's own accord, whose failure
     /// leaves what an earlier list left.
     RefusalsOnly,
+    /// The crate bought with yuanbao, by the one rule of such purchases: any answer that is not the service's word,
+    /// none
+    /// too, as a purchase that may have gone through, with the purse, the task list and what the crate brings read
+    /// again as the service holds them.
+    Purchase,
 };
 
-void sayNotGranted(const ServiceReply& reply, Telling telling) {
+void sayNotGranted(const ServiceReply& reply, Telling telling, const std::function<void()>& reread = {}) {
+    if (telling == Telling::Purchase) return online::sayOwingPurchaseUnheard(reply, LL("goumaishibai"), reread);
     if (telling == Telling::Everything || online::refusedByTheService(reply)) online::sayNotGranted(reply);
 }
 
@@ -48,11 +55,11 @@ void reportUnreadable(const char* where) {
 /// end, a reply that the service asks to drop included, which tells nothing but must not leave the screen's taps held.
 template <class OnSuccess>
 void post(const char* path, nlohmann::json body, const std::string& checkText, Telling telling, const char* unreadable,
-          std::function<void()> failed, OnSuccess onSuccess) {
+          std::function<void()> failed, OnSuccess onSuccess, std::function<void()> reread = {}) {
     const auto onReply = [=](const ServiceReply& raw) mutable {
         Json::Value reply;
         if (raw.code() <= 0) {
-            sayNotGranted(raw, telling);
+            sayNotGranted(raw, telling, reread);
         } else if (!js::parse(js::dump(raw.body()), reply)) {
             if (unreadable) reportUnreadable(unreadable);
         } else if (onSuccess(reply)) {
@@ -141,15 +148,18 @@ void ActivityTaskData::getTaskRewardFromServer(int actID, int taskID,
          });
 }
 
-void ActivityTaskData::yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought) {
-    post("/completedaytaskgoldgift", {{"actID", actID}, {"taskID", taskID}},
-         fmt::format("&actID={}&taskID={}", actID, taskID), Telling::Everything, nullptr, failureHook(),
-         [alive = lifetime.watch(), this, actID, taskID, onBought](Json::Value& reply) {
-             if (alive) taskRewardGranted = false;
-             // The service took the gold; the bars show what it holds now.
-             history->getGoldNum();
-             return onRewardReply(reply, alive, {actID, "saveinfo", nullptr, taskID}, onBought);
-         });
+void ActivityTaskData::yuanbaoBuyToServer(int actID, int taskID, const std::function<void(Json::Value&)>& onBought,
+                                          std::function<void()> unheard) {
+    post(
+        "/completedaytaskgoldgift", {{"actID", actID}, {"taskID", taskID}},
+        fmt::format("&actID={}&taskID={}", actID, taskID), Telling::Purchase, nullptr, failureHook(),
+        [alive = lifetime.watch(), this, actID, taskID, onBought](Json::Value& reply) {
+            if (alive) taskRewardGranted = false;
+            // The service took the gold; the bars show what it holds now.
+            history->getGoldNum();
+            return onRewardReply(reply, alive, {actID, "saveinfo", nullptr, taskID}, onBought);
+        },
+        std::move(unheard));
 }
 
 void ActivityTaskData::updateTaskDataToServer(const Json::Value& taskInfoList) {

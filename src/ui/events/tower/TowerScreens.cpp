@@ -38,6 +38,16 @@ bool answered(const ServiceReply& reply, bool costs) {
     return false;
 }
 
+bool bought(const ServiceReply& reply, std::function<void()> reread) {
+    if (reply.code() == 1) return true;
+    if (reply.code() == kNotEnoughCurrency) {
+        GlobalPrompt::showGlobalPrompt(kNoCurrency);
+    } else {
+        online::sayOwingPurchaseUnheard(reply, {}, std::move(reread));
+    }
+    return false;
+}
+
 std::string avatarPicture(int avatarId) {
     const AvatarData* row = qvData->dicAvatar.row(avatarId);
     return row ? "img/avatar/" + std::to_string(row->imgid) + ".png" : "";

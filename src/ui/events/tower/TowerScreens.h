@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -46,6 +47,11 @@ void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, Ht
 /// True when the service said yes. Otherwise tells the player why: -2, when the request costs something, as the want
 /// of currency; the service's refusal in its own words; anything else with the network's toast.
 bool answered(const ServiceReply& reply, bool costs);
+/// The same for a request that the service pays for from what the account holds, a sweep or a reset: -2 is the want
+/// of currency, the service's refusal is told in its words, and any other answer, none too, as a purchase that may
+/// have gone through (`online::sayOwingPurchaseUnheard`), with the purse, the special goods and the floors' goods
+/// that the service owes read again; `reread` then runs, for the screen to read its floors again.
+bool bought(const ServiceReply& reply, std::function<void()> reread);
 
 /// "img/avatar/<imgid>.png" of a row of the avatar table; empty for an id it lacks. Also the frames and the badge.
 std::string avatarPicture(int avatarId);

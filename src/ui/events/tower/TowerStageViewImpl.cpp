@@ -390,9 +390,12 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
     nlohmann::json body{{"towerID", id}, {"warID", warId}};
     for (const int skill : skills) body["skills"].push_back(skill);
     auto refresh = lifetime.guard([this] { getTowerData(history->tower_id); });
+    // A sweep that costs is paid for, and one whose answer was not heard may have been made.
+    const NumberList& price = qvData->dicTower.rowOrEmpty(id).sweep_money;
+    const bool paid = price.size() >= 2 && price[1] > 0;
     tower::post(Endpoint::SetTowerWarSweep, std::move(body), fmt::format("&towerID={}&warID={}", id, warId),
-                [refresh](const ServiceReply& reply) mutable {
-                    if (!tower::answered(reply, true)) return;
+                [refresh, paid](const ServiceReply& reply) mutable {
+                    if (paid ? !tower::bought(reply, refresh) : !tower::answered(reply, true)) return;
                     // The goods are fetched even when the screen has gone meanwhile: the service owes them until
                     // their receipts come, so that a sweep whose answer was lost loses none.
                     std::map<int, int> goods;
@@ -406,10 +409,15 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
 }
 
 void TowerStageViewImpl::reset(int id) {
+    auto refresh = lifetime.guard([this] { getTowerData(history->tower_id); });
+    // The reset is paid for; one whose answer was not heard reads the floors again, as they now stand.
     tower::post(Endpoint::ResetTower, {{"towerID", id}}, fmt::format("&towerID={}", id),
-                lifetime.guard([this](const ServiceReply& reply) {
-                    if (tower::answered(reply, true)) getTowerData(history->tower_id);
-                }));
+                [refresh](const ServiceReply& reply) mutable {
+                    if (!tower::bought(reply, refresh)) return;
+                    // The service took the price; the purse shows what it holds now.
+                    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
+                    refresh();
+                });
 }
 
 std::string TowerStageViewImpl::timeStampToString(int64_t seconds) {

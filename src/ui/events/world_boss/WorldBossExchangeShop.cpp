@@ -7,6 +7,7 @@
 #include "app/Sounds.h"
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
+#include "data/codes/GoldId.h"
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/KQDa.h"
@@ -244,6 +245,10 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
         .add("objectid", goods->object_id)
         .send([goods = *goods, currency = exchShopMall ? exchShopMall->gold_id : 0, count, watch = lifetime.watch(),
                this](const FormReply& reply) {
+            // A shop priced in yuanbao sells by the one rule of such purchases, its answer that is not the service's
+            // word told as one that may have gone through, with the purse read again.
+            if (currency == GoldId::kGold && !online::refusedByTheService(reply))
+                return online::sayPurchaseUnheard(reply, LL("goumaishibai"));
             // An exchange whose answer never came may have been made all the same: the ledger, fetched again, says
             // so, and its goods then wait to be collected as every purchase's do.
             if (!reply.transferred || !reply.parsed)

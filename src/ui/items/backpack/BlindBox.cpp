@@ -228,9 +228,10 @@ void BlindBox::openBox() {
                         {"num", count()},
                         {"isCustomAward", jackpotWanted() && !chosenRewardIds.empty()}};
     if (!chosenRewardIds.empty()) body["gids"] = chosenRewardIds;
+    const bool paid = body["isCustomAward"].get<bool>();
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::OpenBindBox), body,
-        [shown = lifetime.guard([this] { closeLayer(); })](const ServiceReply& reply) mutable {
+        [shown = lifetime.guard([this] { closeLayer(); }), paid](const ServiceReply& reply) mutable {
             if (reply.code() > 0 && js::getInt(reply.body(), "status") == kOpened) {
                 // The box and what it gave stand whatever became of the screen.
                 const nlohmann::json& opened = js::at(js::getArray(reply.body(), "curGoods"), 0);
@@ -238,7 +239,9 @@ void BlindBox::openBox() {
                 boxes::takeOpenedGoods(reply.body());
                 return shown();
             }
-            // The box stays open to try again, and the player hears why by the one rule of refusals.
+            // The box stays open to try again, and the player hears why by the one rule of refusals; the chosen
+            // rewards are bought with yuanbao, and such an opening whose answer was not heard may have been made.
+            if (paid) return online::sayOwingPurchaseUnheard(reply, {});
             online::sayNotGranted(reply);
         });
 }

@@ -7,6 +7,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
+#include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/ui/Ui.h"
@@ -153,14 +154,18 @@ void SelectBox::openBoxToServer() {
         if (goodsId == 0) continue;
         (static_cast<int>(free.size()) < boxData->freeNum ? free : extra).push_back(goodsId);
     }
+    // The picks beyond the free ones are bought with yuanbao, and an opening that buys some whose answer was not
+    // heard may have been made.
+    const bool paid = !extra.empty();
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::OpenOptionalBox),
         {{"boxID", boxData->boxID}, {"num", 1}, {"gid", free}, {"extra", extra}},
-        [box = boxData->boxID, shown = lifetime.guard([this](bool opened, int code) {
+        [box = boxData->boxID, paid, shown = lifetime.guard([this](bool opened, int code) {
             if (opened) return closeLayer();
             if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
                 toast(LL("wangluocuowuqingchongshi"));
         })](const ServiceReply& reply) mutable {
+            if (reply.code() != kOpened && paid) return online::sayOwingPurchaseUnheard(reply, {});
             if (reply.code() != kOpened) return shown(false, reply.code());
             // The box and what it gave stand whatever became of the screen.
             const nlohmann::json& opened = js::at(js::getArray(reply.body(), "curGoods"), 0);
