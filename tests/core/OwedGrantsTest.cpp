@@ -101,7 +101,8 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
     {"battle/control/rewards/Results.cpp: onTowerResultReply",
      "a tower floor reported again after its clear, paid in its answer alone on purpose"},
     // Still paid in the answer alone, to move to receipts as the other rewards have.
-    {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoods", "the treasure hunt's days: still to move"},
+    {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoodsBy",
+     "the treasure hunt's days, claims and exchange: still to move"},
 };
 
 struct Found {

@@ -78,6 +78,21 @@ const YuanbaoPurchase kPurchases[] = {
      "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap "
      "n26\nwait 20",
      "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "purchase_unheard", "", 0},
+    // The bag's Lantern Chest opened for the seal, a reward chosen at its price in yuanbao, which the service owes.
+    {"BlindBoxChosenReward", "Backpack", "/openBindBox",
+     "wait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_400001\nwait 5\ntap btn_open\nwait-for "
+     "view_blindBox\nwait 10\ntap btn_checkBox\nwait 5\ntap view_iconListChoose/btn_checkBox\nwait 2\ntap "
+     "btn_queDing\nwait 5",
+     "tap view_blindBox/btn_open\nwait 10\nif \"btn_checkBox\" tap btn_queDing", "purchase_unheard", "wait 60", 1},
+    // The bag's Supply Crate with a pick bought with yuanbao beside the free one: two elixirs and three waters.
+    {"SupplyCratePickBought", "Backpack", "/openOptionalBox",
+     "wait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_430001\nwait 5\ntap btn_open\nwait-for "
+     "view_ziXuanLiBao\nwait 10\ntap item_choice[0]/n2\nwait 2\ntap n10\nwait 2\ntap n12/btn_queDing\nwait 2\ntap "
+     "item_choice[1]/n2\nwait 5",
+     "tap btn_queDing", "purchase_unheard", "wait 60", 5},
+    // The treasure hunt's market, whose Healing Herb costs 30 yuanbao: the service owes it until a receipt fetches it.
+    {"TreasureHuntMarket", "TreasureHunt", "/getActivityWelfareReward", "wait 60\ntap list_acts/item_tab[2]\nwait 20",
+     "tap btn_gouMai", "purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
     // The gift of the first VIP level, bought with yuanbao once six yuan are paid.
     {"VipGift", "ModernVip", "/exchangevipgift",
      "wait-for text \"A second save in the cloud.\"\nwait 20\ntap Button_gift[0]\nwait-for Button_qd\nwait 10",

@@ -70,7 +70,11 @@ Json shopGoods(const Json& goods, const Json& bought, Json& times) {
     return listed;
 }
 
-void grant(Json& account, const Json& goods, int64_t units) {
+/// Whether a grant's mall goods are owed until the game's receipts fetch them, or handed over in the answer alone.
+enum class MallGoods { InTheAnswer, Owed };
+
+/// Gold and the special goods are kept here; the mall's goods are the game's to add, or owed in pieces.
+void grant(Json& account, const Json& goods, int64_t units, MallGoods mall = MallGoods::InTheAnswer) {
     for (const Json& entry : goods) {
         const int id = entry.value("gid", 0);
         const int64_t count = costOf(units, entry.value("num", int64_t{0}));
@@ -78,6 +82,8 @@ void grant(Json& account, const Json& goods, int64_t units) {
             addGold(account, count);
         else if (GoldId::isCountedReward(id))
             addSpecialGoods(account, id, count);
+        else if (mall == MallGoods::Owed && id > 0 && count > 0)
+            owePieces(account, id, count);
     }
 }
 
@@ -201,7 +207,8 @@ Reply claimTask(Call& call) {
 }
 
 /// Buys `num` of one of a shop's goods at the table's price, within its limit, paid from what the account holds.
-Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units) {
+Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units,
+         MallGoods mall = MallGoods::InTheAnswer) {
     Json& account = call.account();
     Json& progress = progressOf(account);
     Json item = nullptr;
@@ -225,7 +232,7 @@ Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64
         currency == kGold ? addGold(account, -cost) : addSpecialGoods(account, currency, -cost);
     }
     progress[ledgerKey][key] = before + units;
-    grant(account, item.value("goods", Json::array()), units);
+    grant(account, item.value("goods", Json::array()), units, mall);
     return times(item.value("goods", Json::array()), units);
 }
 
@@ -237,7 +244,9 @@ std::optional<Reply> buyInTreasureMarket(Call& call) {
     const Json market = hunt(call).value("activityShop", Json::object());
     if (market.empty() || market.value("aid", 0) != aid) return std::nullopt;
     call.checkSignedCode(fmt::format("&aid={}&gid={}&rid={}&num={}", aid, gid, rid, num));
-    const Json given = buy(call, market.value("goods", Json::array()), "actShop", rid, num);
+    // The market sells for yuanbao, and a purchase whose answer was lost must lose none of its goods: the game fetches
+    // them by receipts.
+    const Json given = buy(call, market.value("goods", Json::array()), "actShop", rid, num, MallGoods::Owed);
     if (given.is_null()) return failure("没有这件商品");
     if (given.is_object()) return given;
     return success("activity", {{"goods", given}});

@@ -447,20 +447,34 @@ void XunLongTanBaoController::onActDirectBuyClick(int elementId) {
 
 void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
     const int activity = hunt().ShopActId;
+    // The service owes the market's goods until their receipts fetch them; those bought with yuanbao are told by the
+    // one rule of such purchases.
+    const ActGoodsElem* element = marketGoods(elementId);
+    const bool withYuanbao = element && element->UseGId == treasure_hunt::kGold;
     constexpr int kShopGroup = 1;
-    treasure_hunt::post(
-        Endpoint::GetMonthTaskWelfareReward,
-        {{"aid", activity}, {"gid", kShopGroup}, {"rid", elementId}, {"num", count}},
-        fmt::format("&aid={}&gid={}&rid={}&num={}", activity, kShopGroup, elementId, count),
-        [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
-            if (!treasure_hunt::answered(reply)) return;
-            treasure_hunt::takeGoods(js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));
-            if (ActGoodsElem* element = marketGoods(elementId)) {
-                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
-                element->Completion += count;
-            }
-            if (!watch) return;
-            renderActShopUI();
-            renderUI();
-        });
+    treasure_hunt::post(Endpoint::GetMonthTaskWelfareReward,
+                        {{"aid", activity}, {"gid", kShopGroup}, {"rid", elementId}, {"num", count}},
+                        fmt::format("&aid={}&gid={}&rid={}&num={}", activity, kShopGroup, elementId, count),
+                        [this, watch = lifetime.watch(), elementId, count, withYuanbao](const ServiceReply& reply) {
+                            // A purchase whose answer was not heard may have been made: the market is read again, as it
+                            // now stands.
+                            const auto reread = [this, watch] {
+                                SearchDragonsCtrl::getInstance()->getSearchDragonsAct([this, watch] {
+                                    if (!watch) return;
+                                    renderActShopUI();
+                                    renderUI();
+                                });
+                            };
+                            if (withYuanbao ? !treasure_hunt::bought(reply, reread) : !treasure_hunt::answered(reply))
+                                return;
+                            treasure_hunt::takeOwedGoods(
+                                js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));
+                            if (ActGoodsElem* element = marketGoods(elementId)) {
+                                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
+                                element->Completion += count;
+                            }
+                            if (!watch) return;
+                            renderActShopUI();
+                            renderUI();
+                        });
 }

@@ -8,6 +8,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "net/FormPost.h"
+#include "net/OwedReceipts.h"
 #include "net/StatConfig.h"
 #include "state/History.h"
 #include "ui/common/CommonPopScreen.h"
@@ -27,15 +28,41 @@ bool answered(const ServiceReply& reply) {
     return false;
 }
 
-std::map<int, int> takeGoods(const nlohmann::json& goods) {
+namespace {
+
+enum class Owed { No, Yes };
+
+std::map<int, int> takeGoodsBy(const nlohmann::json& goods, Owed owed) {
     std::map<int, int> counts;
     for (const nlohmann::json& entry : goods) counts[js::getInt(entry, "gid")] += js::getInt(entry, "num");
     if (const auto gold = counts.find(kGold); gold != counts.end()) history->SetGold(-1, gold->second);
     CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(counts, {});
-    qvData->checkinGoodsToBag(counts, ChessData::kNoPurchase);
+    if (owed == Owed::Yes) {
+        std::map<int, int> pieces = counts;
+        pieces.erase(kGold);
+        owed_receipts::fetchPieces(pieces);
+    } else {
+        qvData->checkinGoodsToBag(counts, ChessData::kNoPurchase);
+    }
     if (StatConfig* client = StatConfig::getInstance()) client->downloadPayRecoder(qvData->playerToken);
     qvData->getPlayerCreditsItemList();
     return counts;
+}
+
+}  // namespace
+
+std::map<int, int> takeGoods(const nlohmann::json& goods) {
+    return takeGoodsBy(goods, Owed::No);
+}
+
+std::map<int, int> takeOwedGoods(const nlohmann::json& goods) {
+    return takeGoodsBy(goods, Owed::Yes);
+}
+
+bool bought(const ServiceReply& reply, std::function<void()> reread) {
+    if (reply.code() == 1) return true;
+    online::sayOwingPurchaseUnheard(reply, {}, std::move(reread));
+    return false;
 }
 
 void pay(int goldId, int amount) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -20,6 +21,12 @@ bool answered(const ServiceReply& reply);
 /// The goods of a reply, summed by goods id: the gold goes straight to the player, the got-goods popup shows them, the
 /// bag takes them all, and the pay records and credits are fetched again. Needs no screen.
 std::map<int, int> takeGoods(const nlohmann::json& goods);
+/// The same for the market's goods, which the service owes until their receipts fetch them: the mall's goods come by a
+/// kept receipt each, so that a purchase whose answer was lost loses none.
+std::map<int, int> takeOwedGoods(const nlohmann::json& goods);
+/// True for the yes of a purchase paid in yuanbao; otherwise the player hears why by the one rule of such purchases
+/// (`online::sayOwingPurchaseUnheard`), and `reread` runs once the purse has been read again.
+bool bought(const ServiceReply& reply, std::function<void()> reread);
 /// Takes a price from the gold or from the special goods.
 void pay(int goldId, int amount);
 /// The picture of a goods id, or the default one.
