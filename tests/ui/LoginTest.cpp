@@ -24,6 +24,7 @@
 #include "pay/QDSupport.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
+#include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
@@ -968,6 +969,51 @@ TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ReplayedYesTest, testing::ValuesIn(kPurses),
+                         [](const auto& info) { return std::string(info.param.variant); });
+
+/// A device whose settings were copied from another device, as a player copies his game's folder over: the settings
+/// name the other device's id.
+class CopiedSettingsTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    CopiedSettingsTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+};
+
+// The next start keeps the device's own id, which its file holds, opens the stores that the id is the key of, and
+// logs into the account that the service made the device: the service makes no account, nor an id, for the other
+// device's id.
+TEST_P(CopiedSettingsTest, LeaveTheDeviceItsOwnIdAndItsAccount) {
+    const support::GameRun first =
+        support::runGame(GetParam().variant, data.path(),
+                         GetParam().node ? "wait-for bglayer\nwait 60" : "wait-for text \"Accept and enter\"\nwait 60");
+    ASSERT_TRUE(first.passed) << first.output;
+    const std::string own = readFile(data.path() / "device_id");
+    ASSERT_FALSE(own.empty());
+    {
+        // The other device's settings, as its game writes them, with their check.
+        const support::TempDir other;
+        engine::FileUtils::setWritablePath(other.path().string());
+        ASSERT_TRUE(engine::UserDefault::setString("deviceId", "0123456789abcdef"));
+        std::filesystem::copy_file(other.path() / "settings.plist", data.path() / "settings.plist",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    start();
+    Records before;
+    service().withStore([&](service::Store& store) { before = recordsOf(store, own); });
+    ASSERT_FALSE(before.token.empty());
+    launch();
+    EXPECT_EQ(online::deviceId(), own);
+    EXPECT_EQ(readFile(data.path() / "device_id"), own);
+    EXPECT_EQ(qvData->playerToken, before.token);
+    play("wait 60");
+    EXPECT_EQ(setAside(data.path(), "achievement.db"), 0u) << "the store that the device's id opens";
+    service().withStore([&](service::Store& store) {
+        EXPECT_EQ(store.accountCount(), before.accounts) << "accounts made";
+        EXPECT_TRUE(store.peekEntry("accountIds", "0123456789abcdef").is_null());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, CopiedSettingsTest, testing::Values(kPurses[0], kHall),
                          [](const auto& info) { return std::string(info.param.variant); });
 
 }  // namespace

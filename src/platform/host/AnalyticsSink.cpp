@@ -10,6 +10,7 @@
 
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
 #include "platform/engine/system/UserDefault.h"
 
@@ -29,14 +30,9 @@ bool isDeviceId(std::string_view text) {
            std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
-/// The file that holds the copy of the id in this process, once written or found: the folder may change in tests.
-struct Copy {
-    std::mutex mutex;
-    std::string path;
-};
-
-Copy& copied() {
-    return engine::immortal<Copy>();
+/// Held while the id is decided, so that two threads that find none make one.
+std::mutex& deciding() {
+    return engine::immortal<std::mutex>();
 }
 
 struct ToText {
@@ -73,24 +69,24 @@ void AnalyticsSink::install(AnalyticsSink* sink) {
 }
 
 // The id stands in for a phone's own, which no damage to the game's settings changes, and it is the key of the
-// game's encrypted stores: a copy in a file of its own outlives settings that are lost or damaged, and the stores
-// still open. An id of the settings that is no id at all is never used, nor copied over the copy.
+// game's encrypted stores and of the visitor's account: the file of its own is the device's, and settings copied from
+// another device, which name that device's id, never replace it, so that the stores still open and the login is the
+// device's own. The settings name it too, for an older game: one that kept it there alone gives the file its id. An id
+// of the settings that is no id at all is never used, nor copied over the file.
 std::string AnalyticsSink::deviceId() {
     const std::string folder = engine::FileUtils::getWritablePath();
     const std::string copy = folder.empty() ? "" : folder + kDeviceIdFile;
-    std::string id = engine::UserDefault::getString(kDeviceIdKey);
+    const std::lock_guard lock(deciding());
+    std::string id = copy.empty() ? "" : engine::FileUtils::readText(copy).value_or("");
+    const bool kept = isDeviceId(id);
+    if (!kept) id = engine::UserDefault::getString(kDeviceIdKey);
     if (!isDeviceId(id)) {
-        if (!copy.empty()) id = engine::FileUtils::readText(copy).value_or("");
-        if (!isDeviceId(id)) {
-            std::random_device entropy;
-            id = engine::Random::isFixed() ? kSeededDeviceId : fmt::format("{:08x}{:08x}", entropy(), entropy());
-        }
-        engine::UserDefault::setString(kDeviceIdKey, id);
+        std::random_device entropy;
+        id = engine::Random::isFixed() ? kSeededDeviceId : fmt::format("{:08x}{:08x}", entropy(), entropy());
     }
-    if (copy.empty()) return id;
-    const std::lock_guard lock(copied().mutex);
-    if (copied().path != copy && (engine::FileUtils::readText(copy) == id || engine::FileUtils::writeFile(copy, id)))
-        copied().path = copy;
+    if (engine::UserDefault::getString(kDeviceIdKey) != id) engine::UserDefault::setString(kDeviceIdKey, id);
+    if (!kept && !copy.empty() && !engine::FileUtils::writeFile(copy, id))
+        engine::log::warn("the device id could not be kept in {}", copy);
     return id;
 }
 

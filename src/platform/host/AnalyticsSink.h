@@ -67,7 +67,8 @@ public:
     /// An event for the second service, which takes only texts.
     virtual void reportEvent(const std::string& /*event*/, const std::map<std::string, std::string>&) {}
 
-    /// Made up at first use and kept in the settings store. The local stores are keyed with it.
+    /// Made up at first use and kept in a file of its own, which settings copied from another device never change. The
+    /// local stores and the visitor's account are keyed with it.
     virtual std::string deviceId();
 };
 
