@@ -599,6 +599,12 @@ std::string goodsDoorReached(const std::string& reply, const std::string& code,
     return {};
 }
 
+/// Whether the code sends without the wait spinner, which holds no tap: as a read or a report of the game's own accord.
+bool sentWithoutTheSpinner(const std::string& code) {
+    static const std::regex unattended(R"(\bpostJsonUnattended\s*\(|\bWait::Unattended\b)");
+    return std::regex_search(code, unattended);
+}
+
 /// Every request whose declared kind the code that sends it disagrees with, with what to do.
 std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>& sources,
                                            const Declarations& declared) {
@@ -674,6 +680,13 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                                 door +
                                 "): declare it the grant that it is, Request::OwedGrant, whose route owes the goods "
                                 "until a receipt fetches them, or Request::PaidInItsAnswer with its reason");
+            if (kind == "Players" && sentWithoutTheSpinner(code.substr(within->open, within->close - within->open)) &&
+                named.insert(send.path + " quiet " + place).second)
+                found.push_back(send.path + " (" + place +
+                                "): declared Request::Players, and it is sent without the spinner, as the game sends "
+                                "of its own accord: a tap's request waits under the spinner and its failure is told; "
+                                "send the game's own read by a function of its own that tells nothing, and list it "
+                                "with why among the game's own all the same");
         }
     }
     return found;
@@ -684,7 +697,8 @@ std::string placeOf(const std::string& fault) {
     return fault.substr(0, fault.find("): ") + 1);
 }
 
-/// The requests that a tap sends, or whose reply fills the bag, that are the game's own all the same, each with why.
+/// The requests that a tap sends, or whose reply fills the bag, that are the game's own all the same, and the places
+/// that send a request of the player's without the spinner, of the game's own accord beside his tap, each with why.
 const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
     {"/getreplaylist (src/ui/account/cloud/ReplayController.cpp: sendHttpGetReplayList)",
      "the replays' list, read again in the filter or the order that the tap chose, as its opening reads it"},
@@ -729,6 +743,11 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "stage's entry check, a request of the player's, tells what the service lacks"},
     {"/updateUserPopGiftBuyLog (src/ui/shop/gifts/PopGiftService.cpp: updateClickLog)",
      "the pop-up offer's buy log, a report of a Buy given up or paid that nobody waits on"},
+    {"/getuserkqshequactivitylist (src/ui/activities/community/CommunityRules.cpp: requestActivities)",
+     "the Guild's list, which the activity centre's tab reads as the centre opens, without the spinner, telling its "
+     "failure as the tab leaves; the Guild's button reads it under the spinner"},
+    {"/getuserkqshequactivitylist (src/ui/activities/community/CommunityRules.cpp: readActivitiesQuietly)",
+     "the Guild's list, which the menu reads of its own accord for the Guild's button and its badge, telling nothing"},
     {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)",
      "the hall's login of the module that the player starts, which the hall tells in the service's words or the "
      "network's with its Retry, as the hall's own tests meet it; no screen of the menus reaches it"},
@@ -965,6 +984,29 @@ TEST(RequestKinds, AWrongKindIsNamed) {
                               std::string_view(path).starts_with("\"/claim") ? "OwedGrant" : "Players");
         EXPECT_THAT(kindsThatDisagree(sources, declarationsIn(right)), testing::IsEmpty());
     }
+}
+
+// A request of the player's that a function sends without the spinner, by either way of the house, is named by that
+// sender, so that the game's own read beside the player's tap is seen and listed; the tap's own send under the spinner
+// passes, and so does the game's own request sent so.
+TEST(RequestKinds, APlayersRequestSentWithoutTheSpinnerIsNamed) {
+    const std::string menu =
+        "void LanternMenu::badge() {\n    HttpManager::getInstance()->postJsonUnattended(online::apiAddress("
+        "\"/lanternBoard\"), {}, fill);\n}\n"
+        "void LanternMenu::rows() {\n    http->postJson(\"/lanternBoard\", nullptr, fill, host, {}, "
+        "HttpManager::Wait::Unattended);\n}\n"
+        "void LanternMenu::board() {\n    HttpManager::getInstance()->postJsonNew(online::apiAddress("
+        "\"/lanternBoard\"), {}, fill);\n}";
+    std::vector<code_text::Source> sources = kBindings;
+    sources.push_back({"ui/a/Menu.cpp", menu});
+    std::string players = kDeclared;
+    players.replace(players.find("GamesOwn", players.find("\"/lanternBoard\"")), 8, "Players");
+    EXPECT_THAT(kindsThatDisagree(sources, declarationsIn(players)),
+                testing::ElementsAre(testing::StartsWith("/lanternBoard (src/ui/a/Menu.cpp: badge): declared "
+                                                         "Request::Players, and it is sent without the spinner"),
+                                     testing::StartsWith("/lanternBoard (src/ui/a/Menu.cpp: rows): declared "
+                                                         "Request::Players, and it is sent without the spinner")));
+    EXPECT_THAT(kindsThatDisagree(sources, declarationsIn(kDeclared)), testing::IsEmpty());
 }
 
 }  // namespace

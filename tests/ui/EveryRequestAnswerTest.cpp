@@ -1352,6 +1352,21 @@ TEST_F(GuildOnItsWay, ItsWaitShowsAndALateListOpensNothingOverTheNextScreen) {
     leave();
 }
 
+// The menu reads the Guild's list of its own accord, for its button and its badge: a refusal of that read tells the
+// player nothing, who asked for nothing, and holds none of his taps; the Guild's own button, once the service lists
+// again, still waits on its read under the spinner.
+TEST_F(GuildOnItsWay, TheMenusOwnReadOfTheListTellsNothing) {
+    start();
+    support::answerWith(service(), kGuildList, Answer::Refusal);
+    launch();
+    play("patience 900");
+    const support::Told told(support::Told::Looking::EveryTick);
+    play(toTheMenuSteps() + "\nwait 60");
+    EXPECT_GT(service().received(kGuildList).size(), 0u) << "the menu's read of the list";
+    EXPECT_EQ(told.count(support::kRefusalWords), 0) << "the refusal of a read that the player never asked for";
+    EXPECT_FALSE(spinning());
+}
+
 /// A screen of `everyScreen` that lists what the service offers, the read of its list, and what shows once the list
 /// offers something.
 struct ListScreen {

@@ -16,11 +16,13 @@ public:
     /// Hears the service's yes alone; the player has been told of every other answer.
     using Callback = std::function<void(Json::Value&)>;
 
-    /// The list; `callback` gets its "message". Not sent while "OPEN_SHEQU_HUODONG" is 0. `failed` hears of every
-    /// other end of a sent request. Quietly, for a badge, unless `attended`, for a screen that waits on it.
+    /// The list; `callback` gets its "message". Not sent while "OPEN_SHEQU_HUODONG" is 0. When `attended`, for the
+    /// Guild that waits on it, under the spinner, and `failed` hears of every other end once the player is told; else
+    /// read of the game's own accord for a badge, which tells no failure, and `failed` hears only of a list unsent.
     void getActivityDataFromServer(int actID, const Callback& callback, std::function<void()> failed = {},
                                    bool attended = false);
-    /// The list for a login: sets the service's clock from it and keeps nothing.
+    /// The list for a login, read of the game's own accord, quietly: sets the service's clock from it and keeps
+    /// nothing.
     void getActivityDataFromServerByLogin(int actID, const Callback& callback);
     /// Claims the tier of threshold `pgNum`; `callback` gets the whole reply once its goods are granted.
     void getScoreRewardFromServer(int actID, int pgNum, const Callback& callback);

@@ -11,20 +11,20 @@
 
 void ActivityKesuData::getActivityDataFromServer(int, const Callback& callback, std::function<void()> failed,
                                                  bool attended) {
-    const bool sent = community::requestActivities(
-        [alive = lifetime.watch(), this, callback](Json::Value& reply) {
-            if (!alive) return;
-            activityMessage = reply["message"];
-            activityList = js::getArray(activityMessage, "actList");
-            if (callback) callback(activityMessage);
-        },
-        failed, attended);
+    auto keep = [alive = lifetime.watch(), this, callback](Json::Value& reply) {
+        if (!alive) return;
+        activityMessage = reply["message"];
+        activityList = js::getArray(activityMessage, "actList");
+        if (callback) callback(activityMessage);
+    };
+    const bool sent = attended ? community::requestActivities(std::move(keep), failed, true)
+                               : community::readActivitiesQuietly(std::move(keep));
     if (!sent && failed) failed();
 }
 
 void ActivityKesuData::getActivityDataFromServerByLogin(int actID, const Callback& callback) {
     (void)actID;
-    community::requestActivities([alive = lifetime.watch(), this, callback](Json::Value& reply) {
+    community::readActivitiesQuietly([alive = lifetime.watch(), this, callback](Json::Value& reply) {
         if (!alive) return;
         Json::Value& message = reply["message"];
         const Json::Value& activities = js::getArray(message, "actList");

@@ -22,9 +22,9 @@ namespace {
 constexpr int kClaimed = 1;
 constexpr int kEndOfRewards = -1;
 
-bool post(const char* path, nlohmann::json body, const std::string& checkText, Granted granted, Otherwise otherwise,
-          bool attended = true) {
-    const auto onAnswer = [granted = std::move(granted), otherwise = std::move(otherwise)](const ServiceReply& reply) {
+/// Hands the service's yes to `granted`; tells the player of every other answer, then runs `otherwise`.
+HttpManager::JsonCallback toldAnswer(Granted granted, Otherwise otherwise) {
+    return [granted = std::move(granted), otherwise = std::move(otherwise)](const ServiceReply& reply) {
         Json::Value read;
         if (reply.code() > 0 && js::parse(js::dump(reply.body()), read)) {
             if (granted) granted(read);
@@ -33,9 +33,6 @@ bool post(const char* path, nlohmann::json body, const std::string& checkText, G
         online::sayNotGranted(reply);
         if (otherwise) otherwise();
     };
-    if (!attended)
-        return HttpManager::getInstance()->postJsonUnattended(online::apiAddress(path), std::move(body), onAnswer);
-    return HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onAnswer, checkText);
 }
 
 }  // namespace
@@ -105,13 +102,27 @@ std::string activityPicture(const Json::Value& activity, const char* key) {
 
 bool requestActivities(Granted granted, Otherwise otherwise, bool attended) {
     if (modConst->OPEN_SHEQU_HUODONG == 0) return false;
-    return post("/getuserkqshequactivitylist", nlohmann::json::object(), "", std::move(granted), std::move(otherwise),
-                attended);
+    HttpManager& http = *HttpManager::getInstance();
+    const std::string address = online::apiAddress("/getuserkqshequactivitylist");
+    HttpManager::JsonCallback told = toldAnswer(std::move(granted), std::move(otherwise));
+    if (!attended) return http.postJsonUnattended(address, nlohmann::json::object(), std::move(told));
+    return http.postJsonNew(address, nlohmann::json::object(), std::move(told));
+}
+
+bool readActivitiesQuietly(Granted granted) {
+    if (modConst->OPEN_SHEQU_HUODONG == 0) return false;
+    const auto onAnswer = [granted = std::move(granted)](const ServiceReply& reply) {
+        Json::Value read;
+        if (reply.code() > 0 && js::parse(js::dump(reply.body()), read) && granted) granted(read);
+    };
+    return HttpManager::getInstance()->postJsonUnattended(online::apiAddress("/getuserkqshequactivitylist"),
+                                                          nlohmann::json::object(), onAnswer);
 }
 
 bool claimTier(int actID, int pgNum, Granted granted, Otherwise otherwise) {
-    return post("/updateUserPGNumReward", {{"actID", actID}, {"pgNum", pgNum}},
-                fmt::format("&actID={}&pgNum={}", actID, pgNum), std::move(granted), std::move(otherwise));
+    return HttpManager::getInstance()->postJsonNew(
+        online::apiAddress("/updateUserPGNumReward"), {{"actID", actID}, {"pgNum", pgNum}},
+        toldAnswer(std::move(granted), std::move(otherwise)), fmt::format("&actID={}&pgNum={}", actID, pgNum));
 }
 
 bool grantClaim(const Json::Value& message, const std::function<void(const GoldMall& row, int num)>& receipt) {

@@ -40,9 +40,13 @@ using Granted = std::function<void(Json::Value& reply)>;
 /// own words, or that the network erred, or that it is needed where no peer answered.
 using Otherwise = std::function<void()>;
 
-/// The player's activities; not sent while "OPEN_SHEQU_HUODONG" is 0. False when nothing was sent. Quietly, for the
-/// badges that show meanwhile, unless `attended`: then under the wait spinner, as a screen that opens on it waits.
+/// The player's activities; not sent while "OPEN_SHEQU_HUODONG" is 0. False when nothing was sent. Under the wait
+/// spinner when `attended`, as the Guild's button waits on it; without it for a screen that shows meanwhile, which
+/// hears every failure once the player has been told.
 bool requestActivities(Granted granted, Otherwise otherwise = {}, bool attended = false);
+/// The same list, read of the game's own accord for a button and its badge: no spinner, and a list that does not come
+/// is no word to the player, who asked for nothing.
+bool readActivitiesQuietly(Granted granted);
 /// Claims the tier of threshold `pgNum`; sent whatever the switch says.
 bool claimTier(int actID, int pgNum, Granted granted, Otherwise otherwise = {});
 
