@@ -28,7 +28,7 @@ void grantGoods(Json& account, const Json& goods) {
 // ---- Profile
 
 Json profileOf(const Call& call, const Json& account, int64_t id) {
-    return {{"gamePlayerName", shownText(account, "name", "Visitor")},
+    return {{"gamePlayerName", account.value("name", "Visitor")},
             {"gamePlayerID", id},
             {"vipLevel", vipLevelOf(call, account)}};
 }

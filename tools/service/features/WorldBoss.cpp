@@ -113,12 +113,12 @@ Json rankRow(const Json& holder, int vipLevel, int64_t place, int64_t damage, in
     return {{"rankNum", place},
             {"sumNum", std::to_string(damage)},
             {"isRanking", true},
-            {"nickName", shownText(holder, "name", "Visitor")},
+            {"nickName", holder.value("name", "Visitor")},
             // The nth avatar and frame have picture n.
-            {"avatarImgID", shownNumber(holder, "avatar_id", kFirstAvatar) - kFirstAvatar + 1},
-            {"avatarFrameImgID", shownNumber(holder, "avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
+            {"avatarImgID", holder.value("avatar_id", kFirstAvatar) - kFirstAvatar + 1},
+            {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
             {"userSVipLevel", vipLevel},
-            {"difficulty", shownNumber(holder, "worldBossDifficulty", 1)},
+            {"difficulty", holder.value("worldBossDifficulty", 1)},
             {"assthroughTime", passedAt}};
 }
 
