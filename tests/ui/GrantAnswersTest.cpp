@@ -371,8 +371,7 @@ const Road kRoads[] = {
      .claim = "if \"view_ziXuanLiBao\" tap btn_queDing\nwait 60",
      .leave = "if \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 30\nif \"view_ziXuanLiBao\" tap "
               "view_ziXuanLiBao/n9\nwait 20\ntap btn_fanHui\nwait 30",
-     .pieces = 2,
-     .refusalWordsNotFound = "not yet looked into"},
+     .pieces = 2},
     // The bag's Lantern Chest, a blind box, of which the sample's account holds three: one opened.
     {.name = "BlindBox",
      .path = "/openBindBox",

@@ -160,13 +160,12 @@ void SelectBox::openBoxToServer() {
     HttpManager::getInstance()->postJsonNew(
         funConst->url(Endpoint::OpenOptionalBox),
         {{"boxID", boxData->boxID}, {"num", 1}, {"gid", free}, {"extra", extra}},
-        [box = boxData->boxID, paid, shown = lifetime.guard([this](bool opened, int code) {
-            if (opened) return closeLayer();
-            if (code == HttpManager::kNoStatus || code == HttpManager::kTransportFailed)
-                toast(LL("wangluocuowuqingchongshi"));
-        })](const ServiceReply& reply) mutable {
+        [box = boxData->boxID, paid,
+         shown = lifetime.guard([this] { closeLayer(); })](const ServiceReply& reply) mutable {
+            // The screen stays open to try again, and the player hears why: a refusal in the service's words, an
+            // answer that never came in the network's, by the one rule of refusals.
             if (reply.code() != kOpened && paid) return online::sayOwingPurchaseUnheard(reply, {});
-            if (reply.code() != kOpened) return shown(false, reply.code());
+            if (reply.code() != kOpened) return online::sayNotGranted(reply);
             // The box and what it gave stand whatever became of the screen.
             const nlohmann::json& opened = js::at(js::getArray(reply.body(), "curGoods"), 0);
             const int goodsId = js::getInt(opened, "gid", box);
@@ -175,7 +174,7 @@ void SelectBox::openBoxToServer() {
             else
                 qvData->specialItemCounts[goodsId] = js::getInt(opened, "num");
             boxes::takeOpenedGoods(reply.body());
-            shown(true, reply.code());
+            shown();
         });
 }
 
