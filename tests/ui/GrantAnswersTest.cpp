@@ -1052,33 +1052,12 @@ const char* nameOf(HadWord word) {
 /// package menus and in the older ones.
 struct SlotOne {
     const char* variant;
-    const char* save;
+    std::string save;
     std::string load;
 };
 
 const SlotOne kSlotOne[] = {
-    {"modern", R"(tap btn_baoCun
-        wait-for list_items
-        wait 20
-        tap list_items text NO.1
-        wait-for view_erJi
-        wait 20
-        tap view_erJi/btn_queDing
-        wait-for not node list_items
-        wait 20)",
-     R"(wait-for btn_loadFile
-        wait 60
-        if "login_notice" tap n18
-        wait 10
-        tap btn_loadFile
-        wait-for list_items
-        wait 20
-        tap list_items text NO.1
-        wait-for view_erJi
-        wait 20
-        tap view_erJi/btn_queDing
-        wait-for screen RedeScreen
-        wait-for btn_youJian)"},
+    {"modern", steps("save-slot-one.play"), steps("load-slot-one.play")},
     {"classic", R"(tap Button_bc
         wait-for text "Empty slot"
         wait 60
@@ -1231,32 +1210,10 @@ TEST_F(GrantsAfterALoad, TheGoodsOfAClaimWhoseAnswerNeverCameArriveWithNoTap) {
     ASSERT_STREQ(mail.name, "Mail");
     const std::string toTheCamp = steps("tarn-ford.play") + "\n" + steps("after-tarn-ford.play") + "\n" +
                                   steps("greywood.play") + "\nexpect scene 2\n";
-    ASSERT_GT(claimInAnEarlierRun(data.path(), mail, Ending::AnswerLost, toTheCamp + R"(tap btn_baoCun
-        wait-for list_items
-        wait 20
-        tap list_items text NO.1
-        wait-for view_erJi
-        wait 20
-        tap view_erJi/btn_queDing
-        wait-for not node list_items
-        wait 20)"),
-              0);
+    ASSERT_GT(claimInAnEarlierRun(data.path(), mail, Ending::AnswerLost, toTheCamp + steps("save-slot-one.play")), 0);
 
     launch();
-    play(R"(wait-for btn_loadFile
-        wait 60
-        if "login_notice" tap n18
-        wait 10
-        tap btn_loadFile
-        wait-for list_items
-        wait 20
-        tap list_items text NO.1
-        wait-for view_erJi
-        wait 20
-        tap view_erJi/btn_queDing
-        wait-for screen RedeScreen
-        wait-for btn_youJian
-        expect scene 2)");
+    play(steps("load-slot-one.play") + "\nexpect scene 2");
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
     shot("arrived");
     EXPECT_EQ(support::stillOwed(service()), 0);

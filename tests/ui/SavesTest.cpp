@@ -1603,15 +1603,7 @@ TEST_P(PackageCopies, ACopyWithoutTheServicesWordGoesOnceTheServiceAnswersAgain)
         SCOPED_TRACE(support::nameOf(answer));
         support::answerWith(service(), "/cloudsave/upload", answer);
         const size_t before = service().received("/cloudsave/upload").size();
-        play(R"(tap btn_baoCun
-            wait-for list_items
-            wait 20
-            tap list_items text NO.1
-            wait-for view_erJi
-            wait 20
-            tap view_erJi/btn_queDing
-            wait-for not node list_items
-            wait 20)");
+        play("include " + (support::sourceDir() / "tests/play/steps/save-slot-one.play").string());
         ASSERT_EQ(service().received("/cloudsave/upload").size(), before + 1);
         EXPECT_EQ(store->waitingSlots(), std::set<int>{1});
         support::answerNormally(service(), "/cloudsave/upload");
