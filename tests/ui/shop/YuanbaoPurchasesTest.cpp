@@ -27,7 +27,7 @@ struct YuanbaoPurchase {
     const char* name;
     const char* screen;
     const char* path;
-    const char* reach;
+    std::string reach;
     const char* tap;
     /// What the player is told where no word of the service's came of it.
     const char* unheardWord;
@@ -44,6 +44,10 @@ void sixYuanPaid(service::Service& service) {
         store.order(qvData->playerToken, "paid-before") = {{"price", 600}, {"paid", true}};
     });
 }
+
+/// The tower's list, as its button opens it, to the floors of the first tower.
+const std::string kTheTowersFirstFloor =
+    "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\n";
 
 const YuanbaoPurchase kPurchases[] = {
     // The mall's Healing Herb, which its Collect All brings where its answer was not heard.
@@ -69,14 +73,10 @@ const YuanbaoPurchase kPurchases[] = {
      "quartermaster's crate\"\ntap text Buy\nwait-for n22\nwait 10",
      "tap n22/n3", "purchase_unheard", "wait 60", 1},
     // The sweep of the tower's first floor, paid in yuanbao, whose goods the service owes.
-    {"TowerSweep", "Towers", "/setTowerWarSweep",
-     "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap "
-     "n25\nwait-for text \"Spend\"\nwait 20",
+    {"TowerSweep", "Towers", "/setTowerWarSweep", kTheTowersFirstFloor + "tap n25\nwait-for text \"Spend\"\nwait 20",
      "tap btn_queDing", "purchase_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap btn_queDing\nwait 20", 1},
     // The reset of the tower's floors, paid in yuanbao.
-    {"TowerReset", "Towers", "/resetTower",
-     "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap "
-     "n26\nwait 20",
+    {"TowerReset", "Towers", "/resetTower", kTheTowersFirstFloor + "tap n26\nwait 20",
      "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "purchase_unheard", "", 0},
     // The bag's Lantern Chest opened for the seal, a reward chosen at its price in yuanbao, which the service owes.
     {"BlindBoxChosenReward", "Backpack", "/openBindBox",
