@@ -156,10 +156,8 @@ void XunLongTanBaoController::exchange(int elementId, int count) {
                             if (!treasure_hunt::answered(reply)) return;
                             treasure_hunt::takeGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
-                            if (ActGoodsElem* element = exchangeGoods(elementId)) {
-                                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
-                                element->Completion += count;
-                            }
+                            if (ActGoodsElem* element = exchangeGoods(elementId))
+                                treasure_hunt::payFor(*element, count);
                             if (!watch) return;
                             renderExchShopUI();
                             renderUI();

@@ -469,10 +469,7 @@ void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
                                 return;
                             treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));
-                            if (ActGoodsElem* element = marketGoods(elementId)) {
-                                treasure_hunt::pay(element->UseGId, treasure_hunt::unitPrice(*element) * count);
-                                element->Completion += count;
-                            }
+                            if (ActGoodsElem* element = marketGoods(elementId)) treasure_hunt::payFor(*element, count);
                             if (!watch) return;
                             renderActShopUI();
                             renderUI();

@@ -10,9 +10,11 @@
 #include "net/FormPost.h"
 #include "net/OwedReceipts.h"
 #include "net/StatConfig.h"
+#include "screens/classic/missions/TreasureHunt.h"
 #include "state/History.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
+#include "ui/events/treasure_hunt/TreasureHuntRules.h"
 
 namespace treasure_hunt {
 
@@ -65,12 +67,14 @@ bool bought(const ServiceReply& reply, std::function<void()> reread) {
     return false;
 }
 
-void pay(int goldId, int amount) {
+void payFor(ActGoodsElem& goods, int count) {
+    const int amount = unitPrice(goods) * count;
     // The service refuses what the player cannot pay, so a gold below 0 only means that the client's count was late.
-    if (goldId == kGold)
+    if (goods.UseGId == kGold)
         history->SetGold(std::max(history->GetGold() - amount, 0));
     else
-        qvData->setSpecialItemCount(goldId, -1, -amount);
+        qvData->setSpecialItemCount(goods.UseGId, -1, -amount);
+    goods.Completion += count;
 }
 
 std::string goodsPicture(int goldId) {

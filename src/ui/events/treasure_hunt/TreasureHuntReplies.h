@@ -9,6 +9,8 @@
 #include "data/codes/GoldId.h"
 #include "net/HttpManager.h"
 
+struct ActGoodsElem;
+
 /// What the treasure hunt's pages share: the event's requests, the goods that their replies grant, and pictures.
 namespace treasure_hunt {
 
@@ -27,8 +29,8 @@ std::map<int, int> takeOwedGoods(const nlohmann::json& goods);
 /// True for the yes of a purchase paid in yuanbao; otherwise the player hears why by the one rule of such purchases
 /// (`online::sayOwingPurchaseUnheard`), and `reread` runs once the purse has been read again.
 bool bought(const ServiceReply& reply, std::function<void()> reread);
-/// Takes a price from the gold or from the special goods.
-void pay(int goldId, int amount);
+/// Takes the price of `count` of the goods from the gold or from the special goods, and counts them bought.
+void payFor(ActGoodsElem& goods, int count);
 /// The picture of a goods id, or the default one.
 std::string goodsPicture(int goldId);
 
