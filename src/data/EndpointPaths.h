@@ -174,10 +174,10 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::GetPlayerInfo, "/getPlayerInfo", Request::GamesOwn},
     {Endpoint::GameTimer, "/GameTimer", Request::GamesOwn},
     {Endpoint::GetMonthTaskActivity, "/getMonthTaskActivity", Request::GamesOwn},
-    {Endpoint::GetMonthTaskActivitySignReward, "/getMonthTaskActivitySignReward", Request::PaidInItsAnswer},
-    {Endpoint::GetMonthTaskActivityShopReward, "/getMonthTaskActivityShopReward", Request::PaidInItsAnswer},
+    {Endpoint::GetMonthTaskActivitySignReward, "/getMonthTaskActivitySignReward", Request::OwedGrant},
+    {Endpoint::GetMonthTaskActivityShopReward, "/getMonthTaskActivityShopReward", Request::OwedGrant},
     {Endpoint::GetMonthTaskWelfareReward, "/getActivityWelfareReward", Request::OwedGrant},
-    {Endpoint::GetMonthTaskActivityReward, "/getMonthTaskActivityReward", Request::PaidInItsAnswer},
+    {Endpoint::GetMonthTaskActivityReward, "/getMonthTaskActivityReward", Request::OwedGrant},
     {Endpoint::UpdateMonthTaskActivityGK, "/updateMonthTaskActivityGK", Request::GamesOwn},
     {Endpoint::OwedGoods, "/owedGoods", Request::GamesOwn},
 };
@@ -280,9 +280,6 @@ inline constexpr PaidInItsAnswer kPaidInItsAnswer[] = {
     {"/getTujianReward",
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
     {"/setBossBattleWarEnd", "the decisive battle's end, whose reward its answer alone has always paid"},
-    {"/getMonthTaskActivitySignReward", "the treasure hunt's days: still paid in the answer, to move to receipts"},
-    {"/getMonthTaskActivityShopReward", "the treasure hunt's buys: still paid in the answer, to move to receipts"},
-    {"/getMonthTaskActivityReward", "the treasure hunt's claims: still paid in the answer, to move to receipts"},
     {"/userdh2017",
      "an exchange gift, which the service only checks: the game grants it, then keeps its word to the service "
      "(/userdhcomplete2017) until the service has it, and a claim whose answer was lost is made again by its tap"},

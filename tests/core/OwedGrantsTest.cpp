@@ -67,6 +67,8 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "a purchase of the older mall, received against the ledger"},
     {"ui/activities/MoneyPurchase.cpp: complete", "a payment's goods, kept as an order until its result"},
     {"ui/events/treasure_hunt/TreasureHuntMarket.cpp: recordCharge", "the market's charge goods, paid"},
+    {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoodsBy",
+     "the market's goods of an order paid in money, received against the ledger"},
     {"ui/shop/GoodsCollect.cpp: grantWaiting", "Collect All of the purchases, received against the ledger"},
     {"ui/shop/mall_view/MallViewCollect.cpp: onCollectAllConfirm",
      "Collect All of the mall view, which hands its effect of goods to the purchases' Collect All"},
@@ -100,9 +102,6 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
     {"battle/control/rewards/Results.cpp: onTowerResultReply",
      "a tower floor reported again after its clear, paid in its answer alone on purpose"},
-    // Still paid in the answer alone, to move to receipts as the other rewards have.
-    {"ui/events/treasure_hunt/TreasureHuntReplies.cpp: takeGoodsBy",
-     "the treasure hunt's days, claims and exchange: still to move"},
 };
 
 struct Found {

@@ -67,6 +67,9 @@ struct Road {
     int herbs = 0;
     /// Where the claim brings more than herbs: the pieces of every item that it brings, counted in place of the herbs.
     int pieces = 0;
+    /// Where the claim brings the treasure hunt's Lantern tokens alone, which the service counts itself: those
+    /// tokens, counted in place of the herbs.
+    int tokens = 0;
     /// The variant whose menus lead there.
     const char* variant = "modern";
     /// The steps, from the story's menu, that fetch what the service still owes.
@@ -274,6 +277,44 @@ constexpr const char* kTheDayGiftReached = R"(tap btn_huoDong
     tap btn_lianXuChongZhi
     wait-for n6/n14/item_dayGiftRow[0]/n7
     wait 20)";
+
+/// The treasure hunt, from the modern menus' story menu, on the page of the given tab.
+std::string theTreasureHunt(int tab) {
+    return fmt::format(
+        "tap btn_xunLongTanBao\nwait-for view_xunLongTanBaoUI\nwait 30\ntap list_acts/item_tab[{}]\nwait 10", tab);
+}
+const std::string kTheHuntsDays = theTreasureHunt(0);
+/// Its bounties, the first of which the kills reported by earlier battles have done (`huntKills`).
+const std::string kTheHuntsBounties = theTreasureHunt(1) + "\ntap n12\nwait-for view_xltbTaskUI\nwait 10";
+const std::string kTheHuntsExchange = theTreasureHunt(3);
+/// The treasure hunt's closing from its first page, a got-goods popup that its claim left put away first.
+constexpr const char* kLeaveTheHunt = R"(if "view_lingQuJieGuo" tap view_lingQuJieGuo/btn_queDing
+    wait 10
+    tap list_acts/item_tab[0]
+    wait 10
+    tap view_xunLongTanBaoUI/n9
+    wait 30)";
+
+/// The same from its bounties.
+const std::string kLeaveTheHuntsBounties =
+    std::string(
+        "if \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 10\ntap view_xltbTaskUI/n5\nwait 10\n") +
+    kLeaveTheHunt;
+
+/// The kills that earlier battles reported to the treasure hunt, which its first bounty asks for.
+void huntKillsReported(service::Service& service) {
+    service.withStore([](service::Store& store) { store.accounts()[qvData->playerToken]["huntKills"] = 3; });
+}
+
+/// The Lantern tokens that the treasure hunt's days and bounties pay, which its exchange spends: the service counts
+/// them, and the game holds them.
+constexpr int kLanternToken = 100001, kTokens = 20;
+void holdTokens(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] = kTokens;
+    });
+    qvData->setSpecialItemCount(kLanternToken, kTokens, 0);
+}
 
 /// `road` by Tarn Ford's victory, whose report claims the five herbs of the stage's first win. It goes once, as the
 /// battle ends: one that never reached the service leaves the win unpaid, for a later victory to earn.
@@ -559,6 +600,29 @@ const Road kRoads[] = {
      .tappedToTheMenu = true,
      .claimsAgain = false,
      .networkWordsNotFound = kAReport},
+    // The treasure hunt's first day: ten tokens, which the service counts, and a Healing Herb.
+    {.name = "TreasureHuntDay",
+     .path = "/getMonthTaskActivitySignReward",
+     .reach = kTheHuntsDays.c_str(),
+     .claim = "tap btn_signIn\nwait 60",
+     .leave = kLeaveTheHunt,
+     .herbs = 1},
+    // Its first bounty, which pays thirty tokens.
+    {.name = "TreasureHuntBounty",
+     .path = "/getMonthTaskActivityReward",
+     .reach = kTheHuntsBounties.c_str(),
+     .claim = "if \"view_xltbTaskUI/n4/item_task[0]/n6\" tap view_xltbTaskUI/n4/item_task[0]/n6\nwait 60",
+     .leave = kLeaveTheHuntsBounties.c_str(),
+     .tokens = 30,
+     .prepare = huntKillsReported},
+    // Its exchange, a Storm Charm for five tokens.
+    {.name = "TreasureHuntExchange",
+     .path = "/getMonthTaskActivityShopReward",
+     .reach = kTheHuntsExchange.c_str(),
+     .claim = "tap n3 text \"Storm Charm\"\nwait-for n8\nwait 10\ntap n52\nwait 60",
+     .leave = kLeaveTheHunt,
+     .pieces = 1,
+     .prepare = holdTokens},
     {.name = "OlderBossSweep",
      .path = "/worldboss/saodang",
      .reach = "tap Button_boss\nwait-for button_saodang\nwait 50",
@@ -599,7 +663,13 @@ bool wordsShow(const std::string& words, const engine::Node* node = nullptr) {
 
 /// What the road counts of the bag.
 int counted(const Road& road) {
+    if (road.tokens > 0) return qvData->specialItemCounts.rowOrEmpty(kLanternToken);
     return road.pieces > 0 ? support::piecesHeld() : history->getConsumeGoodNum(kHealingHerb);
+}
+
+/// What the road brings of what it counts.
+int brought(const Road& road) {
+    return road.tokens > 0 ? road.tokens : road.pieces > 0 ? road.pieces : road.herbs;
 }
 
 std::string toTheStoryMenu();
@@ -666,7 +736,7 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     const auto& [road, answer] = GetParam();
     reachTheRoad(road);
     const int before = counted(road);
-    int brings = road.pieces > 0 ? road.pieces : road.herbs;
+    int brings = brought(road);
     support::answerWith(service(), road.path, answer);
     if (answer == Answer::Refusal && !road.refusalWordsNotFound) {
         // The service's refusal is told in its own words, whichever screen claimed: a claim that says nothing leaves
@@ -957,7 +1027,7 @@ TEST_P(GrantsAtTheNextStart, TheGoodsOfAClaimWhoseAnswerNeverCameArriveOnce) {
     reachTheStoryMenu();
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
     shot("arrived");
-    expectAllArrived(road, before, road.pieces > 0 ? road.pieces : road.herbs);
+    expectAllArrived(road, before, brought(road));
 
     service().stop();
     const support::TempDir later;

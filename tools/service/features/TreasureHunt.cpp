@@ -70,11 +70,13 @@ Json shopGoods(const Json& goods, const Json& bought, Json& times) {
     return listed;
 }
 
-/// Whether a grant's mall goods are owed until the game's receipts fetch them, or handed over in the answer alone.
-enum class MallGoods { InTheAnswer, Owed };
+/// Whether a grant's mall goods are owed until the game's receipts fetch them, as every claim's and purchase's are, so
+/// that an answer lost after the grant loses none; or the game's to add, as for an order paid in money, which the game
+/// receives against the ledger.
+enum class MallGoods { Owed, ReceivedAgainstTheLedger };
 
-/// Gold and the special goods are kept here; the mall's goods are the game's to add, or owed in pieces.
-void grant(Json& account, const Json& goods, int64_t units, MallGoods mall = MallGoods::InTheAnswer) {
+/// Gold and the special goods are kept here; the mall's goods are owed in pieces, or the game's to add.
+void grant(Json& account, const Json& goods, int64_t units, MallGoods mall) {
     for (const Json& entry : goods) {
         const int id = entry.value("gid", 0);
         const int64_t count = costOf(units, entry.value("num", int64_t{0}));
@@ -185,7 +187,7 @@ Reply signIn(Call& call) {
     progress["signs"].push_back(next + 1);
     progress["lastSign"] = today(call);
     const Json goods = days.at(next).value("goods", Json::array());
-    grant(account, goods, 1);
+    grant(account, goods, 1, MallGoods::Owed);
     return success("monthTaskAct", {{"goods", goods}, {"mySign", {{"goods", progress.at("signs")}}}});
 }
 
@@ -202,13 +204,12 @@ Reply claimTask(Call& call) {
     if (taskState(account, progress, task) != kClaimable) return failure("任务还没有完成");
     progress["tasks"].push_back(id);
     const Json goods = Json::array({{{"gid", event.value("currency", 0)}, {"num", task.value("points", 0)}}});
-    grant(account, goods, 1);
+    grant(account, goods, 1, MallGoods::Owed);
     return success("monthTaskAct", {{"goods", goods}});
 }
 
 /// Buys `num` of one of a shop's goods at the table's price, within its limit, paid from what the account holds.
-Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units,
-         MallGoods mall = MallGoods::InTheAnswer) {
+Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units) {
     Json& account = call.account();
     Json& progress = progressOf(account);
     Json item = nullptr;
@@ -232,7 +233,7 @@ Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64
         currency == kGold ? addGold(account, -cost) : addSpecialGoods(account, currency, -cost);
     }
     progress[ledgerKey][key] = before + units;
-    grant(account, item.value("goods", Json::array()), units, mall);
+    grant(account, item.value("goods", Json::array()), units, MallGoods::Owed);
     return times(item.value("goods", Json::array()), units);
 }
 
@@ -244,9 +245,7 @@ std::optional<Reply> buyInTreasureMarket(Call& call) {
     const Json market = hunt(call).value("activityShop", Json::object());
     if (market.empty() || market.value("aid", 0) != aid) return std::nullopt;
     call.checkSignedCode(fmt::format("&aid={}&gid={}&rid={}&num={}", aid, gid, rid, num));
-    // The market sells for yuanbao, and a purchase whose answer was lost must lose none of its goods: the game fetches
-    // them by receipts.
-    const Json given = buy(call, market.value("goods", Json::array()), "actShop", rid, num, MallGoods::Owed);
+    const Json given = buy(call, market.value("goods", Json::array()), "actShop", rid, num);
     if (given.is_null()) return failure("没有这件商品");
     if (given.is_object()) return given;
     return success("activity", {{"goods", given}});
@@ -263,7 +262,7 @@ Json treasureMarketGoods(const Call& call, const Json& order) {
 
 void grantTreasureMarketOrder(const Call& call, Json& account, const Json& order) {
     if (const Json item = treasureMarketGoods(call, order); item.is_object())
-        grant(account, item.value("goods", Json::array()), 1);
+        grant(account, item.value("goods", Json::array()), 1, MallGoods::ReceivedAgainstTheLedger);
 }
 
 namespace {

@@ -154,7 +154,7 @@ void XunLongTanBaoController::exchange(int elementId, int count) {
                         fmt::format("&id={}&num={}", elementId, count),
                         [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
                             if (!treasure_hunt::answered(reply)) return;
-                            treasure_hunt::takeGoods(
+                            treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
                             if (ActGoodsElem* element = exchangeGoods(elementId))
                                 treasure_hunt::payFor(*element, count);

@@ -122,7 +122,7 @@ void settlePayResult(const ScreenResponse& result) {
     if (!element) return;
     nlohmann::json goods = nlohmann::json::array();
     for (const auto& [goldId, count] : element->m_getGoods) goods.push_back({{"gid", goldId}, {"num", count}});
-    treasure_hunt::takeGoods(goods);
+    treasure_hunt::takePaidGoods(goods);
     history->getGoldNum();
     ++element->Completion;
     if (XunLongTanBaoController* screen = XunLongTanBaoController::current()) {

@@ -32,6 +32,7 @@ bool answered(const ServiceReply& reply) {
 
 namespace {
 
+/// Whether the service owes the mall's goods until their receipts fetch them, or the purchases' ledger has them paid.
 enum class Owed { No, Yes };
 
 std::map<int, int> takeGoodsBy(const nlohmann::json& goods, Owed owed) {
@@ -53,7 +54,7 @@ std::map<int, int> takeGoodsBy(const nlohmann::json& goods, Owed owed) {
 
 }  // namespace
 
-std::map<int, int> takeGoods(const nlohmann::json& goods) {
+std::map<int, int> takePaidGoods(const nlohmann::json& goods) {
     return takeGoodsBy(goods, Owed::No);
 }
 

@@ -20,12 +20,14 @@ using GoldId::kGold;
 void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply);
 /// True for a success; otherwise the player hears why, in the service's words or the network's.
 bool answered(const ServiceReply& reply);
-/// The goods of a reply, summed by goods id: the gold goes straight to the player, the got-goods popup shows them, the
-/// bag takes them all, and the pay records and credits are fetched again. Needs no screen.
-std::map<int, int> takeGoods(const nlohmann::json& goods);
-/// The same for the market's goods, which the service owes until their receipts fetch them: the mall's goods come by a
-/// kept receipt each, so that a purchase whose answer was lost loses none.
+/// The goods of a claim or a purchase, summed by goods id, which the service has booked: the gold goes straight to the
+/// player, the got-goods popup shows them, the special goods join their counts and the mall's goods, which the service
+/// owes until their receipts fetch them, come by a kept receipt each, so that a claim whose answer was lost loses none;
+/// the pay records and credits are fetched again. Needs no screen.
 std::map<int, int> takeOwedGoods(const nlohmann::json& goods);
+/// The same for the market's goods of an order paid in money, which the service leaves to the game: the bag takes
+/// them all, received against the purchases' ledger.
+std::map<int, int> takePaidGoods(const nlohmann::json& goods);
 /// True for the yes of a purchase paid in yuanbao; otherwise the player hears why by the one rule of such purchases
 /// (`online::sayOwingPurchaseUnheard`), and `reread` runs once the purse has been read again.
 bool bought(const ServiceReply& reply, std::function<void()> reread);

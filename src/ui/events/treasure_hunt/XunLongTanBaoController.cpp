@@ -197,7 +197,7 @@ void XunLongTanBaoController::getActSignInGifts() {
                         [this, watch = lifetime.watch()](const ServiceReply& reply) {
                             if (!treasure_hunt::answered(reply)) return;
                             const nlohmann::json& act = js::member(js::member(reply.body(), "message"), "monthTaskAct");
-                            treasure_hunt::takeGoods(js::member(act, "goods"));
+                            treasure_hunt::takeOwedGoods(js::member(act, "goods"));
                             TreasureHunt& event = hunt();
                             event.TodayStatus = 1;
                             event.m_signRedDots[TreasureHunt::kSignInPage].clear();

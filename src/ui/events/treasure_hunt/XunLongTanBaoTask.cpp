@@ -92,7 +92,7 @@ void XunLongTanBaoTask::getTaskItem(int group, int taskId) {
     treasure_hunt::post(Endpoint::GetMonthTaskActivityReward, {{"id", taskId}}, fmt::format("&id={}", taskId),
                         [this, watch = lifetime.watch(), group, taskId](const ServiceReply& reply) {
                             if (!treasure_hunt::answered(reply)) return;
-                            treasure_hunt::takeGoods(
+                            treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
                             history->getGoldNum();
                             if (const auto tasks = hunt().m_tasks.find(group); tasks != hunt().m_tasks.end())
