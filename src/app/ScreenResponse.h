@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+struct FormReply;
 
 enum class ResponseType : int {
     Pay = 0,
@@ -57,6 +60,10 @@ public:
     std::string tag;
     bool isSuccess = false;
     std::string content;
+    /// The service's reply that it tells of, whole, where it came from one: a screen tells a reply that is no yes by
+    /// it, by the one rule (`online::refusalWords`), since `isSuccess` and `content` alone cannot tell the service's
+    /// refusal from another peer's answer or none.
+    std::shared_ptr<const FormReply> reply;
     /// Set by a screen that has dealt with it, so that the others skip it.
     bool isHandled = false;
     ResponseType type;

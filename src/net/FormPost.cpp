@@ -369,6 +369,10 @@ std::string refusalWords(const ServiceReply& reply, const std::string& fallback)
     return wordsOfTheRefusal(reply, fallback);
 }
 
+std::string refusalWords(const FormReply& reply, const std::string& fallback, const std::string& unheard) {
+    return refusedByTheService(reply) ? wordsOfTheRefusal(reply, fallback) : unheard;
+}
+
 void sayRefused(const FormReply& reply, const std::string& fallback) {
     sayTheRefusal(reply, fallback);
 }

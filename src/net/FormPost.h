@@ -135,6 +135,9 @@ std::string refusalWords(const nlohmann::json& reply, const std::string& fallbac
 /// needed. Never empty.
 std::string refusalWords(const FormReply& reply, const std::string& fallback = {});
 std::string refusalWords(const ServiceReply& reply, const std::string& fallback = {});
+/// The same for a screen whose own word tells every answer that is not the service's, none too, such as the older
+/// store's plea to check the connection: the service's refusal in its reason, or `fallback`; anything else `unheard`.
+std::string refusalWords(const FormReply& reply, const std::string& fallback, const std::string& unheard);
 /// Tells the player why a request was not granted, by the one rule of every screen: a request that found no peer says
 /// that the network is needed, once (`sayUnreachable`); the service's own refusal (`refusedByTheService`) shows its
 /// reason, or `fallback`, the screen's word for a refusal without one ("The request failed." when empty); any other

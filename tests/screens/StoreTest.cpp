@@ -3,6 +3,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "app/Localization.h"
@@ -12,6 +15,7 @@
 #include "data/ModConst.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/lists/NewListView.h"
+#include "net/FormPost.h"
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 #include "screens/classic/menu/MenuActions.h"
@@ -24,6 +28,7 @@
 #include "screens/classic/store/dialogs/TreasureInfoScreen.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/ScreenTools.h"
 
@@ -306,6 +311,123 @@ TEST_P(ActivitiesReadTest, ANotListedReadIsToldOnceByTheRuleOfRefusals) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, ActivitiesReadTest, testing::ValuesIn(claimsNotGranted()),
                          [](const auto& info) { return support::nameOf(info.param); });
+
+/// A request of the store's that a tap sends, and the words that it tells where the service refused it without any.
+struct StoreRequest {
+    const char* name;
+    const char* path;
+    const char* refusedWord;
+    bool isPurchase;
+};
+
+const StoreRequest kStoreRequests[] = {
+    {"Exchange", "/userdh2017", "qingqiushibai", false},
+    {"Receipt", "/checkItem", "领取失败", false},
+    {"Purchase", "/buyShopItem", "购买失败", true},
+};
+
+struct StoreAnswerCase {
+    StoreRequest request;
+    support::Answer answer;
+};
+
+std::vector<StoreAnswerCase> storeAnswerCases() {
+    std::vector<StoreAnswerCase> cases;
+    for (const StoreRequest& request : kStoreRequests)
+        for (const support::Answer answer :
+             {support::Answer::Refusal, support::Answer::RefusalWithoutWords, support::Answer::OtherJson,
+              support::Answer::ErrorPage, support::Answer::None, support::Answer::Lost})
+            cases.push_back({request, answer});
+    return cases;
+}
+
+void PrintTo(const StoreAnswerCase& c, std::ostream* out) {
+    *out << c.request.name << "_" << support::nameOf(c.answer);
+}
+
+class StoreAnswersTest : public StoreTest, public testing::WithParamInterface<StoreAnswerCase> {
+protected:
+    /// What the store told: its dialog's words, then the toasts.
+    std::vector<std::string> toldAfter(const support::Told& told) {
+        for (int tick = 0; tick < 240 && told.words().empty() && !dialog(); ++tick) play("wait 1");
+        play("wait 20");
+        std::vector<std::string> words;
+        if (dialog()) words.push_back(dialog()->getText());
+        words.insert(words.end(), told.words().begin(), told.words().end());
+        return words;
+    }
+    const SimpleInfoScreen* dialog() { return dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen()); }
+};
+
+// A request of the store's that came to no yes is told by the one rule: the service's refusal in its words, or in the
+// store's word where it gave none; any other answer, a page, JSON of another shape or none, as the store tells the
+// network's failure, where a refusal of a receipt read as the store's own word and a purchase with no answer said
+// nothing. Only the purchase tells that instead as one that may have gone through, with the purse read again as the
+// service holds it, and its goods then wait in the mall's list. Nothing that the service did not grant is handed over.
+TEST_P(StoreAnswersTest, ANotGrantedRequestIsToldByTheOneRule) {
+    const auto [request, answer] = GetParam();
+    history->SetGold(500);
+    const bool ofTheMall = std::string_view(request.path) != "/userdh2017";
+    openStore(ofTheMall ? StoreInfoScreen::kMallTab : StoreInfoScreen::kImmortalTab);
+    if (std::string_view(request.path) == "/checkItem") {
+        pressButton(0);
+        confirm();
+        history->m_ownXianRenGoods.clear();
+        screen->UpdatePayChargeInfo(true);
+    }
+    const int herbs = held(kHerb);
+    const int64_t gold = support::serviceGold(service());
+    support::answerWith(service(), request.path, answer);
+    const support::Told told(support::Told::Looking::EveryTick);
+    pressButton(0);
+    if (request.isPurchase) confirm();
+    std::vector<std::string> words = toldAfter(told);
+    std::erase(words, LL("quedinggoumaima"));  // The purchase's question.
+    shot(std::string("store_") + request.name + "_" + support::nameOf(answer));
+    support::answerNormally(service(), request.path);
+
+    const std::string unheard = LL(request.isPurchase ? "store_purchase_unheard" : "请检查网络连接");
+    const std::string expected = !support::refusedByTheService(answer)
+                                     ? unheard
+                                     : support::refusalWordsOf(answer).value_or(LL(request.refusedWord));
+    EXPECT_THAT(words, testing::ElementsAre(expected));
+    EXPECT_EQ(held(kHerb), herbs) << "goods that the service did not grant";
+    if (!request.isPurchase) return;
+    EXPECT_EQ(history->GetGold(), support::serviceGold(service())) << "the purse, as the service holds it";
+    if (!support::actsUnheard(answer)) {
+        EXPECT_EQ(support::serviceGold(service()), gold) << "a purchase that the service did not make";
+        return;
+    }
+    play("wait 60");
+    pressButton(0);
+    EXPECT_EQ(held(kHerb), herbs + 5) << "the goods of the purchase made, received from the mall's list";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StoreAnswersTest, testing::ValuesIn(storeAnswerCases()), [](const auto& info) {
+    return std::string(info.param.request.name) + "_" + support::nameOf(info.param.answer);
+});
+
+// The gift check's failure is told so too, whether the service's refusal or another peer's page came.
+TEST_F(StoreTest, AFailedGiftCheckIsToldByTheOneRule) {
+    openStore(StoreInfoScreen::kImmortalTab);
+    const auto failedCheck = [&](int status, std::string body) {
+        engine::HttpResponse response;
+        response.code = status;
+        response.body = std::move(body);
+        ScreenResponse check(ResponseType::GetGift);
+        check.reply = std::make_shared<const FormReply>(FormReply::from(response));
+        chess().OnResponse(&check);
+        step(10);
+        const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+        const std::string words = dialog ? dialog->getText() : "";
+        if (dialog) play("tap-control 0\nwait 10");
+        return words;
+    };
+    EXPECT_EQ(failedCheck(200, R"({"code": -1, "message": "No such gift."})"), "No such gift.");
+    EXPECT_EQ(failedCheck(403, R"({"code": -1})"), LL("qingqiushibai"));
+    EXPECT_EQ(failedCheck(502, "<html>Bad Gateway</html>"), LL("请检查网络连接"));
+    EXPECT_EQ(failedCheck(0, ""), LL("请检查网络连接"));
+}
 
 TEST_F(StoreTest, AnActivityKeepsItsPageInRangeAndPassesOverUnknownGoods) {
     Json::Value activity = json(R"({"id": "a", "type": 1, "title": "Praise", "desc": "Share it.", "time": 5430,

@@ -31,6 +31,7 @@ void DResponseProcess::respond(ResponseType type, bool succeeded) {
     ScreenResponse response(type);
     response.isSuccess = succeeded;
     response.content = reply_.text;
+    response.reply = std::make_shared<const FormReply>(reply_);
     client_.deliver(response);
 }
 

@@ -60,6 +60,14 @@ bool isCodeOne(const Json::Value& reply) {
     return code.isInt() && code.asInt() == 1;
 }
 
+/// What the store tells of a reply that is no yes, by the one rule of refusals: the service's refusal in its words, or
+/// `refused` where it gave none; any other answer, a page, JSON of another shape or none, the plea to check the
+/// connection, which is the store's word for the network's failure.
+std::string notGrantedWords(const ScreenResponse& response, const char* refused) {
+    if (!response.reply) return LL(kCheckConnection);
+    return online::refusalWords(*response.reply, LL(refused), LL(kCheckConnection));
+}
+
 }  // namespace
 
 // ---- Granting
@@ -171,10 +179,13 @@ void StoreInfoScreen::OnGoldMallResponse(int row) {
 
 bool StoreInfoScreen::onMallPurchase(const ScreenResponse& response) {
     const GoldMall* goods = std::exchange(mallPurchase, nullptr);
+    if (!goods) return false;
     Json::Value reply;
-    if (!goods || !js::parse(response.content, reply)) return false;
-    if (!isCodeOne(reply)) {
-        tell(LL("购买失败"));
+    if (!js::parse(response.content, reply) || !isCodeOne(reply)) {
+        // Only the service's refusal says that the gold was not spent; any other answer, none too, may hide a purchase
+        // made, whose goods the mall then lists to receive once the purse and the records are read again.
+        online::sayPurchaseUnheard(response.reply ? *response.reply : FormReply{}, LL("购买失败"),
+                                   LL("store_purchase_unheard"));
         return false;
     }
     const Json::Value& sold = js::member(reply, "itemID");
@@ -203,12 +214,11 @@ void StoreInfoScreen::receiveMallGoods(const GoldMall& goods, const std::string&
 void StoreInfoScreen::onReceiveCheck(const ScreenResponse& response) {
     const GoldMall* goods = std::exchange(mallReceipt, nullptr);
     if (!goods) return;
-    if (!response.isSuccess) return tell(LL(kCheckConnection));
+    if (!response.isSuccess) return tell(notGrantedWords(response, "领取失败"));
     if (response.isTypeGetLingqu()) return receiveMallGoods(*goods, "商城领取");
 
     Json::Value reply;
-    if (!js::parse(response.content, reply)) return;
-    if (!isCodeOne(reply)) return tell(LL("领取失败"));
+    if (!js::parse(response.content, reply) || !isCodeOne(reply)) return tell(notGrantedWords(response, "领取失败"));
     if (js::getInt(reply, "itemID") != goods->gold_id) return tell(LL("领取失败"));
     while (store::GetGoodsReceiveNum(goods->gold_id) > 0) receiveMallGoods(*goods, "Shopping-isTypeCheckItem");
 }
@@ -324,14 +334,14 @@ bool StoreInfoScreen::onResponse(ScreenResponse* response) {
         case ResponseType::PayDownLoad: UpdatePayChargeInfo(ok); break;
         // A read that failed comes with the words that tell why.
         case ResponseType::GetActivities: ok ? onActivities(response->content) : tell(response->content); break;
-        case ResponseType::GetGift: ok ? onGiftChecked(response->content) : tell(LL(kCheckConnection)); break;
+        case ResponseType::GetGift:
+            ok ? onGiftChecked(response->content) : tell(notGrantedWords(*response, "qingqiushibai"));
+            break;
         case ResponseType::ExchangeGift2:
             if (const std::optional<int> giftId = std::exchange(exGiftId, std::nullopt); giftId && ok) {
                 OnExGiftResponse(*giftId);
-            } else if (Json::Value reply; giftId) {
-                // A refusal says the service's reason; a reply that never came, the connection.
-                tell(js::parse(response->content, reply) ? online::refusalWords(reply, LL("qingqiushibai"))
-                                                         : LL(kCheckConnection));
+            } else if (giftId) {
+                tell(notGrantedWords(*response, "qingqiushibai"));
             }
             break;
         default: break;
