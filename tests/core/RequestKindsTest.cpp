@@ -728,7 +728,7 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "the tasks' progress, reported before the claim that the tap makes, whose answer the claim tells"},
     {"/getTowerInfo (src/ui/events/tower/TowerStageViewImpl.cpp: getTowerData)",
      "the tower's floors, read again once a sweep is answered"},
-    {"/getMwWorldBoss (src/ui/events/world_boss/WorldBossNewImpl.cpp: readHeldCurrency)",
+    {"/getMwWorldBoss (src/ui/events/world_boss/WorldBossNewImpl.cpp: readWorldBoss)",
      "the seals that the boss's exchange shop shows, read as its pane opens, as the boss screen's opening reads them"},
     {"/getdiscountbuyinfo (src/ui/shop/mall/DiscountMall.cpp: askBuyInfo)",
      "the discount mall's purchases, read as its page opens"},

@@ -139,16 +139,22 @@ void WorldBossNewImpl::initWorldBossLayer() {
             if (ui::Object* shown = panel->getChild(name)) shown->setVisible(false);
 }
 
-void WorldBossNewImpl::getWorldBossInfo() {
+void WorldBossNewImpl::readWorldBoss(std::function<void(const nlohmann::json& worldboss)> then) {
     // Without a login nothing goes out: the screen would wait for the boss's figures without a word.
     const bool sent = HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
-        lifetime.guard([this](const ServiceReply& reply) {
+        lifetime.guard([this, then = std::move(then)](const ServiceReply& reply) {
             if (reply.code() != 1) return sayNotRead(reply);
-            loadJson(js::member(js::member(reply.body(), "message"), "worldboss"));
-            reload();
+            then(js::member(js::member(reply.body(), "message"), "worldboss"));
         }));
     if (!sent) networkError();
+}
+
+void WorldBossNewImpl::getWorldBossInfo() {
+    readWorldBoss([this](const nlohmann::json& worldboss) {
+        loadJson(worldboss);
+        reload();
+    });
 }
 
 void WorldBossNewImpl::getWorldBossRank(int bossID) {
@@ -184,16 +190,11 @@ void WorldBossNewImpl::loadJson(const nlohmann::json& worldboss) {
 }
 
 void WorldBossNewImpl::readHeldCurrency() {
-    // The same read as the screen's, of which the pane takes only the count: the rest stands as the screen last read
-    // it.
-    const bool sent = HttpManager::getInstance()->postJsonNew(
-        online::addressOf(Endpoint::GetMwWorldBoss), nlohmann::json(),
-        lifetime.guard([this](const ServiceReply& reply) {
-            if (reply.code() != 1) return sayNotRead(reply);
-            takeCurrencyHeld(js::member(js::member(reply.body(), "message"), "worldboss"));
-            if (mainView->getController("c2")->getSelectedIndex() == kShopPage) showHeldCurrency();
-        }));
-    if (!sent) networkError();
+    // The screen's own read, of which the pane takes only the count: the rest stands as the screen last read it.
+    readWorldBoss([this](const nlohmann::json& worldboss) {
+        takeCurrencyHeld(worldboss);
+        if (mainView->getController("c2")->getSelectedIndex() == kShopPage) showHeldCurrency();
+    });
 }
 
 void WorldBossNewImpl::reload() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,8 @@ public:
 private:
     void loadResource();
     void initListFromResponse();
+    /// Reads the boss from the service and hands `then` its record; a read that brings none tells the player why.
+    void readWorldBoss(std::function<void(const nlohmann::json& worldboss)> then);
     void initWorldBossLayer();
     void reload();
     void updateWorldBossStandPanel();
