@@ -4,10 +4,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CodeText.h"
@@ -31,12 +33,15 @@
 // `onTouchEnded`), and the house's are every function, a template's too, that hands a callback of its parameters on
 // to a binding, itself or in a lambda (`bindClick`, `bindSilentClick`, a screen's `onClick` or `bindRow`), found
 // again until none is added; so a new binding is read as it is written. A request is found where its endpoint
-// (`Endpoint::Name`) or its path as a text is named in a function. What a screen reads as it opens is the game's own,
+// (`Endpoint::Name`) or its path is named in a function: as a text, as a constant that holds it, joined of such pieces,
+// or as a short name that a function completes (`RankData::addressOf("lbList")`), through the functions that hand it
+// on (`pathsBuiltIn`). A request of the player's, or one that a tap's row of `kPlayersRequests` walks as his, sent
+// without the spinner, is named by its sender. What a screen reads as it opens is the game's own,
 // whichever tap opened it: the walk from a tap stops at a screen's opening (`show`, `init`, `create`, ...:
 // `kOpenings`, of the screen itself or called on an object of a screen's class, not `lantern_->open()`), at a tab's
 // click (`onTabClick`, not `buyTableau`), which opens its page, and at what a reply's reader in the tap calls, as a
-// list read again once a claim is answered. It leaves, by design: a path named outside every function, in a table of
-// constants; a call that reaches the request through a function of another folder; a callback kept in a member and
+// list read again once a claim is answered. It leaves, by design: a path in a table of rows that a function looks up;
+// a call that reaches the request through a function of another folder; a callback kept in a member and
 // handed on to another object, which calls it later under another name; a binding of a name that a screen's opening
 // takes
 // (`create`), and the engine's menu items, whose callback hears a node (`engine::MenuItemImage`: a debug overlay and
@@ -56,6 +61,9 @@ std::string readSource(const std::string& relative) {
 struct Declarations {
     std::map<std::string, std::string, std::less<>> pathOf;
     std::map<std::string, std::string, std::less<>> kindOf;
+    /// The requests that a row of `kPlayersRequests` walks as a tap's, whatever their kind: a screen's read that the
+    /// tap which opens it asks for, whose failure the player is told, is his too.
+    std::set<std::string, std::less<>> tapRows;
 };
 
 Declarations declarationsIn(const std::string& text) {
@@ -69,6 +77,18 @@ Declarations declarationsIn(const std::string& text) {
     for (std::sregex_iterator row(text.begin(), text.end(), posted), end; row != end; ++row)
         declared.kindOf[(*row)[1]] = (*row)[2];
     return declared;
+}
+
+/// The paths of the rows of `kPlayersRequests`, as `.path = "..."` writes each.
+std::set<std::string, std::less<>> tapRowsIn(const std::string& text) {
+    const size_t open = text.find('{', text.find("kPlayersRequests[] = {"));
+    std::set<std::string, std::less<>> paths;
+    if (open == std::string::npos) return paths;
+    const std::string rows = text.substr(open, code_text::closing(codeOf(text), open) - open);
+    static const std::regex path(R"re(\.path\s*=\s*"([^"]+)")re");
+    for (std::sregex_iterator match(rows.begin(), rows.end(), path), end; match != end; ++match)
+        paths.insert((*match)[1]);
+    return paths;
 }
 
 /// The functions of a folder's sources, by name, with their bodies.
@@ -599,6 +619,204 @@ std::string goodsDoorReached(const std::string& reply, const std::string& code,
     return {};
 }
 
+/// A path that the code makes of pieces: written whole, named by a constant, or joined of texts and constants, or the
+/// start and the end that a function puts around one of its parameters (`"/ranksys/" + std::string(name)`), which
+/// each call of it that hands a text or a constant there completes.
+struct PathBuilder {
+    const code_text::Source* source;
+    std::string name;
+    size_t parameter;
+    std::string before, after;
+    bool everywhere;  ///< defined as a member of a class, or in a header: called from any source
+};
+
+/// Where the parameters of a function open.
+size_t parametersOpenOf(const std::string& code, const code_text::Function& function) {
+    const size_t close = code.rfind(')', function.open);
+    if (close == std::string::npos) return std::string::npos;
+    size_t open = close;
+    for (int depth = 0; open > 0; --open) {
+        depth += code[open] == ')';
+        depth -= code[open] == '(';
+        if (depth == 0) break;
+    }
+    return open;
+}
+
+/// The names of the parameters of a function, in their order.
+std::vector<std::string> parametersOf(const std::string& code, const code_text::Function& function) {
+    const size_t open = parametersOpenOf(code, function);
+    if (open == std::string::npos) return {};
+    static const std::regex named(R"((\w+)\s*(=.*)?$)");
+    std::vector<std::string> names;
+    for (const std::string& parameter : code_text::argumentsAt(code, open))
+        if (std::smatch name; std::regex_search(parameter, name, named)) names.push_back(name[1]);
+    return names;
+}
+
+/// The requests whose path the sources build, by source, each with where it is sent and its path as declared: a text
+/// or a constant that names a path, one piece or more joined by `+`, and a function's piece of a path completed by
+/// the text that its call hands it, through the functions that hand it on, as `post("lbList")` to
+/// `RankData::addressOf(name)`. A name of a path that no row declares is none.
+std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> pathsBuiltIn(
+    const std::vector<code_text::Source>& sources, const std::map<const code_text::Source*, std::string>& codes,
+    const Declarations& declared) {
+    static const std::regex piece(R"re(^[\w/.-]*$)re");
+    static const std::regex bound(
+        R"re(\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*(?:=\s*|\{\s*)(?:(?:std::)?string(?:_view)?\s*[({]\s*)?"([^"\\\n]*)"(?=\s*[)}]?\s*[;,]))re");
+    static const std::regex term(
+        R"re("[^"\\\n]*"|(?:std::)?string(?:_view)?\s*[({]\s*(?:"[^"\\\n]*"|\w+)\s*[)}]|[A-Za-z_]\w*(?:::\w+)*)re");
+    static const std::regex chain(
+        R"re((?:"[^"\\\n]*"|(?:std::)?string(?:_view)?\s*[({]\s*(?:"[^"\\\n]*"|\w+)\s*[)}]|[A-Za-z_]\w*(?:::\w+)*))re"
+        R"re((?:\s*\+\s*(?:"[^"\\\n]*"|(?:std::)?string(?:_view)?\s*[({]\s*(?:"[^"\\\n]*"|\w+)\s*[)}]|)re"
+        R"re([A-Za-z_]\w*(?:::\w+)*))+)re");
+    struct Constant {
+        const code_text::Source* source;
+        size_t from, to;  ///< where its name is heard: its function, or its whole source
+        std::string value;
+    };
+    std::multimap<std::string, Constant, std::less<>> constants;
+    std::map<const code_text::Source*, std::string> texts;
+    std::map<const code_text::Source*, std::vector<code_text::Function>> functionsOf;
+    for (const code_text::Source& source : sources) {
+        const std::string& text = texts[&source] = code_text::codeWithTextsOf(source.text);
+        if (text.find('"') == std::string::npos) continue;
+        functionsOf[&source] = code_text::functionsIn(codes.at(&source));
+        for (std::sregex_iterator match(text.begin(), text.end(), bound), end; match != end; ++match) {
+            const std::string value = (*match)[2];
+            if (value.empty() || !std::regex_match(value, piece)) continue;
+            const code_text::Function* within = code_text::functionAt(functionsOf[&source], match->position());
+            constants.emplace((*match)[1],
+                              Constant{within || !source.relative.ends_with(".h") ? &source : nullptr,
+                                       within ? within->open : 0, within ? within->close : text.size(), value});
+        }
+    }
+    const auto constantAt = [&](const std::string& name, const code_text::Source* source,
+                                size_t at) -> std::optional<std::string> {
+        const std::string own = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+        const auto [first, last] = constants.equal_range(own);
+        for (auto constant = first; constant != last; ++constant)
+            if (!constant->second.source ||
+                (constant->second.source == source && constant->second.from <= at && at < constant->second.to))
+                return constant->second.value;
+        return std::nullopt;
+    };
+    // What a term of a join is: a text, a constant's or a parameter's name.
+    struct Term {
+        std::optional<std::string> value;
+        std::string name;
+    };
+    const auto termOf = [&](const std::string& written, const code_text::Source* source, size_t at) {
+        std::string inner = written;
+        if (const size_t open = written.find_first_of("({"); open != std::string::npos && !written.starts_with("\""))
+            inner = written.substr(open + 1, written.find_last_of(")}") - open - 1);
+        inner.erase(0, inner.find_first_not_of(" \t\n"));
+        inner.erase(inner.find_last_not_of(" \t\n") + 1);
+        if (inner.starts_with("\"")) return Term{inner.substr(1, inner.size() - 2), {}};
+        return Term{constantAt(inner, source, at), inner};
+    };
+    std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> built;
+    const auto send = [&](const code_text::Source* source, size_t at, const std::string& path) {
+        if (declared.kindOf.contains(path) && code_text::functionAt(functionsOf[source], at))
+            built[source].emplace_back(at, path);
+    };
+    std::vector<PathBuilder> builders;
+    const auto addBuilder = [&](PathBuilder builder) {
+        if (std::ranges::none_of(builders, [&](const PathBuilder& other) {
+                return other.source == builder.source && other.name == builder.name &&
+                       other.parameter == builder.parameter && other.before == builder.before &&
+                       other.after == builder.after;
+            }))
+            builders.push_back(std::move(builder));
+    };
+    const auto builderOf = [&](const code_text::Source* source, const code_text::Function& function) {
+        const std::string& code = codes.at(source);
+        const size_t name = code.rfind(function.name, parametersOpenOf(code, function));
+        const bool qualified = name != std::string::npos && name >= 2 && code.compare(name - 2, 2, "::") == 0;
+        return PathBuilder{source, function.name, 0, {}, {}, qualified || source->relative.ends_with(".h")};
+    };
+    for (const code_text::Source& source : sources) {
+        const std::string& text = texts[&source];
+        if (!functionsOf.contains(&source)) continue;
+        const std::string& code = codes.at(&source);
+        // A constant named in a function: its path is sent there.
+        for (const auto& [name, constant] : constants) {
+            if (constant.value.front() != '/' || !declared.kindOf.contains(constant.value)) continue;
+            if ((constant.source && constant.source != &source) || code.find(name) == std::string::npos) continue;
+            const std::regex use("\\b" + name + "\\b(?!\\s*(\\[\\s*\\])?\\s*(=[^=]|\\{))");
+            for (std::sregex_iterator match(code.begin(), code.end(), use), end; match != end; ++match)
+                if (const auto value = constantAt(name, &source, match->position()); value == constant.value)
+                    send(&source, match->position(), constant.value);
+        }
+        if (text.find('+') == std::string::npos) continue;
+        for (std::sregex_iterator match(text.begin(), text.end(), chain), end; match != end; ++match) {
+            const std::string joined = match->str();
+            std::string path;
+            std::optional<size_t> parameter;
+            std::string before;
+            bool started = false, whole = true;
+            const code_text::Function* within = code_text::functionAt(functionsOf[&source], match->position());
+            const std::vector<std::string> parameters =
+                within ? parametersOf(code, *within) : std::vector<std::string>{};
+            for (std::sregex_iterator each(joined.begin(), joined.end(), term), last; each != last; ++each) {
+                const Term t = termOf(each->str(), &source, match->position());
+                if (!started && (!t.value || !t.value->starts_with('/'))) continue;
+                started = true;
+                const auto asParameter = std::ranges::find(parameters, t.name);
+                if (t.value) {
+                    path += *t.value;
+                } else if (!parameter && asParameter != parameters.end()) {
+                    parameter = static_cast<size_t>(asParameter - parameters.begin());
+                    before = std::exchange(path, {});
+                } else {
+                    whole = false;
+                    break;
+                }
+            }
+            if (!started || !whole) continue;
+            if (!parameter) {
+                send(&source, match->position(), path);
+            } else {
+                PathBuilder builder = builderOf(&source, *within);
+                builder.parameter = *parameter;
+                builder.before = before;
+                builder.after = path;
+                addBuilder(std::move(builder));
+            }
+        }
+    }
+    // Each call of a builder completes its path with the text that it hands, or hands its own parameter on.
+    for (size_t next = 0; next < builders.size(); ++next) {
+        const PathBuilder builder = builders[next];
+        for (const code_text::Source& source : sources) {
+            if (!builder.everywhere && &source != builder.source) continue;
+            const std::string& code = codes.at(&source);
+            if (!code_text::holdsWord(code, builder.name)) continue;
+            if (!functionsOf.contains(&source)) functionsOf[&source] = code_text::functionsIn(code);
+            for (const size_t open : bindingCallsIn(code, {builder.name})) {
+                const std::vector<std::string> arguments = code_text::argumentsAt(texts[&source], open);
+                if (arguments.size() <= builder.parameter) continue;
+                const Term t = termOf(arguments[builder.parameter], &source, open);
+                if (t.value) {
+                    send(&source, open, builder.before + *t.value + builder.after);
+                    continue;
+                }
+                const code_text::Function* within = code_text::functionAt(functionsOf[&source], open);
+                if (!within) continue;
+                const std::vector<std::string> parameters = parametersOf(code, *within);
+                if (const auto handed = std::ranges::find(parameters, t.name); handed != parameters.end()) {
+                    PathBuilder wrapper = builderOf(&source, *within);
+                    wrapper.parameter = static_cast<size_t>(handed - parameters.begin());
+                    wrapper.before = builder.before;
+                    wrapper.after = builder.after;
+                    addBuilder(std::move(wrapper));
+                }
+            }
+        }
+    }
+    return built;
+}
+
 /// Whether the code sends without the wait spinner, which holds no tap: as a read or a report of the game's own accord.
 bool sentWithoutTheSpinner(const std::string& code) {
     static const std::regex unattended(R"(\bpostJsonUnattended\s*\(|\bWait::Unattended\b)");
@@ -617,6 +835,7 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
         folders[source.relative.substr(0, source.relative.rfind('/') + 1)].push_back(&source);
     }
     const Bindings bindings = bindingsIn(sources, codes);
+    const auto built = pathsBuiltIn(sources, codes, declared);
     std::vector<std::string> found;
     for (const auto& [folder, members] : folders) {
         // The requests of the folder, by the endpoints and the paths that its functions name.
@@ -632,6 +851,8 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
             if (withTexts.find("\"/") != std::string::npos)
                 for (std::sregex_iterator match(withTexts.begin(), withTexts.end(), path), end; match != end; ++match)
                     if (declared.kindOf.contains((*match)[1].str())) named.emplace_back(match->position(), (*match)[1]);
+            if (const auto paths = built.find(source); paths != built.end())
+                named.insert(named.end(), paths->second.begin(), paths->second.end());
             if (named.empty()) continue;
             const std::vector<code_text::Function>& functions = functionsOf[source] = code_text::functionsIn(code);
             for (const auto& [at, requestPath] : named)
@@ -680,10 +901,12 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                                 door +
                                 "): declare it the grant that it is, Request::OwedGrant, whose route owes the goods "
                                 "until a receipt fetches them, or Request::PaidInItsAnswer with its reason");
-            if (kind == "Players" && sentWithoutTheSpinner(code.substr(within->open, within->close - within->open)) &&
+            if ((kind == "Players" || declared.tapRows.contains(send.path)) &&
+                sentWithoutTheSpinner(code.substr(within->open, within->close - within->open)) &&
                 named.insert(send.path + " quiet " + place).second)
-                found.push_back(send.path + " (" + place +
-                                "): declared Request::Players, and it is sent without the spinner, as the game sends "
+                found.push_back(send.path + " (" + place + "): " +
+                                (kind == "Players" ? "declared Request::Players" : "a tap's row in kPlayersRequests") +
+                                ", and it is sent without the spinner, as the game sends "
                                 "of its own accord: a tap's request waits under the spinner and its failure is told; "
                                 "send the game's own read by a function of its own that tells nothing, and list it "
                                 "with why among the game's own all the same");
@@ -748,6 +971,13 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "failure as the tab leaves; the Guild's button reads it under the spinner"},
     {"/getuserkqshequactivitylist (src/ui/activities/community/CommunityRules.cpp: readActivitiesQuietly)",
      "the Guild's list, which the menu reads of its own accord for the Guild's button and its badge, telling nothing"},
+    {"/ranksys/lbList (src/ui/events/leaderboards/RankData.cpp: readRankListQuietly)",
+     "the boards' list, which the bars read of their own accord for their button and the boards again as they close, "
+     "telling nothing; the boards' opening reads it under the spinner"},
+    {"/getprofile (src/screens/classic/menu/MenuBarController_yv.cpp: sendHttpGetUserDetail)",
+     "the profile that the older bar reads as it is made, for the plate's name, which shows meanwhile as it was"},
+    {"/getprofile (src/update/hall/HallAccount.cpp: sendHttpGetUserDetail)",
+     "the profile that the hall reads after its login, for the name and the number at its top"},
     {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)",
      "the hall's login of the module that the player starts, which the hall tells in the service's words or the "
      "network's with its Retry, as the hall's own tests meet it; no screen of the menus reaches it"},
@@ -755,8 +985,10 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
 
 TEST(RequestKinds, EachIsDeclaredAsTheCodeThatSendsItIs) {
     const std::vector<code_text::Source> sources = code_text::sourcesIn("src");
-    const Declarations declared = declarationsIn(readSource("src/data/EndpointPaths.h"));
+    Declarations declared = declarationsIn(readSource("src/data/EndpointPaths.h"));
+    declared.tapRows = tapRowsIn(readSource("tests/ui/EveryRequestAnswerTest.cpp"));
     EXPECT_GT(declared.pathOf.size(), 100u);
+    EXPECT_GT(declared.tapRows.size(), 30u);
     EXPECT_GT(declared.kindOf.size(), 200u);
     std::vector<std::string> found;
     std::set<std::string> stillFound;
@@ -1007,6 +1239,49 @@ TEST(RequestKinds, APlayersRequestSentWithoutTheSpinnerIsNamed) {
                                      testing::StartsWith("/lanternBoard (src/ui/a/Menu.cpp: rows): declared "
                                                          "Request::Players, and it is sent without the spinner")));
     EXPECT_THAT(kindsThatDisagree(sources, declarationsIn(kDeclared)), testing::IsEmpty());
+}
+
+// A request whose path the code builds, of a constant, of a short name that a function of the folder puts its start
+// before, handed on through another, or of pieces joined, is found as one written whole: a request of the player's so
+// built and sent without the spinner is named by its sender, and so is a screen's read that a tap's row walks as the
+// player's, whatever its kind. A short name whose path no row declares is no request.
+TEST(RequestKinds, APathBuiltOfPiecesIsFoundAsOneWrittenWhole) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a constant",
+         "constexpr char kLanternBoard[] = \"/lantern/board\";\n"
+         "void LanternMenu::badge() {\n    http->postJsonUnattended(online::apiAddress(kLanternBoard), {}, fill);\n}"},
+        {"a short name",
+         "Address LanternData::addressOf(std::string_view name) {\n    return {host(), \"/lantern/\" + "
+         "std::string(name)};\n}\nbool post(std::string_view name, HttpManager::Wait wait) {\n"
+         "    const Address to = LanternData::addressOf(name);\n    return http->postJson(to.path, {}, fill, to.host, "
+         "{}, wait);\n}\nvoid LanternMenu::badge() {\n    post(\"board\", HttpManager::Wait::Unattended);\n"
+         "    post(\"lamps\", HttpManager::Wait::Unattended);\n}"},
+        {"pieces joined",
+         "const std::string kLanterns = \"/lantern\";\nvoid LanternMenu::badge() {\n"
+         "    http->postJson(host() + kLanterns + \"/board\", nullptr, fill, host(), {}, "
+         "HttpManager::Wait::Unattended);"
+         "\n}"},
+    };
+    const std::string declared = std::string(kDeclared) + "{\"/lantern/board\", Request::Players},\n";
+    std::string read = std::string(kDeclared) + "{\"/lantern/board\", Request::GamesOwn},\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<code_text::Source> sources = kBindings;
+        sources.push_back({"ui/a/Menu.cpp", c.text});
+        EXPECT_THAT(kindsThatDisagree(sources, declarationsIn(declared)),
+                    testing::ElementsAre(testing::StartsWith("/lantern/board (src/ui/a/Menu.cpp: badge): declared "
+                                                             "Request::Players, and it is sent without the spinner")));
+        Declarations walked = declarationsIn(read);
+        EXPECT_THAT(kindsThatDisagree(sources, walked), testing::IsEmpty());
+        walked.tapRows = {"/lantern/board"};
+        EXPECT_THAT(
+            kindsThatDisagree(sources, walked),
+            testing::ElementsAre(testing::StartsWith("/lantern/board (src/ui/a/Menu.cpp: badge): a tap's row "
+                                                     "in kPlayersRequests, and it is sent without the spinner")));
+    }
 }
 
 }  // namespace

@@ -284,7 +284,8 @@ constexpr const char* kStoreActivity =
     "the claim of an activity of the store's list, whose store no button of any variant opens: the scene hub's message "
     "and the older battle's menu bar have no sender, and only a battle's script or an egg offer, which the sample has "
     "none of, opens it; StoreTest's ActivityClaimTest plays its every answer on the store opened in place";
-constexpr const char* kTestAddress = "the rankings' test address, the route of /ranksys/setUserInfo, which has its row";
+constexpr const char* kTestAddress =
+    "the rankings' test address, the route of the same path under /ranksys, which has its row";
 
 const Walked kOwedGrants{
     Request::OwedGrant,
@@ -329,6 +330,8 @@ const Walked kPlayersRequests{
         {"/board/addboard", kShowcase},
         {"/lqactivity", kStoreActivity},
         {"/setUserInfo", kTestAddress},
+        {"/lbInfo", kTestAddress},
+        {"/lbInfoNew", kTestAddress},
     }};
 
 TEST(Requests, EveryOwedGrantHasItsRoadInGrantAnswers) {

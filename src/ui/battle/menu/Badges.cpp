@@ -235,7 +235,7 @@ void MainMenuBar::setBtnPaiHangBang() {
     };
     offer(modConst->RANKING_LIST != 0);
     if (!modConst->RANKING_LIST) return;
-    RankData::getRankList(lifetime.guard([offer](Json::Value& reply) {
+    RankData::readRankListQuietly(lifetime.guard([offer](Json::Value& reply) {
         const Json::Value& boards = js::member(reply, "message");
         offer(listsAnything(boards, "integralLbList") || listsAnything(boards, "expenseLbList"));
     }));

@@ -41,17 +41,15 @@ void RankControllerImpl::show(bool visible) {
     view_->show(visible);
     // The boards are asked for again as the screen closes; only the opening's ask is the player's, whom an empty
     // screen would leave without a word.
-    RankData::getRankList(
-        [view = view_.get()](Json::Value& reply) {
-            view->updateRightPanel(reply);
-            const Json::Value& boards = js::member(reply, "message");
-            if (js::size(js::member(boards, "integralLbList")) == 0 &&
-                js::size(js::member(boards, "expenseLbList")) == 0) {
-                GlobalPrompt::showGlobalPrompt(LL("kong"), {});
-                view->show(false);
-            }
-        },
-        visible ? RankData::Asker::Player : RankData::Asker::Game);
+    auto boards = [view = view_.get()](Json::Value& reply) {
+        view->updateRightPanel(reply);
+        const Json::Value& boards = js::member(reply, "message");
+        if (js::size(js::member(boards, "integralLbList")) == 0 && js::size(js::member(boards, "expenseLbList")) == 0) {
+            GlobalPrompt::showGlobalPrompt(LL("kong"), {});
+            view->show(false);
+        }
+    };
+    visible ? RankData::getRankList(std::move(boards)) : RankData::readRankListQuietly(std::move(boards));
     if (visible)
         KeyBackController::getInstance()->pushViewController(this);
     else

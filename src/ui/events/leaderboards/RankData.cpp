@@ -26,10 +26,13 @@ Json::Value converted(const json& reply) {
     return value;
 }
 
-HttpManager::JsonCallback onSuccess(RankData::Succeeded callback, RankData::Asker asker) {
+/// Whether a request is the player's, who then hears why it came to no yes, or one of the game's own accord.
+enum class Asker { Player, Game };
+
+HttpManager::JsonCallback onSuccess(RankData::Succeeded callback, Asker asker) {
     return [callback = std::move(callback), asker](const ServiceReply& reply) {
         if (reply.code() != HttpManager::kOk) {
-            if (asker == RankData::Asker::Player) RankData::sayNotGranted(reply);
+            if (asker == Asker::Player) RankData::sayNotGranted(reply);
             return;
         }
         if (!callback) return;
@@ -53,10 +56,12 @@ void RankData::sayWhenUnsent(bool sent) {
     if (!sent && !online::serviceWasReached()) online::sayUnreachable();
 }
 
-void RankData::getRankList(Succeeded callback, Asker asker) {
-    // Which boards there are: the bars ask it for their button, and the boards' screen to fill its tabs.
-    const bool sent = post("lbList", nullptr, onSuccess(std::move(callback), asker), HttpManager::Wait::Unattended);
-    if (asker == Asker::Player) sayWhenUnsent(sent);
+void RankData::getRankList(Succeeded callback) {
+    sayWhenUnsent(post("lbList", nullptr, onSuccess(std::move(callback), Asker::Player)));
+}
+
+void RankData::readRankListQuietly(Succeeded callback) {
+    post("lbList", nullptr, onSuccess(std::move(callback), Asker::Game), HttpManager::Wait::Unattended);
 }
 
 void RankData::getLbData(int lbNum, Succeeded callback) {

@@ -18,12 +18,12 @@ public:
     /// Takes the reply, its refusal with its words too.
     using Answer = std::function<void(const ServiceReply& reply)>;
 
-    /// Whether a request is the player's, who then hears why it came to no yes, or one of the game's own accord, such
-    /// as the bars' read of the boards for their button, which goes quietly.
-    enum class Asker { Player, Game };
-
-    /// The score boards and the recharge and spending boards.
-    static void getRankList(Succeeded callback, Asker asker = Asker::Game);
+    /// The score boards and the recharge and spending boards, which the player waits on as he opens the boards: under
+    /// the spinner, and he hears why they did not come.
+    static void getRankList(Succeeded callback);
+    /// The same read of the game's own accord, as the bars' for their button and the boards' again as they close: it
+    /// goes quietly, and tells nothing.
+    static void readRankListQuietly(Succeeded callback);
     /// One board, which the player chose: its period, places, own place and rewards.
     static void getLbData(int lbNum, Succeeded callback);
     /// Runs for success and for the service's refusal (`kRefused`), whose "message" says why; the player has heard of

@@ -128,7 +128,7 @@ void MenuBarViewImpl_yv::requestCommunity() {
 }
 
 void MenuBarViewImpl_yv::requestRankings() {
-    RankData::getRankList(lifetime.guard([this](Json::Value& reply) {
+    RankData::readRankListQuietly(lifetime.guard([this](Json::Value& reply) {
         const Json::Value& boards = js::member(reply, "message");
         if (btn_ph) btn_ph->setVisible(hasEntries(boards, "integralLbList") || hasEntries(boards, "expenseLbList"));
     }));
