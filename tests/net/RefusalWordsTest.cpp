@@ -4,7 +4,6 @@
 #include <fmt/ranges.h>
 
 #include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -49,15 +48,6 @@ protected:
     }
 };
 
-std::vector<Answer> answersThatAreNoYes() {
-    std::vector<Answer> answers;
-    for (const std::span<const Answer> each :
-         {std::span<const Answer>(support::kEveryAnswer), std::span<const Answer>(support::kOtherRefusals)})
-        for (const Answer answer : each)
-            if (answer != Answer::Late) answers.push_back(answer);
-    return answers;
-}
-
 // A screen's word for a refusal is told for the service's own refusal that gives no words of its own, and never for
 // what is not the service's answer: a proxy's or a portal's page, other JSON, an empty answer and no answer are told in
 // the network's words, once, by a form's reply and a signed post's alike, as are they by the word of a request that
@@ -65,7 +55,7 @@ std::vector<Answer> answersThatAreNoYes() {
 // words.
 TEST_F(RefusalWords, AScreensWordIsForTheServicesOwnRefusalAlone) {
     const std::vector<std::string> network = support::networkWords();
-    for (const Answer answer : answersThatAreNoYes())
+    for (const Answer answer : support::answersThatAreNoYes())
         for (const bool signedPost : {false, true})
             for (const bool ownWord : {true, false}) {
                 const std::string word = ownWord ? kMottoRefused : LL("qingqiushibai");

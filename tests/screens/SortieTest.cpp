@@ -193,15 +193,7 @@ TEST_P(SortieReadNotHad, TellsWhyAndMarchesOnceTheServiceAnswers) {
     EXPECT_THAT(party(), ElementsAre(kAren, kMaeli, kBrisa));
 }
 
-std::vector<support::Answer> readsNotHad() {
-    std::vector<support::Answer> answers;
-    for (const support::Answer answer : support::kEveryAnswer)
-        if (answer != support::Answer::Late) answers.push_back(answer);
-    answers.insert(answers.end(), std::begin(support::kOtherRefusals), std::end(support::kOtherRefusals));
-    return answers;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryAnswer, SortieReadNotHad, testing::ValuesIn(readsNotHad()),
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, SortieReadNotHad, testing::ValuesIn(support::answersThatAreNoYes()),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 // A scene that names no seats, as a hub whose menu offers the sortie with no battle to follow, lets nobody march: the

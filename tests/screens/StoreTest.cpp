@@ -222,15 +222,6 @@ TEST_F(StoreTest, AnActivityIsClaimedOnce) {
     EXPECT_EQ(held(kHerb), herbs + 2);
 }
 
-/// The answers to an activity's claim or read that are not the service's grant or list.
-std::vector<support::Answer> claimsNotGranted() {
-    std::vector<support::Answer> answers;
-    for (const support::Answer answer : support::kEveryAnswer)
-        if (answer != support::Answer::Late) answers.push_back(answer);
-    answers.insert(answers.end(), std::begin(support::kOtherRefusals), std::end(support::kOtherRefusals));
-    return answers;
-}
-
 class ActivityClaimTest : public StoreTest, public testing::WithParamInterface<support::Answer> {};
 
 // A claim of the store's activity that the service did not grant is told in the activity's dialog by the one rule of
@@ -262,7 +253,7 @@ TEST_P(ActivityClaimTest, ANotGrantedClaimIsToldByTheRuleOfRefusals) {
     support::answerNormally(service(), "/lqactivity");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ActivityClaimTest, testing::ValuesIn(claimsNotGranted()),
+INSTANTIATE_TEST_SUITE_P(Answers, ActivityClaimTest, testing::ValuesIn(support::answersThatAreNoYes()),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 class ActivitiesReadTest : public StoreTest, public testing::WithParamInterface<support::Answer> {
@@ -309,7 +300,7 @@ TEST_P(ActivitiesReadTest, ANotListedReadIsToldOnceByTheRuleOfRefusals) {
     support::answerNormally(service(), "/getmyactivity");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ActivitiesReadTest, testing::ValuesIn(claimsNotGranted()),
+INSTANTIATE_TEST_SUITE_P(Answers, ActivitiesReadTest, testing::ValuesIn(support::answersThatAreNoYes()),
                          [](const auto& info) { return support::nameOf(info.param); });
 
 /// A request of the store's that a tap sends, and the words that it tells where the service refused it without any.

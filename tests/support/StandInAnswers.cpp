@@ -1,6 +1,7 @@
 #include "support/StandInAnswers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -160,6 +161,14 @@ void answerNormally(service::Service& service, const std::string& path) {
     service.setHandler(path, {});
     reshapeAnswers(service, path, std::nullopt);
     engine::HttpClient::limitTimeouts(0);
+}
+
+std::vector<Answer> answersThatAreNoYes() {
+    std::vector<Answer> answers;
+    for (const Answer answer : kEveryAnswer)
+        if (answer != Answer::Late) answers.push_back(answer);
+    answers.insert(answers.end(), std::begin(kOtherRefusals), std::end(kOtherRefusals));
+    return answers;
 }
 
 bool actsUnheard(Answer answer) {

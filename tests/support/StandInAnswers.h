@@ -66,6 +66,9 @@ inline constexpr const char* kRefusalInMessageWords = "The service is busy: try 
 /// The service's refusals in the forms other than `Answer::Refusal`, which a table of refusals plays beside
 /// `kEveryAnswer`.
 inline constexpr Answer kOtherRefusals[] = {Answer::RefusalInMessage, Answer::RefusalWithoutWords};
+/// Every answer that brings the game no yes of the service's: all of `kEveryAnswer` but `Late`, which is its yes, only
+/// late, and `kOtherRefusals`.
+std::vector<Answer> answersThatAreNoYes();
 /// What may reach the game in place of the service's word after it acted, which lets go of nothing that the game
 /// keeps for it.
 inline constexpr Answer kNoWordAfterActing[] = {Answer::OtherShapeAfterActing, Answer::ListAfterActing,
