@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -138,26 +139,47 @@ std::multimap<std::string, std::pair<std::string, std::string>> functionsOfTheSe
     return functions;
 }
 
-/// Whether the code, or a function of the service that it calls, in its own file first, books a grant as owed.
-bool owes(const std::string& code, const std::string& file,
-          const std::multimap<std::string, std::pair<std::string, std::string>>& functions) {
+/// How far `reaches` follows a name of another file: as any name of its own (a member's call, a name handed on), or
+/// `Strictly`, only a function that it calls itself and that one other file alone defines.
+enum class Follow { Broadly, Strictly };
+
+/// Whether the code, or a function of the service that it calls, in its own file first, does what `does` finds.
+bool reaches(const std::string& code, const std::string& file,
+             const std::multimap<std::string, std::pair<std::string, std::string>>& functions,
+             const std::function<bool(const std::string&)>& does, Follow follow = Follow::Broadly) {
     // A name handed on, as `withCode(describe)`, is followed as a call is; a member's call is the service's too.
-    static const std::regex call(R"(\b([A-Za-z_]\w*)\s*\(|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
+    static const std::regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
     std::vector<std::string> bodies = {code};
     std::set<std::string> seen;
     for (size_t at = 0; at < bodies.size(); ++at) {
-        if (std::regex_search(bodies[at], kOwes)) return true;
+        if (does(bodies[at])) return true;
         const std::string body = bodies[at];
         for (std::sregex_iterator used(body.begin(), body.end(), call), end; used != end; ++used) {
             const std::string name = (*used)[1].matched ? (*used)[1] : (*used)[2];
             if (!seen.insert(name).second) continue;
             const auto [first, last] = functions.equal_range(name);
             const bool ownFile = std::any_of(first, last, [&](const auto& f) { return f.second.first == file; });
+            if (!ownFile && follow == Follow::Strictly) {
+                const size_t at = used->position();
+                const size_t before = body.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+                const bool onAnObject =
+                    at > 0 && before != std::string::npos &&
+                    (body[before] == '.' || (body[before] == '>' && before > 0 && body[before - 1] == '-'));
+                if (!(*used)[1].matched || onAnObject ||
+                    std::any_of(first, last, [&](const auto& f) { return f.second.first != first->second.first; }))
+                    continue;
+            }
             for (auto f = first; f != last; ++f)
                 if (!ownFile || f->second.first == file) bodies.push_back(f->second.second);
         }
     }
     return false;
+}
+
+/// Whether the code, or a function of the service that it calls, books a grant as owed.
+bool owes(const std::string& code, const std::string& file,
+          const std::multimap<std::string, std::pair<std::string, std::string>>& functions) {
+    return reaches(code, file, functions, [](const std::string& body) { return std::regex_search(body, kOwes); });
 }
 
 /// What the service registers for each path written whole: the file, and the handler as it is written.
@@ -378,6 +400,141 @@ TEST(Requests, EveryUnattendedRequestIsTheGamesOwn) {
             found.push_back((*match)[1].str() + ": listed in kUnattended, and not declared the game's own");
     EXPECT_GE(paths, 5);
     EXPECT_THAT(found, testing::IsEmpty());
+}
+
+/// Whether the code takes yuanbao or goods from the account: the ledger's count of either handed an amount below zero,
+/// as `addGold(account, -price)` or `addGold(account, tickets - price)`.
+bool takesFromTheAccount(const std::string& code) {
+    static const std::regex counted(R"(\b(addGold|addSpecialGoods)\s*\()");
+    for (std::sregex_iterator match(code.begin(), code.end(), counted), end; match != end; ++match) {
+        const std::vector<std::string> arguments =
+            code_text::argumentsAt(code, match->position() + match->length() - 1);
+        if (arguments.empty()) continue;
+        const std::string& amount = arguments.back();
+        const size_t first = amount.find_first_not_of(" \t\n");
+        if (first != std::string::npos && (amount[first] == '-' || amount.find(" - ") != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
+/// The routes of the service that take yuanbao or goods from the caller's account, by path, with their file: what
+/// their handlers do, or a function of the service that they call: of their own file, or one that they call and that
+/// one other file alone defines (a name that several features define, as `exchange`, is each one's own, and a member's
+/// call, as `.reset()`, is no feature's).
+std::map<std::string, std::string> spendersIn(const std::vector<code_text::Source>& sources) {
+    const auto functions = functionsOfTheService(sources);
+    std::map<std::string, std::string> spenders;
+    for (const auto& [path, handler] : handlersOf(sources))
+        if (reaches(handler.second, handler.first, functions, takesFromTheAccount, Follow::Strictly))
+            spenders[path] = handler.first;
+    return spenders;
+}
+
+/// The paths of the rows of the table of purchases, the third text of each, as `{"Name", "Screen", "/path", ...}`.
+std::set<std::string> pathsOfPurchases(const std::string& text) {
+    const std::string code = codeOf(text);
+    const size_t open = code.find('{', code.find("kPurchases[] = {"));
+    std::set<std::string> paths;
+    if (open == std::string::npos) return paths;
+    static const std::regex row(R"re(\{\s*"[^"]*",\s*"[^"]*",\s*"(/[^"]*)")re");
+    const std::string rows = text.substr(open, code_text::closing(code, open) - open);
+    for (std::sregex_iterator match(rows.begin(), rows.end(), row), end; match != end; ++match)
+        paths.insert((*match)[1]);
+    return paths;
+}
+
+constexpr const char* kPurchasesFile = "tests/ui/shop/YuanbaoPurchasesTest.cpp";
+
+/// Every route that takes from the account and that no row of the purchases walks, every route listed without a row
+/// that has one since or takes nothing, with what to do.
+std::vector<std::string> unwalkedSpends(const std::map<std::string, std::string>& spenders,
+                                        const std::set<std::string>& rows,
+                                        const std::map<std::string, std::string, std::less<>>& notYet) {
+    std::vector<std::string> found;
+    for (const auto& [path, file] : spenders) {
+        if (rows.contains(path)) {
+            if (notYet.contains(path)) found.push_back(path + " has its row in kPurchases: it leaves the list");
+        } else if (!notYet.contains(path)) {
+            found.push_back(path + " (tools/service/" + file +
+                            "): takes yuanbao or goods from the account, and no row of kPurchases (" + kPurchasesFile +
+                            ") walks it: add its road, the screen, the steps to the tap that buys and the word that "
+                            "tells a purchase that may have gone through");
+        }
+    }
+    for (const auto& [path, why] : notYet)
+        if (!spenders.contains(path)) found.push_back(path + " is listed without a row, and takes nothing");
+    return found;
+}
+
+constexpr const char* kDraws =
+    "a draw, paid with tickets, the draw's goods or yuanbao, a grant that the service owes, whose road GrantAnswers "
+    "walks";
+constexpr const char* kStageStart =
+    "a stage's start, whose entry the service counts, which EveryRefusalTold walks as a request of the player's";
+/// The routes that take from the account and that the purchases walked by the one rule of purchases have no row for,
+/// each with why. The list only shrinks.
+const std::map<std::string, std::string, std::less<>> kSpendsWithoutARow = {
+    {"/buydiscountitem",
+     "the mall's bargains, told by the one rule of purchases, which EveryScreen holds to the ledger; its road is to "
+     "come"},
+    {"/getMonthTaskActivityShopReward",
+     "the treasure hunt's exchange, paid with its charms, an owed grant whose road GrantAnswers walks"},
+    {"/getvipreward",
+     "the VIP reward, which shares the handler of the VIP gift and costs nothing: the gift has a price"},
+    {"/recordpayinfo2017",
+     "an order paid in the platform's coins, a step of a payment, which the payments' tests walk"},
+    {"/reduceUserXiguoGold",
+     "the wash of a general's fruits, which tells the service's refusal as the service wrote it"},
+    {"/siexchange/exchange", "the credits fair's exchange, paid with its credits, which EveryRefusalTold walks"},
+    {"/sweepUserGKReward2024",
+     "the challenge's sweep, paid with its tokens, an owed grant whose road GrantAnswers walks"},
+    {"/userdraw", kDraws},
+    {"/userDrawTen", kDraws},
+    {"/userstartgkinfo", kStageStart},
+    {"/userStartGKInfo2024", kStageStart},
+    {"/worldboss/buyNum", kHiddenBuy},
+};
+
+TEST(Requests, EverySpendHasItsRowAmongThePurchases) {
+    const std::map<std::string, std::string> spenders = spendersIn(code_text::sourcesIn("tools/service"));
+    EXPECT_GT(spenders.size(), 15u);
+    EXPECT_THAT(unwalkedSpends(spenders, pathsOfPurchases(readSource(kPurchasesFile)), kSpendsWithoutARow),
+                testing::IsEmpty());
+}
+
+// A spend of the service's whose row a newcomer took off the purchases is named, with what to add; so is one that a
+// newcomer's route makes through a helper of its file or of the one other file that defines it. A route that grants,
+// or whose object's member shares a spender's name, takes nothing.
+TEST(Requests, ASpendThatNoRowWalksIsNamed) {
+    const std::vector<code_text::Source> service = code_text::sourcesIn("tools/service");
+    const std::string table = readSource(kPurchasesFile);
+    const std::set<std::string> rows = pathsOfPurchases(table);
+    ASSERT_TRUE(rows.contains("/resetTower"));
+    std::set<std::string> shorter = rows;
+    shorter.erase("/resetTower");
+    EXPECT_THAT(
+        unwalkedSpends(spendersIn(service), shorter, kSpendsWithoutARow),
+        testing::ElementsAre(testing::StartsWith("/resetTower (tools/service/features/Tower.cpp): takes yuanbao "
+                                                 "or goods from the account, and no row of kPurchases")));
+
+    const std::vector<code_text::Source> sources = {
+        {"features/Lanterns.cpp",
+         "void charge(Json& account, int64_t price) {\n    addGold(account, -price);\n}\n"
+         "Reply buyLantern(Call& call) {\n    charge(call.account(), 5);\n    return accepted();\n}\n"
+         "Reply giveLantern(Call& call) {\n    addGold(call.account(), 5);\n    return accepted();\n}\n"
+         "Reply lightLantern(Call& call) {\n    payForLight(call.account());\n    lamp.exchange();\n"
+         "    return accepted();\n}\n"
+         "void addLanterns(Routes& routes) {\n    routes.add(\"/buyLantern\", readsRecords(buyLantern, declined));\n"
+         "    routes.add(\"/giveLantern\", giveLantern);\n    routes.addSigned(\"/lightLantern\", lightLantern);\n}"},
+        {"features/Lamps.cpp", "void payForLight(Json& account) {\n    addSpecialGoods(account, kOil, 2 - 3);\n}"},
+        {"features/Shop.cpp", "void exchange(Json& account) {\n    addGold(account, -1);\n}"},
+        {"features/Fair.cpp", "void exchange(Json& account) {\n    addGold(account, -2);\n}"},
+    };
+    EXPECT_THAT(spendersIn(sources), testing::ElementsAre(testing::Key("/buyLantern"), testing::Key("/lightLantern")));
+    EXPECT_THAT(unwalkedSpends(spendersIn(sources), {"/buyLantern"}, {{"/giveLantern", "a reason"}}),
+                testing::ElementsAre(testing::StartsWith("/lightLantern (tools/service/features/Lanterns.cpp)"),
+                                     testing::StartsWith("/giveLantern is listed without a row, and takes nothing")));
 }
 
 }  // namespace
