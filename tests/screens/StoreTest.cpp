@@ -66,6 +66,18 @@ protected:
         return value;
     }
     static int held(int item) { return history->getConsumeGoodNum(item); }
+    /// The dialog that the store's activities open tells the answer by the one rule of refusals: the service's refusal
+    /// in its words, or in those of `failed` where it gave none, and anything else in the network's.
+    void expectDialogTells(support::Answer answer, const char* failed) {
+        play("wait-for screen SimpleInfoScreen\nwait 20");
+        const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+        ASSERT_TRUE(dialog);
+        if (support::refusedByTheService(answer)) {
+            EXPECT_EQ(dialog->getText(), support::refusalWordsOf(answer).value_or(LL(failed)));
+        } else {
+            EXPECT_THAT(support::networkWords(), testing::Contains(dialog->getText()));
+        }
+    }
 
     StoreInfoScreen* screen = nullptr;
 };
@@ -238,14 +250,9 @@ TEST_P(ActivityClaimTest, ANotGrantedClaimIsToldByTheRuleOfRefusals) {
     play("expect screen ActivityScreen");
     support::answerWith(service(), "/lqactivity", answer);
     support::Told told(support::Told::Looking::EveryTick);
-    play("tap-control 10\nwait-for screen SimpleInfoScreen\nwait 20");
-    const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
-    ASSERT_TRUE(dialog);
-    if (support::refusedByTheService(answer)) {
-        EXPECT_EQ(dialog->getText(), support::refusalWordsOf(answer).value_or(LL("lingqushibai")));
-    } else {
-        EXPECT_THAT(support::networkWords(), testing::Contains(dialog->getText()));
-    }
+    play("tap-control 10");
+    expectDialogTells(answer, "lingqushibai");
+    if (HasFatalFailure()) return;
     EXPECT_THAT(told.words(), testing::IsEmpty()) << "words beside the dialog's";
     if (!support::actsUnheard(answer)) {
         EXPECT_EQ(held(kHerb), herbs);
@@ -260,15 +267,8 @@ class ActivitiesReadTest : public StoreTest, public testing::WithParamInterface<
 protected:
     /// The dialog that tells of the failed read, by the one rule of refusals, and no second one beneath it.
     void expectToldOnce() {
-        const support::Answer answer = GetParam();
-        play("wait-for screen SimpleInfoScreen\nwait 20");
-        const auto* dialog = dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
-        ASSERT_TRUE(dialog);
-        if (support::refusedByTheService(answer)) {
-            EXPECT_EQ(dialog->getText(), support::refusalWordsOf(answer).value_or(LL("qingqiushibai")));
-        } else {
-            EXPECT_THAT(support::networkWords(), testing::Contains(dialog->getText()));
-        }
+        expectDialogTells(GetParam(), "qingqiushibai");
+        if (HasFatalFailure()) return;
         play("tap-control 0\nwait 20");
         EXPECT_EQ(dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen()), nullptr) << "a second word of it";
     }
