@@ -142,11 +142,20 @@ void drawStaticBox(DBufferGraphics* graphics, const char* text, int x, int y, in
 
     // The font's nominal width is also the line pitch.
     const int cell = graphics->getCurrFontWidth();
-    for (std::string_view rest = text ? text : ""; !rest.empty(); y += cell) {
+    for (const std::string_view line : staticBoxLines(text ? text : "", w, cell)) {
+        graphics->drawString(line, x, y);
+        y += cell;
+    }
+}
+
+std::vector<std::string_view> staticBoxLines(std::string_view text, int w, int cell) {
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; !rest.empty();) {
         const Line line = firstLine(rest, divideOrZero(w, cell) * 2);
-        graphics->drawString(line.drawn, x, y);
+        lines.push_back(line.drawn);
         rest.remove_prefix(line.taken);
     }
+    return lines;
 }
 
 void drawStaticBox_vertical(DBufferGraphics* graphics, const char* text, int x, int y, int w, int h, bool framed,

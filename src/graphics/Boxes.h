@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 class DBufferGraphics;
 class QVImage;
@@ -24,9 +25,13 @@ void drawColorBar(DBufferGraphics* graphics, const QVImage* fillImage, const QVI
 void drawColorBar(DBufferGraphics* graphics, const QVImage* fillImage, const QVImage* restImage, int value, int maximum,
                   int extra, int x, int y, int width, int height, const char* label);
 
-/// Wraps the text, which may be null; black for a negative colour.
+/// Wraps the text, which may be null; black for a negative colour. Its lines are `staticBoxLines`, one font width
+/// apart.
 void drawStaticBox(DBufferGraphics* graphics, const char* text, int x, int y, int w, int h, bool framed, int r, int g,
                    int b);
+/// The lines that `drawStaticBox` draws of the text in a box `w` wide, for a font of nominal width `cell`: a box
+/// that lays out its text measures it by these.
+std::vector<std::string_view> staticBoxLines(std::string_view text, int w, int cell);
 /// One character to a line; a maxLines of 0 is no limit.
 void drawStaticBox_vertical(DBufferGraphics* graphics, const char* text, int x, int y, int w, int h, bool framed,
                             int maxLines);

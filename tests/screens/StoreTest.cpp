@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Localization.h"
@@ -13,6 +14,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "graphics/Boxes.h"
 #include "graphics/DBufferGraphics.h"
 #include "graphics/controls/lists/NewListView.h"
 #include "net/FormPost.h"
@@ -221,6 +223,71 @@ TEST_F(StoreTest, AnExchangeRefusedIsToldInWordsThatKeepToTheDialog) {
     EXPECT_TRUE(besideTheBox() == told) << "words drawn right of the dialog";
     support::answerNormally(service(), "/userdh2017");
 }
+
+/// A refusal of several sentences, which its box wraps into many more lines than the dialog's least height holds.
+constexpr const char* kLongRefusal =
+    "The service is being updated for the new season, and every purchase, exchange and receipt waits until it is back, "
+    "which should take no longer than an hour. Please come back later and try again then.";
+
+class LongWordsTest : public support::RunningGame, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    LongWordsTest() : RunningGame(Setup{.width = GetParam().first, .height = GetParam().second}) {}
+    void SetUp() override {
+        RunningGame::SetUp();
+        startNewGame();
+    }
+
+    std::vector<Pixel> pixelsOf(const DRect& area) {
+        std::vector<Pixel> pixels;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(chess().getGraphics()->getPixel(x, y));
+        return pixels;
+    }
+    const SimpleInfoScreen* tellInStore(Screen* store, const std::string& words) {
+        SimpleInfoScreen::tellWords(words, store);
+        step(10);
+        return dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+    }
+    static DRect buttonOf(const SimpleInfoScreen& dialog) { return dialog.getControls().elementAt(0)->rect; }
+};
+
+// The store's dialog is as tall as the lines that its box wraps the words into, so a long refusal shows whole: its
+// last line is drawn inside the dialog above its button, nothing of it over the button or below the dialog, where
+// the dialog kept the height of one line and what its box held beyond about five lines ran on over the button and
+// past the dialog's bottom.
+TEST_P(LongWordsTest, TheStoresDialogShowsALongRefusalWhole) {
+    constexpr int kBelow = 60, kTextLeft = 13, kTextTop = 10;
+    Screen* store = chess().open<StoreInfoScreen>(StoreInfoScreen::kImmortalTab, false);
+    step(40);
+    const SimpleInfoScreen* brief = tellInStore(store, "No.");
+    ASSERT_TRUE(brief);
+    const DRect briefButton = buttonOf(*brief);
+    const std::vector<Pixel> plainButton = pixelsOf(briefButton);
+    play("tap-control 0\nwait 10");
+
+    const SimpleInfoScreen* dialog = tellInStore(store, kLongRefusal);
+    ASSERT_TRUE(dialog);
+    const DRect box = dialog->rect, button = buttonOf(*dialog);
+    const DRect below(box.x, box.y + box.height, box.width, kBelow);
+    shot("store_long_refusal");
+    EXPECT_TRUE(pixelsOf(DRect(button.x, button.y, briefButton.width, briefButton.height)) == plainButton)
+        << "words drawn over the button";
+    const int cell = GUI_GetPixelFont(kFont12)->width;
+    const int rows = std::ssize(staticBoxLines(kLongRefusal, 125, cell));
+    ASSERT_GT(rows, 6);
+    const DRect lastRow(box.x + kTextLeft, box.y + kTextTop + (rows - 1) * cell, 125, cell);
+    ASSERT_LE(lastRow.y + lastRow.height, button.y) << "the last line, above the button";
+    EXPECT_THAT(pixelsOf(lastRow), testing::Contains(Pixel::fromRgb(0))) << "the last line, drawn";
+    const std::vector<Pixel> told = pixelsOf(below);
+    play("tap-control 0\nwait 10");
+    ASSERT_EQ(chess().getCurScreen(), store);
+    EXPECT_TRUE(pixelsOf(below) == told) << "words drawn below the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LongWordsTest, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 TEST_F(StoreTest, AnActivityIsClaimedOnce) {
     qvData->accountLoggedIn = true;

@@ -12,7 +12,14 @@ namespace {
 
 constexpr int kInfoWidth = 150, kInfoMargins = 100, kInfoFooter = 35;
 constexpr int kInfoTextLeft = 13, kInfoTextTop = 10;
+/// The lines' boxes: as wide as this, and reaching down together at least this far below the text's top, or a little
+/// below the last line.
+constexpr int kBoxWidth = 125, kBoxHeight = 70, kBoxBelowText = 4, kBoxAboveButton = 6;
 constexpr int kInfoButton = 0;
+
+const DPixelFont* textFont() {
+    return GUI_GetPixelFont(kFont12);
+}
 
 }  // namespace
 
@@ -24,7 +31,13 @@ SimpleInfoScreen::SimpleInfoScreen(std::string text, bool wholeText, Screen* lis
       m_lineHeight(DBufferGraphics::getDefaultFontHeight()) {
     if (!m_wholeText) GenerateStrList(m_text);
     rect.width = kInfoWidth;
-    rect.height = getStrLineBreakNum(m_text) * m_lineHeight + kInfoMargins;
+    // A line to each of its rows, and taller where the boxes wrap the lines into more rows, so that a long refusal
+    // shows whole above the button.
+    const int lines = getStrLineBreakNum(m_text);
+    m_textHeight = lines * m_lineHeight;
+    if (!m_wholeText) layOutLines();
+    rect.height = std::max(lines * m_lineHeight + kInfoMargins,
+                           kInfoTextTop + m_textHeight + kBoxBelowText + kBoxAboveButton + kInfoFooter);
     center();
     if (rect.y < 0) {
         rect.height += 2 * rect.y;
@@ -50,6 +63,21 @@ void SimpleInfoScreen::GenerateStrList(std::string_view text) {
     }
 }
 
+void SimpleInfoScreen::layOutLines() {
+    const int cell = textFont()->width;
+    m_lineTops.clear();
+    m_textHeight = 0;
+    for (const std::string& line : m_lines) {
+        m_lineTops.push_back(m_textHeight);
+        const int rows = std::max<int>(1, std::ssize(staticBoxLines(line, kBoxWidth, cell)));
+        m_textHeight += m_lineHeight + (rows - 1) * cell;
+    }
+}
+
+int SimpleInfoScreen::lineEnd(int line) const {
+    return line + 1 < std::ssize(m_lineTops) ? m_lineTops[line + 1] : m_textHeight;
+}
+
 void SimpleInfoScreen::InitButtonGroup() {
     setActiveControl(addControl<Button>(DRect(rect.x + 35, textBottom(), 80, 30), LL("jiesu"), kInfoButton));
 }
@@ -62,12 +90,19 @@ void SimpleInfoScreen::onPaint(DBufferGraphics* graphics) {
     DialogScreen::onPaint(graphics);
     const int left = rect.x + kInfoTextLeft, top = rect.y + kInfoTextTop;
     if (m_wholeText) return graphics->setColor_RGB(0).drawString(m_text, left, top + m_lineHeight - m_scroll);
+    // The boxes of the lines reach down to the same row, above the button. A text that scrolls shows what of it lies
+    // between the dialog's top and the button, a line that its box wraps in part too.
+    int boxBottom = top + std::max(kBoxHeight, m_textHeight + kBoxBelowText) - m_scroll;
+    if (!m_scrollable) boxBottom = std::min(boxBottom, textBottom() - kBoxAboveButton);
+    graphics->setFont(textFont());
+    if (m_scrollable) graphics->setClip(rect.x, top - 1, rect.width, textBottom() - top + 1);
     for (int i = 0; i < std::ssize(m_lines); ++i) {
-        const int bottom = top + m_lineHeight * (i + 1) - m_scroll;
-        if (bottom >= textBottom() || bottom <= top) continue;
-        drawStaticBox(graphics, m_lines[i].c_str(), left, bottom - m_lineHeight, 125, 70 - m_lineHeight * i, true, 0, 0,
-                      0);
+        const int lineTop = top + m_lineTops[i] - m_scroll;
+        const int lineBottom = top + lineEnd(i) - m_scroll;
+        if (lineTop >= textBottom() || lineBottom <= top) continue;
+        drawStaticBox(graphics, m_lines[i].c_str(), left, lineTop, kBoxWidth, boxBottom - lineTop, true, 0, 0, 0);
     }
+    graphics->resetClip();
 }
 
 bool SimpleInfoScreen::pointerPressed(int x, int y) {
@@ -83,8 +118,8 @@ bool SimpleInfoScreen::pointerPressDragged(int x, int y) {
 bool SimpleInfoScreen::pointerReleased(int x, int y) {
     if (m_scrollable && !m_wholeText) {
         int limit = 0;
-        for (int i = 1; i <= std::ssize(m_lines); ++i)
-            if (rect.y + m_lineHeight * i + 50 >= textBottom()) limit += m_lineHeight;
+        for (int i = 0; i < std::ssize(m_lines); ++i)
+            if (rect.y + lineEnd(i) + 50 >= textBottom()) limit += lineEnd(i) - m_lineTops[i];
         if (limit > 0) m_scroll = std::min(m_scroll, limit);
         m_scroll = std::max(m_scroll, 0);
     }

@@ -29,11 +29,17 @@ public:
 private:
     static int getStrLineBreakNum(std::string_view text);
     void GenerateStrList(std::string_view text);
+    /// Where each line starts below the text's top, as its box wraps it, and how tall the text is.
+    void layOutLines();
+    /// How far below the text's top the line ends.
+    int lineEnd(int line) const;
     void InitButtonGroup();
     int textBottom() const;
 
     std::string m_text;
     std::vector<std::string> m_lines;
+    std::vector<int> m_lineTops;
+    int m_textHeight = 0;
     bool m_wholeText;
     Screen* m_listener;
     int m_lineHeight;
