@@ -31,6 +31,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "service/Routes.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/GameProcess.h"
@@ -467,8 +468,9 @@ enum class Road { AtTheStart, Late };
 /// never gave, as an intermediary's: its token is one that the service does not know, and it names no number. `yeses`
 /// such answers come before the service's own, each with a new token, or all with the same one, as a cache or an
 /// intermediary that answers alike gives them; the login goes at the start or later (`road`); the `dropped` logins
-/// after them find no answer; and where `anyToken`, the service answers the pay gifts, a route that reads no account,
-/// under any token, as another service may.
+/// after them find no answer; and where `anyToken`, another service answers every call under a token that the service
+/// never gave with a yes of its own, as one that reads no account would, but the verify of the token, which the service
+/// alone gives.
 struct ForgedYes {
     const char* variant;
     int yeses = 1;
@@ -538,10 +540,20 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         yes.erase("visitorphone");
         body = yes.dump();
     });
-    if (c.anyToken)
-        service().setHandler("/getGamePayGiftInfo", [](service::Call&) {
-            return service::Reply(Json{{"status", 1}, {"payGiftList", Json::array()}});
+    if (c.anyToken) {
+        // The game hears the answers of a tick in the order that it sent the requests, which differs by variant: a
+        // yes under the forged token is heard first only where every call under it may have one, as the pay gifts'
+        // was first of the oldest calls and the sign-ins' are of the newer ones.
+        auto routes = std::make_shared<service::Routes>();
+        service::addFeatures(*routes);
+        service().setHandler("*", [routes](service::Call& call) {
+            const std::string token = call.token();
+            if (!token.empty() && !call.store.peekAccount(token) && call.path != "/getPlayerInfo")
+                return service::Reply(Json{{"status", 1}, {"payGiftList", Json::array()}});
+            const service::Routes::Handler* own = routes->find(call.path);
+            return own ? (*own)(call) : service::Reply(Json{{"status", 0}, {"message", "no such endpoint"}});
         });
+    }
     const bool late = c.road == Road::Late;
     if (late) service().setFault("*", service::Service::Fault::ServerError);
     support::Told told(support::Told::Looking::EveryTick);
@@ -593,10 +605,10 @@ constexpr ForgedYes kForgedYeses[] = {
     {"classic", 3, true},
     {.variant = "oldest", .road = Road::Late},
     {.variant = "classic", .road = Road::Late},
-    {.variant = "modern", .road = Road::Late},
-    {.variant = "newest", .road = Road::Late},
     {.variant = "oldest", .yeses = 2, .sameToken = true, .road = Road::Late},
     {.variant = "oldest", .road = Road::Late, .anyToken = true},
+    {.variant = "modern", .road = Road::Late, .anyToken = true},
+    {.variant = "newest", .road = Road::Late, .anyToken = true},
     {.variant = "classic", .road = Road::Late, .dropped = 2},
     {.variant = "oldest", .road = Road::Late, .dropped = 2},
     {.variant = "newest", .yeses = 2, .sameToken = true, .road = Road::Late},
