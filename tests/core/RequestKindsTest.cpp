@@ -978,6 +978,10 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "the profile that the older bar reads as it is made, for the plate's name, which shows meanwhile as it was"},
     {"/getprofile (src/update/hall/HallAccount.cpp: sendHttpGetUserDetail)",
      "the profile that the hall reads after its login, for the name and the number at its top"},
+    {"/getXiguoConfig (src/ui/generals/hub/rules/WashFruit.cpp: requestConfigs)",
+     "the wash's terms, read as the wash's screens open, which bring once a wash that the service charged and lists as "
+     "owed, its answer lost: its fruit are the game's own reckoning of the points washed, as the wash's yes gives "
+     "them"},
     {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)",
      "the hall's login of the module that the player starts, which the hall tells in the service's words or the "
      "network's with its Retry, as the hall's own tests meet it; no screen of the menus reaches it"},

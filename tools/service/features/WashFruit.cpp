@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
 
@@ -6,6 +9,8 @@ namespace {
 
 constexpr int kGoldCurrency = 1;
 constexpr int kAbilities = 5;
+/// The owed washes kept of an account at most; an older one is let go.
+constexpr size_t kMostOwedWashes = 16;
 /// The general table's start values and the request's names for them, in the game's order of the five abilities.
 constexpr const char* kStartKeys[kAbilities] = {"atk", "ints", "def", "burst", "fortune"};
 constexpr const char* kAttributeKeys[kAbilities] = {"Power", "Intellegence", "Defence", "Explosion", "Fortune"};
@@ -26,9 +31,29 @@ int64_t washesOf(const Json& account, int64_t hid) {
     return account.value("washes", Json::object()).value(std::to_string(hid), int64_t{0});
 }
 
+/// The washes charged whose yes the game may not have heard, the newest last. A wash is charged before the game changes
+/// the general, so one whose answer was lost stays owed here until the game names it had (`hadWashes`, as the terms are
+/// next asked for), and the game applies it once as it reads the list.
+Json& owedWashes(Json& account) {
+    Json& owed = account["washesOwed"];
+    if (!owed.is_array()) owed = Json::array();
+    return owed;
+}
+
+/// Lets go of the owed washes that the game names had.
+void dropHadWashes(Json& account, const Json& had) {
+    if (!had.is_array()) return;
+    Json& owed = owedWashes(account);
+    Json kept = Json::array();
+    for (const Json& wash : owed)
+        if (std::find(had.begin(), had.end(), wash.value("id", Json())) == had.end()) kept.push_back(wash);
+    owed = std::move(kept);
+}
+
 Reply describeWashes(Call& call) {
     call.checkSignedCode();
-    const Json& account = call.account();
+    Json& account = call.account();
+    dropHadWashes(account, memberOf(call.json(), "hadWashes", Json()));
     const Json terms = shownTerms(call);
     Json items = Json::array();
     for (const Json& general : terms) {
@@ -36,7 +61,12 @@ Reply describeWashes(Call& call) {
         if (general.value("currency_type", kGoldCurrency) != kGoldCurrency && GoldId::isCountedReward(id))
             items.push_back({{"goodID", id}, {"count", specialGoodsOf(account, id)}});
     }
-    return Json{{"status", 1}, {"data", {{"configList", terms}, {"goldNum", goldOf(account)}, {"spItemList", items}}}};
+    return Json{{"status", 1},
+                {"data",
+                 {{"configList", terms},
+                  {"goldNum", goldOf(account)},
+                  {"spItemList", items},
+                  {"owedWashes", owedWashes(account)}}}};
 }
 
 /// The points raised above the start values, which a per-point wash charges; the start values are the table's.
@@ -96,7 +126,16 @@ Reply chargeWash(Call& call) {
         addSpecialGoods(account, goods, -price);
     }
     if (flatFee) account["washes"][std::to_string(hid)] = washesOf(account, hid) + 1;
-    return Json{{"status", 1}};
+    // The wash as the game asked for it, which it applies from the list if this answer never reaches it.
+    const std::string id = randomHex(8);
+    owedWashes(account).push_back({{"id", id},
+                                   {"hid", hid},
+                                   {"counted", flatFee},
+                                   {"attribute", memberOf(request, "attribute", Json::object())},
+                                   {"guoziInfo", memberOf(request, "guoziInfo", Json::array())}});
+    Json& owed = owedWashes(account);
+    if (owed.size() > kMostOwedWashes) owed.erase(owed.begin());
+    return Json{{"status", 1}, {"washId", id}};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HubGame.h"
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/ItemKind.h"
@@ -12,6 +13,7 @@
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "service/Call.h"
 #include "service/Service.h"
+#include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RecordingSink.h"
@@ -102,6 +104,38 @@ TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 2 + 3);
     // Twelve shown points at two gold a point.
     EXPECT_EQ(serviceGold(), 500 - 12 * 2);
+}
+
+// A wash whose answer was lost after the service charged it tells the player that the network erred, and the next
+// opening of the wash page brings it: the five bases at their start values and the fruit back, once, for one charge.
+TEST_F(Cultivation, AWashWhoseAnswerWasLostComesWithTheNextOpeningOnce) {
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    aren().SetActorLv(5);
+    const int power = aren().GetBasePower(false);
+    open();
+    play("tap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
+    ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 0);
+
+    service().setFault("/reduceUserXiguoGold", service::Service::Fault::Lost);
+    play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait-for text \"" + LL("wangluocuowu") +
+         "\"\nwait 10");
+    service().setFault("/reduceUserXiguoGold", service::Service::Fault::None);
+    EXPECT_EQ(aren().GetBasePower(false), power + 3 * 2) << "nothing until the service's word";
+    EXPECT_EQ(serviceGold(), 500 - 12 * 2);
+
+    for (int opening = 0; opening < 2; ++opening) {
+        play("wait 120\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+        open();
+        play("wait 20\nshot reopened.png");
+        EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
+        EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "the fruit back once";
+        EXPECT_EQ(shown("text_powerBefore"), std::to_string(qvData->dicHero[kAren].atk)) << "shown washed";
+        play("if \"btn_queDing\" tap btn_queDing\nwait 10");
+    }
+    EXPECT_EQ(serviceGold(), 500 - 12 * 2) << "one charge";
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 0u);
+    });
 }
 
 // Goods of the kinds that do nothing here are listed all the same, and the slider uses them up. The sample has none:

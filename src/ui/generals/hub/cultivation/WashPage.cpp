@@ -56,6 +56,8 @@ void PeiYangViewNew::loadWashFruitConfig() {
     washConfigs.clear();
     wash::requestConfigs(lifetime.guard([this](wash::Configs configs) {
         washConfigs = std::move(configs);
+        // A wash whose answer was lost may have come with the terms.
+        updateAllPanel();
         updateWashFruitLeftPanel();
         updateWashFruitRightPanel();
     }));

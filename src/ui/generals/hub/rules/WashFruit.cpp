@@ -15,9 +15,12 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
 #include "screens/classic/equipment/rules/AbilityPoints.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "ui/common/CommonPopScreen.h"
 
 using nlohmann::json;
 
@@ -82,6 +85,62 @@ void reportFruit(int item, int count) {
                                      {"good_name", qvData->getNameFromGoodID(item + 1)}});
 }
 
+/// The washes, by the service's id, that the game has applied while the service may still list them as owed: the next
+/// read of the terms names them had, after which the service lets them go.
+constexpr const char* kHadWashesKey = "washesHad";
+
+json hadWashes() {
+    json had = json::parse(engine::UserDefault::getString(kHadWashesKey), nullptr, false);
+    return had.is_array() ? had : json::array();
+}
+
+void keepHadWashes(const json& had) {
+    if (!engine::UserDefault::setString(kHadWashesKey, had.dump()))
+        engine::log::warn("cannot keep the washes that the game has applied");
+}
+
+/// The five values of a wash's attribute that are named `prefix` (pre or after), in shown units.
+FiveValues attributeValues(const json& attribute, const std::string& prefix) {
+    FiveValues values{};
+    for (int ability = 0; ability < 5; ++ability)
+        values[ability] = js::getInt(attribute, prefix + kAttributeKeys[ability] + "Attribute");
+    return values;
+}
+
+/// The fruits, by item index, that a wash as it was asked for gives back.
+std::map<int, int> fruitsOf(const json& given) {
+    std::map<int, int> fruits;
+    for (const json& fruit : js::getArray(given, "guoziInfo")) {
+        const int item = js::getInt(fruit, "guoziGoodId", -1),
+                  count = js::getInt(fruit, "afterNum") - js::getInt(fruit, "preNum");
+        if (qvData->dicItem.find(item) && count > 0) fruits[item] += count;
+    }
+    return fruits;
+}
+
+/// The washes that the service charged and lists as owed, which the game applies once each: those whose answer never
+/// reached it, lost after the service charged them. The list read, every one that it names is had.
+void applyOwedWashes(const json& owed) {
+    if (!owed.is_array()) return;
+    json had = hadWashes(), listed = json::array();
+    std::vector<CollectResult> received;
+    for (const json& wash : owed) {
+        const json& id = js::member(wash, "id");
+        if (!id.is_string()) continue;
+        listed.push_back(id);
+        if (std::ranges::find(had, id) != had.end()) continue;
+        const int generalId = js::getInt(wash, "hid") - 1;
+        const json& attribute = js::member(wash, "attribute");
+        const std::map<int, int> fruits = fruitsOf(wash);
+        wash::applyWash(generalId, attributeValues(attribute, "pre"), attributeValues(attribute, "after"), fruits);
+        if (HistoryActor* general = history->actor(generalId); general && js::member(wash, "counted") == true)
+            ++general->washFruitCount;
+        for (const auto& [item, count] : fruits) received.push_back({item, count});
+    }
+    keepHadWashes(listed);
+    if (!received.empty()) CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
+}
+
 }  // namespace
 
 const std::vector<int>& WashFruitConfig::order(int ability) const {
@@ -109,8 +168,11 @@ std::optional<Configs> readConfigs(const json& reply) {
 
 void requestConfigs(std::function<void(Configs)> done, std::function<void()> none) {
     HttpManager::getInstance()->postJsonNew(
-        online::addressOf(Endpoint::GetXiguoConfig), json(),
+        online::addressOf(Endpoint::GetXiguoConfig), json{{"hadWashes", hadWashes()}},
         [done = std::move(done), none = std::move(none)](const ServiceReply& reply) {
+            // A wash charged whose answer was lost is applied now, before the terms are shown.
+            if (js::getInt(reply.body(), "status", -1) == 1)
+                applyOwedWashes(js::member(js::member(reply.body(), "data"), "owedWashes"));
             std::optional<Configs> configs = readConfigs(reply.body());
             if (!configs) {
                 if (none) none();
@@ -206,6 +268,12 @@ void Wash::send(std::function<void(const Result&)> done) {
         const json& status = js::member(reply, "status");
         if (status.is_number() && js::asInt(status) == 1) {
             wash.apply();
+            // The service lists the wash as owed until the game names it had.
+            if (const json& id = js::member(reply, "washId"); id.is_string()) {
+                json had = hadWashes();
+                had.push_back(id);
+                keepHadWashes(had);
+            }
             result = {Outcome::Washed, "", {wash.fruits_.begin(), wash.fruits_.end()}};
         } else {
             // A wash that the services did not take spends no free wash.
@@ -224,25 +292,29 @@ void Wash::send(std::function<void(const Result&)> done) {
 }
 
 void Wash::apply() const {
-    HistoryActor* general = history->actor(generalId_);
-    for (const auto& [item, count] : fruits_) {
+    applyWash(generalId_, before_, after_, fruits_);
+}
+
+void applyWash(int generalId, const FiveValues& before, const FiveValues& after, const std::map<int, int>& fruits) {
+    HistoryActor* general = history->actor(generalId);
+    for (const auto& [item, count] : fruits) {
         history->setConsumeGoodNum(item, count, 0);
         reportFruit(item, count);
     }
     if (!general) return;
     for (int ability = 0; ability < 5; ++ability) {
         const AbilitySetters& set = kSetters[ability];
-        const int start = stored(after_[ability]);
+        const int start = stored(after[ability]);
         (general->*set.base)(start, 0);
         (general->*set.current)(start, 0);
         (general->*set.extra)(0, 0);
     }
     general->forceSave = 1;
-    const int hero = generalId_ + 1;
+    const int hero = generalId + 1;
     analytics::Properties properties{{"hero_id", std::to_string(hero)}, {"hero_name", qvData->getNameFromHeroID(hero)}};
     for (int ability = 0; ability < 5; ++ability) {
-        properties.emplace(std::string("pre_") + kAbilityNames[ability], before_[ability]);
-        properties.emplace(std::string("after_") + kAbilityNames[ability], after_[ability]);
+        properties.emplace(std::string("pre_") + kAbilityNames[ability], before[ability]);
+        properties.emplace(std::string("after_") + kAbilityNames[ability], after[ability]);
     }
     analytics::post("hero_wash_fruit", std::move(properties));
 }

@@ -42,13 +42,16 @@ namespace wash {
 using Configs = std::map<int, WashFruitConfig>;
 
 /// Asks for every general's terms. When the services send some, they also set the gold and the special goods, and
-/// `done` gets the terms that are shown, by general id. On a failure or an empty list only `none` runs.
+/// `done` gets the terms that are shown, by general id. On a failure or an empty list only `none` runs. A wash that the
+/// services charged and list as owed, its answer lost, is applied first, once.
 void requestConfigs(std::function<void(Configs)> done, std::function<void()> none = {});
 /// The terms of a reply, by general id; null when the reply is refused or lists none.
 std::optional<Configs> readConfigs(const nlohmann::json& reply);
 
 /// The fruits, by item index, that give back `excess` (shown units over the start values) and `extra`.
 std::map<int, int> fruitsFor(const WashFruitConfig& config, FiveValues excess, FiveValues extra);
+/// Gives the general `generalId` back the fruits of a wash and his start values `after`, from `before`, as shown.
+void applyWash(int generalId, const FiveValues& before, const FiveValues& after, const std::map<int, int>& fruits);
 /// What one wash is charged in price units: the points per point, else one once the free washes are spent.
 int priceUnits(const WashFruitConfig& config, int washes, const FiveValues& excess);
 
