@@ -141,6 +141,8 @@ public:
     /// Markup and line feeds are measured like any other character.
     int getStringWidth(std::string_view text) const;
     static int getStringFontWidth(std::string_view text, int slot);
+    /// How tall `drawString` draws the text in that font: its rows, a line feed apart; 0 for an empty text.
+    static int getStringFontHeight(std::string_view text, int slot);
 
     void setFont(int slot) { font = GUI_GetPixelFont(slot); }
     void setFont(const DPixelFont* selected) { font = selected; }

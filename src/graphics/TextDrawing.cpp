@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -102,6 +103,13 @@ int DBufferGraphics::getStringWidth(std::string_view text) const {
 }
 int DBufferGraphics::getStringFontWidth(std::string_view text, int slot) {
     return measure(text, GUI_GetPixelFont(slot));
+}
+
+int DBufferGraphics::getStringFontHeight(std::string_view text, int slot) {
+    if (text.empty()) return 0;
+    const int rows = static_cast<int>(std::ranges::count(text, '\n')) + 1;
+    const int height = GUI_GetPixelFont(slot)->height;
+    return rows * height + (rows - 1) * kLineGap;
 }
 
 int DBufferGraphics::MoreUTF8ToUCS(const char* source, int sourceLength, char16_t* destination, int capacity) {

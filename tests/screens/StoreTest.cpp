@@ -284,6 +284,38 @@ TEST_P(LongWordsTest, TheStoresDialogShowsALongRefusalWhole) {
     EXPECT_TRUE(pixelsOf(below) == told) << "words drawn below the dialog";
 }
 
+// A list of the goods that a claim brought, a line each, shows whole in the dialog as well: its lines stand above the
+// button, and nothing of them below the dialog.
+TEST_P(LongWordsTest, TheStoresDialogShowsALongListWhole) {
+    constexpr int kBelow = 60;
+    Screen* store = chess().open<StoreInfoScreen>(StoreInfoScreen::kImmortalTab, false);
+    step(40);
+    const auto tellList = [&](const std::string& list) {
+        chess().open<SimpleInfoScreen>(list, true, store);
+        step(10);
+        return dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+    };
+    const SimpleInfoScreen* brief = tellList("Elixir x1");
+    ASSERT_TRUE(brief);
+    const DRect briefButton = buttonOf(*brief);
+    const std::vector<Pixel> plainButton = pixelsOf(briefButton);
+    play("tap-control 0\nwait 10");
+
+    std::string list = "You got:";
+    for (int line = 1; line <= 8; ++line) list += "\nHealing Herb x" + std::to_string(line);
+    const SimpleInfoScreen* dialog = tellList(list);
+    ASSERT_TRUE(dialog);
+    const DRect box = dialog->rect, button = buttonOf(*dialog);
+    const DRect below(box.x, box.y + box.height, box.width, kBelow);
+    shot("store_long_list");
+    EXPECT_TRUE(pixelsOf(DRect(button.x, button.y, briefButton.width, briefButton.height)) == plainButton)
+        << "lines drawn over the button";
+    const std::vector<Pixel> told = pixelsOf(below);
+    play("tap-control 0\nwait 10");
+    ASSERT_EQ(chess().getCurScreen(), store);
+    EXPECT_TRUE(pixelsOf(below) == told) << "lines drawn below the dialog";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LongWordsTest, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);

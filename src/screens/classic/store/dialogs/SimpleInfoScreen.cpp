@@ -31,11 +31,14 @@ SimpleInfoScreen::SimpleInfoScreen(std::string text, bool wholeText, Screen* lis
       m_lineHeight(DBufferGraphics::getDefaultFontHeight()) {
     if (!m_wholeText) GenerateStrList(m_text);
     rect.width = kInfoWidth;
-    // A line to each of its rows, and taller where the boxes wrap the lines into more rows, so that a long refusal
-    // shows whole above the button.
+    // A line to each of its rows, and taller where the boxes wrap the lines into more rows, or the whole text's rows
+    // stand further apart, so that a long refusal or list shows whole above the button.
     const int lines = getStrLineBreakNum(m_text);
-    m_textHeight = lines * m_lineHeight;
-    if (!m_wholeText) layOutLines();
+    if (m_wholeText) {
+        m_textHeight = m_lineHeight + DBufferGraphics::getStringFontHeight(m_text, kFont12);
+    } else {
+        layOutLines();
+    }
     rect.height = std::max(lines * m_lineHeight + kInfoMargins,
                            kInfoTextTop + m_textHeight + kBoxBelowText + kBoxAboveButton + kInfoFooter);
     center();
@@ -89,7 +92,10 @@ int SimpleInfoScreen::textBottom() const {
 void SimpleInfoScreen::onPaint(DBufferGraphics* graphics) {
     DialogScreen::onPaint(graphics);
     const int left = rect.x + kInfoTextLeft, top = rect.y + kInfoTextTop;
-    if (m_wholeText) return graphics->setColor_RGB(0).drawString(m_text, left, top + m_lineHeight - m_scroll);
+    if (m_wholeText) {
+        graphics->setFont(textFont());
+        return graphics->setColor_RGB(0).drawString(m_text, left, top + m_lineHeight - m_scroll);
+    }
     // The boxes of the lines reach down to the same row, above the button. A text that scrolls shows what of it lies
     // between the dialog's top and the button, a line that its box wraps in part too.
     int boxBottom = top + std::max(kBoxHeight, m_textHeight + kBoxBelowText) - m_scroll;
