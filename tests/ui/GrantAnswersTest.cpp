@@ -839,6 +839,64 @@ INSTANTIATE_TEST_SUITE_P(Recharges, ClaimedAfterALostAnswer,
                                           testing::Values(Answer::Lost, Answer::PageAfterActing)),
                          nameOfTheClaim);
 
+/// A claim on the treasure hunt's road of a name, whose request meets an answer, and whether the hunt's read after it
+/// is lost too.
+class HuntAfterALostAnswer : public ClaimGame<std::tuple<const char*, Answer, bool>> {
+protected:
+    HuntAfterALostAnswer() : ClaimGame(road()) {}
+
+    static const Road& road() { return roadNamed(std::get<0>(GetParam())); }
+    static Answer answer() { return std::get<1>(GetParam()); }
+};
+
+// A treasure hunt's day or bounty claimed, the service granting it and its answer lost: the hunt is read again, so
+// that the screen shows it claimed and its tap sends nothing more. Where that read is lost too, the tap is refused as
+// a claim made, in words that say so, and that refusal reads the hunt again. The goods come once.
+TEST_P(HuntAfterALostAnswer, TheScreenShowsTheClaimMade) {
+    struct Case {
+        const char* road;
+        /// The service's words for a claim made once already.
+        const char* claimedWords;
+    };
+    const Case cases[] = {{"TreasureHuntDay", "You have signed in today."},
+                          {"TreasureHuntBounty", "That reward was claimed."}};
+    const Case& theCase = *std::ranges::find_if(cases, [this](const Case& c) { return c.road == road().name; });
+    const bool readLostToo = std::get<2>(GetParam());
+    reachTheRoad(road());
+    const int before = counted(road());
+    if (readLostToo) service().setFault("/getMonthTaskActivity", service::Service::Fault::Lost);
+    claimUnder(road(), answer());
+    service().setFault("/getMonthTaskActivity", service::Service::Fault::None);
+
+    const size_t claims = service().received(road().path).size();
+    const std::vector<std::string> told = toldWhile(road().claim);
+    shot("tapped-again");
+    const std::string said = fmt::format("{}", fmt::join(told, " | "));
+    EXPECT_EQ(std::ranges::find(told, "任务还没有完成"), told.end()) << said;
+    if (readLostToo) {
+        EXPECT_NE(std::ranges::find(told, theCase.claimedWords), told.end()) << said;
+        EXPECT_EQ(service().received(road().path).size(), claims + 1);
+    } else {
+        EXPECT_EQ(service().received(road().path).size(), claims) << "the screen offers no claim made: " << said;
+    }
+    const size_t after = service().received(road().path).size();
+    play(road().claim);
+    EXPECT_EQ(service().received(road().path).size(), after) << "the refusal read the hunt again";
+
+    play(road().leave);
+    play(road().collect);
+    expectAllArrived(road(), before, brought(road()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TreasureHunt, HuntAfterALostAnswer,
+                         testing::Combine(testing::Values("TreasureHuntDay", "TreasureHuntBounty"),
+                                          testing::Values(Answer::Lost, Answer::PageAfterActing), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    support::nameOf(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) ? "_ReadLostToo" : "");
+                         });
+
 class VictoryOwedByAnUnansweredReport : public NamedRoadsClaim {};
 
 // A victory whose report the service had, its answer lost, tells the player that the goods come once the service

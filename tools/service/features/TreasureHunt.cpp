@@ -201,7 +201,10 @@ Reply claimTask(Call& call) {
     int group = 0;
     const Json task = findTask(event, id, group);
     if (task.is_null()) return failure("没有这个任务");
-    if (taskState(account, progress, task) != kClaimable) return failure("任务还没有完成");
+    // A task claimed before, its answer lost, is refused as claimed: the game reads the hunt again on it.
+    const int state = taskState(account, progress, task);
+    if (state == kClaimed) return failure("任务奖励已经领取过了");
+    if (state != kClaimable) return failure("任务还没有完成");
     progress["tasks"].push_back(id);
     const Json goods = Json::array({{{"gid", event.value("currency", 0)}, {"num", task.value("points", 0)}}});
     grant(account, goods, 1, MallGoods::Owed);

@@ -117,10 +117,18 @@ void SearchDragonsCtrl::getSearchDragonsAct(std::function<void()> callback) {
     // that opens the screen waits for it, and the player hears why it did not come: in the service's words where it
     // refused in words, else the network's.
     const bool playerWaits = static_cast<bool>(callback);
-    const auto onReply = [this, callback = std::move(callback)](const ServiceReply& reply) {
+    read(std::move(callback), playerWaits);
+}
+
+void SearchDragonsCtrl::readAgain(std::function<void()> then) {
+    read(std::move(then), false);
+}
+
+void SearchDragonsCtrl::read(std::function<void()> callback, bool playerWaits) {
+    const auto onReply = [this, callback = std::move(callback), playerWaits](const ServiceReply& reply) {
         Json::Value document;
         if (reply.code() != kServiceOk || !js::parse(js::dump(reply.body()), document)) {
-            if (callback) online::sayNotGranted(reply);
+            if (playerWaits) online::sayNotGranted(reply);
             return;
         }
         clearData();

@@ -62,6 +62,9 @@ public:
     /// and the player is told why where it did not come. Without one the read goes quietly, for the bar's badge.
     void getSearchDragonsAct(std::function<void()> callback);
     void getSearchDragonsActHod() { getSearchDragonsAct({}); }
+    /// Fetches the activity quietly, as the screen stands after a claim whose answer did not come to a yes, so that it
+    /// shows what the service holds; `then` runs only when it has arrived.
+    void readAgain(std::function<void()> then);
 
     void clearData() { activity = {}; }
     bool bIsRedDot() const { return activity.bIsRedDot(); }
@@ -70,6 +73,7 @@ public:
 
 private:
     static BestAction bestOf(const Counts& actions);
+    void read(std::function<void()> callback, bool playerWaits);
 
     struct Statistics {
         Counts m_killPeople;      ///< By the side of the fallen.

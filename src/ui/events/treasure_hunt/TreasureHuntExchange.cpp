@@ -153,7 +153,13 @@ void XunLongTanBaoController::exchange(int elementId, int count) {
     treasure_hunt::post(Endpoint::GetMonthTaskActivityShopReward, {{"id", elementId}, {"num", count}},
                         fmt::format("&id={}&num={}", elementId, count),
                         [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
-                            if (!treasure_hunt::answered(reply)) return;
+                            // As a bounty's: an exchange whose answer was lost may have been made, its count spent.
+                            if (!treasure_hunt::answered(reply))
+                                return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
+                                    if (!watch) return;
+                                    renderExchShopUI();
+                                    renderUI();
+                                });
                             treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
                             if (ActGoodsElem* element = exchangeGoods(elementId))

@@ -195,7 +195,13 @@ void XunLongTanBaoController::showSignDay(ui::Object* cell, int dayId, int posit
 void XunLongTanBaoController::getActSignInGifts() {
     treasure_hunt::post(Endpoint::GetMonthTaskActivitySignReward, nlohmann::json::object(), {},
                         [this, watch = lifetime.watch()](const ServiceReply& reply) {
-                            if (!treasure_hunt::answered(reply)) return;
+                            // As a bounty's: a day whose answer was lost may have been signed.
+                            if (!treasure_hunt::answered(reply))
+                                return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
+                                    if (!watch) return;
+                                    renderSingleActUI();
+                                    renderUI();
+                                });
                             const nlohmann::json& act = js::member(js::member(reply.body(), "message"), "monthTaskAct");
                             treasure_hunt::takeOwedGoods(js::member(act, "goods"));
                             TreasureHunt& event = hunt();

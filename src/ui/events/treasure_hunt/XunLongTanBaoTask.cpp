@@ -91,7 +91,12 @@ void XunLongTanBaoTask::getTaskItem(int group, int taskId) {
     // The task is found again by its ids: a reload of the event replaces the tasks.
     treasure_hunt::post(Endpoint::GetMonthTaskActivityReward, {{"id", taskId}}, fmt::format("&id={}", taskId),
                         [this, watch = lifetime.watch(), group, taskId](const ServiceReply& reply) {
-                            if (!treasure_hunt::answered(reply)) return;
+                            // A claim whose answer was lost may have been granted: the hunt is read again, so that
+                            // the list shows the task as the service holds it, claimed or not.
+                            if (!treasure_hunt::answered(reply))
+                                return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
+                                    if (watch) renderUI();
+                                });
                             treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
                             history->getGoldNum();
