@@ -138,6 +138,47 @@ TEST_F(Cultivation, AWashWhoseAnswerWasLostComesWithTheNextOpeningOnce) {
     });
 }
 
+// A wash lost under one account and another lost under a second, the player switching between them before the terms
+// are next read: each comes once, and neither account's read lets go of the other's word that its wash was had.
+TEST_F(Cultivation, WashesLostUnderTwoAccountsComeOnceEach) {
+    constexpr const char* kOtherToken = "cultivation-other-token";
+    // A switch back to an account that the service already holds, as a login leaves it.
+    const auto switchTo = [](const char* token) {
+        qvData->playerToken = qvData->loadedSaveToken = token;
+        HttpManager::getInstance()->setToken(token);
+    };
+    const auto loseAWash = [this] {
+        open();
+        play("tap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
+        ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 0);
+        service().setFault("/reduceUserXiguoGold", service::Service::Fault::Lost);
+        play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait-for text \"" + LL("wangluocuowu") +
+             "\"\nwait 120\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+        service().setFault("/reduceUserXiguoGold", service::Service::Fault::None);
+    };
+    const auto reopen = [this](const char* why) {
+        open();
+        play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
+        EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << why;
+        play("tap btn_close\nwait 10\ntap btn_close\nwait 10");
+    };
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    aren().SetActorLv(5);
+    loseAWash();
+    reopen("the first account's wash");
+    logIn(kOtherToken);
+    loseAWash();
+    reopen("the second account's wash");
+    switchTo(kToken);
+    reopen("the first account's wash, not again");
+    switchTo(kOtherToken);
+    reopen("the second account's wash, not again");
+    service().withStore([&](service::Store& store) {
+        for (const char* token : {kToken, kOtherToken})
+            EXPECT_EQ(store.accounts()[token].value("washesOwed", nlohmann::json::array()).size(), 0u) << token;
+    });
+}
+
 // Goods of the kinds that do nothing here are listed all the same, and the slider uses them up. The sample has none:
 // the herb stands in for one.
 TEST_F(Cultivation, ItemsOfNoEffectAreUsedUp) {

@@ -15,6 +15,7 @@
 #include "net/AnalyticsEvent.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/KeptList.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/equipment/rules/AbilityPoints.h"
@@ -86,16 +87,30 @@ void reportFruit(int item, int count) {
 }
 
 /// The washes, by the service's id, that the game has applied while the service may still list them as owed: the next
-/// read of the terms names them had, after which the service lets them go.
+/// read of the terms names them had, after which the service lets them go. The device keeps them by the account that
+/// they were applied under (`kept_list::ownerNow`), so that another account's read of the terms lets none go.
 constexpr const char* kHadWashesKey = "washesHad";
 
+/// Every account's had washes, by owner. An older game kept one list for the device: it goes to the account now in.
+json allHadWashes() {
+    json all = json::parse(engine::UserDefault::getString(kHadWashesKey), nullptr, false);
+    if (all.is_array()) return json{{kept_list::ownerNow(), all}};
+    return all.is_object() ? all : json::object();
+}
+
 json hadWashes() {
-    json had = json::parse(engine::UserDefault::getString(kHadWashesKey), nullptr, false);
-    return had.is_array() ? had : json::array();
+    const json all = allHadWashes();
+    const auto had = all.find(kept_list::ownerNow());
+    return had != all.end() && had->is_array() ? *had : json::array();
 }
 
 void keepHadWashes(const json& had) {
-    if (!engine::UserDefault::setString(kHadWashesKey, had.dump()))
+    json all = allHadWashes();
+    if (had.empty())
+        all.erase(kept_list::ownerNow());
+    else
+        all[kept_list::ownerNow()] = had;
+    if (!engine::UserDefault::setString(kHadWashesKey, all.dump()))
         engine::log::warn("cannot keep the washes that the game has applied");
 }
 
