@@ -82,7 +82,8 @@ void Desktop::startService(const TellPlayer& tellPlayer) {
     service_ = std::make_unique<service::Service>(service::Config{.dataFolder = options_.data + "/service",
                                                                   .resources = options_.resources,
                                                                   .secrets = service::gameSecrets(),
-                                                                  .now = engine::Clock::nowSeconds});
+                                                                  .now = engine::Clock::nowSeconds,
+                                                                  .packModulesAtStart = options_.packModules});
     // The usual port keeps cached addresses valid from one run to the next; headless runs may be many at once.
     const bool started = (!options_.headless && service_->start(service::kUsualPort)) || service_->start();
     if (started)

@@ -18,6 +18,9 @@ struct Options {
     int height = 600;
     bool headless = false;
     bool noService = false;
+    /// The local service packs the modules of the hall as it starts, before the game opens; off, it packs each at the
+    /// module's first check, as a run that never opens one may rather do.
+    bool packModules = true;
     bool verbose = false;
 };
 

@@ -1,11 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <csignal>
-#include <future>
 #include <thread>
 
 #include "ServiceProgram.h"
+#include "service/Digests.h"
 #include "service/Service.h"
 #include "support/Paths.h"
 
@@ -26,28 +28,53 @@ std::vector<std::string> halfMade(const fs::path& packages) {
     return found;
 }
 
-// A service killed while it makes a module's package leaves the archive half written beside the packages; its next
-// start removes it, and the package that it makes then is whole.
+/// The service's answer to the module's update check.
+Json checkTheModule(const std::string& address) {
+    httplib::Client client(address);
+    const auto announced =
+        client.Post("/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}}.dump(), "application/json");
+    return announced ? Json::parse(announced->body, nullptr, false) : Json();
+}
+
+// The service run alone packs the modules that it serves before it says where it listens, so that no check waits while
+// hundreds of MB are packed; the check then answers from that package, which it leaves as it was made.
+TEST(ModulePackages, AreMadeBeforeTheServiceSaysItIsUpAndAnsweredFromThere) {
+    const support::TempDir folder;
+    const fs::path data = folder.path() / "service", package = data / "packages" / (std::string(kModule) + ".zip");
+    const support::ServiceProgram program(data, support::contentDir("hall"));
+    ASSERT_FALSE(program.address().empty());
+    ASSERT_TRUE(fs::exists(package)) << "not packed before its address was printed";
+    EXPECT_EQ(halfMade(package.parent_path()), std::vector<std::string>());
+    const auto made = fs::last_write_time(package);
+
+    const Json answer = checkTheModule(program.address());
+    ASSERT_TRUE(answer.contains("size_2")) << answer.dump();
+    EXPECT_EQ(fs::file_size(package), answer["size_2"].get<uintmax_t>());
+    const int read = ::open(package.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(read, 0);
+    EXPECT_EQ(answer["sha256_2"], service::sha256OfFile(read));
+    ::close(read);
+    EXPECT_EQ(fs::last_write_time(package), made) << "packed again by the check";
+}
+
+// A service killed while it makes a module's package, as it starts, leaves the archive half written beside the
+// packages; its next start removes it, and the package that it makes then is whole.
 TEST(ModulePackages, WhatAServiceKilledWhileItMadeAPackageLeftIsRemovedAtItsNextStart) {
     const support::TempDir folder;
     const fs::path data = folder.path() / "service", packages = data / "packages";
     std::vector<std::string> left;
-    // The kill must come while the archive is written; a try that comes too late makes the package again.
+    // The kill must come while the archive is written; a try that comes too late makes the package whole.
     for (int tries = 0; tries < 20 && left.empty(); ++tries) {
         fs::remove_all(packages);
-        auto killed = std::make_unique<support::ServiceProgram>(data, support::contentDir("hall"));
-        ASSERT_FALSE(killed->address().empty());
-        auto asked = std::async(std::launch::async, [address = killed->address()] {
-            httplib::Client client(address);
-            client.Post("/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}}.dump(), "application/json");
-        });
+        auto killed = std::make_unique<support::ServiceProgram>(data, support::contentDir("hall"), fs::path(),
+                                                                support::ServiceProgram::Await::Nothing);
+        ASSERT_GT(killed->pid(), 0);
         for (int looks = 0;
              looks < 200'000 && halfMade(packages).empty() && !fs::exists(packages / (std::string(kModule) + ".zip"));
              ++looks)
             std::this_thread::yield();
         ASSERT_TRUE(killed->signal(SIGKILL, 30s));
         killed.reset();
-        asked.wait();
         left = halfMade(packages);
     }
     ASSERT_FALSE(left.empty()) << "no kill came while the package was written";
@@ -55,12 +82,8 @@ TEST(ModulePackages, WhatAServiceKilledWhileItMadeAPackageLeftIsRemovedAtItsNext
     const support::ServiceProgram next(data, support::contentDir("hall"));
     ASSERT_FALSE(next.address().empty());
     EXPECT_EQ(halfMade(packages), std::vector<std::string>());
-    httplib::Client client(next.address());
-    const auto announced =
-        client.Post("/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}}.dump(), "application/json");
-    ASSERT_TRUE(announced);
-    const Json answer = Json::parse(announced->body, nullptr, false);
-    ASSERT_TRUE(answer.contains("size_2")) << announced->body;
+    const Json answer = checkTheModule(next.address());
+    ASSERT_TRUE(answer.contains("size_2")) << answer.dump();
     EXPECT_EQ(fs::file_size(packages / (std::string(kModule) + ".zip")), answer["size_2"].get<uintmax_t>());
     EXPECT_EQ(halfMade(packages), std::vector<std::string>());
 }

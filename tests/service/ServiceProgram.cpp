@@ -14,7 +14,7 @@
 namespace support {
 
 ServiceProgram::ServiceProgram(const std::filesystem::path& data, const std::filesystem::path& resources,
-                               const std::filesystem::path& log) {
+                               const std::filesystem::path& log, Await await) {
     int output[2];
     if (pipe(output) != 0) return;
     pid_ = fork();
@@ -33,16 +33,18 @@ ServiceProgram::ServiceProgram(const std::filesystem::path& data, const std::fil
         _exit(127);
     }
     close(output[1]);
-    FILE* printed = fdopen(output[0], "r");
+    printed_ = fdopen(output[0], "r");
     char line[256] = {};
-    if (pid_ > 0 && fgets(line, sizeof line, printed)) address_.assign(line, strcspn(line, "\n"));
-    fclose(printed);
+    if (await == Await::Address && pid_ > 0 && fgets(line, sizeof line, printed_))
+        address_.assign(line, strcspn(line, "\n"));
 }
 
 ServiceProgram::~ServiceProgram() {
-    if (pid_ <= 0 || ended_) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (printed_) fclose(printed_);
 }
 
 std::optional<ServiceProgram::Clock::duration> ServiceProgram::signal(int number, Clock::duration patience) {

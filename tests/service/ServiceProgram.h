@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,9 +15,11 @@ namespace support {
 class ServiceProgram {
 public:
     using Clock = std::chrono::steady_clock;
+    /// Whether making it waits until it says where it listens, or leaves it starting.
+    enum class Await { Address, Nothing };
 
     explicit ServiceProgram(const std::filesystem::path& data, const std::filesystem::path& resources = {},
-                            const std::filesystem::path& log = {});
+                            const std::filesystem::path& log = {}, Await await = Await::Address);
     ~ServiceProgram();
     ServiceProgram(const ServiceProgram&) = delete;
     ServiceProgram& operator=(const ServiceProgram&) = delete;
@@ -33,6 +36,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    /// What it prints, kept open while it runs so that printing its address does not end it.
+    FILE* printed_ = nullptr;
     std::string address_;
     bool ended_ = false;
     int status_ = 0;

@@ -63,6 +63,8 @@ void RunningGame::start() {
     options.height = setup.height;
     options.headless = true;
     options.noService = setup.noService;
+    // Most of the hall's tests never check the module; those that do have the service pack it first.
+    options.packModules = false;
     desktop_ = std::make_unique<desktop::Desktop>(options);
     if (setup.serviceDown && desktop_->service()) desktop_->service()->stop();
     player_ = std::make_unique<play::Player>(runtime());

@@ -1476,6 +1476,18 @@ const std::string kToTheFirstBattle =
     "tap text Download\nwait-for text Start\ntap Button_1\nwait-for Button_ksyx\ninclude " +
     (support::sourceDir() / "tests/play/steps/first-battle.play").string();
 
+// The game's own service packs the hall's module as the game starts, before the hall opens, so that the first check of
+// it, which holds the screen for three seconds at most, never waits while it is packed, however busy the machine.
+TEST(GameProgram, PacksTheHallsModuleBeforeTheHallOpens) {
+    const support::TempDir data;
+    const support::GameRun run = support::runGame("hall", data.path(), "wait-for Button_dl\nwait 5");
+    ASSERT_TRUE(run.passed) << run.output;
+    const fs::path packages = data.path() / "service/packages";
+    EXPECT_TRUE(fs::exists(packages / (std::string(kModule) + ".zip")));
+    std::error_code missing;
+    EXPECT_EQ(std::distance(fs::directory_iterator(packages, missing), fs::directory_iterator()), 1) << "half made";
+}
+
 class ModuleFaultsNextStart : public ModuleFaults {
 protected:
     ModuleFaultsNextStart() : ModuleFaults(false) {}

@@ -231,6 +231,14 @@ bool Service::start(int port) {
     // a folder that holds no game served as one.
     if (!fault().empty()) return false;
     removeHalfMadePackages(config_.dataFolder);
+    // A module that cannot be packed leaves the other routes served, and its check answers why, as it would anyway.
+    if (config_.packModulesAtStart) {
+        try {
+            makePackages(config_);
+        } catch (const std::exception& failed) {
+            fmt::print(stderr, "[service] the modules are not packed: {}\n", failed.what());
+        }
+    }
     keepSampleWeeks();
     isStopping_ = false;
     server_ = std::make_unique<httplib::Server>();

@@ -18,7 +18,8 @@ constexpr std::chrono::seconds kPatience{1};
 }  // namespace
 
 int main(int argc, char** argv) {
-    service::Config config{.secrets = service::gameSecrets()};
+    // Whoever runs it alone runs it to be called: the modules it serves are packed before it prints its address.
+    service::Config config{.secrets = service::gameSecrets(), .packModulesAtStart = true};
     int port = service::kUsualPort;
 
     CLI::App app("The local stand-in for the game's online services. It listens on loopback only.", "qvservice");
