@@ -47,7 +47,7 @@ inline constexpr EndpointPath kEndpointPaths[] = {
     {Endpoint::ThirdPartyLogin, "/tpLogin", Request::Players},
     {Endpoint::SetClientResult, "/setClentResult", Request::GamesOwn},
     {Endpoint::NetState, "/netstate", Request::GamesOwn},
-    {Endpoint::CheckItem, "/checkItem", Request::GamesOwn},
+    {Endpoint::CheckItem, "/checkItem", Request::Players},
     {Endpoint::PayIosComplete, "/payIOSComplete2017_New", Request::GamesOwn},
     {Endpoint::RecordPayInfo, "/recordpayinfo2017", Request::Players},
     {Endpoint::UserExchange, "/userdh2017", Request::PaidInItsAnswer},

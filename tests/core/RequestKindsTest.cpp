@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -18,7 +19,8 @@
 // What a request is declared to be, beside its path (src/data/EndpointPaths.h), is held here to the code that sends
 // it, so that a wrong kind is named before any test of its kind's table lets it through. Two rules:
 // - A request that a tap sends is never the game's own: sent in what a binding of a tap is handed, or in a handler
-//   named as a click's or a button's (`on...Click`, `onButton...`), or in a function that that code calls, by its name,
+//   named as a click's or a button's (`on...Click`, `onButton...`), or in one that the hand-drawn controls hand a
+//   touch to as they route it (a screen's or a cell's `onMessage`), or in a function that that code calls, by its name,
 //   handed on (`std::bind(&View::claim, this)`) or through a lambda that it keeps under a name (a member's
 //   `onClaim_ = [this] { ... }`, and what that lambda sends itself), or in the next frame's `update` that reads what
 //   the tap wished in a member, and so on to three calls from the tap, among the functions of its file first and then
@@ -41,7 +43,9 @@
 // `kOpenings`, of the screen itself or called on an object of a screen's class, not `lantern_->open()`), at a tab's
 // click (`onTabClick`, not `buyTableau`), which opens its page, and at what a reply's reader in the tap calls, as a
 // list read again once a claim is answered. It leaves, by design: a path in a table of rows that a function looks up;
-// a call that reaches the request through a function of another folder; a callback kept in a member and
+// a call that reaches the request through a function of another folder, but for a member called on an object whose
+// class the code names (`StatConfig::getInstance()->checkItem(...)`, `webClient().checkItem(...)`), which is followed
+// to that class's member wherever it is defined; a callback kept in a member and
 // handed on to another object, which calls it later under another name; a binding of a name that a screen's opening
 // takes
 // (`create`), and the engine's menu items, whose callback hears a node (`engine::MenuItemImage`: a debug overlay and
@@ -122,10 +126,32 @@ bool isAScreen(const std::string& owner) {
     return std::regex_search(owner, screen);
 }
 
+/// The class of the object that a call at `at` is made on, where the code names it: a class's one instance,
+/// `StatConfig::getInstance()->checkItem(...)`, or what a function of the source without parameters gives, as
+/// `webClient().checkItem(...)` where `StatConfig& webClient()` is defined; empty where it names none.
+std::string classCalledOn(const std::string& code, size_t at, const std::string& whole) {
+    static const std::regex instance(R"((\w+)\s*::\s*(?:getInstance|instance)\s*\(\s*\)\s*(->|\.)\s*$)");
+    static const std::regex accessor(R"(\b(\w+)\s*\(\s*\)\s*(->|\.)\s*$)");
+    const std::string before = code.substr(at < 80 ? 0 : at - 80, at < 80 ? at : 80);
+    std::smatch found;
+    if (std::regex_search(before, found, instance)) return found[1];
+    if (!std::regex_search(before, found, accessor)) return {};
+    const std::string name = found[1];
+    if (std::ranges::none_of(std::initializer_list<const char*>{"& ", "&", "* ", "*"}, [&](const char* returned) {
+            return whole.find(returned + name + "(") != std::string::npos;
+        }))
+        return {};
+    const std::regex defined("\\b(\\w+)\\s*[&*]\\s*" + name + "\\s*\\(\\s*\\)\\s*\\{");
+    std::smatch type;
+    return std::regex_search(whole, type, defined) ? type[1].str() : std::string();
+}
+
 /// The names that a stretch of code calls, or hands on to be called, as `onClick(button, claim)` or
 /// `std::bind(&View::claim, this)`, each with where it stands; with `marked`, an opening's word called on another
-/// object than this one carries `kOnAnObject`.
-std::vector<std::pair<std::string, size_t>> callsIn(const std::string& code, bool marked) {
+/// object than this one carries `kOnAnObject`, and a call on an object whose class the source names
+/// (`classCalledOn`, in `whole`) comes once more with its class, as `StatConfig::checkItem`.
+std::vector<std::pair<std::string, size_t>> callsIn(const std::string& code, bool marked,
+                                                    const std::string* whole = nullptr) {
     // A call's bracket is left to the match that follows, as the first of what `std::bind(&View::claim, this)` hands
     // on.
     static const std::regex used(R"(\b([A-Za-z_]\w*)\s*(?=\()|[(,]\s*&?\s*(?:\w+::)*([A-Za-z_]\w*)\s*(?=[,)]))");
@@ -143,6 +169,9 @@ std::vector<std::pair<std::string, size_t>> callsIn(const std::string& code, boo
             if (std::smatch object; std::regex_search(before, object, onAnObject) && object[1] != "this")
                 name.insert(name.begin(), kOnAnObject);
         }
+        if (whole && called)
+            if (const std::string owner = classCalledOn(code, at, *whole); !owner.empty())
+                calls.emplace_back(owner + "::" + (*match)[1].str(), at);
         calls.emplace_back(std::move(name), at);
     }
     return calls;
@@ -160,7 +189,7 @@ std::set<std::string> namesTappedIn(const std::string& code, size_t open, size_t
     std::set<std::string> names;
     const std::string body = code.substr(open, close - open);
     const bool readsAReply = body.find("Reply") != std::string::npos;
-    for (auto& [name, at] : callsIn(body, true))
+    for (auto& [name, at] : callsIn(body, true, &code))
         if (!readsAReply || !code_text::inAReplysReader(code, open + at, open)) names.insert(std::move(name));
     return names;
 }
@@ -177,6 +206,8 @@ struct Bindings {
     /// The members that a header of src/platform declares to hold a callback of a tap, as a touch listener's
     /// `onTouchEnded`: what is assigned to them runs on a tap.
     std::set<std::string, std::less<>> members;
+    /// The handlers that the hand-drawn controls hand a tap to (`handDrawnHandlersIn`), as a screen's `onMessage`.
+    std::set<std::string, std::less<>> handlers;
 
     std::vector<std::string> in(const code_text::Source* source) const {
         std::vector<std::string> names(everywhere.begin(), everywhere.end());
@@ -238,6 +269,65 @@ std::vector<std::string> typesOfTheTemplateOf(const std::string& code, size_t at
             types.push_back((*match)[1]);
     }
     return types;
+}
+
+/// The handlers that the hand-drawn controls of src/graphics/controls hand a touch to, as they route it: the virtual
+/// members, as a header declares them, that a control's handler of the pointer (`pointerReleased`, `pointerClicked`,
+/// ...) calls on another object, itself or through the functions of the controls that it calls, to three calls, as its
+/// owner's `onMessage` or a cell's `notify`; and those that the controls' own body of such a handler calls in turn, as
+/// `notify` calls the cell's `onMessage`. A screen's or a cell's function of that name runs on a tap.
+std::set<std::string, std::less<>> handDrawnHandlersIn(const std::vector<code_text::Source>& sources,
+                                                       const std::map<const code_text::Source*, std::string>& codes) {
+    static const std::regex virtualMember(R"(\bvirtual\s+[\w:<>*&\s]*?\b(\w+)\s*\()");
+    static const std::regex defined(R"(\b(\w+)\s*\((?:[^()]|\([^()]*\))*\)\s*(const\s*)?((override|final)\s*)*\{)");
+    static const std::regex onAnother(R"((->|\.)\s*(\w+)\s*\()");
+    static const std::regex pointer(R"(^pointer\w*$)");
+    std::set<std::string, std::less<>> virtuals;
+    for (const code_text::Source& source : sources)
+        if (source.relative.ends_with(".h")) {
+            const std::string& code = codes.at(&source);
+            if (code.find("virtual") == std::string::npos) continue;
+            for (std::sregex_iterator match(code.begin(), code.end(), virtualMember), end; match != end; ++match)
+                virtuals.insert((*match)[1]);
+        }
+    // The bodies of the controls' functions, by name.
+    std::multimap<std::string, std::string, std::less<>> bodies;
+    for (const code_text::Source& source : sources) {
+        if (!source.relative.starts_with("graphics/controls/")) continue;
+        const std::string& code = codes.at(&source);
+        for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match)
+            if (const size_t open = match->position() + match->length() - 1;
+                !std::set<std::string>{"if", "for", "while", "switch", "catch"}.contains((*match)[1]))
+                bodies.emplace((*match)[1], code.substr(open, code_text::closing(code, open) - open));
+    }
+    std::set<std::string, std::less<>> handlers;
+    struct Next {
+        std::string name;
+        int depth;
+        bool handler;  ///< a handler's own body, whose virtuals that it calls plainly are handlers too
+    };
+    std::vector<Next> next;
+    for (const auto& [name, body] : bodies)
+        if (std::regex_match(name, pointer)) next.push_back({name, 0, false});
+    std::set<std::string> seen;
+    for (size_t at = 0; at < next.size(); ++at) {
+        const Next each = next[at];
+        if (!seen.insert(each.name).second) continue;
+        const auto [first, last] = bodies.equal_range(each.name);
+        for (auto body = first; body != last; ++body) {
+            for (std::sregex_iterator match(body->second.begin(), body->second.end(), onAnother), end; match != end;
+                 ++match)
+                if (const std::string name = (*match)[2]; virtuals.contains(name) && !std::regex_match(name, pointer)) {
+                    handlers.insert(name);
+                    next.push_back({name, each.depth + 1, true});
+                }
+            for (const std::string& name : namesUsedIn(body->second)) {
+                if (each.handler && virtuals.contains(name) && !std::regex_match(name, pointer)) handlers.insert(name);
+                if (each.depth < 3 && !std::regex_match(name, pointer)) next.push_back({name, each.depth + 1, false});
+            }
+        }
+    }
+    return handlers;
 }
 
 /// The bindings of the sources: the widgets' own, each member of a header of src/platform whose parameter is a
@@ -372,6 +462,7 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
             }
         }
     }
+    bindings.handlers = handDrawnHandlersIn(sources, codes);
     return bindings;
 }
 
@@ -430,7 +521,8 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
             taps.push_back({source, at, end, file + ":" + std::to_string(code_text::lineOf(code, at))});
         const std::vector<code_text::Function> functions = code_text::functionsIn(code);
         for (const code_text::Function& function : functions)
-            if (std::regex_match(function.name, handler) && !opensATab(function.name))
+            if ((std::regex_match(function.name, handler) || bindings.handlers.contains(function.name)) &&
+                !opensATab(function.name))
                 taps.push_back({source, function.open, function.close, file + ": " + function.name});
         // What a tap leaves for the next frame to do, in a member that the frame reads, the frame does for the tap.
         const std::vector<std::string> frames = frameFunctionsIn(code);
@@ -513,6 +605,11 @@ Reached reachedByTaps(const std::vector<Tap>& taps, const Bodies& bodies,
         const Next each = next[at];
         const bool onAnObject = each.name.starts_with(kOnAnObject);
         const std::string name = onTheWay(each.name);
+        // A call on an object whose class the code names reaches that class's member, wherever it is defined.
+        if (name.find("::") != std::string::npos) {
+            reached.emplace(name, each.way);
+            continue;
+        }
         // A tab's click opens its page, whose reads are its opening's; so does a screen's opening.
         if (reached.contains(name) || opensATab(name) || (kOpenings.contains(name) && !onAnObject)) continue;
         std::vector<const Body*> called = calledBy(name, each.from, bodies);
@@ -836,6 +933,25 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
     }
     const Bindings bindings = bindingsIn(sources, codes);
     const auto built = pathsBuiltIn(sources, codes, declared);
+    // What the taps of every folder reach of a class's members called on its object, as the older store's
+    // `webClient().checkItem(...)`, which another folder defines; and, folder by folder, what a tap reaches there.
+    std::map<std::string, Reached> reachedIn;
+    std::map<std::string, std::vector<Tap>> tapsOf;
+    Reached across;
+    for (const auto& [folder, members] : folders) {
+        Bodies bodies;
+        for (const code_text::Source* source : members) {
+            for (const code_text::Function& function : code_text::functionsIn(codes[source]))
+                bodies.emplace(function.name,
+                               Body{source, function.open, function.close, ownerOf(codes[source], function)});
+            for (const auto& [name, body] : lambdasHeldIn(codes[source]))
+                bodies.emplace(name, Body{source, body.first, body.second});
+        }
+        const std::vector<Tap>& taps = tapsOf[folder] = tapsIn(members, codes, bindings);
+        const Reached& reached = reachedIn[folder] = reachedByTaps(taps, bodies, codes);
+        for (const auto& [name, way] : reached)
+            if (name.find("::") != std::string::npos) across.emplace(name, way);
+    }
     std::vector<std::string> found;
     for (const auto& [folder, members] : folders) {
         // The requests of the folder, by the endpoints and the paths that its functions name.
@@ -860,18 +976,13 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                     sends.push_back({requestPath, source, at, within->name});
         }
         if (sends.empty()) continue;
-        Bodies bodies;
         std::map<const code_text::Source*, std::vector<std::pair<std::string, std::pair<size_t, size_t>>>> heldOf;
         for (const code_text::Source* source : members) {
             if (!functionsOf.contains(source)) functionsOf[source] = code_text::functionsIn(codes[source]);
-            for (const code_text::Function& function : functionsOf[source])
-                bodies.emplace(function.name,
-                               Body{source, function.open, function.close, ownerOf(codes[source], function)});
             heldOf[source] = lambdasHeldIn(codes[source]);
-            for (const auto& [name, body] : heldOf[source]) bodies.emplace(name, Body{source, body.first, body.second});
         }
-        const std::vector<Tap> taps = tapsIn(members, codes, bindings);
-        const Reached reached = reachedByTaps(taps, bodies, codes);
+        const std::vector<Tap>& taps = tapsOf[folder];
+        const Reached& reached = reachedIn[folder];
         std::set<std::string> named;
         for (const Send& send : sends) {
             const std::string kind = declared.kindOf.at(send.path);
@@ -881,6 +992,11 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
             for (const Tap& tap : taps)
                 if (tap.source == send.source && tap.open < send.at && send.at < tap.close) tappedBy = tap.place;
             if (const auto way = reached.find(send.function); tappedBy.empty() && way != reached.end())
+                tappedBy = way->second;
+            // Sent in a member of a class that a tap of any folder calls on its object.
+            const code_text::Function* sender = code_text::functionAt(functionsOf[send.source], send.at);
+            if (const auto way = across.find(ownerOf(code, *sender) + "::" + send.function);
+                tappedBy.empty() && way != across.end())
                 tappedBy = way->second;
             // Sent in a lambda kept under a name, it goes where that name is called.
             for (const auto& [name, body] : heldOf[send.source])
@@ -982,6 +1098,12 @@ const std::map<std::string, std::string, std::less<>> kTheGamesOwnAllTheSame = {
      "the wash's terms, read as the wash's screens open, which bring once a wash that the service charged and lists as "
      "owed, its answer lost: its fruit are the game's own reckoning of the points washed, as the wash's yes gives "
      "them"},
+    {"/checkusergameban (src/net/client/QvAccountState.cpp: checkUserGameBan)",
+     "the account's ban check, which the hall makes before the module that the player starts, as the game makes it "
+     "of its own accord: a ban quits the game in its words, and a failure tells the network's"},
+    {"/checkLoginDevice (src/net/client/QvAccountState.cpp: checkUserLoginState)",
+     "the check of the devices that the account logged in on today, which the older dispatch makes before the start "
+     "that its reward's confirmation asks for: a count over the limit quits the game in its words"},
     {"/gamelogin (src/update/hall/HallLaunch.cpp: startGameWithVerify)",
      "the hall's login of the module that the player starts, which the hall tells in the service's words or the "
      "network's with its Retry, as the hall's own tests meet it; no screen of the menus reaches it"},
@@ -1036,7 +1158,34 @@ const std::vector<code_text::Source> kBindings = {
     {"platform/engine/input/EventListener.h",
      "class TouchListener : public EventListener {\npublic:\n    std::function<bool(Touch&)> onTouchBegan;\n"
      "    std::function<void(Touch&)> onTouchEnded;\n};"},
+    // The hand-drawn layer: a button tells its screen of a touch by a message, a list tells its cell's item, and a
+    // control tells of its animation by another handler, which no touch runs.
+    {"app/Screen.h",
+     "class Screen {\npublic:\n    virtual bool pointerReleased(int x, int y);\n"
+     "    virtual void onMessage(Message* message) {}\n    virtual void onAnimationEvent(DTweenAnimation* tween) {}\n};"},
+    {"graphics/controls/QVControl.cpp",
+     "void QVControl::sendMessage(int code) {\n    Message message(code, this);\n    if (owner) owner->onMessage(&message);\n}\n"
+     "void QVControl::runAnimation(std::unique_ptr<DTweenAnimation> tween) {\n"
+     "    owner->onAnimationEvent(tween.get());\n}"},
+    {"graphics/controls/DImageButton.cpp",
+     "bool DImageButton::pointerReleased(int x, int y) {\n    if (!contains(rect, x, y)) return false;\n"
+     "    sendMessage(id + kReleased);\n    return true;\n}"},
+    {"graphics/controls/lists/CellList.cpp",
+     "bool CellList::pointerClicked(int x, int y) {\n"
+     "    if (Cell* cell = cellAt(x, y)) cell->item->notify(CellItem::kChosen, row, column, this);\n    return true;\n}"},
+    {"graphics/controls/lists/CellItem.h",
+     "class CellItem {\npublic:\n    virtual void notify(int code, int row, int column, QVControl* list) = 0;\n};\n"
+     "template <class List>\nclass ColumnItem : public CellItem {\npublic:\n"
+     "    virtual void onMessage(int code, int row, int column, List* list) = 0;\n"
+     "    void notify(int code, int row, int column, QVControl* list) final {\n"
+     "        onMessage(code, row, column, static_cast<List*>(list));\n    }\n};"},
 };
+
+/// The game's client, in a folder of its own, whose member sends the change of the motto that the hand-drawn cases
+/// below call on its object.
+constexpr const char* kClient =
+    "void StatConfig::setMotto(const std::string& motto) {\n    FormPost form(Endpoint::SetMotto, \"motto\");\n"
+    "    form.add(\"motto\", motto).withSpinner().send(passOn(ResponseType::Motto));\n}";
 
 /// The change of the motto that the cases of a tap send.
 constexpr const char* kSendMotto =
@@ -1046,7 +1195,8 @@ constexpr const char* kSendMotto =
 // A newcomer's claim declared the game's own whose reply puts its goods in the bag, and a change of the player's
 // declared so that a button sends, are named with the way that shows it, by whatever door the goods go and however
 // the tap reaches the request: by any binding that the widgets' own leads to, a lambda kept in a member, three calls
-// down or a button's handler. The same requests rightly declared pass, and so do the reads that a screen makes as it
+// down, a button's handler or a handler of the hand-drawn controls, and on to a member of the game's client in another
+// folder. The same requests rightly declared pass, and so do the reads that a screen makes as it
 // opens, as a tab opens or once a reply is heard, and a callback that no tap runs.
 TEST(RequestKinds, AWrongKindIsNamed) {
     const struct {
@@ -1183,6 +1333,28 @@ TEST(RequestKinds, AWrongKindIsNamed) {
          "        [](const FormReply& reply) { told = reply.code() == 1; });\n}",
          "/claimLantern (src/ui/a/View.cpp: open): declared Request::GamesOwn, and a tap sends it "
          "(src/ui/a/View.cpp:2 -> open)"},
+        {"motto sent by a hand-drawn list's cell as it is chosen",
+         std::string("void MottoCell::onMessage(int code, int row, int, NewListView*) {\n"
+                     "    if (code == kChosen) sendMotto();\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: onMessage -> sendMotto)"},
+        {"motto chosen in a hand-drawn list's cell, sent by the client that a function of the file gives",
+         "StatConfig& webClient() {\n    return *StatConfig::getInstance();\n}\n"
+         "void MottoCell::onMessage(int code, int row, int, NewListView*) {\n"
+         "    if (code == kChosen) screen->choose(row);\n}\n"
+         "void MottoScreen::choose(int row) {\n    webClient().setMotto(mottos[row]);\n}",
+         "/setMotto (src/net/client/Client.cpp: setMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: onMessage -> choose -> StatConfig::setMotto)"},
+        {"motto sent as a hand-drawn screen hears its button's message, by the client's one instance",
+         "void MottoScreen::onMessage(Message* message) {\n"
+         "    if (message->type == kConfirm + DImageButton::kReleased) StatConfig::getInstance()->setMotto(motto_);\n}",
+         "/setMotto (src/net/client/Client.cpp: setMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: onMessage -> StatConfig::setMotto)"},
+        {"motto sent as a hand-drawn screen hears its animation, which no touch runs",
+         "void MottoScreen::onAnimationEvent(DTweenAnimation* tween) {\n"
+         "    StatConfig::getInstance()->setMotto(motto_);\n}",
+         nullptr},
         {"lists read as a screen that the view keeps opens, and as the tabs' pane opens",
          "void LanternView::init() {\n    onClick(\"btn_more\", [this] { board_->show(); });\n"
          "    onClick(\"btn_tabs\", [this] { showTabs(); });\n}\n"
@@ -1205,6 +1377,7 @@ TEST(RequestKinds, AWrongKindIsNamed) {
         std::vector<code_text::Source> sources = kBindings;
         sources.push_back({"ui/a/View.cpp", c.text});
         if (c.text.find("controller_") != std::string::npos) sources.push_back({"ui/a/Controller.cpp", controller});
+        if (c.text.find("StatConfig") != std::string::npos) sources.push_back({"net/client/Client.cpp", kClient});
         std::vector<std::string> found = kindsThatDisagree(sources, declarationsIn(kDeclared));
         if (!c.found) {
             EXPECT_THAT(found, testing::IsEmpty());

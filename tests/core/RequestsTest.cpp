@@ -306,6 +306,9 @@ constexpr const char* kStoreActivity =
     "the claim of an activity of the store's list, whose store no button of any variant opens: the scene hub's message "
     "and the older battle's menu bar have no sender, and only a battle's script or an egg offer, which the sample has "
     "none of, opens it; StoreTest's ActivityClaimTest plays its every answer on the store opened in place";
+constexpr const char* kStoreReceipt =
+    "the older store's receipt of the gold mall's goods bought, whose store no button of any variant opens; "
+    "StoreTest's StoreAnswersTest plays its every answer on the store opened in place";
 constexpr const char* kTestAddress =
     "the rankings' test address, the route of the same path under /ranksys, which has its row";
 
@@ -351,6 +354,7 @@ const Walked kPlayersRequests{
         {"/board/addboardman", kShowcase},
         {"/board/addboard", kShowcase},
         {"/lqactivity", kStoreActivity},
+        {"/checkItem", kStoreReceipt},
         {"/setUserInfo", kTestAddress},
         {"/lbInfo", kTestAddress},
         {"/lbInfoNew", kTestAddress},
