@@ -479,9 +479,6 @@ constexpr const char* kStageStart =
 /// The routes that take from the account and that the purchases walked by the one rule of purchases have no row for,
 /// each with why. The list only shrinks.
 const std::map<std::string, std::string, std::less<>> kSpendsWithoutARow = {
-    {"/buydiscountitem",
-     "the mall's bargains, told by the one rule of purchases, which EveryScreen holds to the ledger; its road is to "
-     "come"},
     {"/getMonthTaskActivityShopReward",
      "the treasure hunt's exchange, paid with its charms, an owed grant whose road GrantAnswers walks"},
     {"/getvipreward",

@@ -59,6 +59,16 @@ const YuanbaoPurchase kPurchases[] = {
      "tap item_goldMallGood[1]/view_forSale/btn_buy\nwait-for view_buy\nwait 10\ntap btn_plus\nwait 5",
      "tap btn_confirm", "purchase_unheard",
      "wait 30\nif \"item_goldMallGood[0]/btn_lingqu\" tap item_goldMallGood[0]/btn_lingqu\nwait 60", 2},
+    // The mall's bargained Elixir, which its Collect All brings where the answer was not heard.
+    {"MallBargain", "Mall", "/buydiscountitem",
+     "wait-for view_shangChengUI\nwait 20\ntap btn_teHuiShangCheng\nwait 20\ntap text \"Elixir\"\nwait 5",
+     "tap btn_gouMai", "purchase_unheard",
+     "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
+    // The activity screen's bargain of the Seal of Rank.
+    {"ActivityBargain", "ActivityScreen", "/buydiscountitem",
+     "wait 60\ntap tab_button[5]\nwait-for node ListView_3 text \"Seal of Rank\"\nwait 10\ntap Panel_2[0]/Button_2\n"
+     "wait 10",
+     "tap Button_QueDing", "purchase_unheard", "", 0},
     // The group buy's first item, which its question asks the player to confirm.
     {"GroupBuy", "ActivityScreen", "/buygroupbuyitem",
      "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap Button_gm\nwait-for Button_qd\nwait 10",

@@ -12,7 +12,6 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/activities/ActivityViewImplement.h"
-#include "ui/common/ComformScreenController.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/goods/GoodsTexts.h"
 #include "ui/shop/mall/ShopCommonUI.h"
@@ -183,15 +182,9 @@ void ActivityViewImplement::buyDiscountShopItem(const DiscountShopMall* record, 
         lifetime.guard([this](const FormReply& reply, bool bought) { onBuyDiscountItemReply(reply, bought); }));
 }
 
-void ActivityViewImplement::onBuyDiscountItemReply(const FormReply& reply, bool bought) {
-    // An answer that is not the service's word the purchase has told as one that may have gone through.
-    if (!bought && !online::refusedByTheService(reply)) return;
-    if (bought) {
-        refreshGoldPanel();
-        updateDiscountShopNode();
-        return;
-    }
-    ComformScreenController* dialog = ComformScreenController::getInstance();
-    dialog->setDeterminMenue(LL("购买失败"), {}, ComformScreenController::TWO_BUTTONS);
-    dialog->show(true);
+void ActivityViewImplement::onBuyDiscountItemReply(const FormReply& /*reply*/, bool bought) {
+    // A purchase that came to no yes the mall's purchase has told, the service's refusal in its words too.
+    if (!bought) return;
+    refreshGoldPanel();
+    updateDiscountShopNode();
 }

@@ -25,29 +25,23 @@ constexpr int kBought = 1;
 constexpr const char* kBuyReason = "//商城购买道具//";
 
 /// What a purchase that came to no yes shows, by the one rule of purchases with yuanbao (`sayPurchaseUnheard`): the
-/// service's refusal in its words, else the mall's own word that the purchase failed; any answer that is not the
-/// service's word, none too, as a purchase that may have gone through. A purchase in another currency than yuanbao
-/// (`withYuanbao` false), which no purse shows, tells its refusal as every screen does. The discount purchase
-/// (`bargain`), whose answer that is not the service's word `purchaseDiscount` has told, tells its bargain's refusal in
-/// the words under its "error", and its refusal without words in a popup or a toast (`popupOnRefusal`).
-void reportFailure(const FormReply& reply, bool withYuanbao, bool bargain, bool popupOnRefusal) {
-    if (!withYuanbao) return online::sayRefused(reply, LL("goumaishibai"));
-    // The mall that shows, once the records are read again, offers what the service holds to be collected.
-    if (!bargain)
-        return online::sayPurchaseUnheard(reply, LL("goumaishibai"), {}, [] {
-            if (auto* mall = dynamic_cast<ShoppingMallImpl*>(ShoppingMall::current())) mall->showWhatWaits();
-        });
-    if (!online::refusedByTheService(reply)) return;
-    if (!reply.transferred) {
-        const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
-        if (answer.isObject() && js::member(answer, "code").isInt() && js::member(answer, "error").isString())
-            GlobalPrompt::showGlobalPrompt(js::getString(answer, "error"));
-        return;
-    }
-    if (popupOnRefusal)
-        CommonPopScreen::getInstance()->updateInfoConfirmLayer(LL("goumaishibai"), CommonPopScreen::TYPE_CONFIRM);
-    else
-        GlobalPrompt::showGlobalPrompt(LL("goumaishibai"));
+/// service's refusal in its words, else `refused`, the mall's own word that the purchase failed; any answer that is not
+/// the service's word, none too, as a purchase that may have gone through, after which the mall that shows offers what
+/// the service holds to be collected. A purchase in another currency than yuanbao (`withYuanbao` false), which no purse
+/// shows, tells its refusal as every screen does.
+void reportFailure(const FormReply& reply, bool withYuanbao, const std::string& refused = LL("goumaishibai")) {
+    if (!withYuanbao) return online::sayRefused(reply, refused);
+    online::sayPurchaseUnheard(reply, refused, {}, [] {
+        if (auto* mall = dynamic_cast<ShoppingMallImpl*>(ShoppingMall::current())) mall->showWhatWaits();
+    });
+}
+
+/// The bargains' service words its refusals under "error"; a refusal without them is the mall's word that the
+/// purchase failed.
+std::string bargainRefused(const FormReply& reply) {
+    const Json::Value& answer = reply.refusal.isObject() ? reply.refusal : reply.json;
+    const Json::Value& error = js::member(answer, "error");
+    return error.isString() && !error.asString().empty() ? error.asString() : LL("goumaishibai");
 }
 
 bool bought(const FormReply& reply) {
@@ -78,7 +72,7 @@ void ShopCommonUI::buyGoldMallItem(const GoldMall* record, int itemId, int count
         .add("itemNum", count)
         .send([record, count](const FormReply& reply) {
             engine::log::debug("mall: gold purchase of {} answered {}", record->gold_id, reply.code());
-            if (!bought(reply)) return reportFailure(reply, true, false, false);
+            if (!bought(reply)) return reportFailure(reply, true);
             const GoldMall& goods = *record;
             history->SetGold(-1, -goods.price * count);
             recordGold();
@@ -107,7 +101,7 @@ void ShopCommonUI::buyCommonMallItem(const GoldMall* record, int itemId, int cou
     form.add("itemNum", count).add("shopid", shopId).add("objectid", record->object_id);
     engine::log::debug("mall: req = itemid {} itemNum {} shopid {}", itemId, count, shopId);
     form.send([record, count, currency](const FormReply& reply) {
-        if (!bought(reply)) return reportFailure(reply, currency == ShoppingMall::kGoldCurrency, false, false);
+        if (!bought(reply)) return reportFailure(reply, currency == ShoppingMall::kGoldCurrency);
         const GoldMall& goods = *record;
         const int cost = goods.price * count;
         if (currency == ShoppingMall::kGoldCurrency)
@@ -145,9 +139,9 @@ void ShopCommonUI::purchaseDiscount(const DiscountShopMall& record, int itemId, 
                 KQDa::SaveGoodsReceiveNum(goods.gold_id, count);
                 qvData->saveTaskProgressByType(taskfile::kGoodsReceived, goods.good_id, goods.num * count,
                                                goods.discountCost * count, true);
-            } else if (!online::refusedByTheService(reply)) {
+            } else {
                 // Told here, whichever screen asked and whether or not it still shows.
-                online::sayPurchaseUnheard(reply, LL("goumaishibai"));
+                reportFailure(reply, true, bargainRefused(reply));
             }
             if (done) done(reply, sold);
         });
@@ -155,8 +149,8 @@ void ShopCommonUI::purchaseDiscount(const DiscountShopMall& record, int itemId, 
 
 void ShopCommonUI::buyDiscountShopItem(const DiscountShopMall* record, int count) {
     if (!record) return;
-    purchaseDiscount(*record, record->itemID, count, [](const FormReply& reply, bool sold) {
-        if (!sold) return reportFailure(reply, true, true, true);
+    purchaseDiscount(*record, record->itemID, count, [](const FormReply&, bool sold) {
+        if (!sold) return;
         if (ShoppingMall* mall = ShoppingMall::current()) {
             mall->getGoldNum();
             mall->loadDiscountMallGoodsData();
