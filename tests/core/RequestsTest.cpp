@@ -481,8 +481,6 @@ constexpr const char* kStageStart =
 const std::map<std::string, std::string, std::less<>> kSpendsWithoutARow = {
     {"/getMonthTaskActivityShopReward",
      "the treasure hunt's exchange, paid with its charms, an owed grant whose road GrantAnswers walks"},
-    {"/getvipreward",
-     "the VIP reward, which shares the handler of the VIP gift and costs nothing: the gift has a price"},
     {"/recordpayinfo2017",
      "an order paid in the platform's coins, a step of a payment, which the payments' tests walk"},
     {"/reduceUserXiguoGold",

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -151,10 +152,19 @@ Reply vipLevels(Call& call) {
                      {"getList", claimable}});
 }
 
-/// A level's reward is free once it is reached; its gift costs the gold of the table, once. Either is owed until the
-/// game's receipts fetch it: the VIP screen's reply names the goods, which the screen fetches at once, and the
-/// rebate tab's carries the ledger, its goods waiting in the mall.
-Reply claimVip(Call& call, bool gift) {
+/// Takes the price of a level's gift from the account, or refuses where it holds too little gold.
+std::optional<Reply> payForTheGift(Json& account, const Json& level) {
+    const int64_t price = level.value("giftPrice", int64_t{0});
+    if (goldOf(account) < price) return declined("There is not enough gold.");
+    if (price > 0) addGold(account, -price);
+    return std::nullopt;
+}
+
+/// A level's reward is free once it is reached; its gift costs the gold of the table, once, which `pay` takes (the
+/// reward's claim hands none, so that it cannot take any). Either is owed until the game's receipts fetch it: the VIP
+/// screen's reply names the goods, which the screen fetches at once, and the rebate tab's carries the ledger, its goods
+/// waiting in the mall.
+Reply claimVip(Call& call, bool gift, std::optional<Reply> (*pay)(Json&, const Json&) = nullptr) {
     Json& account = vipPlayer(call);
     const bool rebateTab = fromRebateTab(call);
     const Json level =
@@ -164,14 +174,13 @@ Reply claimVip(Call& call, bool gift) {
     const std::string id = std::to_string(level.value("level", 0));
     Json& claimed = account[gift ? "vipGifts" : "vipRewards"];
     if (claimed.is_object() && claimed.contains(id)) return declined("This is already yours.");
-    const int64_t price = gift ? level.value("giftPrice", int64_t{0}) : 0;
-    if (goldOf(account) < price) return declined("There is not enough gold.");
-    if (price > 0) addGold(account, -price);
+    if (pay)
+        if (std::optional<Reply> refused = pay(account, level)) return std::move(*refused);
     claimed[id] = call.now();
     const Json goods = level.value(gift ? "gift" : "reward", Json::array());
     grantGoods(account, goods);
     touchLedger(account);
-    if (!rebateTab) return accepted({{"goods", goods}, {"price", price}});
+    if (!rebateTab) return accepted({{"goods", goods}, {"price", pay ? level.value("giftPrice", int64_t{0}) : 0}});
     return accepted({{"saveInfo", ledgerOf(call)}});
 }
 
@@ -185,7 +194,8 @@ void addProfile(Routes& routes) {
     routes.add("/giftcode/redeem", readsRecords(redeemCode, declined));
     routes.add("/getuservipinfo", vipLevels);
     routes.add("/getvipreward", readsRecords([](Call& call) { return claimVip(call, false); }, declined));
-    routes.add("/exchangevipgift", readsRecords([](Call& call) { return claimVip(call, true); }, declined));
+    routes.add("/exchangevipgift",
+               readsRecords([](Call& call) { return claimVip(call, true, payForTheGift); }, declined));
 }
 
 }  // namespace service
