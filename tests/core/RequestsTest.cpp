@@ -471,9 +471,6 @@ std::vector<std::string> unwalkedSpends(const std::map<std::string, std::string>
     return found;
 }
 
-constexpr const char* kDraws =
-    "a draw, paid with tickets, the draw's goods or yuanbao, a grant that the service owes, whose road GrantAnswers "
-    "walks";
 constexpr const char* kStageStart =
     "a stage's start, whose entry the service counts, which EveryRefusalTold walks as a request of the player's";
 /// The routes that take from the account and that the purchases walked by the one rule of purchases have no row for,
@@ -488,8 +485,6 @@ const std::map<std::string, std::string, std::less<>> kSpendsWithoutARow = {
     {"/siexchange/exchange", "the credits fair's exchange, paid with its credits, which EveryRefusalTold walks"},
     {"/sweepUserGKReward2024",
      "the challenge's sweep, paid with its tokens, an owed grant whose road GrantAnswers walks"},
-    {"/userdraw", kDraws},
-    {"/userDrawTen", kDraws},
     {"/userstartgkinfo", kStageStart},
     {"/userStartGKInfo2024", kStageStart},
     {"/worldboss/buyNum", kHiddenBuy},

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -386,23 +387,24 @@ TEST_F(LuckyTable, AnExchangeAnsweredWithoutTheGoldLeavesTheLedgerAlone) {
     EXPECT_EQ(history->GetGold(), kGold);
 }
 
-// Without a network the wheel's requests find no peer: a draw, ten draws, the log and the wheel itself each say that
-// the network is needed, rather than that the request failed or nothing, and take nothing.
-TEST_F(LuckyTable, EachRequestThatFindsNoPeerSaysThatTheNetworkIsNeeded) {
+// Without a network the wheel's requests find no peer: the log and the wheel itself say that the network is needed,
+// rather than that the request failed or nothing; a draw and ten draws, which the game cannot tell from ones whose
+// answer was lost after the service charged them, say that they may have gone through. None takes anything.
+TEST_F(LuckyTable, EachRequestThatFindsNoPeerIsToldByItsRule) {
     open();
     const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
     service.stop();
-    const std::pair<const char*, std::function<void()>> requests[] = {
-        {"a draw", [] { button(page(), "Button_turn1time")->click(); }},
-        {"ten draws", [] { button(page(), "Button_turn10times")->click(); }},
-        {"the log", [] { button(page(), "Button_log")->click(); }},
-        {"the wheel", [] { view().getuserdrawinfo(); }},
+    const std::tuple<const char*, std::function<void()>, const char*> requests[] = {
+        {"a draw", [] { button(page(), "Button_turn1time")->click(); }, "purchase_unheard"},
+        {"ten draws", [] { button(page(), "Button_turn10times")->click(); }, "purchase_unheard"},
+        {"the log", [] { button(page(), "Button_log")->click(); }, "net_unreachable"},
+        {"the wheel", [] { view().getuserdrawinfo(); }, "net_unreachable"},
     };
-    for (const auto& [name, send] : requests) {
+    for (const auto& [name, send, word] : requests) {
         GlobalPrompt::withdrawAll();
         send();
         settle();
-        EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(LL(word)), 1) << name;
         EXPECT_EQ(activity_tabs::labelsShowing(LL("qingqiushibai")), 0) << name;
     }
     EXPECT_EQ(history->getConsumeGoodNum(kHealingHerbRow), herbs);

@@ -45,6 +45,19 @@ void sixYuanPaid(service::Service& service) {
     });
 }
 
+/// The wheel's tickets spent before, so that its draws are paid in yuanbao.
+void theWheelsTicketsSpent(service::Service& service) {
+    service.withStore(
+        [](service::Store& store) { store.accounts()[qvData->playerToken]["luckyDraw"]["1"]["tickets"] = 0; });
+}
+
+/// The activity centre's lucky wheel, from its button.
+const std::string kTheCentresWheel =
+    "wait-for text \"The beacons are lit again\"\nwait 20\ntap btn_xinYunZhuanPan\nwait-for text \"Wheel of the "
+    "March\"\nwait 20\n";
+/// The activity screen's lucky wheel, from its tab.
+const std::string kTheScreensWheel = "wait 60\ntap tab_button[3]\nwait-for node Image_146/num_6 text 50\nwait 10\n";
+
 /// The tower's list, as its button opens it, to the floors of the first tower.
 const std::string kTheTowersFirstFloor =
     "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\n";
@@ -103,6 +116,15 @@ const YuanbaoPurchase kPurchases[] = {
     // The treasure hunt's market, whose Healing Herb costs 30 yuanbao: the service owes it until a receipt fetches it.
     {"TreasureHuntMarket", "TreasureHunt", "/getActivityWelfareReward", "wait 60\ntap list_acts/item_tab[2]\nwait 20",
      "tap btn_gouMai", "purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
+    // The lucky wheel's draws, once its tickets are spent: what they win the service owes, and its receipts fetch.
+    {"CentreWheelDraw", "ActivityTotal", "/userdraw", kTheCentresWheel, "tap n8/n15", "purchase_unheard", "", 0,
+     theWheelsTicketsSpent},
+    {"CentreWheelTenDraws", "ActivityTotal", "/userDrawTen", kTheCentresWheel, "tap n8/n16", "purchase_unheard", "", 0,
+     theWheelsTicketsSpent},
+    {"ScreenWheelDraw", "ActivityScreen", "/userdraw", kTheScreensWheel, "tap Button_turn1time", "purchase_unheard",
+     "", 0, theWheelsTicketsSpent},
+    {"ScreenWheelTenDraws", "ActivityScreen", "/userDrawTen", kTheScreensWheel, "tap Button_turn10times",
+     "purchase_unheard", "", 0, theWheelsTicketsSpent},
     // The gift of the first VIP level, bought with yuanbao once six yuan are paid.
     {"VipGift", "ModernVip", "/exchangevipgift",
      "wait-for text \"A second save in the cloud.\"\nwait 20\ntap Button_gift[0]\nwait-for Button_qd\nwait 10",

@@ -191,10 +191,12 @@ void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool t
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();
             if (!alive) return;
             if (!drawn) {
-                // A want of gold asks whether to buy some; any other answer is told by the rule of every request,
-                // a page or JSON of another peer in the network's words.
+                // A want of gold asks whether to buy some; any other answer is told by the rule of purchases: the
+                // service's refusal in its words, and one that is not its word, none too, as a draw that may have
+                // been charged and booked, the purse, what the draw owes and the wheel's tickets read again.
                 if (online::refusedByTheService(reply) && reply.code() == kCannotPay) return refused(kCannotPay);
-                online::sayNotGranted(reply);
+                online::sayOwingPurchaseUnheard(reply, LL("qingqiushibai"),
+                                                lifetime.guard([this] { getuserdrawinfo(); }));
                 return refused(kTold);
             }
             onDrawn(reply.json, prizes, tenTimes);

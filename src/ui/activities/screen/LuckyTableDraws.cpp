@@ -133,14 +133,13 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
     const auto panelButton = [result](const char* name) {
         require<widgets::Button>(result, std::string("Panel_1/") + name)->setEnabled(true);
     };
-    // A draw that found no peer says that the network is needed; one that the service refused, with a want of gold a
-    // question of its own, says why in the service's words, or that the request failed where it gave none; any other
-    // answer is told in the network's words. A draw that was not made leaves the page to be drawn on again, so that the
-    // same tap asks once more.
+    // A draw that the service refused, with a want of gold a question of its own, says why in the service's words, or
+    // that the request failed where it gave none. Any other answer, none too, may have come after the service charged
+    // and booked the draw: it is told as a purchase that may have gone through, the purse and what the draw owes are fetched, and the page reads its tickets again. A draw that was not
+    // made leaves the page to be drawn on again, so that the same tap asks once more.
     if (!tenDraws) panelButton("Button_turn1time");
     const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
     if (!drawn && !result->isVisible()) drawButtonsEnabled(true);
-    if (!reply.reached) return online::sayUnreachable();
     if (reply.transferred && tenDraws) panelButton("Button_turn10times");
     if (!drawn) {
         drawButtonsEnabled(true);
@@ -153,7 +152,8 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
             ComformScreenController::getInstance()->show(true);
             return;
         }
-        return online::sayNotGranted(reply);
+        return online::sayOwingPurchaseUnheard(reply, LL("qingqiushibai"),
+                                               lifetime.guard([this] { getuserdrawinfo(); }));
     }
     luckyTable.readDrawResult(reply.json);
     if (luckyTable.hasGold) luckyGoldText->setText(std::to_string(luckyTable.goldNum));
