@@ -9,6 +9,7 @@
 #include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Ledger.h"
 #include "service/Shares.h"
 
 namespace {
@@ -271,6 +272,16 @@ protected:
             for (const Envelope envelope : takes[path])
                 expectSound(path, send(path, envelope, fairFor(path), false), "fair fields");
         return takes;
+    }
+
+    /// The account as the service holds it in memory, without the settled orders that only their rows keep: quicker
+    /// to read than `account` where a walk reads it after every request.
+    Json heldAccount() {
+        Json copy;
+        service.withStore([&](service::Store& store) {
+            if (const Json* held = store.peekAccount(kToken)) copy = *held;
+        });
+        return copy;
     }
 
     void expectSound(const std::string& path, const Answer& answer, const std::string& what) {
@@ -592,6 +603,133 @@ TEST_F(HostileClientFuzz, DamagedFormsAndBodiesAreRefusedOrIgnoredEverywhere) {
                         "a damaged, signed body");
         }
     EXPECT_EQ(goodsOf(account()), before);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+/// The fair value with its first plain value, depth first, of another kind: a text for a number or true, a number
+/// for a text; null where it holds none.
+Json spoiltLeaf(Json fair) {
+    Json* leaf = &fair;
+    while (leaf->is_structured() && !leaf->empty()) leaf = &*leaf->begin();
+    if (leaf->is_structured() || leaf->is_null()) return nullptr;
+    *leaf = leaf->is_string() ? Json(7) : Json("no");
+    return fair;
+}
+
+/// A value of another shape than the record's, as a hand may leave it: the fair value that the routes wrote with its
+/// first plain value spoilt, or, where they wrote none, one of another kind or whose entries are. Null for a record
+/// that takes anything.
+Json otherShape(const service::Record& record, const Json& fair) {
+    const auto misfits = [&](const Json& value) { return !service::fitsShape(value, record.shape); };
+    if (const Json spoilt = spoiltLeaf(fair); !spoilt.is_null() && misfits(spoilt)) return spoilt;
+    for (const Json& shape : {Json::array({"no"}), Json{{"1", "no"}}, Json("no"), Json(7)})
+        if (misfits(shape)) return shape;
+    return nullptr;
+}
+
+/// A hand-edited record of the account: every route, asked fairly in each envelope that it takes, either refuses the
+/// call in words that name the record and keeps nothing, or answers as it does and leaves the record as the hand left
+/// it; no crash, and no 500 in the JSON library's words. The records walked are every one that the service keeps
+/// (`accountRecords`), each member that a fair walk of the routes writes has its record, and those records take what
+/// the routes write, so that a route or a member added later is walked too.
+TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesIt) {
+    changeAccount([](Json& account) {
+        account = {{"gold", 100'000}, {"specialGoods", Json::object()}};
+        for (int id = 100001; id <= 100010; ++id) account["specialGoods"][std::to_string(id)] = 50;
+    });
+    const auto takes = learnEnvelopes();
+    const Json fair = heldAccount();
+    for (const auto& [member, value] : fair.items())
+        EXPECT_TRUE(std::ranges::any_of(service::accountRecords(),
+                                        [&](const service::Record* record) { return record->member == member; }))
+            << member << " is kept by a route and has no record in accountRecords";
+    const service::Record* misfit = service::misshapenOf(fair);
+    ASSERT_EQ(misfit, nullptr) << misfit->member << " is written by the routes in another shape than its record's: "
+                               << fair[misfit->member].dump();
+    ASSERT_TRUE(faults.empty()) << faults.front();
+
+    for (const service::Record* record : service::accountRecords()) {
+        const std::string words = service::UnreadableRecord(*record).what();
+        if (const Json shape = otherShape(*record, fair.value(record->member, Json())); !shape.is_null()) {
+            changeAccount([&](Json& account) {
+                account = fair;
+                account[record->member] = shape;
+            });
+            Json before = heldAccount();
+            for (const std::string& path : paths)
+                for (const Envelope envelope : takes.at(path)) {
+                    const Answer answer = send(path, envelope, fairFor(path), false);
+                    const std::string what = fmt::format("{} of {}, {} in envelope {}", record->member, shape.dump(),
+                                                         path, static_cast<int>(envelope));
+                    const bool told = answer.text.find(words) != std::string::npos;
+                    if (answer.status == 0 || (answer.status >= 500 && !told))
+                        faults.push_back(
+                            fmt::format("{} answered {}: {}", what, answer.status, answer.text.substr(0, 200)));
+                    const Json after = heldAccount();
+                    if (after == before) continue;
+                    if (told)
+                        faults.push_back(fmt::format("{} was refused yet changed the account: {}", what,
+                                                     service::toText(Json::diff(before, after)).substr(0, 300)));
+                    else if (after.value(record->member, Json()) != shape)
+                        faults.push_back(fmt::format("{} changed the record to {}", what,
+                                                     after.value(record->member, Json()).dump().substr(0, 200)));
+                    changeAccount([&](Json& account) { account = before; });
+                    // As the store holds it once more: an order that a route made stays in its rows.
+                    before = heldAccount();
+                }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << fmt::format("{}",
+                                               fmt::join(faults.begin(),
+                                                         faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+// Another player's account, beside the caller's on every board and list that the routes keep, with a record that a
+// hand left in another shape: no route of the caller's that shows that player fails for it, or writes over the record.
+TEST_F(HostileClientFuzz, AnotherAccountsRecordOfAnotherShapeFailsNoRouteOfTheCallers) {
+    changeAccount([](Json& account) {
+        account = {{"gold", 100'000}, {"specialGoods", Json::object()}};
+        for (int id = 100001; id <= 100010; ++id) account["specialGoods"][std::to_string(id)] = 50;
+    });
+    const auto takes = learnEnvelopes();
+    ASSERT_TRUE(faults.empty()) << faults.front();
+    const Json fair = heldAccount();
+    Json others = fair;
+    others["playerID"] = fair.value("playerID", 0) + 1;
+    others["name"] = others["rankingName"] = "Another player";
+    const std::string other = "token-of-another-player";
+    changeAccount([&](Json& account) { account = others; }, other);
+    // The routes that show that player, as their answers name it.
+    std::vector<std::pair<std::string, Envelope>> showing;
+    for (const std::string& path : paths)
+        for (const Envelope envelope : takes.at(path))
+            if (send(path, envelope, fairFor(path), false).text.find("Another player") != std::string::npos)
+                showing.emplace_back(path, envelope);
+    ASSERT_FALSE(showing.empty());
+
+    for (const service::Record* record : service::accountRecords()) {
+        const Json shape = otherShape(*record, others.value(record->member, Json()));
+        if (shape.is_null()) continue;
+        changeAccount(
+            [&](Json& account) {
+                account = others;
+                account[record->member] = shape;
+            },
+            other);
+        for (const auto& [path, envelope] : showing) {
+            const Answer answer = send(path, envelope, fairFor(path), false);
+            expectSound(path, answer,
+                        fmt::format("the other player's {} of {} in envelope {}", record->member, shape.dump(),
+                                    static_cast<int>(envelope)));
+            if (const Json after = account(other); after.value(record->member, Json()) != shape)
+                faults.push_back(fmt::format("{} changed the other player's {} to {}", path, record->member,
+                                             after.value(record->member, Json()).dump().substr(0, 200)));
+        }
+    }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),

@@ -9,11 +9,28 @@ namespace {
 
 using service::Json;
 
-/// The calls that read an account's records of its stage starts, its wins and the goods owed to it, each with where
-/// its refusal's words stand.
+/// Calls that read an account's records, of its stage starts, its wins, the goods owed to it, its daily tasks,
+/// sign-ins, month cards and draws, each with where its refusal's words stand. `HostileClientFuzz` walks every route
+/// over every record; these read the words where each route puts them.
 class RecordShapes : public support::ServiceFixture {
 protected:
-    enum class Read { Describe, Start, Report, SignedReport, Sweep, OwedList, Receipt, Community, Letter, Ledger };
+    enum class Read {
+        Describe,
+        Start,
+        Report,
+        SignedReport,
+        Sweep,
+        OwedList,
+        Receipt,
+        Community,
+        Letter,
+        Ledger,
+        DailyTask,
+        SignIn,
+        MonthCard,
+        DrawTicket,
+        DrawLog,
+    };
 
     Answer send(Read call) {
         switch (call) {
@@ -37,6 +54,12 @@ protected:
             case Read::Community: return postCodedForm("/getuserkqshequactivitylist", {});
             case Read::Letter: return postSigned("/getemailgoods", {{"emailID", 9}});
             case Read::Ledger: return postBuyerForm("/Download", "");
+            case Read::DailyTask:
+                return postCodedForm("/updateuserdaytaskscorereward", {{"actID", "1"}, {"score", "20"}});
+            case Read::SignIn: return postPlayerForm("/sign/newBieGetAward", {});
+            case Read::MonthCard: return postSigned("/updateusermonthcardgift", {{"cardID", 1}});
+            case Read::DrawTicket: return post("/getdrawtick", "drawID=1&gameToken=" + std::string(kToken));
+            case Read::DrawLog: return post("/getuserdrawlog", "drawID=1&gameToken=" + std::string(kToken));
         }
         return {};
     }
@@ -53,7 +76,13 @@ protected:
                 return answer.body["message"].value("status", 1) == 0 ? answer.body["message"].value("err_msg", "")
                                                                       : "";
             case Read::Community:
+            case Read::DailyTask:
                 return answer.body.value("status", 1) == 0 ? answer.body["message"].value("err_msg", "") : "";
+            case Read::MonthCard:
+                return answer.body.value("status", 1) == 0 ? answer.body["message"].value("message", "") : "";
+            // The draws' refusals have no words: their failure, and the log names the record.
+            case Read::DrawTicket:
+            case Read::DrawLog: return answer.body.value("code", 0) == -1 && answer.body.size() == 1 ? "failed" : "";
             case Read::Letter:
                 return answer.body.value("status", 0) == 1 && answer.body["message"].is_string()
                            ? answer.body.value("message", "")
@@ -61,6 +90,7 @@ protected:
             case Read::OwedList:
             case Read::Receipt:
             case Read::Ledger:
+            case Read::SignIn:
                 // Not for good: the receipt is kept and sent again once the record is mended.
                 return answer.body.value("code", 0) == -1 && !answer.body.contains("final")
                            ? answer.body.value("message", "")
@@ -78,7 +108,8 @@ protected:
 
 // A record that a hand edited into another shape than the service writes refuses the calls that read it in their own
 // words, naming the record, and changes nothing, where they answered 500 with the JSON library's words; the
-// receipt's refusal is not for good, so that the game keeps it until the record is mended.
+// receipt's refusal is not for good, so that the game keeps it until the record is mended. The draws answer their
+// failure, as every refusal of theirs.
 TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
     const std::string starts =
         "This account's record of its stage starts cannot be read now. Nothing of it is lost; "
@@ -91,6 +122,10 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
     const std::string owed =
         "This account's record of the goods owed to it cannot be read now. Nothing of it is lost; "
         "try again later.";
+    const auto wordsOf = [](const char* keeps) {
+        return fmt::format("This account's record of {} cannot be read now. Nothing of it is lost; try again later.",
+                           keeps);
+    };
     const struct {
         const char* member;
         Json value;
@@ -108,14 +143,27 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         {"owedGoods", Json::array(), {Read::Report, Read::OwedList, Read::Receipt}, owed},
         {"owedGoods", {{"22", "one"}}, {Read::Report, Read::OwedList, Read::Receipt, Read::Letter}, owed},
         {"usedGifts", {{"1", "yes"}}, {Read::Ledger}, gifts},
+        {"dayTasks",
+         {{"1", {{"since", 1'748'793'600}, {"tasks", "none"}}}},
+         {Read::DailyTask},
+         wordsOf("its daily tasks")},
+        {"signIns", {{"newcomer", {{"signs", {"2025-06-01"}}}}}, {Read::SignIn}, wordsOf("its sign-ins")},
+        {"monthCards", {{"1", {{"counted", "one"}}}}, {Read::MonthCard}, wordsOf("its month cards")},
+        {"luckyDraw", {{"1", {{"log", "spun"}}}}, {Read::DrawLog, Read::DrawTicket}, "failed"},
+        // A record that none of the calls reads for itself refuses them all the same: no call reads an account that
+        // holds one of another shape.
+        {"gold",
+         "plenty",
+         {Read::Describe, Read::OwedList, Read::Letter, Read::DailyTask, Read::SignIn, Read::MonthCard},
+         wordsOf("its gold")},
     };
     // The service's log names the account so that an operator can mend it, never by its token, which is its login.
     testing::internal::CaptureStderr();
     for (const auto& test : cases) {
         SCOPED_TRACE(fmt::format("{} {}", test.member, test.value.dump()));
         changeAccount([&](Json& kept) {
-            for (const char* member :
-                 {"stageStarts", "stageTries", "stageWins", "owedGoods", "stageSigns", "usedGifts"})
+            for (const char* member : {"stageStarts", "stageTries", "stageWins", "owedGoods", "stageSigns", "usedGifts",
+                                       "dayTasks", "signIns", "monthCards", "luckyDraw"})
                 kept.erase(member);
             // A letter whose goods are the mall's, owed to the game's receipts.
             kept["mails"] = Json::array(

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "service/Digests.h"
+#include "service/Ledger.h"
 
 namespace service {
 namespace {
@@ -284,6 +285,9 @@ std::string Call::token() const {
 Json& Call::account() const {
     Json* found = store.account(token());
     if (!found) throw Refusal(kForbidden, "unknown token");
+    // Once, as the call first reads it: what the route makes of its records halfway is no one's hand.
+    if (!accountChecked) checkRecords(*found);
+    accountChecked = true;
     return *found;
 }
 

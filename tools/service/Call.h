@@ -200,7 +200,8 @@ struct Call : Request {
 
     /// From the "token" header, or the form's "gameToken" or "token".
     std::string token() const;
-    /// The caller's account. Refuses a token that the service never gave out.
+    /// The caller's account. Refuses a token that the service never gave out, and an account that holds a record of
+    /// another shape than the service writes (`UnreadableRecord`), so that no route reads one.
     Json& account() const;
 
     /// Refuses unless the "signature" header fits one of the signed forms.
@@ -224,6 +225,8 @@ struct Call : Request {
         Salt salt;
     };
     mutable std::optional<CodedText> lastCoded;
+    /// Whether `account` has checked the account's records.
+    mutable bool accountChecked = false;
 };
 
 }  // namespace service

@@ -59,31 +59,32 @@ int64_t counter(const Json& account, const Record& record, int id) {
     return recordOf(account, record).value(std::to_string(id), int64_t{0});
 }
 
-bool isWhole(const Json& value) {
-    return value.is_number_integer();
+/// Where the shape that begins `shape` ends: at the comma or the bracket that closes what holds it, or at the end.
+size_t shapeEnd(std::string_view shape) {
+    int depth = 0;
+    for (size_t at = 0; at < shape.size(); ++at) {
+        const char letter = shape[at];
+        if (letter == '[' || letter == '{') ++depth;
+        if ((letter == ']' || letter == '}') && depth-- == 0) return at;
+        if (letter == ',' && depth == 0) return at;
+    }
+    return shape.size();
 }
 
-/// Of each member that the service writes, whichever of them the record holds.
-bool holdsAsWritten(const Json& value, std::initializer_list<std::pair<const char*, Json::value_t>> members) {
-    if (!value.is_object()) return false;
-    return std::ranges::all_of(members, [&](const auto& member) {
-        const auto found = value.find(member.first);
-        if (found == value.end()) return true;
-        // A whole number, whichever sign the library gave it as it read.
-        return member.second == Json::value_t::number_integer ? found->is_number_integer()
-                                                              : found->type() == member.second;
-    });
-}
-
-bool startReads(const Json& value) {
-    return holdsAsWritten(value, {{"day", Json::value_t::number_integer}, {"count", Json::value_t::number_integer}});
-}
-
-bool tryReads(const Json& value) {
-    return holdsAsWritten(value, {{"try", Json::value_t::string},
-                                  {"sign", Json::value_t::string},
-                                  {"paid", Json::value_t::boolean},
-                                  {"day", Json::value_t::number_integer}});
+/// The shapes that `{...}` and `{a:S,...}` hold, one by one, each handed with its name (empty for `{S}`).
+template <class Each>
+bool eachMember(std::string_view members, Each each) {
+    while (!members.empty()) {
+        const size_t end = shapeEnd(members);
+        std::string_view member = members.substr(0, end);
+        const size_t colon = member.find(':');
+        const size_t opens = member.find_first_of("[{");
+        const bool named = colon != std::string_view::npos && (opens == std::string_view::npos || colon < opens);
+        if (!each(named ? member.substr(0, colon) : std::string_view(), named ? member.substr(colon + 1) : member))
+            return false;
+        members.remove_prefix(std::min(end + 1, members.size()));
+    }
+    return true;
 }
 
 std::string unreadableWords(const Record& record) {
@@ -99,33 +100,224 @@ int64_t sampleWeeks(const Call& call) {
 
 }  // namespace
 
-const Record kStageStarts{"stageStarts", "its stage starts", startReads};
-const Record kStageTries{"stageTries", "its stage starts", tryReads};
-const Record kStageWins{"stageWins", "its won stages", isWhole};
-const Record kOwedGoods{"owedGoods", "the goods owed to it", isWhole};
-const Record kUsedGifts{"usedGifts", "its exchange gifts", isWhole};
+namespace {
+
+/// `fitsShape` of a value within a record, which may be null wherever it stands: a reader that makes an entry and
+/// leaves it (`record["taken"][id]`, refused before it writes) leaves it so, and the routes take that for none.
+bool fitsWithin(const Json& value, std::string_view shape) {
+    return value.is_null() || fitsShape(value, shape);
+}
+
+}  // namespace
+
+bool fitsShape(const Json& value, std::string_view shape) {
+    if (shape.ends_with('?')) {
+        if (value.is_null()) return true;
+        shape.remove_suffix(1);
+    }
+    if (shape == "int") return value.is_number_integer();
+    if (shape == "num") return value.is_number();
+    if (shape == "str") return value.is_string();
+    if (shape == "bool") return value.is_boolean();
+    if (shape == "any") return true;
+    const bool list = shape.starts_with('[') && shape.ends_with(']');
+    if (!list && !(shape.starts_with('{') && shape.ends_with('}')))
+        throw std::logic_error(fmt::format("no such shape of a record: {}", shape));
+    const std::string_view inner = shape.substr(1, shape.size() - 2);
+    if (inner.empty() || (list && shapeEnd(inner) != inner.size()))
+        throw std::logic_error(fmt::format("no such shape of a record: {}", shape));
+    if (list)
+        return value.is_array() &&
+               std::ranges::all_of(value, [&](const Json& entry) { return fitsWithin(entry, inner); });
+    if (!value.is_object()) return false;
+    return eachMember(inner, [&](std::string_view name, std::string_view member) {
+        if (name.empty())
+            return std::ranges::all_of(value, [&](const Json& entry) { return fitsWithin(entry, member); });
+        const auto found = value.find(std::string(name));
+        return found == value.end() || fitsWithin(*found, member);
+    });
+}
+
+// What the player is told that a record keeps, and the shape that the service writes it in. A new member of an
+// account has its row here, or no route may read it.
+const Record kStageStarts{"stageStarts", "its stage starts", "{{day:int,count:int}}"};
+const Record kStageTries{"stageTries", "its stage starts", "{{try:str,sign:str,paid:bool,day:int}}"};
+const Record kStageWins{"stageWins", "its won stages", "{int}"};
+const Record kOwedGoods{"owedGoods", "the goods owed to it", "{int}"};
+const Record kUsedGifts{"usedGifts", "its exchange gifts", "{int}"};
+const Record kPassedGifts{"passedGifts", "its exchange gifts", "{str}"};
+const Record kPassedAgainGifts{"passedAgainGifts", "its exchange gifts", "{bool}"};
+
+namespace {
+
+const Record kOthers[] = {
+    // What it holds and has spent.
+    {"gold", "its gold", "int"},
+    {"goldSpent", "its gold", "int"},
+    {"purchases", "its purchases", "{int}"},
+    {"receivedGoods", "its purchases", "{int}"},
+    {"receiptsTaken", "its receipts", "[{id:str,goldId:int,units:int,held:bool,pieces:bool}]"},
+    {"owedPieces", "the goods owed to it", "{int}"},
+    {"specialGoods", "its special goods", "{int}"},
+    {"ledgerVersion", "its purchases", "int"},
+    {"shownOffers", "its offers", "[any]"},
+    {"ordersMade", "its orders", "int?"},
+    {"orders", "its orders", "{{paid:bool,opened:int}}"},
+    {"orderRows", "its orders", "int"},
+    {"paidOrders", "its orders", "{count:int,fen:int,fenByDay:{int},goods:{int},activities:{{int}},popGifts:{int}}"},
+    {"limitGiftPeriods", "its limited gifts", "{{before:int,period:int}}"},
+    {kMallBought, "its purchases in the mall", "{int}"},
+    {"discountBought", "its purchases in the mall", "{int}"},
+    {"creditExchanges", "its exchanges", "{{int}}"},
+    {"shopExchange", "its exchanges", "{{extimes:int}}"},
+    {kPopGiftBuyLogs, "its offers", "{any}"},
+    {"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"},
+    {"groupBuys", "its group buys", "{{tickets:int,ticketDay:int,bought:[{itemID:int,costNum:int,tickNum:int}]}}"},
+    {"monthCards", "its month cards", "{{counted:int,lastDay:int,collectedDay:int}}"},
+    {"payActivityClaims", "its recharge rewards", "{{bool}}"},
+    {"dayPayClaims", "its recharge rewards", "{{bool}}"},
+    {"vipGifts", "its VIP rewards", "{int}"},
+    {"vipRewards", "its VIP rewards", "{int}"},
+    {"welfare", "its funds", "{{{any}}}"},
+    {"giftCodes", "its gift codes", "{int}"},
+    {"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"},
+    // What it did.
+    {"dayTasks", "its daily tasks", "{{since:int,tasks:[int],scores:[int],mallBefore:{int},paidBefore:{int}}}"},
+    {"dayTaskLogin", "its daily tasks", "int"},
+    {"taskProgress", "its daily tasks", "[any]"},
+    {"signIns", "its sign-ins", "{{signs:[int]}}"},
+    {"achievements", "its achievements", "{any}"},
+    {"codex", "its codex", "{tasks:{any},grades:{any}}"},
+    {"stageSigns", "its stage starts", "{str}"},
+    {"playthroughWins", "its won stages", "[int]"},
+    {"decisiveScores", "its challenges", "{int}"},
+    {"challengeLog", "its challenges", "[any]"},
+    {"towerFloors", "its tower", "{int}"},
+    {"towerClears", "its tower", "{{any}}"},
+    {"bossHurt", "its bosses", "{int}"},
+    {"bossFight", "its bosses", "{bossID:int,since:int}"},
+    {"worldBossFights", "its world boss", "{{int}}"},
+    {"worldBossDamage", "its world boss", "{int}"},
+    {"worldBossLastHit", "its world boss", "{int}"},
+    {"worldBossBest", "its world boss", "{int}"},
+    {"worldBossDifficulty", "its world boss", "int"},
+    {"boardScores", "its rankings", "{{at:int,best:int}}"},
+    {"rankingName", "its rankings", "str"},
+    {"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"},
+    {"huntKills", "its treasure hunt", "int"},
+    {"luckyDraw", "its draws",
+     "{{draws:int,freeTicketDay:int,tickets:int,points:int,taken:{int},log:[{drawDate:int,itemID:int,itemNum:int}]}}"},
+    {"boxOpens", "its boxes", "{int}"},
+    {"boxDraws", "its boxes", "int"},
+    {"communityClaims", "its community rewards", "{[any]}"},
+    {"forges", "its forging", "[{recipe:int,times:int,at:int}]"},
+    {"washes", "its generals' training", "{int}"},
+    {"washesOwed", "its generals' training", "[{id:str,hid:int,counted:bool,attribute:any,guoziInfo:any}]"},
+    {"scriptVariables", "its story's progress", "{any}"},
+    {"menuMinutes", "its time at the menu", "int"},
+    {"redDots", "its notices", "any"},
+    {"dataState", "its data's state", "{int}"},
+    // What it keeps of its games.
+    {"cloudSaves", "its saves", "{{{any}}}"},
+    {"saveFiles", "its saves", "{{{any}}}"},
+    {"cloudSaveFiles", "its saves", "{{str}}"},
+    {"namedSaveFiles", "its saves", "{str}"},
+    {"inspectedSaves", "its saves", "{str}"},
+    {"cloudSlots", "its saves", "bool"},
+    {"cloudPermission", "its saves", "int"},
+    {"fightFiles", "its replays", "{[{file:str}]}"},
+    {"replays", "its replays", "[str]"},
+    // Who it is.
+    {"name", "its name", "str"},
+    {"playerID", "its player id", "int"},
+    {"playerToken", "its login", "str"},
+    {"createTime", "its login", "int"},
+    {"idVerified", "its login", "bool"},
+    {"banned", "its login", "bool"},
+    {"hallToken", "its login", "str"},
+    {"devices", "its devices", "{day:int,ids:{bool}}"},
+    {Store::kVisitorDevice, "its devices", "str"},
+    {Store::kLoginTry, "its login", "str"},
+    {"avatar_id", "its looks", "int"},
+    {"avatar_frame_id", "its looks", "int"},
+};
+
+const std::vector<const Record*> kAccountRecords = [] {
+    std::vector<const Record*> all{&kStageStarts, &kStageTries,  &kStageWins,       &kOwedGoods,
+                                   &kUsedGifts,   &kPassedGifts, &kPassedAgainGifts};
+    for (const Record& record : kOthers) all.push_back(&record);
+    return all;
+}();
+
+}  // namespace
+
+std::span<const Record* const> accountRecords() {
+    return kAccountRecords;
+}
 
 UnreadableRecord::UnreadableRecord(const Record& record)
     : Refusal(kServerError, unreadableWords(record)), member(record.member) {}
 
-void noteUnreadable(const Call& call, const UnreadableRecord& unreadable) {
+void noteUnreadable(const Call& call, const UnreadableRecord& unreadable, const std::string& token) {
     fmt::print(stderr,
                "[service] the account {}'s {} is of another shape than the service writes: {} refused until it is "
                "mended\n",
-               tokenMark(call.token()), unreadable.member, call.path);
+               tokenMark(token.empty() ? call.token() : token), unreadable.member, call.path);
 }
 
+namespace {
+
+/// Whether the account holds the record in another shape. A list or an object may be null, as where a reader made the
+/// member and left it (`account["x"].items()`): the routes take that for none.
+bool misshapen(const Json& account, const Record& record) {
+    const auto kept = account.is_object() ? account.find(record.member) : account.end();
+    if (kept == account.end()) return false;
+    const bool structured = record.shape[0] == '[' || record.shape[0] == '{';
+    return !(structured && kept->is_null()) && !fitsShape(*kept, record.shape);
+}
+
+}  // namespace
+
 const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records) {
-    for (const Record* record : records) {
-        const auto kept = account.is_object() ? account.find(record->member) : account.end();
-        if (kept == account.end()) continue;
-        if (!kept->is_object() || !std::ranges::all_of(*kept, record->reads)) return record;
-    }
-    return nullptr;
+    const auto found = std::ranges::find_if(records, [&](const Record* record) { return misshapen(account, *record); });
+    return found != records.end() ? *found : nullptr;
+}
+
+const Record* misshapenOf(const Json& account) {
+    const auto found =
+        std::ranges::find_if(kAccountRecords, [&](const Record* record) { return misshapen(account, *record); });
+    return found != kAccountRecords.end() ? *found : nullptr;
+}
+
+namespace {
+
+/// The member where the account holds it in its record's shape; null where it does not.
+const Json* readableMember(const Json& account, const char* member) {
+    const auto kept = account.is_object() ? account.find(member) : account.end();
+    if (kept == account.end()) return nullptr;
+    const auto record = std::ranges::find_if(
+        kAccountRecords, [&](const Record* record) { return std::string_view(record->member) == member; });
+    return record != kAccountRecords.end() && fitsShape(*kept, (*record)->shape) ? &*kept : nullptr;
+}
+
+}  // namespace
+
+std::string shownText(const Json& account, const char* member, const std::string& fallback) {
+    const Json* kept = readableMember(account, member);
+    return kept && kept->is_string() ? kept->get<std::string>() : fallback;
+}
+
+int64_t shownNumber(const Json& account, const char* member, int64_t fallback) {
+    const Json* kept = readableMember(account, member);
+    return kept && kept->is_number_integer() && holdsWhole<int64_t>(*kept) ? kept->get<int64_t>() : fallback;
 }
 
 void checkRecords(const Json& account, std::initializer_list<const Record*> records) {
     if (const Record* misshapen = misshapenOf(account, records)) throw UnreadableRecord(*misshapen);
+}
+
+void checkRecords(const Json& account) {
+    if (const Record* misshapen = misshapenOf(account)) throw UnreadableRecord(*misshapen);
 }
 
 const Json& recordOf(const Json& account, const Record& record) {

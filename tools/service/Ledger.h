@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "data/codes/GoldId.h"
 #include "service/Call.h"
@@ -141,17 +143,35 @@ Json ledgerOf(const Call& call);
 /// The id by which other players know the account; given on first use, and never changed.
 int64_t playerIdOf(Store& store, Json& account);
 
-/// A record that the service keeps in an account under `member`: an object whose every value `reads`, of what
-/// `keeps` tells the player it holds ("its exchange gifts").
+/// A record that the service keeps in an account under `member`, of what `keeps` tells the player it holds ("its
+/// exchange gifts"), in the `shape` that the service writes it in:
+///   int, num, str, bool, any   a whole number, any number, a text, true or false, anything;
+///   [S]                        a list whose every entry is S;
+///   {S}                        an object whose every value is S, whatever its keys;
+///   {a:S,b:T}                  an object whose members of those names, where it holds them, are S and T;
+///   S?                         S, or null.
+/// A list or an object may be null as well, and so may any value within one, as where a reader made the member and
+/// left it.
 struct Record {
     const char* member;
     const char* keeps;
-    bool (*reads)(const Json& value);
+    const char* shape;
 };
 /// The stage starts of the day, the starts held by their tries, the stages won and the goods that rewards left owing.
 extern const Record kStageStarts, kStageTries, kStageWins, kOwedGoods;
-/// The exchange gifts whose grant the game has told, which the purchase ledger lists.
-extern const Record kUsedGifts;
+/// The exchange gifts whose grant the game has told, which the purchase ledger lists; those that a claim passed, and
+/// those passed once more to another claim.
+extern const Record kUsedGifts, kPassedGifts, kPassedAgainGifts;
+/// Every record that the service keeps in an account, each member once. A member that is not among them is one
+/// that no route reads.
+std::span<const Record* const> accountRecords();
+/// Whether `value` is of `shape`; throws `std::logic_error` for a shape that does not read.
+bool fitsShape(const Json& value, std::string_view shape);
+
+/// What another player's account shows in the caller's answer, as its name or its looks: the member where it is of its
+/// record's shape, else `fallback`, so that a record that a hand left in another shape fails no other player's call.
+std::string shownText(const Json& account, const char* member, const std::string& fallback);
+int64_t shownNumber(const Json& account, const char* member, int64_t fallback);
 
 /// Thrown where a record of the account is of another shape than the service writes it in, as one edited by hand:
 /// the call is refused in words that name the record, and keeps nothing of what it changed, where a library's error
@@ -163,11 +183,17 @@ struct UnreadableRecord : Refusal {
 };
 
 /// Tells the operator which record of the call's account is of another shape, so that it can be mended.
-void noteUnreadable(const Call& call, const UnreadableRecord& unreadable);
+/// The account is the caller's, or that of `token` where it is given, as of a login.
+void noteUnreadable(const Call& call, const UnreadableRecord& unreadable, const std::string& token = {});
 /// The first of the records that the account holds in another shape than the service writes; null when all read.
 const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records);
+/// The same of every record (`accountRecords`).
+const Record* misshapenOf(const Json& account);
 /// Refuses the call (`UnreadableRecord`) where one of the records is of another shape.
 void checkRecords(const Json& account, std::initializer_list<const Record*> records);
+/// The same of every record: what `Call::account` does before any route reads the caller's account, so that no
+/// route reads a record of another shape, whichever it reads.
+void checkRecords(const Json& account);
 /// The account's record, an empty one where it has none; refuses the call where it is of another shape.
 const Json& recordOf(const Json& account, const Record& record);
 /// The same, to change: an empty one is made where it has none.

@@ -26,7 +26,11 @@ Json rankEntry(const Json& player, int64_t id) {
     int64_t latest = 0;
     for (const auto& [key, time] : earned.items())
         if (time.is_number()) latest = std::max(latest, time.get<int64_t>());
-    return {{"gamePlayerName", player.value("gamePlayerName", player.value("name", "Visitor"))},
+    // A sample player's own name, or the account's.
+    const auto named = player.find("gamePlayerName");
+    const std::string name =
+        named != player.end() && named->is_string() ? named->get<std::string>() : shownText(player, "name", "Visitor");
+    return {{"gamePlayerName", name},
             {"totalScore", static_cast<int>(earned.size()) * kScorePerAchievement},
             {"grade", static_cast<int>(earned.size())},
             {"gamePlayerID", id},
@@ -71,7 +75,7 @@ Reply ranking(Call& call) {
         const Json* held = call.store.peekAccount(token);
         if (!held || earnedBy(*held).empty()) continue;
         const Json& account = *held;
-        const int64_t id = account.contains("playerID") ? account.value("playerID", int64_t{0})
+        const int64_t id = account.contains("playerID") ? shownNumber(account, "playerID", 0)
                                                         : playerIdOf(call.store, *call.store.otherAccount(token));
         Json entry = rankEntry(account, id);
         if (token == own) entry["my"] = true;

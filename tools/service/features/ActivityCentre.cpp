@@ -320,8 +320,8 @@ void addActivityCentre(Routes& routes) {
     routes.add("/getUserDrawInfo_new", readsRecords(drawInfo, failed));
     routes.add("/userdraw", readsRecords([](Call& call) { return drawTimes(call, 1); }, failed));
     routes.add("/userDrawTen", readsRecords([](Call& call) { return drawTimes(call, kDrawsOfTen); }, failed));
-    routes.add("/getdrawtick", claimFreeTicket);
-    routes.add("/getuserdrawlog", drawLog);
+    routes.add("/getdrawtick", readsRecords(claimFreeTicket, failed));
+    routes.add("/getuserdrawlog", readsRecords(drawLog, failed));
     routes.add("/exchangeitem", readsRecords(exchange, failed));
     routes.addSigned("/getuserkqshequactivitylist", readsRecords(communityList, refused));
     routes.addSigned("/updateUserPGNumReward", readsRecords(claimTier, refused));

@@ -10,15 +10,13 @@
 namespace service {
 namespace {
 
-/// The account's record of its exchange gifts: "usedGifts", those whose grant the game has told; "passedGifts", each
-/// gift that a claim passed with the id of that claim; and "passedAgainGifts", those whose pass was given once more to
-/// another claim. A gift is the account's once, whatever becomes of the device's own record of it: once passed, the
-/// same claim passes again, as one sent again after its answer was lost. Another claim, a new playthrough's after the
-/// device's file was lost, passes only where the game never told that it granted the gift, as where the pass's answer
-/// was lost with the file, and only once: a pass never told as granted may have reached no bag.
-const Record kPassedGifts{"passedGifts", "its exchange gifts", [](const Json& claim) { return claim.is_string(); }};
-const Record kPassedAgainGifts{"passedAgainGifts", "its exchange gifts",
-                               [](const Json& passed) { return passed.is_boolean(); }};
+// The account's record of its exchange gifts (`kUsedGifts`, `kPassedGifts`, `kPassedAgainGifts`): "usedGifts", those
+// whose grant the game has told; "passedGifts", each gift that a claim passed with the id of that claim; and
+// "passedAgainGifts", those whose pass was given once more to another claim. A gift is the account's once, whatever
+// becomes of the device's own record of it: once passed, the same claim passes again, as one sent again after its
+// answer was lost. Another claim, a new playthrough's after the device's file was lost, passes only where the game
+// never told that it granted the gift, as where the pass's answer was lost with the file, and only once: a pass never
+// told as granted may have reached no bag.
 
 /// Its claims are refused in words while a member of the record is of another shape, until an operator mends it.
 void checkRecord(const Json& account) {

@@ -70,8 +70,8 @@ std::string indexedBoard(const Json& board) {
 }
 
 std::string nameOf(const Json& account) {
-    const std::string name = account.value("rankingName", std::string());
-    return name.empty() ? account.value("name", "Visitor") : name;
+    const std::string name = shownText(account, "rankingName", "");
+    return name.empty() ? shownText(account, "name", "Visitor") : name;
 }
 
 struct Place {
@@ -103,8 +103,9 @@ Json placeRow(const Place& place, const Looks* looks) {
     if (!looks) return row;
     const Json none = Json::object();
     const Json& holder = place.account ? *place.account : none;
-    row["avatarImgID"] = pictureOf(looks->avatars, holder.value("avatar_id", kFirstAvatar));
-    row["avatarFrameImgID"] = pictureOf(looks->frames, holder.value("avatar_frame_id", kFirstFrame));
+    row["avatarImgID"] = pictureOf(looks->avatars, static_cast<int>(shownNumber(holder, "avatar_id", kFirstAvatar)));
+    row["avatarFrameImgID"] =
+        pictureOf(looks->frames, static_cast<int>(shownNumber(holder, "avatar_frame_id", kFirstFrame)));
     row["userSVipLevel"] = place.account ? vipLevelIn(looks->levels, holder) : 0;
     return row;
 }

@@ -29,7 +29,7 @@ void grantGoods(Json& account, const Json& goods) {
 // ---- Profile
 
 Json profileOf(const Call& call, const Json& account, int64_t id) {
-    return {{"gamePlayerName", account.value("name", "Visitor")},
+    return {{"gamePlayerName", shownText(account, "name", "Visitor")},
             {"gamePlayerID", id},
             {"vipLevel", vipLevelOf(call, account)}};
 }

@@ -229,10 +229,10 @@ Reply towerRank(Call& call) {
         const Json& holder = held ? *held : none;
         ++index;
         list[std::to_string(index)] = {{"index", index},
-                                       {"nickName", holder.value("name", "Visitor")},
+                                       {"nickName", shownText(holder, "name", "Visitor")},
                                        {"num", row.value},
-                                       {"avatar_id", holder.value("avatar_id", kFirstAvatar)},
-                                       {"avatar_frame_id", holder.value("avatar_frame_id", kFirstFrame)},
+                                       {"avatar_id", shownNumber(holder, "avatar_id", kFirstAvatar)},
+                                       {"avatar_frame_id", shownNumber(holder, "avatar_frame_id", kFirstFrame)},
                                        {"userSVipLevel", vipLevelIn(levels, holder)},
                                        {"token", row.token == caller ? caller : ""}};
     }

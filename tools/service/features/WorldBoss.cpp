@@ -113,12 +113,12 @@ Json rankRow(const Json& holder, int vipLevel, int64_t place, int64_t damage, in
     return {{"rankNum", place},
             {"sumNum", std::to_string(damage)},
             {"isRanking", true},
-            {"nickName", holder.value("name", "Visitor")},
+            {"nickName", shownText(holder, "name", "Visitor")},
             // The nth avatar and frame have picture n.
-            {"avatarImgID", holder.value("avatar_id", kFirstAvatar) - kFirstAvatar + 1},
-            {"avatarFrameImgID", holder.value("avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
+            {"avatarImgID", shownNumber(holder, "avatar_id", kFirstAvatar) - kFirstAvatar + 1},
+            {"avatarFrameImgID", shownNumber(holder, "avatar_frame_id", kFirstFrame) - kFirstFrame + 1},
             {"userSVipLevel", vipLevel},
-            {"difficulty", holder.value("worldBossDifficulty", 1)},
+            {"difficulty", shownNumber(holder, "worldBossDifficulty", 1)},
             {"assthroughTime", passedAt}};
 }
 
