@@ -4,6 +4,7 @@
 #include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "service/Ledger.h"
 
 namespace {
 
@@ -180,9 +181,45 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         }
         EXPECT_EQ(account(), before);
     }
+    // It says where the record leaves its shape and what it holds there, by its kind alone.
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_THAT(log, testing::HasSubstr(service::tokenMark(kToken)));
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format(
+                         "the account {}'s dayTasks is of another shape than the service writes (/1/tasks holds a text "
+                         "where the service writes [int]): /updateuserdaytaskscorereward refused until it is mended",
+                         service::tokenMark(kToken))));
+    EXPECT_THAT(log, testing::HasSubstr("gold is of another shape than the service writes (the record holds a text "
+                                        "where the service writes int)"));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr(kToken)));
+}
+
+// A route that left a record of the caller's account in another shape than the check reads, as from a table of the
+// operator's that the service copies, would have every later call of the account refused: its call fails as the
+// service's fault and keeps nothing, and the account plays on.
+TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLocksNoOneOut) {
+    const std::string path = "/getuserstartgkinfo";
+    service.setHandler(path, [](service::Call& call) {
+        Json& account = call.account();
+        account["gold"] = 7;
+        account["dayTasks"] = {{"1", {{"tasks", Json::array({"first"})}}}};
+        return service::Reply(service::accepted());
+    });
+    const Json before = account();
+    testing::internal::CaptureStderr();
+    const Answer written = send(Read::Describe);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written.status, 500);
+    EXPECT_THAT(written.text, testing::HasSubstr(path + " wrote dayTasks in another shape than the service reads"));
+    EXPECT_THAT(log, testing::HasSubstr(fmt::format("{} wrote the account {}'s dayTasks in another shape than the "
+                                                    "service reads (/1/tasks/0 holds a text where the service writes "
+                                                    "int): undone",
+                                                    path, service::tokenMark(kToken))));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr(kToken)));
+    EXPECT_EQ(account(), before);
+
+    service.setHandler(path, {});
+    const Answer read = send(Read::Describe);
+    EXPECT_EQ(read.status, 200) << read.text;
+    EXPECT_EQ(refusalOf(Read::Describe, read), "") << read.text;
 }
 
 }  // namespace

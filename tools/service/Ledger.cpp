@@ -102,40 +102,88 @@ int64_t sampleWeeks(const Call& call) {
 
 namespace {
 
-/// `fitsShape` of a value within a record, which may be null wherever it stands: a reader that makes an entry and
-/// leaves it (`record["taken"][id]`, refused before it writes) leaves it so, and the routes take that for none.
-bool fitsWithin(const Json& value, std::string_view shape) {
-    return value.is_null() || fitsShape(value, shape);
+/// What a value is, in an operator's words: its kind, never what it holds, which may be a login.
+const char* kindOf(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::string: return "a text";
+        case Json::value_t::boolean: return "true or false";
+        case Json::value_t::number_float: return "a fraction";
+        default: return "a whole number";
+    }
 }
 
-}  // namespace
+/// The key of a member, as a JSON pointer names it.
+std::string pointerStep(std::string_view key) {
+    std::string step = "/";
+    for (const char letter : key) step += letter == '~' ? "~0" : letter == '/' ? "~1" : std::string(1, letter);
+    return step;
+}
 
-bool fitsShape(const Json& value, std::string_view shape) {
+/// Where a value within a record first leaves its shape: the JSON pointer to it within the record, what it is and the
+/// shape that the service writes there.
+struct Misfit {
+    std::string at;
+    const char* kind;
+    std::string_view shape;
+};
+
+/// Where `value` first leaves `shape`; none where it is of that shape. Null fits wherever a value within a record
+/// stands: a reader that makes an entry and leaves it (`record["taken"][id]`, refused before it writes) leaves it so,
+/// and the routes take that for none.
+std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
+    const std::string_view whole = shape;
     if (shape.ends_with('?')) {
-        if (value.is_null()) return true;
+        if (value.is_null()) return std::nullopt;
         shape.remove_suffix(1);
     }
-    if (shape == "int") return value.is_number_integer();
-    if (shape == "num") return value.is_number();
-    if (shape == "str") return value.is_string();
-    if (shape == "bool") return value.is_boolean();
-    if (shape == "any") return true;
+    const auto misfit = [&](bool fits) -> std::optional<Misfit> {
+        if (fits) return std::nullopt;
+        return Misfit{"", kindOf(value), whole};
+    };
+    if (shape == "int") return misfit(value.is_number_integer());
+    if (shape == "num") return misfit(value.is_number());
+    if (shape == "str") return misfit(value.is_string());
+    if (shape == "bool") return misfit(value.is_boolean());
+    if (shape == "any") return std::nullopt;
     const bool list = shape.starts_with('[') && shape.ends_with(']');
     if (!list && !(shape.starts_with('{') && shape.ends_with('}')))
         throw std::logic_error(fmt::format("no such shape of a record: {}", shape));
     const std::string_view inner = shape.substr(1, shape.size() - 2);
     if (inner.empty() || (list && shapeEnd(inner) != inner.size()))
         throw std::logic_error(fmt::format("no such shape of a record: {}", shape));
-    if (list)
-        return value.is_array() &&
-               std::ranges::all_of(value, [&](const Json& entry) { return fitsWithin(entry, inner); });
-    if (!value.is_object()) return false;
-    return eachMember(inner, [&](std::string_view name, std::string_view member) {
-        if (name.empty())
-            return std::ranges::all_of(value, [&](const Json& entry) { return fitsWithin(entry, member); });
-        const auto found = value.find(std::string(name));
-        return found == value.end() || fitsWithin(*found, member);
+    std::optional<Misfit> found;
+    // Whether the entry fits; where it does not, `found` says where, from the value's own place.
+    const auto fits = [&](const Json& entry, std::string_view entryShape, const auto& key) {
+        if (entry.is_null() || !(found = misfitIn(entry, entryShape))) return true;
+        found->at = pointerStep(key) + found->at;
+        return false;
+    };
+    if (list) {
+        if (!value.is_array()) return misfit(false);
+        for (size_t index = 0; index < value.size(); ++index)
+            if (!fits(value[index], inner, std::to_string(index))) break;
+        return found;
+    }
+    if (!value.is_object()) return misfit(false);
+    eachMember(inner, [&](std::string_view name, std::string_view member) {
+        if (!name.empty()) {
+            const auto kept = value.find(std::string(name));
+            return kept == value.end() || fits(*kept, member, name);
+        }
+        for (const auto& [key, entry] : value.items())
+            if (!fits(entry, member, key)) return false;
+        return true;
     });
+    return found;
+}
+
+}  // namespace
+
+bool fitsShape(const Json& value, std::string_view shape) {
+    return !misfitIn(value, shape);
 }
 
 // What the player is told that a record keeps, and the shape that the service writes it in. A new member of an
@@ -255,25 +303,38 @@ std::span<const Record* const> accountRecords() {
     return kAccountRecords;
 }
 
-UnreadableRecord::UnreadableRecord(const Record& record)
-    : Refusal(kServerError, unreadableWords(record)), member(record.member) {}
+UnreadableRecord::UnreadableRecord(const Record& record, std::string misfit)
+    : Refusal(kServerError, unreadableWords(record)), member(record.member), misfit(std::move(misfit)) {}
 
 void noteUnreadable(const Call& call, const UnreadableRecord& unreadable, const std::string& token) {
     fmt::print(stderr,
-               "[service] the account {}'s {} is of another shape than the service writes: {} refused until it is "
-               "mended\n",
-               tokenMark(token.empty() ? call.token() : token), unreadable.member, call.path);
+               "[service] the account {}'s {} is of another shape than the service writes ({}): {} refused until it "
+               "is mended\n",
+               tokenMark(token.empty() ? call.token() : token), unreadable.member, unreadable.misfit, call.path);
 }
 
 namespace {
 
-/// Whether the account holds the record in another shape. A list or an object may be null, as where a reader made the
+/// Where the account holds the record in another shape. A list or an object may be null, as where a reader made the
 /// member and left it (`account["x"].items()`): the routes take that for none.
-bool misshapen(const Json& account, const Record& record) {
+std::optional<Misfit> misfitOf(const Json& account, const Record& record) {
     const auto kept = account.is_object() ? account.find(record.member) : account.end();
-    if (kept == account.end()) return false;
+    if (kept == account.end()) return std::nullopt;
     const bool structured = record.shape[0] == '[' || record.shape[0] == '{';
-    return !(structured && kept->is_null()) && !fitsShape(*kept, record.shape);
+    if (structured && kept->is_null()) return std::nullopt;
+    return misfitIn(*kept, record.shape);
+}
+
+bool misshapen(const Json& account, const Record& record) {
+    return misfitOf(account, record).has_value();
+}
+
+UnreadableRecord unreadable(const Json& account, const Record& record) {
+    const std::optional<Misfit> misfit = misfitOf(account, record);
+    if (!misfit) return UnreadableRecord(record);
+    return UnreadableRecord(record, fmt::format("{} holds {} where the service writes {}",
+                                                misfit->at.empty() ? "the record" : misfit->at, misfit->kind,
+                                                misfit->shape));
 }
 
 }  // namespace
@@ -287,6 +348,12 @@ const Record* misshapenOf(const Json& account) {
     const auto found =
         std::ranges::find_if(kAccountRecords, [&](const Record* record) { return misshapen(account, *record); });
     return found != kAccountRecords.end() ? *found : nullptr;
+}
+
+std::optional<UnreadableRecord> unreadableIn(const Json& account) {
+    const Record* misshapen = misshapenOf(account);
+    if (!misshapen) return std::nullopt;
+    return unreadable(account, *misshapen);
 }
 
 namespace {
@@ -313,11 +380,22 @@ int64_t shownNumber(const Json& account, const char* member, int64_t fallback) {
 }
 
 void checkRecords(const Json& account, std::initializer_list<const Record*> records) {
-    if (const Record* misshapen = misshapenOf(account, records)) throw UnreadableRecord(*misshapen);
+    if (const Record* misshapen = misshapenOf(account, records)) throw unreadable(account, *misshapen);
 }
 
 void checkRecords(const Json& account) {
-    if (const Record* misshapen = misshapenOf(account)) throw UnreadableRecord(*misshapen);
+    if (std::optional<UnreadableRecord> refused = unreadableIn(account)) throw *refused;
+}
+
+void checkWritten(const Call& call) {
+    if (!call.accountChecked) return;
+    const Json* held = call.store.peekAccount(call.token());
+    const std::optional<UnreadableRecord> refused = held ? unreadableIn(*held) : std::nullopt;
+    if (!refused) return;
+    fmt::print(stderr, "[service] {} wrote the account {}'s {} in another shape than the service reads ({}): undone\n",
+               call.path, tokenMark(call.token()), refused->member, refused->misfit);
+    throw std::logic_error(
+        fmt::format("{} wrote {} in another shape than the service reads", call.path, refused->member));
 }
 
 const Json& recordOf(const Json& account, const Record& record) {

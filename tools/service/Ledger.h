@@ -3,6 +3,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -178,8 +179,11 @@ int64_t shownNumber(const Json& account, const char* member, int64_t fallback);
 /// would have answered it. A route words it as its own refusals read (`readsRecords`); any other answers it with 500
 /// and the same words.
 struct UnreadableRecord : Refusal {
-    explicit UnreadableRecord(const Record& record);
+    explicit UnreadableRecord(const Record& record, std::string misfit = {});
     const char* member;
+    /// For the operator: where within the record it leaves its shape, what it holds there (its kind alone, never its
+    /// value, which may be a login) and what the service writes there.
+    std::string misfit;
 };
 
 /// Tells the operator which record of the call's account is of another shape, so that it can be mended.
@@ -189,11 +193,17 @@ void noteUnreadable(const Call& call, const UnreadableRecord& unreadable, const 
 const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records);
 /// The same of every record (`accountRecords`).
 const Record* misshapenOf(const Json& account);
+/// The refusal of a call of the account, where one of its records is of another shape; none where all read.
+std::optional<UnreadableRecord> unreadableIn(const Json& account);
 /// Refuses the call (`UnreadableRecord`) where one of the records is of another shape.
 void checkRecords(const Json& account, std::initializer_list<const Record*> records);
 /// The same of every record: what `Call::account` does before any route reads the caller's account, so that no
 /// route reads a record of another shape, whichever it reads.
 void checkRecords(const Json& account);
+/// What the service does as a call whose route read the caller's account ends: where the route left a record of it in
+/// another shape than `checkRecords` reads, which would refuse every later call of the account, the call is the
+/// service's fault (`std::logic_error`, 500) and keeps nothing, and the operator is told which record it was.
+void checkWritten(const Call& call);
 /// The account's record, an empty one where it has none; refuses the call where it is of another shape.
 const Json& recordOf(const Json& account, const Record& record);
 /// The same, to change: an empty one is made where it has none.

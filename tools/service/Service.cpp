@@ -414,6 +414,7 @@ Reply Service::answer(Request request) {
         const Routes::Handler* handler = replaced != replacements_.end() ? &replaced->second : routes_.find(call.path);
         if (!handler) throw Refusal(kNotFound, "no such endpoint");
         Reply reply = (*handler)(call);
+        checkWritten(call);
         if (reply.file) takeReaderPlace(call, reply);
         if (store_.commit()) return reply;
         if (store_.beyondShare().empty()) throw Refusal(kServerError, "cannot write the service's data");

@@ -137,10 +137,9 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     if (!found && !token.empty() && call.store.isUnreadable(token))
         return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
     // So is a record of it that a hand left in another shape, which the login would read or write over.
-    if (const Record* misshapen = found ? misshapenOf(*found) : nullptr) {
-        const UnreadableRecord unreadable(*misshapen);
-        noteUnreadable(call, unreadable, token);
-        return refusedLogin(unreadable.what());
+    if (const std::optional<UnreadableRecord> unreadable = found ? unreadableIn(*found) : std::nullopt) {
+        noteUnreadable(call, *unreadable, token);
+        return refusedLogin(unreadable->what());
     }
     if (found && visitor) {
         Json kept = found->value(kVisitorDevice, Json());
