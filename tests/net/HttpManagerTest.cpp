@@ -126,6 +126,35 @@ TEST_F(Requests, BadRepliesBecomeCodes) {
                 ElementsAre(HttpManager::kTransportFailed, HttpManager::kNoStatus, HttpManager::kTransportFailed, 2));
 }
 
+// A request that the service holds on purpose, stalled or answered after the time-out once it has acted, lets the
+// ticks go on and times out once they have moved the game's clock past its time-out: it is still out after half of
+// it, and its failure comes at the tick that reaches it. A late answer that the service does not hold is waited for
+// by the tick that follows it.
+TEST_F(Requests, AHeldRequestTimesOutByTheGamesTicksAndALateAnswerIsWaitedFor) {
+    engine::HttpClient::limitTimeouts(1);
+    for (const Fault fault : {Fault::Stall, Fault::Overdue}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        codes.clear();
+        service.setFault("/plain", fault);
+        post();
+        runtime.step(engine::Clock::kTicksPerSecond / 2);
+        EXPECT_THAT(codes, testing::IsEmpty()) << "still out after half of its time-out";
+        int ticks = engine::Clock::kTicksPerSecond / 2;
+        for (; codes.empty() && ticks < 10 * engine::Clock::kTicksPerSecond; ++ticks) runtime.step();
+        EXPECT_THAT(codes, ElementsAre(HttpManager::kTransportFailed));
+        EXPECT_GE(ticks, engine::Clock::kTicksPerSecond);
+        EXPECT_LE(ticks, engine::Clock::kTicksPerSecond + 4) << "timed out at the tick that passed its time-out";
+    }
+    EXPECT_EQ(service.received("/plain").size(), 2u);
+    engine::HttpClient::limitTimeouts(0);
+
+    codes.clear();
+    service.setFault("/plain", Fault::Slow);
+    post({{"answer", 2}});
+    runtime.step(2);
+    EXPECT_THAT(codes, ElementsAre(2));
+}
+
 TEST_F(Requests, WhatIsNotTheServicesAnswerNeverReadsAsOne) {
     using Kind = ServiceAnswer::Kind;
     using support::Answer;

@@ -3,11 +3,19 @@
 #include "data/FunctionConst.h"
 #include "net/HttpManager.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "service/GameSecrets.h"
 
 namespace support {
+namespace {
+
+/// Every service that a test starts tells the client of the test's process the calls that it holds on purpose, so
+/// that a headless run counts its wait for them on the game's clock.
+[[maybe_unused]] const bool kHoldsTold = (service::Service::tellHolds(engine::HttpClient::peerHolds), true);
+
+}  // namespace
 
 OnlineWorld::OnlineWorld(std::string_view variant, int64_t startTime)
     : SampleWorld(variant),
@@ -26,6 +34,15 @@ OnlineWorld::OnlineWorld(std::string_view variant, int64_t startTime)
 
     engine::Director::getInstance()->runWithScene(engine::create<engine::Scene>());
     runtime.step();
+}
+
+void OnlineWorld::settle() {
+    // Past the longest time-out of a request.
+    constexpr int kMostTicks = 2 * 60 * engine::Clock::kTicksPerSecond;
+    runtime.step(4);
+    if (!engine::MainThread::holdsWorkOff()) return;
+    for (int tick = 0; tick < kMostTicks && engine::MainThread::holdsWorkOff(); ++tick) runtime.step();
+    runtime.step(4);
 }
 
 OnlineWorld::~OnlineWorld() {

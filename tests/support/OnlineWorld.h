@@ -16,8 +16,9 @@ protected:
     explicit OnlineWorld(std::string_view variant = "classic", int64_t startTime = kStartTime);
     ~OnlineWorld() override;
 
-    /// Enough ticks for a request, its reply and what that queues.
-    void settle() { runtime.step(4); }
+    /// Enough ticks for a request, its reply and what that queues; a request that the service holds on purpose
+    /// takes the game's time until it times out.
+    void settle();
 
     service::Service service;
     engine::Runtime runtime;

@@ -164,8 +164,9 @@ TEST_P(HallAnswers, ShowTheHallOrTheModuleWithAWayOn) {
         // The module's login tells an answer of the service that is no login in its own words.
         const bool answered = c.answer == Answer::OtherJson && c.path == std::string_view("/gamelogin");
         const std::string words = wordsFor(c.answer, LL(answered ? "dengluyouxishibai" : "hall_service_unreachable"));
-        play("expect Text_reason\nexpect text \"" + words + "\"\nexpect not text \"" + LL("wangluocuowuqingchongshi") +
-             "\"");
+        // A call that the service holds times out as the ticks reach its time-out.
+        play("wait-for Text_reason\nexpect text \"" + words + "\"\nexpect not text \"" +
+             LL("wangluocuowuqingchongshi") + "\"");
         shot("told");
         support::answerNormally(service(), c.path);
         play("tap text Retry\nwait 30");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "core/BakedGame.h"
@@ -52,6 +53,22 @@ constexpr size_t kBytesKept = 16 << 20;
 /// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
+
+/// Who hears the calls that a fault holds on purpose.
+struct Hearing {
+    std::mutex mutex;
+    Service::HoldsHearer hearer;
+};
+Hearing& holdsHearer() {
+    static Hearing instance;
+    return instance;
+}
+
+void tellHold(const httplib::Request& incoming, bool held) {
+    Hearing& heard = holdsHearer();
+    const std::scoped_lock lock(heard.mutex);
+    if (heard.hearer) heard.hearer(incoming.remote_port, incoming.local_port, held);
+}
 
 template <class Value>
 Value entryFor(const std::map<std::string, Value>& entries, const std::string& path) {
@@ -364,10 +381,15 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     ++calls_;
 
     const Fault fault = entryFor(faults_, request.path);
-    // The wait lets go of the service, which answers other calls in the meantime.
-    if (fault == Fault::Stall || fault == Fault::Slow)
-        stopping_.wait_for(lock, fault == Fault::Stall ? std::chrono::milliseconds(kStall) : slowWait_,
-                           [this] { return isStopping_; });
+    // The waits let go of the service, which answers other calls in the meantime. A stall and the answer that comes
+    // after the time-out are held on purpose, and their client is told so.
+    const auto hold = [&] {
+        tellHold(incoming, true);
+        stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
+        tellHold(incoming, false);
+    };
+    if (fault == Fault::Stall) hold();
+    if (fault == Fault::Slow) stopping_.wait_for(lock, slowWait_, [this] { return isStopping_; });
     const std::string path = request.path;
     const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
                          fault == Fault::Overdue || fault == Fault::PageAfterActing;
@@ -381,7 +403,7 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
         reply.status = 502;
         reply.type = "text/html";
     }
-    if (fault == Fault::Overdue) stopping_.wait_for(lock, kStall, [this] { return isStopping_; });
+    if (fault == Fault::Overdue) hold();
     const std::function<void(const std::string&, std::string&)> filter = replyFilter_;
     // What is left reads no more of the service: a file that goes out is read through without it.
     lock.unlock();
@@ -404,6 +426,12 @@ void Service::takeReaderPlace(const Call& call, Reply& reply) {
     const std::string account = store_.peekAccount(call.token()) ? call.token() : std::string();
     reply.place = places_->take(account, call.address);
     if (!reply.place) throw Refusal(kUnavailable, "too many downloads at once");
+}
+
+void Service::tellHolds(HoldsHearer hearer) {
+    Hearing& heard = holdsHearer();
+    const std::scoped_lock lock(heard.mutex);
+    heard.hearer = std::move(hearer);
 }
 
 Reply Service::answer(Request request) {

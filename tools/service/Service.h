@@ -34,6 +34,12 @@ public:
     explicit Service(Config config);
     ~Service();
 
+    /// Hears, from every service of the process, each call that a fault holds on purpose (`Stall`, `Overdue`) by the
+    /// ports of its connection, the caller's and the service's, as the hold begins and as it ends: a client in the
+    /// same process counts its wait for it on the game's clock.
+    using HoldsHearer = std::function<void(int callerPort, int servicePort, bool held)>;
+    static void tellHolds(HoldsHearer hearer);
+
     /// Port 0 is any free one, or the port of the last start. False when it cannot listen, or when its data cannot be
     /// used (`fault`).
     [[nodiscard]] bool start(int port = 0);

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/base/Immortal.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/system/SharedLibrary.h"
@@ -85,10 +90,39 @@ std::string originOf(const Curl& c, const std::string& address) {
     return origin;
 }
 
+class Transfer;
+
+/// A connection by the local port that it came from and the port of its peer.
+using Ends = std::pair<long, long>;
+
+/// The calls that a peer of this process holds on purpose, by their connections, as many times as it holds them; and
+/// the transfers of a headless run under way, by theirs.
+struct Holds {
+    std::mutex mutex;
+    std::multiset<Ends> held;
+    std::map<Ends, Transfer*> transfers;
+};
+Holds& holds() {
+    return immortal<Holds>();
+}
+
 /// One request on a pool thread.
 class Transfer {
 public:
     explicit Transfer(std::shared_ptr<HttpResponse> response) : response_(std::move(response)) {}
+    ~Transfer() { connectedAs({}); }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    /// Told, with `holds()` locked, that its peer holds it on purpose or no longer does. While it holds it the
+    /// silence counts on the driven clock, whose ticks go on without it meanwhile, and not on the machine's.
+    void setHeld(bool held) {
+        if (held_ == held) return;
+        held_ = held;
+        // The hold begins once the peer has the whole request: its time-out counts from there.
+        if (held) lastMovedOnTheClock_ = Clock::steadyMillis();
+        MainThread::heldUntil(work_, held ? givesUpAt() : 0);
+    }
 
     void run() {
         const HttpRequest& request = response_->request;
@@ -212,10 +246,54 @@ private:
         return size;
     }
 
+    /// When on the driven clock it gives its peer up for silence.
+    int64_t givesUpAt() const { return lastMovedOnTheClock_ + int64_t{response_->request.readTimeoutSeconds} * 1000; }
+
+    /// Keeps the transfer in `holds()` under the connection that it is on now; none takes it out.
+    void connectedAs(Ends ends) {
+        if (ends == ends_) return;
+        Holds& all = holds();
+        const std::scoped_lock lock(all.mutex);
+        // A connection left is held no more, whatever its peer says later: another may come on its ports.
+        if (ends_ != Ends{}) {
+            all.transfers.erase(ends_);
+            all.held.erase(ends_);
+        }
+        ends_ = ends;
+        if (ends_ != Ends{}) all.transfers[ends_] = this;
+        setHeld(ends_ != Ends{} && all.held.contains(ends_));
+    }
+
+    /// The connection under way, for a headless run, whose peer may say that it holds it; none before it connects.
+    Ends connection() const {
+        if (!Clock::isDriven() || work_ == 0) return {};
+        long local = 0, peer = 0;
+        if (library_->getInfo(handle_, CURLINFO_LOCAL_PORT, &local) != CURLE_OK ||
+            library_->getInfo(handle_, CURLINFO_PRIMARY_PORT, &peer) != CURLE_OK || local == 0 || peer == 0)
+            return {};
+        return {local, peer};
+    }
+
+    /// Whether the peer has been silent for longer than the request allows. The machine's seconds of a hold on
+    /// purpose are none of its silence.
+    bool silentTooLong() {
+        const std::scoped_lock lock(holds().mutex);
+        if (std::exchange(wasHeld_, held_) && !held_) lastMoved_ = WallClock::now();
+        if (held_) return Clock::steadyMillis() >= givesUpAt();
+        return WallClock::now() - lastMoved_ > std::chrono::seconds(response_->request.readTimeoutSeconds);
+    }
+
     /// Reports progress, and answers non-zero to give up on a silent peer.
     static int watch(void* self, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t sent) {
         Transfer& transfer = *static_cast<Transfer*>(self);
         const HttpRequest& request = transfer.response_->request;
+        transfer.connectedAs(transfer.connection());
+        // What the peer sends, as it holds the transfer, puts its time-out off; the count of what was sent to it may
+        // come in late, and is none of its answer.
+        if (received != transfer.received_) {
+            transfer.received_ = received;
+            transfer.movedOnTheClock();
+        }
         if (received + sent != transfer.moved_) {
             transfer.moved_ = received + sent;
             transfer.lastMoved_ = WallClock::now();
@@ -230,8 +308,13 @@ private:
             transfer.screenLetGo_ = true;
             MainThread::letScreenGo();
         }
-        return MainThread::isShuttingDown() || transfer.isCancelled() ||
-               silent > std::chrono::seconds(request.readTimeoutSeconds);
+        return MainThread::isShuttingDown() || transfer.isCancelled() || transfer.silentTooLong();
+    }
+
+    void movedOnTheClock() {
+        const std::scoped_lock lock(holds().mutex);
+        lastMovedOnTheClock_ = Clock::steadyMillis();
+        if (held_) MainThread::heldUntil(work_, givesUpAt());
     }
 
     std::shared_ptr<HttpResponse> response_;
@@ -240,8 +323,17 @@ private:
     bool follows_ = false;
     bool refusalCut_ = false;
     curl_off_t moved_ = 0;
+    curl_off_t received_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();
     bool screenLetGo_ = false;
+    /// The work that runs the transfer, which a headless tick waits for.
+    const uint64_t work_ = MainThread::currentWork();
+    /// The connection under which `holds()` keeps it, the transfer's own.
+    Ends ends_;
+    /// Read and written with `holds()` locked.
+    bool held_ = false;
+    bool wasHeld_ = false;
+    int64_t lastMovedOnTheClock_ = Clock::steadyMillis();
 };
 
 }  // namespace
@@ -272,6 +364,18 @@ void HttpClient::prepare() {
 
 void HttpClient::limitTimeouts(int seconds) {
     timeoutLimit = seconds;
+}
+
+void HttpClient::peerHolds(int localPort, int peerPort, bool held) {
+    Holds& all = holds();
+    const std::scoped_lock lock(all.mutex);
+    const Ends ends{localPort, peerPort};
+    if (held)
+        all.held.insert(ends);
+    else if (const auto one = all.held.find(ends); one != all.held.end())
+        all.held.erase(one);
+    if (const auto transfer = all.transfers.find(ends); transfer != all.transfers.end())
+        transfer->second->setHeld(all.held.contains(ends));
 }
 
 void HttpClient::watchAnswers(Callback callback) {

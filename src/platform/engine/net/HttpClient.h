@@ -56,6 +56,14 @@ public:
     /// Shortens every time-out to this, so that a test of a silent peer needn't wait. 0 lifts the limit.
     static void limitTimeouts(int seconds);
 
+    /// A peer in this process that holds a call on purpose, as a test's stand-in service that answers late or not at
+    /// all by the test's choice, says so by the ports of the call's connection (the one that it came from, and the
+    /// peer's own) as the hold begins and as it ends. In a headless run the request's silence then counts on the
+    /// game's driven clock, and its ticks go on without it meanwhile (`MainThread::heldUntil`): it times out once they
+    /// have moved the clock past its time-out, and lasts no longer than the steps that tick it. Any other request is
+    /// waited for, and times out on the machine's clock, as in a player's run, where this changes nothing.
+    static void peerHolds(int localPort, int peerPort, bool held);
+
     /// Hears every answer on the main thread, just before the request's own callback; an empty one hears none. For
     /// what concerns every request alike, such as a refusal of the login that they carry.
     static void watchAnswers(Callback watcher);

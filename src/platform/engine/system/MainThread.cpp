@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/system/Clock.h"
+
 namespace engine {
 namespace {
 
@@ -45,9 +47,30 @@ public:
     void waitUntilIdle() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] {
-            return std::ranges::all_of(completions_,
-                                       [this](const auto& entry) { return letGo_.contains(entry.first); });
+            // The clock moves on the main thread alone, between the waits of its ticks.
+            const int64_t now = Clock::steadyMillis();
+            return std::ranges::all_of(completions_, [&](const auto& entry) {
+                const auto held = heldUntil_.find(entry.first);
+                return letGo_.contains(entry.first) || (held != heldUntil_.end() && now < held->second);
+            });
         });
+    }
+
+    bool holdsWorkOff() {
+        const std::scoped_lock lock(mutex_);
+        return !heldUntil_.empty();
+    }
+
+    uint64_t currentWork() const { return currentTicket_.value_or(0); }
+
+    void heldUntil(uint64_t work, int64_t untilMillis) {
+        const std::scoped_lock lock(mutex_);
+        if (!completions_.contains(work)) return;
+        if (untilMillis == 0)
+            heldUntil_.erase(work);
+        else
+            heldUntil_[work] = untilMillis;
+        changed_.notify_all();
     }
 
     /// The task of the calling pool thread is waited for no more.
@@ -68,6 +91,7 @@ public:
         waiting_.clear();
         completions_.clear();
         letGo_.clear();
+        heldUntil_.clear();
         takeReady();
         stopping = false;
     }
@@ -98,6 +122,7 @@ private:
             lock.lock();
             currentTicket_.reset();
             letGo_.erase(task.ticket);
+            heldUntil_.erase(task.ticket);
             ready_.insert(completions_.extract(task.ticket));
             changed_.notify_all();
         }
@@ -105,11 +130,14 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    uint64_t nextTicket_ = 0;
+    /// 0 names no work.
+    uint64_t nextTicket_ = 1;
     std::deque<Task> waiting_;
     std::map<uint64_t, MainThread::Job> completions_;
     std::map<uint64_t, MainThread::Job> ready_;
     std::set<uint64_t> letGo_;
+    /// Work that its peer holds on purpose, and when on the driven clock it is to give the peer up.
+    std::map<uint64_t, int64_t> heldUntil_;
     std::vector<std::jthread> workers_;
     bool taking_ = true;
     static thread_local std::optional<uint64_t> currentTicket_;
@@ -146,6 +174,18 @@ void MainThread::waitForBackgroundWork() {
 
 void MainThread::letScreenGo() {
     dispatcher().letGo();
+}
+
+uint64_t MainThread::currentWork() {
+    return dispatcher().currentWork();
+}
+
+void MainThread::heldUntil(uint64_t work, int64_t untilMillis) {
+    dispatcher().heldUntil(work, untilMillis);
+}
+
+bool MainThread::holdsWorkOff() {
+    return dispatcher().holdsWorkOff();
 }
 
 void MainThread::shutDown() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -27,6 +28,17 @@ public:
     /// download with a cancel that its host keeps waiting: the screen then takes touches meanwhile. Its `done` still
     /// runs on the main thread when it ends.
     static void letScreenGo();
+
+    /// The background work that the calling pool thread runs, by which another thread may name it; 0 on any other.
+    static uint64_t currentWork();
+
+    /// Background work whose peer holds it on purpose, as a test's stand-in service that answers late by the test's
+    /// choice, is not waited for by a headless tick until the driven clock (`Clock::steadyMillis`) reaches
+    /// `untilMillis`, when the work is to give the peer up: the ticks go on meanwhile and move the clock. 0 waits for
+    /// it again, as for all other work.
+    static void heldUntil(uint64_t work, int64_t untilMillis);
+    /// Whether work that its peer holds is under way.
+    static bool holdsWorkOff();
 
     /// Ends the background work and forgets the jobs that have not run.
     static void shutDown();
