@@ -640,6 +640,9 @@ const Road kRoads[] = {
      .refusalWordsNotFound = "not yet looked into"},
 };
 
+/// How many ticks a claim's word may take past its steps, as a play's wait does.
+constexpr int kWordsPatience = 3600;
+
 /// Every answer that a network may bring to the claim, and those that only the service's records tell from a time-out
 /// and from a proxy's page.
 std::vector<Answer> everyAnswer() {
@@ -765,11 +768,22 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
         // An answer that came is told in no word of the network's; one that is not the service's, or none, is told in
         // the network's words, once, as a request of the player's is: a claim that says nothing then leaves the player
         // tapping a button that does nothing.
-        const std::vector<std::string> told = toldWhile(road.claim);
-        RecordProperty("told", fmt::format("{}", fmt::join(told, " | ")));
         const std::vector<std::string> network = support::networkWords();
-        const auto ofTheNetwork = std::ranges::count_if(
-            told, [&network](const std::string& words) { return std::ranges::find(network, words) != network.end(); });
+        const auto isTheNetworks = [&network](const std::string& words) {
+            return std::ranges::find(network, words) != network.end();
+        };
+        const support::Told watching(support::Told::Looking::EveryTick);
+        play(road.claim);
+        // A call that the service holds times out as the game's ticks pass its time-out, which may come after the
+        // claim's own steps: the word is waited for, and then half a second for a second one.
+        if (answer != Answer::Late && std::ranges::none_of(watching.words(), isTheNetworks)) {
+            for (int tick = 0; tick < kWordsPatience && std::ranges::none_of(watching.words(), isTheNetworks); ++tick)
+                play("wait 1");
+            play("wait 30");
+        }
+        const std::vector<std::string> told = watching.words();
+        RecordProperty("told", fmt::format("{}", fmt::join(told, " | ")));
+        const auto ofTheNetwork = std::ranges::count_if(told, isTheNetworks);
         EXPECT_EQ(ofTheNetwork, answer == Answer::Late ? 0 : 1)
             << "the network's words, once, where the service's answer did not come: "
             << fmt::format("{}", fmt::join(told, " | "));
