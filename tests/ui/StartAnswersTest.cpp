@@ -15,6 +15,7 @@
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
 #include "net/LoginRefusal.h"
+#include "platform/engine/system/MainThread.h"
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
@@ -115,6 +116,8 @@ constexpr const char* kNumber = "19912345678";
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 /// The clock of a seeded run's service.
 constexpr int64_t kSeededStart = 1'748'865'600;
+/// Past the longest time-out of a request, in ticks.
+constexpr int kHeldTicksAtMost = 2 * 60 * 60;
 /// How many notices in a row the player may meet before the title is his: more is one that keeps coming back.
 constexpr size_t kNoticesAtMost = 3;
 
@@ -136,6 +139,9 @@ protected:
         support::answerWith(service(), path, answer);
         launch();
         play("wait 30");
+        // A call of the start that the service holds times out as the ticks reach its time-out, one under the spinner
+        // taking no tap until then: the player goes on once it has, as he does once every other answer is in.
+        for (int tick = 0; tick < kHeldTicksAtMost && engine::MainThread::holdsWorkOff(); ++tick) play("wait 1");
         if (next && path != "/vlogin2017") {
             ASSERT_FALSE(service().received("/vlogin2017").empty());
             EXPECT_EQ(service().received("/vlogin2017")[0].field("visitorphone"), kNumber) << "the kept visitor";
@@ -168,7 +174,7 @@ TEST_P(EveryStartAnswer, LeadsToAScreenThePlayerCanLeave) {
     launchWith(c.next, c.path, c.answer);
     const bool asks = c.path == kTokenCheck && c.answer != Answer::Late;
     if (asks) {
-        play("expect btn_quXiao");
+        play("wait-for btn_quXiao");
         shot("asked");
     }
     const std::vector<std::string> notices = leaveTheNotices();
