@@ -763,10 +763,11 @@ TEST_F(CentreRecharges, RequestsThatFindNoPeerSayOnceThatTheNetworkIsNeeded) {
 
 // Without a network every panel of the centre finds no peer: opened so, and asked again by each panel's request, the
 // centre says once that the network is needed, and neither that a request failed nor that the network erred, the
-// words of a service that answered.
+// words of a service that answered. A draw and ten draws, which the game cannot tell from ones whose answer was lost
+// after the service charged them, say instead that they may have gone through, by the rule of purchases.
 TEST_F(CentreRecharges, EachPanelThatFindsNoPeerSaysOnlyThatTheNetworkIsNeeded) {
-    const auto expectOnlyTheNetworkWord = [](const std::string& name) {
-        EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1) << name;
+    const auto expectOnlyTheNetworkWord = [](const std::string& name, const char* word = "net_unreachable") {
+        EXPECT_EQ(activity_tabs::labelsShowing(LL(word)), 1) << name;
         for (const char* other : {"qingqiushibai", "wangluocuowuqingchongshi"})
             EXPECT_EQ(activity_tabs::labelsShowing(LL(other)), 0) << name << ": " << other;
     };
@@ -778,24 +779,24 @@ TEST_F(CentreRecharges, EachPanelThatFindsNoPeerSaysOnlyThatTheNetworkIsNeeded) 
     ActivityTotalView* centre = ActivityTotalView::getInstance();
     play("wait 20");
     expectOnlyTheNetworkWord("the centre opened");
-    const std::pair<const char*, std::function<void()>> requests[] = {
-        {"gold", [centre] { centre->refreshGoldPanel(); }},
-        {"wheel", [centre] { centre->getuserdrawinfo(); }},
-        {"draw", [centre] { centre->userdraw(); }},
-        {"ten draws", [centre] { centre->userDraw10Times(); }},
-        {"draw log", [centre] { centre->getUserDrawLog(); }},
-        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }},
-        {"recharge tiers", [centre] { centre->getUserPayActivityList(); }},
-        {"recharge tier claim", [centre] { centre->updateUserPayActivityGifts(0, 0); }},
-        {"daily recharge", [centre] { centre->getUserDayPayActivityList(); }},
-        {"community", [centre] { centre->getActivityDataFromServer(); }},
-        {"community claim", [centre] { centre->getScoreRewardFromServer(1, 10, 0, 0); }},
+    const std::tuple<const char*, std::function<void()>, const char*> requests[] = {
+        {"gold", [centre] { centre->refreshGoldPanel(); }, "net_unreachable"},
+        {"wheel", [centre] { centre->getuserdrawinfo(); }, "net_unreachable"},
+        {"draw", [centre] { centre->userdraw(); }, "purchase_unheard"},
+        {"ten draws", [centre] { centre->userDraw10Times(); }, "purchase_unheard"},
+        {"draw log", [centre] { centre->getUserDrawLog(); }, "net_unreachable"},
+        {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }, "net_unreachable"},
+        {"recharge tiers", [centre] { centre->getUserPayActivityList(); }, "net_unreachable"},
+        {"recharge tier claim", [centre] { centre->updateUserPayActivityGifts(0, 0); }, "net_unreachable"},
+        {"daily recharge", [centre] { centre->getUserDayPayActivityList(); }, "net_unreachable"},
+        {"community", [centre] { centre->getActivityDataFromServer(); }, "net_unreachable"},
+        {"community claim", [centre] { centre->getScoreRewardFromServer(1, 10, 0, 0); }, "net_unreachable"},
     };
-    for (const auto& [name, send] : requests) {
+    for (const auto& [name, send, word] : requests) {
         GlobalPrompt::withdrawAll();
         send();
         play("wait 10");
-        expectOnlyTheNetworkWord(name);
+        expectOnlyTheNetworkWord(name, word);
     }
     EXPECT_FALSE(centre->isRequesting);
     centre->close();
