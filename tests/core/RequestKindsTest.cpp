@@ -1162,9 +1162,11 @@ const std::vector<code_text::Source> kBindings = {
     // control tells of its animation by another handler, which no touch runs.
     {"app/Screen.h",
      "class Screen {\npublic:\n    virtual bool pointerReleased(int x, int y);\n"
-     "    virtual void onMessage(Message* message) {}\n    virtual void onAnimationEvent(DTweenAnimation* tween) {}\n};"},
+     "    virtual void onMessage(Message* message) {}\n    virtual void onAnimationEvent(DTweenAnimation* tween) "
+     "{}\n};"},
     {"graphics/controls/QVControl.cpp",
-     "void QVControl::sendMessage(int code) {\n    Message message(code, this);\n    if (owner) owner->onMessage(&message);\n}\n"
+     "void QVControl::sendMessage(int code) {\n    Message message(code, this);\n    if (owner) "
+     "owner->onMessage(&message);\n}\n"
      "void QVControl::runAnimation(std::unique_ptr<DTweenAnimation> tween) {\n"
      "    owner->onAnimationEvent(tween.get());\n}"},
     {"graphics/controls/DImageButton.cpp",
@@ -1172,7 +1174,8 @@ const std::vector<code_text::Source> kBindings = {
      "    sendMessage(id + kReleased);\n    return true;\n}"},
     {"graphics/controls/lists/CellList.cpp",
      "bool CellList::pointerClicked(int x, int y) {\n"
-     "    if (Cell* cell = cellAt(x, y)) cell->item->notify(CellItem::kChosen, row, column, this);\n    return true;\n}"},
+     "    if (Cell* cell = cellAt(x, y)) cell->item->notify(CellItem::kChosen, row, column, this);\n    return "
+     "true;\n}"},
     {"graphics/controls/lists/CellItem.h",
      "class CellItem {\npublic:\n    virtual void notify(int code, int row, int column, QVControl* list) = 0;\n};\n"
      "template <class List>\nclass ColumnItem : public CellItem {\npublic:\n"

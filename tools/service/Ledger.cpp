@@ -332,9 +332,9 @@ bool misshapen(const Json& account, const Record& record) {
 UnreadableRecord unreadable(const Json& account, const Record& record) {
     const std::optional<Misfit> misfit = misfitOf(account, record);
     if (!misfit) return UnreadableRecord(record);
-    return UnreadableRecord(record, fmt::format("{} holds {} where the service writes {}",
-                                                misfit->at.empty() ? "the record" : misfit->at, misfit->kind,
-                                                misfit->shape));
+    return UnreadableRecord(
+        record, fmt::format("{} holds {} where the service writes {}", misfit->at.empty() ? "the record" : misfit->at,
+                            misfit->kind, misfit->shape));
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ const YuanbaoPurchase kPurchases[] = {
      theWheelsTicketsSpent},
     {"CentreWheelTenDraws", "ActivityTotal", "/userDrawTen", kTheCentresWheel, "tap n8/n16", "purchase_unheard", "", 0,
      theWheelsTicketsSpent},
-    {"ScreenWheelDraw", "ActivityScreen", "/userdraw", kTheScreensWheel, "tap Button_turn1time", "purchase_unheard",
-     "", 0, theWheelsTicketsSpent},
+    {"ScreenWheelDraw", "ActivityScreen", "/userdraw", kTheScreensWheel, "tap Button_turn1time", "purchase_unheard", "",
+     0, theWheelsTicketsSpent},
     {"ScreenWheelTenDraws", "ActivityScreen", "/userDrawTen", kTheScreensWheel, "tap Button_turn10times",
      "purchase_unheard", "", 0, theWheelsTicketsSpent},
     // The gift of the first VIP level, bought with yuanbao once six yuan are paid.

@@ -135,8 +135,9 @@ void ActivityViewImplement::onUserDrawReply(const FormReply& reply, bool tenDraw
     };
     // A draw that the service refused, with a want of gold a question of its own, says why in the service's words, or
     // that the request failed where it gave none. Any other answer, none too, may have come after the service charged
-    // and booked the draw: it is told as a purchase that may have gone through, the purse and what the draw owes are fetched, and the page reads its tickets again. A draw that was not
-    // made leaves the page to be drawn on again, so that the same tap asks once more.
+    // and booked the draw: it is told as a purchase that may have gone through, the purse and what the draw owes are
+    // fetched, and the page reads its tickets again. A draw that was not made leaves the page to be drawn on again, so
+    // that the same tap asks once more.
     if (!tenDraws) panelButton("Button_turn1time");
     const bool drawn = reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kDrawn;
     if (!drawn && !result->isVisible()) drawButtonsEnabled(true);
