@@ -2,9 +2,11 @@
 #include <json/value.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -243,12 +245,41 @@ protected:
             for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(chess().getGraphics()->getPixel(x, y));
         return pixels;
     }
-    const SimpleInfoScreen* tellInStore(Screen* store, const std::string& words) {
-        SimpleInfoScreen::tellWords(words, store);
-        step(10);
-        return dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
-    }
     static DRect buttonOf(const SimpleInfoScreen& dialog) { return dialog.getControls().elementAt(0)->rect; }
+
+    using Tell = std::function<void(Screen* store, const std::string& words)>;
+    /// Tells first a brief text and then the long one in the store's dialog, as `tell` opens it: the long one leaves
+    /// the button as the brief one drew it, `within` checks what it draws inside the dialog, and nothing of it is
+    /// drawn below the dialog, as its dismissal shows.
+    void expectShownWhole(const Tell& tell, const std::string& brief, const std::string& words, const char* shotName,
+                          const std::function<void(const SimpleInfoScreen&)>& within = {}) {
+        constexpr int kBelow = 60;
+        Screen* store = chess().open<StoreInfoScreen>(StoreInfoScreen::kImmortalTab, false);
+        step(40);
+        const auto told = [&](const std::string& text) {
+            tell(store, text);
+            step(10);
+            return dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
+        };
+        const SimpleInfoScreen* briefDialog = told(brief);
+        ASSERT_TRUE(briefDialog);
+        const DRect briefButton = buttonOf(*briefDialog);
+        const std::vector<Pixel> plainButton = pixelsOf(briefButton);
+        play("tap-control 0\nwait 10");
+
+        const SimpleInfoScreen* dialog = told(words);
+        ASSERT_TRUE(dialog);
+        const DRect box = dialog->rect, button = buttonOf(*dialog);
+        const DRect below(box.x, box.y + box.height, box.width, kBelow);
+        shot(shotName);
+        EXPECT_TRUE(pixelsOf(DRect(button.x, button.y, briefButton.width, briefButton.height)) == plainButton)
+            << "words drawn over the button";
+        if (within) within(*dialog);
+        const std::vector<Pixel> shownBelow = pixelsOf(below);
+        play("tap-control 0\nwait 10");
+        ASSERT_EQ(chess().getCurScreen(), store);
+        EXPECT_TRUE(pixelsOf(below) == shownBelow) << "words drawn below the dialog";
+    }
 };
 
 // The store's dialog is as tall as the lines that its box wraps the words into, so a long refusal shows whole: its
@@ -256,64 +287,28 @@ protected:
 // the dialog kept the height of one line and what its box held beyond about five lines ran on over the button and
 // past the dialog's bottom.
 TEST_P(LongWordsTest, TheStoresDialogShowsALongRefusalWhole) {
-    constexpr int kBelow = 60, kTextLeft = 13, kTextTop = 10;
-    Screen* store = chess().open<StoreInfoScreen>(StoreInfoScreen::kImmortalTab, false);
-    step(40);
-    const SimpleInfoScreen* brief = tellInStore(store, "No.");
-    ASSERT_TRUE(brief);
-    const DRect briefButton = buttonOf(*brief);
-    const std::vector<Pixel> plainButton = pixelsOf(briefButton);
-    play("tap-control 0\nwait 10");
-
-    const SimpleInfoScreen* dialog = tellInStore(store, kLongRefusal);
-    ASSERT_TRUE(dialog);
-    const DRect box = dialog->rect, button = buttonOf(*dialog);
-    const DRect below(box.x, box.y + box.height, box.width, kBelow);
-    shot("store_long_refusal");
-    EXPECT_TRUE(pixelsOf(DRect(button.x, button.y, briefButton.width, briefButton.height)) == plainButton)
-        << "words drawn over the button";
-    const int cell = GUI_GetPixelFont(kFont12)->width;
-    const int rows = std::ssize(staticBoxLines(kLongRefusal, 125, cell));
-    ASSERT_GT(rows, 6);
-    const DRect lastRow(box.x + kTextLeft, box.y + kTextTop + (rows - 1) * cell, 125, cell);
-    ASSERT_LE(lastRow.y + lastRow.height, button.y) << "the last line, above the button";
-    EXPECT_THAT(pixelsOf(lastRow), testing::Contains(Pixel::fromRgb(0))) << "the last line, drawn";
-    const std::vector<Pixel> told = pixelsOf(below);
-    play("tap-control 0\nwait 10");
-    ASSERT_EQ(chess().getCurScreen(), store);
-    EXPECT_TRUE(pixelsOf(below) == told) << "words drawn below the dialog";
+    constexpr int kTextLeft = 13, kTextTop = 10;
+    const Tell refuse = [](Screen* store, const std::string& words) { SimpleInfoScreen::tellWords(words, store); };
+    expectShownWhole(refuse, "No.", kLongRefusal, "store_long_refusal", [&](const SimpleInfoScreen& dialog) {
+        const DRect box = dialog.rect, button = buttonOf(dialog);
+        const int cell = GUI_GetPixelFont(kFont12)->width;
+        const int rows = std::ssize(staticBoxLines(kLongRefusal, 125, cell));
+        ASSERT_GT(rows, 6);
+        const DRect lastRow(box.x + kTextLeft, box.y + kTextTop + (rows - 1) * cell, 125, cell);
+        ASSERT_LE(lastRow.y + lastRow.height, button.y) << "the last line, above the button";
+        EXPECT_THAT(pixelsOf(lastRow), testing::Contains(Pixel::fromRgb(0))) << "the last line, drawn";
+    });
 }
 
 // A list of the goods that a claim brought, a line each, shows whole in the dialog as well: its lines stand above the
 // button, and nothing of them below the dialog.
 TEST_P(LongWordsTest, TheStoresDialogShowsALongListWhole) {
-    constexpr int kBelow = 60;
-    Screen* store = chess().open<StoreInfoScreen>(StoreInfoScreen::kImmortalTab, false);
-    step(40);
-    const auto tellList = [&](const std::string& list) {
-        chess().open<SimpleInfoScreen>(list, true, store);
-        step(10);
-        return dynamic_cast<const SimpleInfoScreen*>(chess().getCurScreen());
-    };
-    const SimpleInfoScreen* brief = tellList("Elixir x1");
-    ASSERT_TRUE(brief);
-    const DRect briefButton = buttonOf(*brief);
-    const std::vector<Pixel> plainButton = pixelsOf(briefButton);
-    play("tap-control 0\nwait 10");
-
     std::string list = "You got:";
     for (int line = 1; line <= 8; ++line) list += "\nHealing Herb x" + std::to_string(line);
-    const SimpleInfoScreen* dialog = tellList(list);
-    ASSERT_TRUE(dialog);
-    const DRect box = dialog->rect, button = buttonOf(*dialog);
-    const DRect below(box.x, box.y + box.height, box.width, kBelow);
-    shot("store_long_list");
-    EXPECT_TRUE(pixelsOf(DRect(button.x, button.y, briefButton.width, briefButton.height)) == plainButton)
-        << "lines drawn over the button";
-    const std::vector<Pixel> told = pixelsOf(below);
-    play("tap-control 0\nwait 10");
-    ASSERT_EQ(chess().getCurScreen(), store);
-    EXPECT_TRUE(pixelsOf(below) == told) << "lines drawn below the dialog";
+    const Tell listGoods = [this](Screen* store, const std::string& goods) {
+        chess().open<SimpleInfoScreen>(goods, true, store);
+    };
+    expectShownWhole(listGoods, "Elixir x1", list, "store_long_list");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LongWordsTest, testing::Values(std::pair(1350, 600), std::pair(1024, 768)),
