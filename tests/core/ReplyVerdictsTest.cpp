@@ -384,7 +384,9 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
         const code_text::Function* within = code_text::functionAt(functions, told);
         found.push_back(std::to_string(code_text::lineOf(code, told)) + " (" +
                         (within ? within->name : "(outside every function)") +
-                        "): a failed exchange told in words of the screen's own: tell it by online::sayNotGranted, "
+                        "): a failed exchange told in words of the screen's own: tell a purchase's by "
+                        "online::sayPurchaseUnheard (online::sayOwingPurchaseUnheard where the service owes its "
+                        "goods), which says that it may have gone through, and any other by online::sayNotGranted, "
                         "or online::sayRefused with the screen's word for a refusal without words");
     };
     // The words chosen by the exchange's state itself, `toast(reply.transferred ? said : LL("qingqiushibai"))`.
@@ -648,6 +650,9 @@ TEST(ReplyVerdicts, AFailedExchangeToldByHandIsFound) {
         {"void f(const FormReply& reply) {\n    // if (!reply.transferred) toast(LL(\"qingqiushibai\"));\n}", false},
     };
     for (const auto& c : cases) EXPECT_EQ(failuresToldByHandIn(c.text).empty(), !c.found) << c.text;
+    // A purchase's failure is pointed to its own rule, which never says that it failed.
+    EXPECT_THAT(failuresToldByHandIn(cases[2].text),
+                testing::ElementsAre(testing::HasSubstr("tell a purchase's by online::sayPurchaseUnheard")));
     // A member that the class's header declares.
     EXPECT_FALSE(failuresToldByHandIn("void P::f() {\n    if (!reply_.transferred) toast(LL(\"qingqiushibai\"));\n}",
                                       "class P {\n    FormReply reply_;\n};")

@@ -499,18 +499,22 @@ TEST(Requests, EverySpendHasItsRowAmongThePurchases) {
 
 // A spend of the service's whose row a newcomer took off the purchases is named, with what to add; so is one that a
 // newcomer's route makes through a helper of its file or of the one other file that defines it. A route that grants,
-// or whose object's member shares a spender's name, takes nothing.
+// or whose object's member shares a spender's name, takes nothing. Only what the row's removal adds is read here, so
+// that a newcomer's spend without its row is named by the check of the purchases alone.
 TEST(Requests, ASpendThatNoRowWalksIsNamed) {
-    const std::vector<code_text::Source> service = code_text::sourcesIn("tools/service");
+    const std::map<std::string, std::string> spenders = spendersIn(code_text::sourcesIn("tools/service"));
     const std::string table = readSource(kPurchasesFile);
     const std::set<std::string> rows = pathsOfPurchases(table);
     ASSERT_TRUE(rows.contains("/resetTower"));
     std::set<std::string> shorter = rows;
     shorter.erase("/resetTower");
-    EXPECT_THAT(
-        unwalkedSpends(spendersIn(service), shorter, kSpendsWithoutARow),
-        testing::ElementsAre(testing::StartsWith("/resetTower (tools/service/features/Tower.cpp): takes yuanbao "
-                                                 "or goods from the account, and no row of kPurchases")));
+    std::vector<std::string> added = unwalkedSpends(spenders, shorter, kSpendsWithoutARow);
+    std::erase_if(added, [&, already = unwalkedSpends(spenders, rows, kSpendsWithoutARow)](const std::string& fault) {
+        return std::ranges::find(already, fault) != already.end();
+    });
+    EXPECT_THAT(added, testing::ElementsAre(testing::StartsWith("/resetTower (tools/service/features/Tower.cpp): takes "
+                                                                "yuanbao or goods from the account, and no row of "
+                                                                "kPurchases")));
 
     const std::vector<code_text::Source> sources = {
         {"features/Lanterns.cpp",

@@ -181,10 +181,12 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         }
         EXPECT_EQ(account(), before);
     }
-    // It says where the record leaves its shape and what it holds there, by its kind alone.
+    // It says where the record leaves its shape and what it holds there, by its kind alone, on a line of its own that
+    // the operator finds among the calls' lines.
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_THAT(log, testing::HasSubstr(fmt::format(
-                         "the account {}'s dayTasks is of another shape than the service writes (/1/tasks holds a text "
+                         "\n[service] to mend by hand: the account {}'s dayTasks is of another shape than the service "
+                         "writes (/1/tasks holds a text "
                          "where the service writes [int]): /updateuserdaytaskscorereward refused until it is mended",
                          service::tokenMark(kToken))));
     EXPECT_THAT(log, testing::HasSubstr("gold is of another shape than the service writes (the record holds a text "

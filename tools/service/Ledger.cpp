@@ -308,8 +308,8 @@ UnreadableRecord::UnreadableRecord(const Record& record, std::string misfit)
 
 void noteUnreadable(const Call& call, const UnreadableRecord& unreadable, const std::string& token) {
     fmt::print(stderr,
-               "[service] the account {}'s {} is of another shape than the service writes ({}): {} refused until it "
-               "is mended\n",
+               "[service] to mend by hand: the account {}'s {} is of another shape than the service writes ({}): {} "
+               "refused until it is mended\n",
                tokenMark(token.empty() ? call.token() : token), unreadable.member, unreadable.misfit, call.path);
 }
 

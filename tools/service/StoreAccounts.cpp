@@ -39,7 +39,8 @@ std::optional<int64_t> wholeNumber(const Json& value) {
 void Store::noteUnreadable(const std::string& token) const {
     if (!unreadable_.insert(token).second) return;
     fmt::print(stderr,
-               "[service] the row of the account {} in {} is no JSON object: it is left as it is, and nothing that "
+               "[service] to mend by hand: the row of the account {} in {} is no JSON object: it is left as it is, and "
+               "nothing that "
                "names it goes to another account\n",
                tokenMark(token), (folder_ / kDatabaseName).string());
 }
