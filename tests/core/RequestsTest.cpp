@@ -131,67 +131,99 @@ std::multimap<std::string, std::pair<std::string, std::string>> functionsOfTheSe
     const std::vector<code_text::Source>& sources) {
     std::multimap<std::string, std::pair<std::string, std::string>> functions;
     for (const auto& [relative, text] : sources) {
-        const std::string code = codeOf(text);
-        for (const code_text::Function& function : code_text::functionsIn(code))
+        // With its texts, column for column, so that a member written by its name is read.
+        const std::string code = code_text::codeWithTextsOf(text);
+        for (const code_text::Function& function : code_text::functionsIn(codeOf(text)))
             functions.emplace(function.name,
                               std::pair(relative, code.substr(function.open, function.close - function.open)));
     }
     return functions;
 }
 
-/// How far `reaches` follows a name of another file: as any name of its own (a member's call, a name handed on), or
-/// `Strictly`, only a function that it calls itself and that one other file alone defines.
-enum class Follow { Broadly, Strictly };
-
-/// Whether the code, or a function of the service that it calls, in its own file first, does what `does` finds.
+/// Whether the code, or a function of the service that it runs, does what `does` finds: one of its own file, or one
+/// that it calls and that one other file alone defines. A name that several features define, as `exchange`, is each
+/// one's own, and a name handed on, as `readsRecords(buyLantern, declined)`, is followed in its own file alone; a
+/// member's call, as `.reset()` or `lamp.exchange()`, is no feature's, but for a member of the call itself
+/// (`call.charge(price)`), which is `Call`'s own.
 bool reaches(const std::string& code, const std::string& file,
              const std::multimap<std::string, std::pair<std::string, std::string>>& functions,
-             const std::function<bool(const std::string&)>& does, Follow follow = Follow::Broadly) {
-    // A name handed on, as `withCode(describe)`, is followed as a call is; a member's call is the service's too.
+             const std::function<bool(const std::string&)>& does) {
     static const std::regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
+    static const std::regex onTheCall(R"(\bcall\s*(?:\.|->)\s*$)");
     std::vector<std::string> bodies = {code};
     std::set<std::string> seen;
     for (size_t at = 0; at < bodies.size(); ++at) {
         if (does(bodies[at])) return true;
         const std::string body = bodies[at];
         for (std::sregex_iterator used(body.begin(), body.end(), call), end; used != end; ++used) {
-            const std::string name = (*used)[1].matched ? (*used)[1] : (*used)[2];
-            if (!seen.insert(name).second) continue;
+            const bool called = (*used)[1].matched;
+            const std::string name = called ? (*used)[1] : (*used)[2];
+            const size_t place = used->position(called ? 1 : 2);
+            const size_t before = body.find_last_not_of(" \t\n", place == 0 ? 0 : place - 1);
+            const bool onAnObject =
+                place > 0 && before != std::string::npos &&
+                (body[before] == '.' || (body[before] == '>' && before > 0 && body[before - 1] == '-'));
             const auto [first, last] = functions.equal_range(name);
-            const bool ownFile = std::any_of(first, last, [&](const auto& f) { return f.second.first == file; });
-            if (!ownFile && follow == Follow::Strictly) {
-                const size_t at = used->position();
-                const size_t before = body.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
-                const bool onAnObject =
-                    at > 0 && before != std::string::npos &&
-                    (body[before] == '.' || (body[before] == '>' && before > 0 && body[before - 1] == '-'));
-                if (!(*used)[1].matched || onAnObject ||
-                    std::any_of(first, last, [&](const auto& f) { return f.second.first != first->second.first; }))
-                    continue;
+            const auto ofFile = [&](const std::string& of) {
+                return std::any_of(first, last, [&](const auto& f) { return f.second.first == of; });
+            };
+            std::string from;
+            if (onAnObject) {
+                const std::string_view ahead(body.data() + (before > 40 ? before - 40 : 0),
+                                             before + 1 - (before > 40 ? before - 40 : 0));
+                if (!std::regex_search(ahead.begin(), ahead.end(), onTheCall) || !ofFile("Call.cpp")) continue;
+                from = "Call.cpp";
+            } else if (ofFile(file)) {
+                from = file;
+            } else if (called && first != last &&
+                       std::all_of(first, last, [&](const auto& f) { return f.second.first == first->second.first; })) {
+                from = first->second.first;
+            } else {
+                continue;
             }
+            if (!seen.insert(from + ":" + name).second) continue;
             for (auto f = first; f != last; ++f)
-                if (!ownFile || f->second.first == file) bodies.push_back(f->second.second);
+                if (f->second.first == from) bodies.push_back(f->second.second);
         }
     }
     return false;
 }
 
-/// Whether the code, or a function of the service that it calls, books a grant as owed.
+/// Whether the code, or a function of the service that it runs, books a grant as owed: one of its own file, or one
+/// that it calls and that one other file alone defines, not any function that shares the name of a member it calls
+/// (`call.account()`) or of a helper that another feature defines too.
 bool owes(const std::string& code, const std::string& file,
           const std::multimap<std::string, std::pair<std::string, std::string>>& functions) {
     return reaches(code, file, functions, [](const std::string& body) { return std::regex_search(body, kOwes); });
 }
 
-/// What the service registers for each path written whole: the file, and the handler as it is written.
-std::map<std::string, std::pair<std::string, std::string>> handlersOf(const std::vector<code_text::Source>& sources) {
+/// What the service registers for a path: where, and the handler as it is written.
+struct Handler {
+    std::string file;
+    size_t line;
+    std::string code;
+    /// "features/Claims.cpp:12", the line that registers it.
+    std::string place() const { return file + ":" + std::to_string(line); }
+};
+
+/// What the service registers for each path written whole.
+std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& sources) {
     static const std::regex registered(R"re(\broutes\s*\.\s*add(?:Signed)?\s*\(\s*"([^"]+)"\s*,)re");
-    std::map<std::string, std::pair<std::string, std::string>> handlers;
+    std::map<std::string, Handler> handlers;
     for (const auto& [relative, text] : sources) {
-        const std::string code = codeOf(text);
+        const std::string code = codeOf(text), withTexts = code_text::codeWithTextsOf(text);
         for (std::sregex_iterator match(text.begin(), text.end(), registered), end; match != end; ++match) {
-            const size_t open = text.find('(', match->position());
-            const std::vector<std::string> arguments = code_text::argumentsAt(code, open);
-            if (arguments.size() > 1) handlers[(*match)[1]] = {relative, arguments[1]};
+            // The second argument, as the code's brackets and commas bound it, with its texts.
+            std::vector<size_t> bounds = {text.find('(', match->position())};
+            int depth = 0;
+            for (size_t at = bounds.front() + 1; at < code.size() && bounds.size() < 3; ++at) {
+                if (depth == 0 && (code[at] == ',' || code[at] == ')')) bounds.push_back(at);
+                if (code[at] == ')' && depth == 0) break;
+                depth += code_text::nesting(code[at]);
+            }
+            if (bounds.size() == 3)
+                handlers[(*match)[1]] = {relative, code_text::lineOf(text, match->position()),
+                                         withTexts.substr(bounds[1] + 1, bounds[2] - bounds[1] - 1)};
         }
     }
     return handlers;
@@ -207,8 +239,8 @@ std::vector<std::string> owedGrantsNotOwed(const std::vector<code_text::Source>&
         const auto handler = handlers.find(path);
         if (handler == handlers.end())
             found.push_back(path + ": declared a grant that the service owes, and no route of the service serves it");
-        else if (!owes(handler->second.second, handler->second.first, functions))
-            found.push_back(path + " (tools/service/" + handler->second.first +
+        else if (!owes(handler->second.code, handler->second.file, functions))
+            found.push_back(path + " (tools/service/" + handler->second.place() +
                             "): declared a grant that the service owes, and its route owes nothing: book its goods "
                             "with oweGoods or owePieces, which a receipt fetches, or declare it paid in its answer "
                             "alone (Request::PaidInItsAnswer) with its reason in kPaidInItsAnswer");
@@ -232,7 +264,8 @@ TEST(Requests, EveryOwedGrantIsOwedByItsRoute) {
 }
 
 // A newcomer's claim whose route answers with its goods and owes nothing is found, whether its handler is named or
-// written in place; one that owes them through a helper of its file, or of another, passes.
+// written in place, and whatever owes in a function that merely shares a name with what it calls; one that owes them
+// through a helper of its file, or of another, passes.
 TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
     const std::vector<code_text::Source> sources = {
         {"features/Ledger.cpp", "void book(Json& account, int id) {\n    oweGoods(account, id, 1);\n}"},
@@ -243,10 +276,18 @@ TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
          "void addClaims(Routes& routes) {\n    routes.add(\"/paid\", claimPaid);\n"
          "    routes.addSigned(\"/inPlace\", [](Call& call) { return accepted({{\"goods\", 1}}); });\n"
          "    routes.add(\"/owed\", claimOwed);\n"
-         "    routes.add(\"/booked\", [](Call& call) { book(call.account(), 1); return accepted(); });\n}"}};
-    EXPECT_THAT(owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/unserved"}),
-                testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp)"),
-                                     testing::StartsWith("/inPlace (tools/service/features/Claims.cpp)"),
+         "    routes.add(\"/booked\", [](Call& call) { book(call.account(), 1); return accepted(); });\n"
+         "    routes.add(\"/listed\", [](Call& call) {\n        call.account()[\"seen\"] = 1;\n"
+         "        return accepted({{\"goods\", exchange(1)}});\n    });\n}"},
+        // What shares a name with what the route calls, and is not what it runs: a function named as the call's
+        // member, and a helper that two features define, one of which owes.
+        {"features/Accounts.cpp", "void account(Json& account) {\n    oweGoods(account, 1, 1);\n}"},
+        {"features/Shop.cpp", "Json exchange(int id) {\n    return Json::array();\n}"},
+        {"features/Fair.cpp", "Json exchange(int id) {\n    owePieces(fair, id, 1);\n    return {};\n}"}};
+    EXPECT_THAT(owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/listed", "/unserved"}),
+                testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp:12)"),
+                                     testing::StartsWith("/inPlace (tools/service/features/Claims.cpp:13)"),
+                                     testing::StartsWith("/listed (tools/service/features/Claims.cpp:16)"),
                                      testing::StartsWith("/unserved: declared")));
 }
 
@@ -409,16 +450,29 @@ TEST(Requests, EveryUnattendedRequestIsTheGamesOwn) {
 /// Whether the code takes yuanbao or goods from the account: the ledger's count of either handed an amount below zero,
 /// as `addGold(account, -price)` or `addGold(account, tickets - price)`.
 bool takesFromTheAccount(const std::string& code) {
+    // An amount with a minus: `-price`, `tickets - price`, `price * -1`, `paid ? -price : 0`; or a local that one
+    // such made, `const int64_t cost = -price;`.
+    const auto below = [&](const std::string& amount) {
+        static const std::regex minus(R"(-(?![->=]))");
+        static const std::regex name(R"(^\s*([A-Za-z_]\w*)\s*$)");
+        if (std::regex_search(amount, minus)) return true;
+        std::smatch local;
+        if (!std::regex_match(amount, local, name)) return false;
+        const std::regex made("\\b" + local[1].str() + R"(\s*(?:=|\{|\()\s*([^;]*))");
+        for (std::sregex_iterator each(code.begin(), code.end(), made), end; each != end; ++each)
+            if (std::regex_search((*each)[1].first, (*each)[1].second, minus)) return true;
+        return false;
+    };
     static const std::regex counted(R"(\b(addGold|addSpecialGoods)\s*\()");
     for (std::sregex_iterator match(code.begin(), code.end(), counted), end; match != end; ++match) {
         const std::vector<std::string> arguments =
             code_text::argumentsAt(code, match->position() + match->length() - 1);
-        if (arguments.empty()) continue;
-        const std::string& amount = arguments.back();
-        const size_t first = amount.find_first_not_of(" \t\n");
-        if (first != std::string::npos && (amount[first] == '-' || amount.find(" - ") != std::string::npos))
-            return true;
+        if (!arguments.empty() && below(arguments.back())) return true;
     }
+    // The gold or the special goods written by hand, as `account["gold"] = gold - price` or `-= price`.
+    static const std::regex byHand(R"re(\[\s*"(?:gold|specialGoods)"\s*\](?:\s*\[[^\]]*\])*\s*(-=|=(?!=)([^;]*)))re");
+    for (std::sregex_iterator match(code.begin(), code.end(), byHand), end; match != end; ++match)
+        if ((*match)[1] == "-=" || below((*match)[2])) return true;
     return false;
 }
 
@@ -430,8 +484,7 @@ std::map<std::string, std::string> spendersIn(const std::vector<code_text::Sourc
     const auto functions = functionsOfTheService(sources);
     std::map<std::string, std::string> spenders;
     for (const auto& [path, handler] : handlersOf(sources))
-        if (reaches(handler.second, handler.first, functions, takesFromTheAccount, Follow::Strictly))
-            spenders[path] = handler.first;
+        if (reaches(handler.code, handler.file, functions, takesFromTheAccount)) spenders[path] = handler.place();
     return spenders;
 }
 
@@ -456,11 +509,11 @@ std::vector<std::string> unwalkedSpends(const std::map<std::string, std::string>
                                         const std::set<std::string>& rows,
                                         const std::map<std::string, std::string, std::less<>>& notYet) {
     std::vector<std::string> found;
-    for (const auto& [path, file] : spenders) {
+    for (const auto& [path, place] : spenders) {
         if (rows.contains(path)) {
             if (notYet.contains(path)) found.push_back(path + " has its row in kPurchases: it leaves the list");
         } else if (!notYet.contains(path)) {
-            found.push_back(path + " (tools/service/" + file +
+            found.push_back(path + " (tools/service/" + place +
                             "): takes yuanbao or goods from the account, and no row of kPurchases (" + kPurchasesFile +
                             ") walks it: add its road, the screen, the steps to the tap that buys and the word that "
                             "tells a purchase that may have gone through");
@@ -512,9 +565,10 @@ TEST(Requests, ASpendThatNoRowWalksIsNamed) {
     std::erase_if(added, [&, already = unwalkedSpends(spenders, rows, kSpendsWithoutARow)](const std::string& fault) {
         return std::ranges::find(already, fault) != already.end();
     });
-    EXPECT_THAT(added, testing::ElementsAre(testing::StartsWith("/resetTower (tools/service/features/Tower.cpp): takes "
-                                                                "yuanbao or goods from the account, and no row of "
-                                                                "kPurchases")));
+    EXPECT_THAT(added,
+                testing::ElementsAre(testing::AllOf(
+                    testing::StartsWith("/resetTower (tools/service/features/Tower.cpp:"),
+                    testing::HasSubstr("): takes yuanbao or goods from the account, and no row of kPurchases"))));
 
     const std::vector<code_text::Source> sources = {
         {"features/Lanterns.cpp",
@@ -531,8 +585,49 @@ TEST(Requests, ASpendThatNoRowWalksIsNamed) {
     };
     EXPECT_THAT(spendersIn(sources), testing::ElementsAre(testing::Key("/buyLantern"), testing::Key("/lightLantern")));
     EXPECT_THAT(unwalkedSpends(spendersIn(sources), {"/buyLantern"}, {{"/giveLantern", "a reason"}}),
-                testing::ElementsAre(testing::StartsWith("/lightLantern (tools/service/features/Lanterns.cpp)"),
+                testing::ElementsAre(testing::StartsWith("/lightLantern (tools/service/features/Lanterns.cpp:20)"),
                                      testing::StartsWith("/giveLantern is listed without a row, and takes nothing")));
+}
+
+// Each way a newcomer may write a spend is found as one, with the line that registers its route, and so is named by the
+// purchases' check; the same route that grants, or that charges an object that is not the call, takes nothing.
+TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
+    const struct {
+        const char* name;
+        const char* body;
+        bool spends;
+    } cases[] = {
+        {"the gold written by hand", "Json& account = call.account();\n    account[\"gold\"] = gold(account) - 5;",
+         true},
+        {"the special goods written by hand", "call.account()[\"specialGoods\"][\"100001\"] -= 2;", true},
+        {"a price times minus one", "addGold(call.account(), price * -1);", true},
+        {"a local made below zero", "const int64_t cost = -price;\n    addGold(call.account(), cost);", true},
+        {"a conditional amount", "addSpecialGoods(call.account(), kOil, paid ? -price : 0);", true},
+        {"a member of the call", "call.charge(5);", true},
+        {"the gold granted by hand", "call.account()[\"gold\"] = 100;", false},
+        {"a grant of a row's amount", "addGold(call.account(), row->amount * 2);", false},
+        {"a charge of another object", "lamp.charge(5);", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<code_text::Source> sources = {
+            {"Call.cpp", "void Call::charge(int64_t price) const {\n    addGold(account(), -price);\n}"},
+            {"features/Lanterns.cpp", std::string("Reply buyLantern(Call& call) {\n    ") + c.body +
+                                          "\n    return accepted();\n}\nvoid addLanterns(Routes& routes) {\n"
+                                          "    routes.add(\"/buyLantern\", buyLantern);\n}"},
+        };
+        const std::vector<std::string> found = unwalkedSpends(spendersIn(sources), {}, {});
+        if (c.spends)
+            EXPECT_THAT(found,
+                        testing::ElementsAre(testing::StartsWith(
+                            "/buyLantern (tools/service/features/Lanterns.cpp:" +
+                            std::to_string(code_text::lineOf(sources[1].text, sources[1].text.find("routes.add"))) +
+                            "): takes yuanbao or goods from the account, and no row of kPurchases")));
+        else
+            EXPECT_THAT(found, testing::IsEmpty());
+        // With its row among the purchases, the same route passes.
+        EXPECT_THAT(unwalkedSpends(spendersIn(sources), {"/buyLantern"}, {}), testing::IsEmpty());
+    }
 }
 
 }  // namespace
