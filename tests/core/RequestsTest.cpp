@@ -533,8 +533,6 @@ const std::map<std::string, std::string, std::less<>> kSpendsWithoutARow = {
      "the treasure hunt's exchange, paid with its charms, an owed grant whose road GrantAnswers walks"},
     {"/recordpayinfo2017",
      "an order paid in the platform's coins, a step of a payment, which the payments' tests walk"},
-    {"/reduceUserXiguoGold",
-     "the wash of a general's fruits, which tells the service's refusal as the service wrote it"},
     {"/siexchange/exchange", "the credits fair's exchange, paid with its credits, which EveryRefusalTold walks"},
     {"/sweepUserGKReward2024",
      "the challenge's sweep, paid with its tokens, an owed grant whose road GrantAnswers walks"},

@@ -12,6 +12,7 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "state/HistoryActor.h"
 #include "support/Roads.h"
 #include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
@@ -49,6 +50,18 @@ void sixYuanPaid(service::Service& service) {
 void theWheelsTicketsSpent(service::Service& service) {
     service.withStore(
         [](service::Store& store) { store.accounts()[qvData->playerToken]["luckyDraw"]["1"]["tickets"] = 0; });
+}
+
+/// Corwen's free wash spent, as the service and his save both count it, and his power a Wild Ironroot above his start
+/// value, so that his next wash is paid.
+void corwensFreeWashSpent(service::Service& service) {
+    constexpr int kCorwen = 2;
+    HistoryActor& corwen = *history->actor(kCorwen);
+    corwen.washFruitCount = 1;
+    corwen.SetBasepower(corwen.GetBasePower(false) + 1);
+    service.withStore([](service::Store& store) {
+        store.accounts()[qvData->playerToken]["washes"][std::to_string(kCorwen + 1)] = 1;
+    });
 }
 
 /// The activity centre's lucky wheel, from its button.
@@ -125,6 +138,13 @@ const YuanbaoPurchase kPurchases[] = {
      0, theWheelsTicketsSpent},
     {"ScreenWheelTenDraws", "ActivityScreen", "/userDrawTen", kTheScreensWheel, "tap Button_turn10times",
      "purchase_unheard", "", 0, theWheelsTicketsSpent},
+    // Corwen's paid wash, whose Wild Ironroot the terms, read again, bring where the answer was not heard.
+    {"CorwensWash", "GeneralHub", "/reduceUserXiguoGold",
+     "wait-for text Corwen\nwait 10\ntap n15/n4[2]\nwait-for lvadd\nwait 5\ntap btn_peiyang\nwait-for rest_point\nwait "
+     "20\n"
+     "tap btn_xiguo\nwait 10\ntap n60\nwait 10",
+     "tap btn_queDing", "wash_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1,
+     corwensFreeWashSpent},
     // The gift of the first VIP level, bought with yuanbao once six yuan are paid.
     {"VipGift", "ModernVip", "/exchangevipgift",
      "wait-for text \"A second save in the cloud.\"\nwait 20\ntap Button_gift[0]\nwait-for Button_qd\nwait 10",

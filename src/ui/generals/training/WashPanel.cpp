@@ -48,6 +48,7 @@ void CharactorTrainViewImpl::initWashFruitPanel() {
 void CharactorTrainViewImpl::loadWashFruitConfig() {
     washFruitConfigs.clear();
     washFruitHeroes.clear();
+    updateWashFruitRightPanel();
     engine::Ref<CharactorTrainViewImpl> self(this);
     wash::requestConfigs(
         [self](wash::Configs configs) {
@@ -61,7 +62,7 @@ void CharactorTrainViewImpl::loadWashFruitConfig() {
             self->updateWashFruitLeftPanel();
             self->updateWashFruitRightPanel();
         },
-        [self] {
+        [self](const ServiceReply&) {
             if (CharactorTrainView::current() != self.get() || !self->rootView) return;
             self->removeWashTab();
         });
@@ -103,8 +104,14 @@ void CharactorTrainViewImpl::updateWashFruitLeftPanel() {
 void CharactorTrainViewImpl::updateWashFruitRightPanel() {
     if (!current_actor_yv || !washFruitPanel) return;
     HistoryActor& general = *current_actor_yv;
+    ui::Object* button = child(washFruitPanel, "btn_wash");
     const auto found = washFruitConfigs.find(general.actorId);
-    if (found == washFruitConfigs.end()) return;
+    if (found == washFruitConfigs.end()) {
+        // No terms, no wash: a wash offered on terms read before might be one already charged.
+        button->setGrayed(true);
+        button->setTouchable(false);
+        return;
+    }
     const WashFruitConfig& config = found->second;
     bool enabled = general.GetActorLv() >= config.level_limit;
     child(child(washFruitPanel, "n185"), "n0")->setText(config.warnInfo);
@@ -148,7 +155,6 @@ void CharactorTrainViewImpl::updateWashFruitRightPanel() {
     }
     if (washFruitGains.empty()) enabled = false;
 
-    ui::Object* button = child(washFruitPanel, "btn_wash");
     button->setGrayed(!enabled);
     button->setTouchable(enabled);
     button->removeClickListener(this);
@@ -199,14 +205,12 @@ void CharactorTrainViewImpl::startWash(const WashFruitConfig& config) {
     }
     engine::Ref<CharactorTrainViewImpl> self(this);
     washing->send([self, washing](const wash::Wash::Result& result) {
-        // The fruits and the values are the general's already; only the screen may be gone.
+        // The fruits and the values are the general's already; only the screen may be gone. Its refresh reads the
+        // terms again, which bring a wash that may have gone through unheard before the same wash is offered.
         if (result.outcome == wash::Wash::Outcome::Washed) {
             std::vector<CollectResult> goods;
             for (const auto& [item, count] : result.received) goods.push_back({item, count});
             CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(goods);
-        } else {
-            GlobalPrompt::showGlobalPrompt(
-                result.message, [] {}, kToastSeconds);
         }
         if (CharactorTrainView::current() == self.get() && self->rootView) self->initListFromResponse();
     });

@@ -19,6 +19,7 @@
 #include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
 #include "support/ScreenBoxes.h"
+#include "support/StandInAnswers.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 #include "ui/generals/hub/cultivation/PeiYangViewNew.h"
 
@@ -106,36 +107,84 @@ TEST_F(Cultivation, FruitGoesOnAndTheWashGivesItBack) {
     EXPECT_EQ(serviceGold(), 500 - 12 * 2);
 }
 
-// A wash whose answer was lost after the service charged it tells the player that the network erred, and the next
-// opening of the wash page brings it: the five bases at their start values and the fruit back, once, for one charge.
-TEST_F(Cultivation, AWashWhoseAnswerWasLostComesWithTheNextOpeningOnce) {
+/// The fates of a wash's answer: the service's yes, late too, its refusal, none of its word, and each way in which its
+/// answer does not reach the game after it charged.
+std::vector<support::Answer> washAnswers() {
+    using support::Answer;
+    std::vector<Answer> answers(support::kEveryAnswer.begin(), support::kEveryAnswer.end());
+    answers.insert(answers.end(), {Answer::Overdue, Answer::PageAfterActing, Answer::RefusalAfterActing});
+    return answers;
+}
+
+class WashAnswered : public Cultivation, public testing::WithParamInterface<support::Answer> {};
+
+// Whatever came of the wash's answer, it is told by the rule of purchases, never as the network's error: the service's
+// refusal in its words, no word of its as a wash that may have gone through. The terms are read again before the same
+// wash is offered, so that one charged unheard comes then, and a second try of the same points finds nothing to wash
+// where the first went through, or goes through itself where it did not: one charge, the fruit back once, the general
+// at his start values, and nothing left owed once the terms are read again.
+TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
+    const support::Answer answer = GetParam();
     history->setConsumeGoodNum(kIronroot, 0, 3);
     aren().SetActorLv(5);
-    const int power = aren().GetBasePower(false);
     open();
     play("tap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
     ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 0);
 
-    service().setFault("/reduceUserXiguoGold", service::Service::Fault::Lost);
-    play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait-for text \"" + LL("wangluocuowu") +
-         "\"\nwait 10");
-    service().setFault("/reduceUserXiguoGold", service::Service::Fault::None);
-    EXPECT_EQ(aren().GetBasePower(false), power + 3 * 2) << "nothing until the service's word";
-    EXPECT_EQ(serviceGold(), 500 - 12 * 2);
+    support::answerWith(service(), "/reduceUserXiguoGold", answer);
+    const support::Told told(support::Told::Looking::EveryTick);
+    play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing");
+    for (int tick = 0; tick < 240 && told.words().empty(); ++tick) play("wait 1");
+    play("wait 10\nshot told.png\nwait 230");
+    support::answerNormally(service(), "/reduceUserXiguoGold");
+    const bool refused = answer == support::Answer::Refusal || answer == support::Answer::RefusalAfterActing;
+    const bool unheard = !refused && answer != support::Answer::Late;
+    EXPECT_EQ(told.count(LL("wash_unheard")), unheard ? 1 : 0) << "that it may have gone through";
+    EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
+    for (const std::string& words : support::networkWords()) EXPECT_EQ(told.count(words), 0) << words;
 
-    for (int opening = 0; opening < 2; ++opening) {
-        play("wait 120\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
-        open();
-        play("wait 20\nshot reopened.png");
-        EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
-        EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "the fruit back once";
-        EXPECT_EQ(shown("text_powerBefore"), std::to_string(qvData->dicHero[kAren].atk)) << "shown washed";
-        play("if \"btn_queDing\" tap btn_queDing\nwait 10");
-    }
+    play(
+        "if \"btn_queDing\" tap btn_queDing\nwait 10\ntap btn_xiguo\nwait 10\ntap n60\nwait 5\n"
+        "if \"btn_queDing\" tap btn_queDing\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 10");
     EXPECT_EQ(serviceGold(), 500 - 12 * 2) << "one charge";
+    EXPECT_EQ(history->GetGold(), serviceGold()) << "the purse";
+    EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "the fruit back once";
+
+    // Off the wash's page, where the retry found nothing to wash, by a tap beside it.
+    play("tap 20 580\nwait 5\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+    open();
+    play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "not again at the next opening";
     service().withStore([](service::Store& store) {
         EXPECT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 0u);
     });
+    expectLedgersAgree();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fates, WashAnswered, testing::ValuesIn(washAnswers()),
+                         [](const auto& info) { return support::nameOf(info.param); });
+
+// Terms that did not come offer no wash: a tap on Wash reads them again, and tells why where they do not come, in the
+// service's words or the network's, rather than opening the page empty; once they come, it opens with them.
+TEST_F(Cultivation, WashWithoutItsTermsReadsThemAgainAndTellsWhyTheyDidNotCome) {
+    using support::Answer;
+    history->setConsumeGoodNum(kIronroot, 0, 1);
+    aren().SetActorLv(5);
+    support::answerWith(service(), "/getXiguoConfig", Answer::None);
+    open();
+    play("tap list_item text Ironroot\nwait 5\ntap n181/btn\nwait 5");
+    for (const Answer answer : {Answer::None, Answer::TimeOut, Answer::ErrorPage, Answer::OtherJson, Answer::Refusal}) {
+        support::answerWith(service(), "/getXiguoConfig", answer);
+        const support::Told told(support::Told::Looking::EveryTick);
+        play("tap btn_xiguo\nwait 120\nexpect not n60");
+        EXPECT_FALSE(told.words().empty()) << support::nameOf(answer);
+        EXPECT_EQ(told.count(support::kRefusalWords), answer == Answer::Refusal ? 1 : 0) << support::nameOf(answer);
+        support::answerNormally(service(), "/getXiguoConfig");
+    }
+    play("tap btn_xiguo\nwait 20\nexpect n60\ntap n60\nwait 5\ntap btn_queDing\nwait 20");
+    EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 1);
 }
 
 // A wash lost under one account and another lost under a second, the player switching between them before the terms
@@ -152,8 +201,10 @@ TEST_F(Cultivation, WashesLostUnderTwoAccountsComeOnceEach) {
         play("tap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
         ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 0);
         service().setFault("/reduceUserXiguoGold", service::Service::Fault::Lost);
-        play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait-for text \"" + LL("wangluocuowu") +
-             "\"\nwait 120\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+        // The terms, read again at once, bring it.
+        play(
+            "tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait-for view_lingQuJieGuo\nwait 120\n"
+            "tap btn_queDing\nwait 10\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
         service().setFault("/reduceUserXiguoGold", service::Service::Fault::None);
     };
     const auto reopen = [this](const char* why) {

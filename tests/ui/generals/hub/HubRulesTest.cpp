@@ -14,6 +14,7 @@
 #include "state/HistoryGood.h"
 #include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/generals/hub/rules/ClassChange.h"
 #include "ui/generals/hub/rules/SkinChange.h"
 #include "ui/generals/hub/rules/WashFruit.h"
@@ -296,11 +297,12 @@ TEST_F(HubRules, WashRefusalsChargeNothing) {
     ASSERT_EQ(washing.check(), wash::Wash::Check::Ready);
     EXPECT_EQ(brisa.washFruitCount, 1);
     std::optional<wash::Wash::Result> result;
+    const support::Told told(support::Told::Looking::EveryTick);
     washing.send([&](const wash::Wash::Result& r) { result = r; });
     play("wait 10");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->outcome, wash::Wash::Outcome::Refused);
-    EXPECT_EQ(result->message, "\"Not today.\"");
+    EXPECT_EQ(told.count("Not today."), 1) << "the service's refusal in its words";
     EXPECT_EQ(brisa.washFruitCount, 0);
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 0);
 

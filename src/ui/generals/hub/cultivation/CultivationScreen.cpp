@@ -254,6 +254,7 @@ void PeiYangViewNew::updateCharaPanelNew() {
     }
     onClick(child(view, "btn_xiguo"), [this] {
         playClickSound();
+        if (!washTermsRead) return loadWashFruitConfig(true);
         view->setPage("c2", kWashPage);
         updateWashFruitLeftPanel();
         updateWashFruitRightPanel();

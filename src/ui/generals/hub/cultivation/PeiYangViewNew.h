@@ -50,7 +50,9 @@ private:
 
     // The wash
     void initWashFruitPanel();
-    void loadWashFruitConfig();
+    /// Reads the wash's terms; `openPage` for the player's tap on the wash, which opens its page once they come and
+    /// tells him why where they did not.
+    void loadWashFruitConfig(bool openPage = false);
     void updateWashFruitLeftPanel();
     void updateWashFruitRightPanel();
     void onWashButtonClick(const WashFruitConfig& config);
@@ -70,6 +72,8 @@ private:
     int restPoints = 0;
 
     wash::Configs washConfigs;
+    /// Whether the terms of the last read came; none offer no wash.
+    bool washTermsRead = false;
     std::map<int, int> fruitsToGet;
     FiveValues excessPoints{}, extraPoints{};
 

@@ -5,6 +5,8 @@
 #include "core/ImagePaths.h"
 #include "data/ChessData.h"
 #include "data/codes/GoldId.h"
+#include "net/FormPost.h"
+#include "net/HttpManager.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "state/FaceNumber.h"
 #include "state/History.h"
@@ -52,15 +54,23 @@ void PeiYangViewNew::initWashFruitPanel() {
     loadWashFruitConfig();
 }
 
-void PeiYangViewNew::loadWashFruitConfig() {
+void PeiYangViewNew::loadWashFruitConfig(bool openPage) {
     washConfigs.clear();
-    wash::requestConfigs(lifetime.guard([this](wash::Configs configs) {
+    washTermsRead = false;
+    updateWashFruitRightPanel();
+    wash::requestConfigs(lifetime.guard([this, openPage](wash::Configs configs) {
         washConfigs = std::move(configs);
+        washTermsRead = true;
         // A wash whose answer was lost may have come with the terms.
         updateAllPanel();
+        if (openPage) view->setPage("c2", kWashPage);
         updateWashFruitLeftPanel();
         updateWashFruitRightPanel();
-    }));
+    }),
+                         // Terms that did not come offer no wash; the player hears why only where he asked for them.
+                         lifetime.guard([openPage](const ServiceReply& reply) {
+                             if (openPage) online::sayRefused(reply);
+                         }));
 }
 
 void PeiYangViewNew::updateWashFruitLeftPanel() {
@@ -78,11 +88,17 @@ void PeiYangViewNew::updateWashFruitLeftPanel() {
 
 void PeiYangViewNew::updateWashFruitRightPanel() {
     if (!current_actor_yv) return;
+    ui::Object* page = washPage(view);
+    ui::Object* button = child(page, "n60");
     const auto found = washConfigs.find(current_actor_yv->actorId);
-    if (found == washConfigs.end()) return;
+    if (found == washConfigs.end()) {
+        // No terms, no wash: a wash offered on terms read before might be one already charged.
+        button->setGrayed(true);
+        button->setTouchable(false);
+        return;
+    }
     const WashFruitConfig& config = found->second;
     HistoryActor& general = *current_actor_yv;
-    ui::Object* page = washPage(view);
     bool enabled = general.GetActorLv() >= config.level_limit;
 
     auto* cost = child<ui::List>(page, "list_cost");
@@ -120,7 +136,6 @@ void PeiYangViewNew::updateWashFruitRightPanel() {
         });
     }
     if (gains->numChildren() == 0) enabled = false;
-    ui::Object* button = child(page, "n60");
     button->setGrayed(!enabled);
     button->setTouchable(enabled);
     if (enabled) onClick(button, [this, config] { onWashButtonClick(config); });
@@ -159,14 +174,15 @@ void PeiYangViewNew::washConfirmed(const WashFruitConfig& config) {
     washing.send(lifetime.guard([this](const wash::Wash::Result& result) { onWashReply(result); }));
 }
 
+// Whatever the answer, the terms are read again before a wash is offered: a wash that may have gone through unheard
+// comes with them, once, so that the same points are never offered for a second charge.
 void PeiYangViewNew::onWashReply(const wash::Wash::Result& result) {
     if (result.outcome == wash::Wash::Outcome::Washed) {
         std::vector<CollectResult> received;
         for (const auto& [item, count] : result.received) received.push_back({item, count});
         CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
-    } else {
-        toast(result.message);
     }
     updateAllPanel();
     view->setPage("c2", kMainPage);
+    loadWashFruitConfig();
 }

@@ -181,7 +181,7 @@ std::optional<Configs> readConfigs(const json& reply) {
     return configs;
 }
 
-void requestConfigs(std::function<void(Configs)> done, std::function<void()> none) {
+void requestConfigs(std::function<void(Configs)> done, std::function<void(const ServiceReply&)> none) {
     HttpManager::getInstance()->postJsonNew(
         online::addressOf(Endpoint::GetXiguoConfig), json{{"hadWashes", hadWashes()}},
         [done = std::move(done), none = std::move(none)](const ServiceReply& reply) {
@@ -190,7 +190,7 @@ void requestConfigs(std::function<void(Configs)> done, std::function<void()> non
                 applyOwedWashes(js::member(js::member(reply.body(), "data"), "owedWashes"));
             std::optional<Configs> configs = readConfigs(reply.body());
             if (!configs) {
-                if (none) none();
+                if (none) none(reply);
                 return;
             }
             const json& data = js::member(reply.body(), "data");
@@ -278,32 +278,31 @@ json Wash::body() const {
 }
 
 void Wash::send(std::function<void(const Result&)> done) {
-    auto finish = [wash = *this, done = std::move(done)](const json& reply) {
-        Result result{Outcome::Failed, LL("wangluocuowu"), {}};
-        const json& status = js::member(reply, "status");
-        if (status.is_number() && js::asInt(status) == 1) {
+    auto finish = [wash = *this, done = std::move(done)](const ServiceReply& reply) {
+        const json& body = reply.body();
+        Result result{Outcome::Unheard, {}};
+        if (js::member(body, "status") == 1) {
             wash.apply();
             // The service lists the wash as owed until the game names it had.
-            if (const json& id = js::member(reply, "washId"); id.is_string()) {
+            if (const json& id = js::member(body, "washId"); id.is_string()) {
                 json had = hadWashes();
                 had.push_back(id);
                 keepHadWashes(had);
             }
-            result = {Outcome::Washed, "", {wash.fruits_.begin(), wash.fruits_.end()}};
+            result = {Outcome::Washed, {wash.fruits_.begin(), wash.fruits_.end()}};
         } else {
-            // A wash that the services did not take spends no free wash.
+            // A wash that the services did not take spends no free wash; one that they took unheard comes with the
+            // terms, its free wash counted then.
             if (HistoryActor* general = history->actor(wash.generalId_); general && wash.counted_)
                 --general->washFruitCount;
-            const json& message = js::member(reply, "message");
-            if (status.is_number())
-                result = {Outcome::Refused, message.is_null() ? LL("wangluocuowu") : js::dump(message)};
+            if (online::refusedByTheService(reply)) result.outcome = Outcome::Refused;
+            online::sayPurchaseUnheard(reply, LL("wangluocuowu"), LL("wash_unheard"));
         }
         if (done) done(result);
     };
-    const bool sent =
-        HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
-                                                [finish](const ServiceReply& reply) mutable { finish(reply.body()); });
-    if (!sent) finish(nullptr);
+    const bool sent = HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
+                                                              [finish](const ServiceReply& reply) { finish(reply); });
+    if (!sent) finish(ServiceReply::notSent());
 }
 
 void Wash::apply() const {

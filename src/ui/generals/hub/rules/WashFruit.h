@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 class HistoryActor;
+class ServiceReply;
 
 /// One general's terms for the wash (xi guo), as the services send them: from which level, the price, the free washes,
 /// and which fruits give back which ability.
@@ -42,9 +43,10 @@ namespace wash {
 using Configs = std::map<int, WashFruitConfig>;
 
 /// Asks for every general's terms. When the services send some, they also set the gold and the special goods, and
-/// `done` gets the terms that are shown, by general id. On a failure or an empty list only `none` runs. A wash that the
-/// services charged and list as owed, its answer lost, is applied first, once.
-void requestConfigs(std::function<void(Configs)> done, std::function<void()> none = {});
+/// `done` gets the terms that are shown, by general id. On a failure or an empty list only `none` runs, with the reply
+/// for a screen that tells it. A wash that the services charged and list as owed, its answer lost, is applied first,
+/// once.
+void requestConfigs(std::function<void(Configs)> done, std::function<void(const ServiceReply&)> none = {});
 /// The terms of a reply, by general id; null when the reply is refused or lists none.
 std::optional<Configs> readConfigs(const nlohmann::json& reply);
 
@@ -59,11 +61,11 @@ int priceUnits(const WashFruitConfig& config, int washes, const FiveValues& exce
 class Wash {
 public:
     enum class Check { Ready, NothingToGive, NoPoints, GoldShort, ItemShort };
-    enum class Outcome { Washed, Refused, Failed };
+    /// `Unheard`: no word of the service's came, which may have charged the wash all the same; the terms, read again,
+    /// bring it as owed, once.
+    enum class Outcome { Washed, Refused, Unheard };
     struct Result {
         Outcome outcome;
-        /// What to tell the player of a refusal or a failure.
-        std::string message;
         /// Item index and count of each fruit given back.
         std::vector<std::pair<int, int>> received;
     };
@@ -76,7 +78,10 @@ public:
     Check check();
     /// The request's body.
     nlohmann::json body() const;
-    /// Sends it after a `Ready` check. The fruits and the new values are in place before `done` runs.
+    /// Sends it after a `Ready` check. The fruits and the new values are in place before `done` runs. A wash that came
+    /// to no yes is told by the one rule of purchases: the service's refusal in its words, and any other answer, none
+    /// too, as a wash that may have gone through, which the caller settles by reading the terms again before it offers
+    /// the same wash.
     void send(std::function<void(const Result&)> done);
 
 private:
