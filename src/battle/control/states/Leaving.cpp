@@ -8,6 +8,7 @@
 #include "battle/BattleScreen.h"
 #include "battle/control/states/Presentation.h"
 #include "battle/control/states/States.h"
+#include "core/ChessFile.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -42,6 +43,16 @@ void loadKeptScene(Route route, Var keptScene, std::initializer_list<Var> spent)
     for (Var variable : spent) history->var(variable) = 0;
 }
 
+/// A won battle, whatever its kind, is kept in the autosave as the player goes on with it, its goods in the bag, once
+/// the game stands where it goes on: the story after the stage, or the story that a challenge kept. A game closed then
+/// without a hand save loads after the battle; the autosave of its last turn would take it back into a battle whose
+/// win the service has paid once and pays no more.
+void keepTheWin() {
+    if (history->save_busy || replay.mode == BattleReplay::Mode::Playing) return;
+    // The slot's replay is the battle's, and goes with it.
+    if (history->SaveHistory(SaveSlot::Auto)) ChessRemoveFile(BattleReplay::fileName(SaveSlot::Auto));
+}
+
 void returnToKeptScene(Route route) {
     if (route == Route::Decisive || route == Route::MenuChallenge)
         loadKeptScene(route, Var::MenuReturnScene, {Var::MenuReturnScene});
@@ -55,6 +66,7 @@ void returnToKeptScene(Route route) {
     MenuBarController_yv* menuBar = MenuBarController_yv::getInstance();
     menuBar->addParent(ChessApplication::getInstance()->getSceneBySelf());
     menuBar->setViewVisible(true);
+    keepTheWin();
 }
 
 std::optional<Route> routeFromChallenge() {
@@ -89,12 +101,13 @@ bool storyFollows() {
 }  // namespace
 
 void states::afterVictory(BattleControler& control) {
+    std::optional<Route> route;
     if (!qvData->playerToken.empty()) {
         presentation::showMenuBar(control.screen, false);
         if (control.resultPending) return;
 
         const int inChallenge = history->var(Var::InChallenge);
-        const std::optional<Route> route = inChallenge == 1 ? routeFromChallenge() : std::nullopt;
+        route = inChallenge == 1 ? routeFromChallenge() : std::nullopt;
         if (inChallenge == 0) ReplayUploadController::getInstance()->show(true, answerReplayDialog);
         // The battle's leaving state will not run once its screen is off the stack.
         if (route) {
@@ -114,6 +127,8 @@ void states::afterVictory(BattleControler& control) {
     }
     replay.mode = BattleReplay::Mode::Off;
     control.state = BattleState::LeaveBattle;
+    // A story that a challenge kept is kept in the autosave once it is loaded again.
+    if (!route && history->var(Var::ChallengeReturnScene) == 0) keepTheWin();
 }
 
 void states::leaveBattle(BattleControler& control) {
@@ -123,8 +138,10 @@ void states::leaveBattle(BattleControler& control) {
         control.screen->resetWindow();
         control.chess->removeScreen(control.screen, false);
     }
-    if (history->var(Var::ChallengeReturnScene) != 0)
+    if (history->var(Var::ChallengeReturnScene) != 0) {
         loadKeptScene(Route::Leaving, Var::ChallengeReturnScene, {Var::ChallengeReturnScene});
+        keepTheWin();
+    }
 
     if (bigMapFollows()) {
         ChessStopMp3();
