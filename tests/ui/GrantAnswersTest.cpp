@@ -1309,17 +1309,7 @@ TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight)
     }
 
     launch();
-    play(R"(wait-for btn_loadFile
-        wait 60
-        if "login_notice" tap n18
-        wait 10
-        tap btn_loadFile
-        wait-for btn_auto
-        wait 60
-        tap btn_auto
-        wait-for text "Load the autosave?"
-        wait 20
-        tap text OK)");
+    play(steps("load-autosave.play"));
     play("wait-for text \"" + arrivalWords() + "\"\nwait-for awaits orders");
     EXPECT_EQ(support::stillOwed(service()), 0);
     const int arrived = support::piecesHeld();

@@ -136,17 +136,7 @@ std::string loadTheAutosaveAndSave(const WinRoad& road) {
             if "text OK" tap text OK
             wait-for not text "Empty slot"
             wait 30)";
-    return R"(wait-for btn_loadFile
-        wait 60
-        if "login_notice" tap n18
-        wait 10
-        tap btn_loadFile
-        wait-for btn_auto
-        wait 60
-        tap btn_auto
-        wait-for text "Load the autosave?"
-        wait 20
-        tap text OK
+    return steps("load-autosave.play") + R"(
         wait 200
         expect not screen BattleScreen
         )" +
