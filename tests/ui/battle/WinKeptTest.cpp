@@ -50,6 +50,8 @@ void PrintTo(const WinRoad& road, std::ostream* out) {
 }
 
 const std::string kStoryAfterTheWin = "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") + "\nwait 60";
+/// On from where the story stands to its menu, where goods that come later are kept.
+const std::string kOnToTheMenu = "\nuntil \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 60";
 
 /// The road of each kind of battle. A kind added to the game has no road until one is written here, and this does not
 /// compile without it.
@@ -60,7 +62,7 @@ WinRoad roadOf(BattleKind kind) {
                     "classic",
                     steps("march-to-tarn-ford.play"),
                     "/updateusergkreward",
-                    steps("auto-battle.play") + kStoryAfterTheWin,
+                    steps("auto-battle.play") + kStoryAfterTheWin + kOnToTheMenu,
                     7};
         case BattleKind::Ordinary:
             // The challenge's stages are fought as ordinary battles, from a story that the challenge keeps. The
@@ -106,7 +108,7 @@ std::vector<WinRoad> everyRoad() {
 /// page), its answer come after the game's time-out. An answer lost after the service paid brings the goods later in
 /// the run, past the win's autosave, and the service takes the word that the game has them as they come: which save
 /// holds them is the record of what each save holds.
-const std::optional<Answer> kFates[] = {std::nullopt, Answer::Refusal, Answer::ErrorPage, Answer::Late};
+const std::optional<Answer> kFates[] = {std::nullopt, Answer::Refusal, Answer::ErrorPage, Answer::Late, Answer::Lost};
 
 bool servicePays(std::optional<Answer> fate) {
     return fate != Answer::Refusal && fate != Answer::ErrorPage;
@@ -123,11 +125,8 @@ std::string loadTheAutosaveAndSave(const WinRoad& road) {
             wait 20
             tap text OK
             wait 200
-            expect not screen BattleScreen
-            until "awaits choice" )" +
-               steps("carry-on.play") + "\nchoose 1\nuntil \"text into the rain.\" " + steps("read.play") +
-               "\ntap 675 300\nuntil \"awaits menu\" " + steps("read.play") + R"(
-            wait 60
+            expect not screen BattleScreen)" +
+               kOnToTheMenu + R"(
             tap Button_bc
             wait-for text "Empty slot"
             wait 60

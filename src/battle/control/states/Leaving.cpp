@@ -8,7 +8,6 @@
 #include "battle/BattleScreen.h"
 #include "battle/control/states/Presentation.h"
 #include "battle/control/states/States.h"
-#include "core/ChessFile.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "data/FunctionConst.h"
@@ -43,16 +42,6 @@ void loadKeptScene(Route route, Var keptScene, std::initializer_list<Var> spent)
     for (Var variable : spent) history->var(variable) = 0;
 }
 
-/// A won battle, whatever its kind, is kept in the autosave as the player goes on with it, its goods in the bag, once
-/// the game stands where it goes on: the story after the stage, or the story that a challenge kept. A game closed then
-/// without a hand save loads after the battle; the autosave of its last turn would take it back into a battle whose
-/// win the service has paid once and pays no more.
-void keepTheWin() {
-    if (history->save_busy || replay.mode == BattleReplay::Mode::Playing) return;
-    // The slot's replay is the battle's, and goes with it.
-    if (history->SaveHistory(SaveSlot::Auto)) ChessRemoveFile(BattleReplay::fileName(SaveSlot::Auto));
-}
-
 void returnToKeptScene(Route route) {
     if (route == Route::Decisive || route == Route::MenuChallenge)
         loadKeptScene(route, Var::MenuReturnScene, {Var::MenuReturnScene});
@@ -66,7 +55,7 @@ void returnToKeptScene(Route route) {
     MenuBarController_yv* menuBar = MenuBarController_yv::getInstance();
     menuBar->addParent(ChessApplication::getInstance()->getSceneBySelf());
     menuBar->setViewVisible(true);
-    keepTheWin();
+    states::keepTheWin();
 }
 
 std::optional<Route> routeFromChallenge() {
@@ -128,7 +117,7 @@ void states::afterVictory(BattleControler& control) {
     replay.mode = BattleReplay::Mode::Off;
     control.state = BattleState::LeaveBattle;
     // A story that a challenge kept is kept in the autosave once it is loaded again.
-    if (!route && history->var(Var::ChallengeReturnScene) == 0) keepTheWin();
+    if (!route && history->var(Var::ChallengeReturnScene) == 0) states::keepTheWin();
 }
 
 void states::leaveBattle(BattleControler& control) {
@@ -140,7 +129,7 @@ void states::leaveBattle(BattleControler& control) {
     }
     if (history->var(Var::ChallengeReturnScene) != 0) {
         loadKeptScene(Route::Leaving, Var::ChallengeReturnScene, {Var::ChallengeReturnScene});
-        keepTheWin();
+        states::keepTheWin();
     }
 
     if (bigMapFollows()) {

@@ -31,6 +31,11 @@ void openingCountdown(BattleControler& control);
 void victory(BattleControler& control);
 void afterVictory(BattleControler& control);
 void leaveBattle(BattleControler& control);
+/// A won battle, whatever its kind, is kept in the autosave as the player goes on with it, its goods in the bag, once
+/// the game stands where it goes on: the story after the stage, or the story that a challenge kept. A game closed then
+/// without a hand save loads after the battle; the autosave of its last turn would take it back into a battle whose
+/// win the service has paid once and pays no more.
+void keepTheWin();
 
 // ---- Shared by several states
 

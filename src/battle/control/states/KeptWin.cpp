@@ -1,0 +1,64 @@
+// The autosave after a won battle.
+#include <map>
+
+#include "battle/BattleReplay.h"
+#include "battle/control/states/States.h"
+#include "core/ChessFile.h"
+#include "platform/engine/actions/Scheduler.h"
+#include "scenes/RedeScreen.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/History.h"
+
+namespace {
+
+constexpr const char* kWatchKey = "laterGoodsOfTheWin";
+
+/// What of the bag goods that come later change, as the bag stood when the autosave was last written.
+struct Bag {
+    std::map<int, int> consumables;
+    size_t items = 0;
+    int money = 0;
+
+    static Bag now() { return {history->getConsumeGoodList(), history->goods.size(), history->GetMoney()}; }
+    bool operator==(const Bag&) const = default;
+};
+
+/// The story that the win went on in, as its screen first shows after the autosave, and its bag.
+struct Watch {
+    const RedeScreen* story = nullptr;
+    Bag bag;
+};
+Watch watch;
+
+void writeAutosave() {
+    // The slot's replay is the battle's, and goes with it.
+    if (history->SaveHistory(SaveSlot::Auto)) ChessRemoveFile(BattleReplay::fileName(SaveSlot::Auto));
+    watch.bag = Bag::now();
+}
+
+bool storyRests() {
+    return history->inStory() && MenuBarController_yv::getInstance()->viewIsVisible();
+}
+
+/// Goods of the win that reach the bag after its autosave, as a report's whose answer was lost do once the service
+/// answers again, are kept as the story next shows its menu, where a hand save is made. The watch ends with that
+/// story: at the next battle, a load or the title.
+void keepLaterGoods(float) {
+    const RedeScreen* story = RedeScreen::find();
+    if (!watch.story) watch.story = story;
+    if (history->inBattle() || story != watch.story) {
+        engine::Scheduler::getInstance()->unschedule(kWatchKey, &watch);
+        return;
+    }
+    if (!story || history->save_busy || !storyRests() || Bag::now() == watch.bag) return;
+    writeAutosave();
+}
+
+}  // namespace
+
+void states::keepTheWin() {
+    if (history->save_busy || replay.mode == BattleReplay::Mode::Playing) return;
+    writeAutosave();
+    watch.story = nullptr;
+    engine::Scheduler::getInstance()->schedule(keepLaterGoods, &watch, 0, kWatchKey);
+}
