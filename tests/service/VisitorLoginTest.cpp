@@ -287,6 +287,51 @@ TEST_F(VisitorLogin, ALostRecordOfTheTriesIsMadeAgainAndOneOfAnotherShapeIsRefus
     }
 }
 
+// An account's row that a hand emptied to `{}` in the service's file holds nothing of the account that the number
+// names: the login is refused in the words of an account that cannot be read, makes no account in its place, and the
+// service's log names the row for the operator, by the account's mark and never its token. The row mended, the device
+// comes into its account again.
+TEST_F(VisitorLogin, AnEmptiedRowIsRefusedAndNamedForTheOperator) {
+    const Json made = logIn("", "LCdevice-a");
+    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    const size_t accountsMade = accounts();
+    client.reset();
+    service.stop();
+    // A copy of its folder, which the fixture's service holds still.
+    const std::filesystem::path data = folder.path() / "by hand", file = data / "service.db";
+    std::filesystem::copy(folder.path() / "service", data, std::filesystem::copy_options::recursive);
+    std::optional<std::string> kept;
+    service::Database(file).run("SELECT data FROM accounts WHERE token = ?", {token},
+                                [&](const service::Database::Row& row) { kept = row[0]; });
+    ASSERT_TRUE(kept);
+    const auto rowHolds = [&](const std::string& data) {
+        ASSERT_TRUE(service::Database(file).run("UPDATE accounts SET data = ? WHERE token = ?", {data, token}));
+    };
+    const service::Config config{data, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }};
+    rowHolds("{}");
+    {
+        service::Service emptied(config);
+        ASSERT_TRUE(emptied.start()) << emptied.fault();
+        client = std::make_unique<httplib::Client>(emptied.address());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(refused(logIn(number, "LCdevice-a"), "This account cannot be read now."));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log, testing::HasSubstr(fmt::format("[service] to mend by hand: the account {}'s row is empty",
+                                                        service::tokenMark(token))));
+        EXPECT_THAT(log, testing::HasSubstr("/vlogin2017 refused until it is mended"));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr(token)));
+        EXPECT_EQ(accountsOf(emptied), accountsMade) << "no new player in its place";
+        client.reset();
+    }
+    rowHolds(*kept);
+    service::Service mended(config);
+    ASSERT_TRUE(mended.start()) << mended.fault();
+    client = std::make_unique<httplib::Client>(mended.address());
+    EXPECT_EQ(logIn(number, "LCdevice-a").value("token", ""), token);
+    client.reset();
+}
+
 // A refusal that the same login meets again however often the device sends it says so, and the game tries it no more;
 // one that passes, as one that asks the device to wait a while, does not, and the game tries it again as it waits.
 TEST_F(VisitorLogin, ARefusalThatHoldsSaysSoAndOneThatPassesDoesNot) {

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -133,8 +134,15 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     const Json& held = call.store.peekEntry(book, number);
     std::string token = held.is_string() ? held.get<std::string>() : std::string();
     Json* found = token.empty() ? nullptr : call.store.account(token);
-    // The number stays with its account, whose row an operator may yet mend.
-    if (!found && !token.empty() && call.store.isUnreadable(token))
+    // The number stays with its account, whose row an operator may yet mend: one that does not read, and one that a
+    // hand emptied, in which the login would go on as a new player's. The operator hears which.
+    const bool emptied = found && found->empty();
+    if (emptied)
+        fmt::print(stderr,
+                   "[service] to mend by hand: the account {}'s row is empty, where the service writes its "
+                   "records: {} refused until it is mended\n",
+                   tokenMark(token), call.path);
+    if (emptied || (!found && !token.empty() && call.store.isUnreadable(token)))
         return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
     // So is a record of it that a hand left in another shape, which the login would read or write over.
     if (const std::optional<UnreadableRecord> unreadable = found ? unreadableIn(*found) : std::nullopt) {
