@@ -667,10 +667,15 @@ private:
 
 /// The hall's service over the small module, with these accounts, and what its update check names.
 struct SmallHallService {
-    explicit SmallHallService(const std::vector<std::string>& accounts) : service(config()) {
+    /// With its accounts older than the service keeps, and fresh ones, made now, and the turns of the downloads'
+    /// places, as short as a test waits.
+    explicit SmallHallService(const std::vector<std::string>& accounts, const std::vector<std::string>& fresh = {},
+                              service::ReaderTurns turns = {})
+        : service(config(turns)) {
         started = service.start();
         service.withStore([&](service::Store& store) {
             for (const std::string& account : accounts) store.addAccount(account, service::Json::object());
+            for (const std::string& account : fresh) store.addAccount(account, {{"createTime", kNow}});
         });
         httplib::Client client(service.address());
         const httplib::Result checked = client.Post(
@@ -680,9 +685,11 @@ struct SmallHallService {
         size = update.is_object() ? update.value("size_2", size_t{0}) : 0;
         sha256 = update.is_object() ? update.value("sha256_2", "") : "";
     }
-    service::Config config() const {
-        return {folder.path() / "service", hall.resources(), service::gameSecrets(),
-                [] { return int64_t{1'748'865'600}; }};
+    static constexpr int64_t kNow = 1'748'865'600;
+    service::Config config(service::ReaderTurns turns) const {
+        service::Config made{folder.path() / "service", hall.resources(), service::gameSecrets(), [] { return kNow; }};
+        made.readerTurns = turns;
+        return made;
     }
     int port() const { return portOf(service.address()); }
 
@@ -760,7 +767,221 @@ private:
     std::jthread reader_;
 };
 
+/// A download as the hall makes it, from an address of loopback under an account's token: read at `pace` bytes a
+/// second (0 as fast as they come) through a receive buffer of `buffer` bytes; told that the service is busy, it asks
+/// again a tenth of a second later, for half a minute, and cut short, it asks for the rest under the package's tag,
+/// until it has the package whole or is let go.
+class ResumingDownload {
+public:
+    ResumingDownload(int port, uint32_t from, std::string token, std::string tag, size_t pace, int buffer = 4 << 10)
+        : port_(port), from_(from), token_(std::move(token)), tag_(std::move(tag)), pace_(pace), buffer_(buffer) {
+        reader_ = std::jthread([this](std::stop_token stop) { read(stop); });
+    }
+    ResumingDownload(const ResumingDownload&) = delete;
+    ResumingDownload& operator=(const ResumingDownload&) = delete;
+
+    /// From now on it reads as fast as the bytes come.
+    void hurry() { pace_ = 0; }
+    /// The package once it came whole, as the service's answers make it up.
+    std::string package() {
+        reader_.join();
+        return body_;
+    }
+    /// The package whole, or the service's refusal; the package's first reply, 200 or 206, has come.
+    bool reading() const { return reading_; }
+    /// Its replies that ended before the package did.
+    int cuts() const { return cuts_; }
+
+private:
+    void read(std::stop_token stop) {
+        while (!stop.stop_requested() && !whole_) {
+            const Connection connection(port_, from_, buffer_);
+            std::string request =
+                fmt::format("GET /modules/{}.zip HTTP/1.1\r\nHost: 127.0.0.1\r\ntoken: {}\r\n", kSmallModule, token_);
+            if (!body_.empty()) request += fmt::format("Range: bytes={}-\r\nIf-Range: \"{}\"\r\n", body_.size(), tag_);
+            connection.send(request + "Connection: close\r\n\r\n");
+            std::string head;
+            while (head.find("\r\n\r\n") == head.npos) {
+                const std::string piece = connection.receive(1);
+                if (piece.empty()) break;
+                head += piece;
+            }
+            const int status = statusOf(head);
+            if ((status == 503 || status == 0) && ++busy_ < kMostBusy) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            if (status != 200 && status != 206) return;
+            reading_ = true;
+            busy_ = 0;
+            if (status == 200) body_.clear();
+            const size_t length = head.find("Content-Length: ") == head.npos
+                                      ? 0
+                                      : std::stoul(head.substr(head.find("Content-Length: ") + 16));
+            const size_t end = body_.size() + length;
+            while (!stop.stop_requested() && body_.size() < end) {
+                const size_t pace = pace_;
+                const std::string piece = connection.receive(pace == 0 ? 1 << 20 : std::max<size_t>(pace / 10, 1));
+                if (piece.empty()) break;
+                body_ += piece;
+                if (pace != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            whole_ = body_.size() == end;
+            if (!whole_ && !stop.stop_requested()) ++cuts_;
+        }
+    }
+
+    /// Answers in a row that found no place, after which it gives up: half a minute.
+    static constexpr int kMostBusy = 300;
+
+    const int port_;
+    const uint32_t from_;
+    const std::string token_, tag_;
+    int busy_ = 0;
+    std::atomic<size_t> pace_;
+    const int buffer_;
+    std::string body_;
+    std::atomic<bool> reading_ = false, whole_ = false;
+    std::atomic<int> cuts_ = 0;
+    std::jthread reader_;
+};
+
+/// A visitor account that the game's own login makes for a device of its own; its token.
+std::string visitorOf(const std::string& address, int device) {
+    httplib::Client client(address);
+    const std::string text = fmt::format("qvid=hoard{}&visitorphone=", device);
+    const httplib::Result made =
+        client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+                    "application/x-www-form-urlencoded");
+    return made ? service::Json::parse(made->body, nullptr, false).value("token", std::string()) : std::string();
+}
+
 }  // namespace
+
+// The package's download answers the rest of a part that a cut left, from its end on, as a range (206) under the
+// package's tag, its SHA-256, which the reply names: a part of another tag, as a package that has changed since
+// leaves, a range that is not from a byte to the end, and one that the package does not reach get the whole as 200.
+// The last main answered every range of a file as 200 with the range alone, a part that the client took for the
+// whole, under any tag.
+TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
+    SmallHallService hall({"player"});
+    ASSERT_TRUE(hall.started) << hall.service.fault();
+    httplib::Client client(hall.service.address());
+    const std::string path = fmt::format("/modules/{}.zip", kSmallModule);
+    const httplib::Result whole = client.Get(path, {{"token", "player"}});
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->status, 200);
+    ASSERT_EQ(service::sha256(whole->body), hall.sha256);
+    EXPECT_EQ(whole->get_header_value("ETag"), "\"" + hall.sha256 + "\"");
+    const std::string tag = "\"" + hall.sha256 + "\"";
+    const size_t from = hall.size / 3;
+    const struct {
+        const char* what;
+        httplib::Headers asked;
+        int status;
+        size_t first;
+    } cases[] = {
+        {"the rest under its tag", {{"Range", fmt::format("bytes={}-", from)}, {"If-Range", tag}}, 206, from},
+        {"the rest with no tag", {{"Range", fmt::format("bytes={}-", from)}}, 206, from},
+        {"the last byte", {{"Range", fmt::format("bytes={}-", hall.size - 1)}, {"If-Range", tag}}, 206, hall.size - 1},
+        {"a part of another package", {{"Range", fmt::format("bytes={}-", from)}, {"If-Range", "\"0a1b\""}}, 200, 0},
+        {"a range with an end", {{"Range", fmt::format("bytes={}-{}", from, from + 10)}, {"If-Range", tag}}, 200, 0},
+        {"the last bytes", {{"Range", "bytes=-100"}, {"If-Range", tag}}, 200, 0},
+        {"two ranges", {{"Range", "bytes=0-10,20-"}, {"If-Range", tag}}, 200, 0},
+        {"beyond the package", {{"Range", fmt::format("bytes={}-", hall.size)}, {"If-Range", tag}}, 200, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        httplib::Headers headers = test.asked;
+        headers.emplace("token", "player");
+        const httplib::Result answer = client.Get(path, headers);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, test.status);
+        EXPECT_TRUE(answer->body == whole->body.substr(test.first)) << answer->body.size() << " bytes";
+        EXPECT_EQ(answer->get_header_value("Content-Range"),
+                  test.status == 206 ? fmt::format("bytes {}-{}/{}", test.first, hall.size - 1, hall.size) : "");
+    }
+}
+
+// A hoard of downloads, each its fresh free account's only one, made by the game's own login and read at 2 KB/s
+// through a small buffer, holds every place, on one address or on eight, or beside forty players behind one address
+// whose accounts are older: players of other addresses, as fresh, are told busy until a hoarded place's turn is over,
+// and then each reads the package whole, while the cut hoard asks again for the rest and finds no place of theirs.
+// A reader at 60 KB/s among the hoard's accounts and the forty slow players keep their places, and the forty, once
+// they read faster, finish. On the last main every hoarded download was its account's only one and could never be
+// taken, and every player was told busy for as long as the hoard read. The turns are shortened to half a second.
+TEST(HallPackages, AHoardOfSlowSingleDownloadsKeepsNoPlayerOutWhileSlowPlayersOfOneAddressFinish) {
+    constexpr size_t kHoardPace = 2'000;
+    struct Group {
+        int addresses, readers;
+        size_t pace;
+        /// Fresh accounts of the game's login; else accounts older than the service keeps.
+        bool fresh;
+    };
+    const struct {
+        const char* what;
+        std::vector<Group> holding;
+    } cases[] = {
+        {"on one address", {{1, 63, kHoardPace, true}, {1, 1, 60'000, true}}},
+        {"on eight addresses", {{8, 63, kHoardPace, true}, {1, 1, 60'000, true}}},
+        {"beside forty older players of one address",
+         {{1, 40, 10'000, false}, {1, 23, kHoardPace, true}, {1, 1, 60'000, true}}},
+    };
+    constexpr int kPlayers = 8;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::vector<std::string> older;
+        for (int account = 0; account < 40; ++account) older.push_back(fmt::format("older{}", account));
+        SmallHallService hall(older, {}, {.turn = std::chrono::milliseconds(500)});
+        ASSERT_TRUE(hall.started) << hall.service.fault();
+        std::vector<std::unique_ptr<ResumingDownload>> holders;
+        std::vector<const Group*> groupOf;
+        uint32_t address = INADDR_LOOPBACK + 0x100;
+        int device = 0, olderUsed = 0;
+        for (const Group& group : test.holding) {
+            for (int reader = 0; reader < group.readers; ++reader) {
+                const std::string token =
+                    group.fresh ? visitorOf(hall.service.address(), device++) : older[olderUsed++];
+                ASSERT_FALSE(token.empty());
+                holders.push_back(std::make_unique<ResumingDownload>(
+                    hall.port(), address + static_cast<uint32_t>(reader * group.addresses / group.readers), token,
+                    hall.sha256, group.pace));
+                groupOf.push_back(&group);
+                while (!holders.back()->reading()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            address += static_cast<uint32_t>(group.addresses);
+        }
+
+        std::vector<std::unique_ptr<ResumingDownload>> players;
+        for (int player = 0; player < kPlayers; ++player)
+            players.push_back(
+                std::make_unique<ResumingDownload>(hall.port(), INADDR_LOOPBACK + 0x200 + static_cast<uint32_t>(player),
+                                                   visitorOf(hall.service.address(), 1000 + player), hall.sha256, 0));
+        for (const auto& player : players) EXPECT_EQ(service::sha256(player->package()), hall.sha256);
+
+        // A cut hoarder hears of it once it has read what its buffers hold, a few seconds at its pace.
+        const auto hoardCut = [&] {
+            int cut = 0;
+            for (size_t holder = 0; holder < holders.size(); ++holder)
+                if (groupOf[holder]->pace == kHoardPace) cut += holders[holder]->cuts();
+            return cut;
+        };
+        // A place that a player takes goes on to the next one as he is done, so the hoard loses one at least.
+        for (int look = 0; look < 600 && hoardCut() == 0; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_GT(hoardCut(), 0);
+        for (size_t holder = 0; holder < holders.size(); ++holder)
+            if (groupOf[holder]->pace != kHoardPace) {
+                EXPECT_EQ(holders[holder]->cuts(), 0) << "a reader at " << groupOf[holder]->pace << " B/s";
+            }
+        for (size_t holder = 0; holder < holders.size(); ++holder)
+            if (!groupOf[holder]->fresh) holders[holder]->hurry();
+        for (size_t holder = 0; holder < holders.size(); ++holder)
+            if (!groupOf[holder]->fresh) {
+                EXPECT_EQ(service::sha256(holders[holder]->package()), hall.sha256);
+            }
+    }
+}
 
 // A player on a slow network reads the module's package whole, however long each write of the service waits for room
 // in the buffers between them, while a client that takes nothing loses its place, as a stalled or vanished reader

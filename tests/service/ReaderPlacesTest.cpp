@@ -21,9 +21,10 @@ struct Holders {
     };
     std::vector<Held> held;
 
-    bool take(const std::string& account, const std::string& address, size_t count = 1) {
+    bool take(const std::string& account, const std::string& address, size_t count = 1,
+              int64_t age = ReaderPlaces::kAgeUnknown) {
         for (size_t reader = 0; reader < count; ++reader) {
-            ReaderPlaces::Place place = places->take(account, address);
+            ReaderPlaces::Place place = places->take(account, address, age);
             if (!place) return false;
             held.push_back({account, address, std::move(place)});
         }
@@ -33,7 +34,7 @@ struct Holders {
     std::vector<std::string> takenFrom() {
         std::vector<std::string> accounts;
         for (auto reader = held.begin(); reader != held.end();)
-            if (reader->place->load()) {
+            if (reader->place->cut.load()) {
                 accounts.push_back(reader->account);
                 reader = held.erase(reader);
             } else {
@@ -140,6 +141,85 @@ TEST(ReaderPlaces, FreshAccountsTakeNoPlaceFromAPlayerWhoHoldsOne) {
     EXPECT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
     for (int player = 0; player < 40; ++player)
         EXPECT_EQ(std::ranges::count(holders.held, "player" + std::to_string(player), &Holders::Held::account), 1);
+}
+
+// Where every place is held by an account's only download, a player who holds none takes the place of one whose turn
+// is over: held for its turn, the short one of an account made within a day or the long one of an older account,
+// read slower than the kept pace, and of an address that holds two more places than the player's. Of those, the
+// address that holds the most, its newest account, and the reader that has held longest. A reader at the kept pace,
+// one alone on its address, one of the asker's address and an asker who holds a place already take or lose none.
+TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver) {
+    constexpr int64_t kFresh = 60, kOld = 90 * 86'400;
+    const service::ReaderTurns turns{.turn = std::chrono::seconds(10),
+                                     .settledTurn = std::chrono::seconds(100),
+                                     .settledAgeSeconds = 86'400,
+                                     .keptPace = 1000};
+    struct Holding {
+        std::string address;
+        size_t readers;
+        int64_t age;
+        /// Bytes a second that each has taken over its hold.
+        uint64_t pace;
+    };
+    const struct {
+        const char* what;
+        std::vector<Holding> holding;
+        /// Seconds since they began.
+        int held;
+        std::string asking, from;
+        std::string taken;
+    } cases[] = {
+        {"a hoard of fresh accounts on one address", {{"b", 64, kFresh, 10}}, 11, "player", "a", "b0"},
+        {"the hoard before its turn is over", {{"b", 64, kFresh, 10}}, 9, "player", "a", ""},
+        {"the hoard read at the kept pace", {{"b", 64, kFresh, 1000}}, 11, "player", "a", ""},
+        {"its newest account, on the address that holds the most",
+         {{"c", 8, kFresh, 10}, {"b", 48, kFresh - 30, 10}, {"b", 8, kFresh - 40, 10}},
+         11,
+         "player",
+         "a",
+         "b56"},
+        {"older accounts, within their long turn", {{"b", 64, kOld, 10}}, 50, "player", "a", ""},
+        {"older accounts, once it is over", {{"b", 64, kOld, 10}}, 101, "player", "a", "b0"},
+        {"a player of the hoard's address", {{"b", 64, kFresh, 10}}, 11, "player", "b", ""},
+        {"an account that holds a place already", {{"b", 64, kFresh, 10}}, 11, "b3", "b", ""},
+        {"a fresh account of the hoarder beside forty older players of one address",
+         {{"a", 40, kOld, 10}, {"b", 8, kFresh, 10}, {"c", 8, kFresh, 10}, {"d", 8, kFresh, 10}},
+         11,
+         "hoarder",
+         "b",
+         ""},
+        {"a player beside them",
+         {{"a", 40, kOld, 10}, {"b", 8, kFresh, 10}, {"c", 8, kFresh, 10}, {"d", 8, kFresh, 10}},
+         11,
+         "player",
+         "e",
+         "b40"},
+        {"sixty-four addresses of one reader each", {{"", 64, kFresh, 10}}, 11, "player", "a", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        ReaderPlaces::Clock::time_point now{};
+        Holders holders;
+        holders.places = std::make_shared<ReaderPlaces>(turns, [&now] { return now; });
+        int account = 0;
+        for (const Holding& holding : test.holding)
+            for (size_t reader = 0; reader < holding.readers; ++reader, ++account) {
+                const std::string address = holding.address.empty() ? fmt::format("x{}", reader) : holding.address;
+                ReaderPlaces::Place place = holders.places->take(
+                    holding.address.empty() ? "x" + std::to_string(account) : holding.address + std::to_string(account),
+                    address, holding.age);
+                ASSERT_TRUE(place);
+                place->taken = holding.pace * static_cast<uint64_t>(test.held);
+                holders.held.push_back({holding.address + std::to_string(account), address, std::move(place)});
+            }
+        ASSERT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+        now += std::chrono::seconds(test.held);
+        EXPECT_EQ(holders.take(test.asking, test.from, 1, kFresh), !test.taken.empty());
+        std::vector<std::string> cut;
+        for (const Holders::Held& reader : holders.held)
+            if (reader.place->cut.load()) cut.push_back(reader.account);
+        EXPECT_EQ(cut, test.taken.empty() ? std::vector<std::string>() : std::vector<std::string>{test.taken});
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "service/Config.h"
+#include "service/ReplyTaking.h"
 #include "service/Store.h"
 
 namespace service {
@@ -27,8 +28,8 @@ struct Refusal : std::runtime_error {
     int status;
 };
 
-inline constexpr int kBadRequest = 400, kForbidden = 403, kNotFound = 404, kTooLarge = 413, kServerError = 500,
-                     kUnavailable = 503;
+inline constexpr int kPartialContent = 206, kBadRequest = 400, kForbidden = 403, kNotFound = 404, kTooLarge = 413,
+                     kServerError = 500, kUnavailable = 503;
 
 /// What the request's own readers throw: its fields or its JSON are not what the route reads (400). A JSON error raised
 /// anywhere else comes from the service's own data, which is the service's fault (500).
@@ -185,7 +186,11 @@ struct Reply {
     bool unsettled = false;  ///< From `fromBase64File`, until `settle`.
     /// Of a file: its place among those that go out at once (`ReaderPlaces`), held while the reply lives. Once another
     /// reader has taken it, no more of the file goes out.
-    std::shared_ptr<const std::atomic<bool>> place;
+    std::shared_ptr<ReplyWatch> place;
+    /// Of a file: its entity tag, sent as its "ETag", and the first of its bytes that goes out. From a later byte on it
+    /// goes as the range (206) from there to its end.
+    std::string tag;
+    size_t from = 0;
 };
 
 /// One request, and all that its handler may use.

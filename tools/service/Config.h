@@ -46,6 +46,20 @@ struct LoginLimits {
     Bucket missesPerNumber{5, 60};
 };
 
+/// When a download's place may be taken back for a player who holds none, once every place is held (`ReaderPlaces`).
+/// A cut costs a player nothing, as the hall asks for the rest of the package; what tells a hoard from players is how
+/// long a place has been held, how fast it is read and how new its account is.
+struct ReaderTurns {
+    /// How long a reader of an account made within `settledAge` holds its place before it may be taken back, and one
+    /// of an older account: long enough for a slow network to take a good part of the package.
+    std::chrono::milliseconds turn = std::chrono::seconds(60);
+    std::chrono::milliseconds settledTurn = std::chrono::minutes(30);
+    int64_t settledAgeSeconds = 86'400;
+    /// A reader that has taken at least this many bytes a second over its hold keeps its place for as long as it
+    /// reads: a whole module goes to it within the hour, and a hoard of such places costs its owner 2 MB/s.
+    uint64_t keptPace = 32 << 10;
+};
+
 struct Config {
     std::filesystem::path dataFolder;  ///< Accounts, purchases and cloud saves are kept here.
     std::filesystem::path resources;   ///< The baked variant that the game runs on; may be empty.
@@ -62,6 +76,7 @@ struct Config {
     /// module answers at once rather than after hundreds of MB are packed, which a busy machine takes longer for than
     /// the hall waits. Off, the first check or download of a module makes its package.
     bool packModulesAtStart = false;
+    ReaderTurns readerTurns = {};
 };
 
 }  // namespace service

@@ -6,7 +6,7 @@
 
 namespace service {
 
-ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::string& address) {
+ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::string& address, int64_t accountAge) {
     const std::scoped_lock lock(mutex_);
     const auto ofAccount = std::ranges::count(reading_, account, &Reader::account);
     if (static_cast<size_t>(ofAccount) >= kOfAnAccount) return nullptr;
@@ -14,21 +14,35 @@ ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::st
         const Reader* taken = account.empty() ? nullptr : whoseToTake(account, address);
         if (!taken) return nullptr;
         // Its reply sends no more, and gives back nothing as it goes.
-        taken->taken->store(true);
+        taken->watch->cut.store(true);
         reading_.erase(reading_.begin() + (taken - reading_.data()));
     }
     const uint64_t id = ++made_;
-    auto* flag = new std::atomic<bool>(false);
-    reading_.push_back({id, account, address, flag});
-    return Place(flag, [places = shared_from_this(), id](const std::atomic<bool>* flag) {
+    auto* watch = new ReplyWatch();
+    reading_.push_back({.id = id,
+                        .account = account,
+                        .address = address,
+                        .settled = accountAge > turns_.settledAgeSeconds,
+                        .accountAge = accountAge,
+                        .began = now_(),
+                        .watch = watch});
+    return Place(watch, [places = shared_from_this(), id](ReplyWatch* watch) {
         places->giveBack(id);
-        delete flag;
+        delete watch;
     });
 }
 
 size_t ReaderPlaces::held() const {
     const std::scoped_lock lock(mutex_);
     return reading_.size();
+}
+
+bool ReaderPlaces::turnIsOver(const Reader& reader, Clock::time_point now) const {
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(now - reader.began);
+    if (held < (reader.settled ? turns_.settledTurn : turns_.turn)) return false;
+    // Slower than the kept pace over the whole hold: a reader cannot bank a fast start for longer than the package
+    // lasts it.
+    return reader.watch->taken.load() * 1000 < turns_.keptPace * static_cast<uint64_t>(held.count());
 }
 
 const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account, const std::string& address) const {
@@ -43,8 +57,6 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     for (const Reader& reader : reading_) {
         if (reader.account == account) continue;
         const size_t theirs = ofAccount[reader.account], there = ofAddress[reader.address];
-        // A download is never cut for another's while it is its account's only one: players behind one address, as
-        // a school's or a carrier's, each keep what they began, however many fresh accounts come beside them.
         if (theirs == 1) continue;
         // How many more accounts hold a place once it is taken.
         const int holders = mine == 0 ? 1 : 0;
@@ -57,6 +69,22 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
         if (!chosen || rank > best) {
             chosen = &reader;
             best = rank;
+        }
+    }
+    if (chosen || mine > 0) return chosen;
+
+    // A download that is its account's only one goes to a player who holds none once its turn is over, from an
+    // address that holds more than his: the address that holds the most, its newest account, and the reader that has
+    // held longest.
+    const Clock::time_point now = now_();
+    std::tuple<size_t, int64_t, int64_t> bestOver{};
+    for (const Reader& reader : reading_) {
+        const size_t there = ofAddress[reader.address];
+        if (reader.address == address || there < here + 2 || !turnIsOver(reader, now)) continue;
+        const std::tuple rank{there, -reader.accountAge, -static_cast<int64_t>(reader.id)};
+        if (!chosen || rank > bestOver) {
+            chosen = &reader;
+            bestOver = rank;
         }
     }
     return chosen;

@@ -1,12 +1,17 @@
 #pragma once
 
-#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "service/Config.h"
+#include "service/ReplyTaking.h"
 
 namespace service {
 
@@ -18,24 +23,38 @@ namespace service {
 /// and the places are then shared more evenly: an account that holds none takes from any such; one that holds some,
 /// from an address that holds two more than the reader's own, or from an account that holds two more than the
 /// reader's. Of those readers, the place is taken from the address that holds the most, its account that holds the
-/// most, and of it the reply that began last. A download is never cut while it is its account's only one: players
-/// behind one address, as a school's or a carrier's, each keep what they began, and fresh accounts, however many,
-/// take only what others hold beyond one. So while fewer accounts read than there are places each finds one; once as
-/// many accounts as there are places hold one each, on one address or on as many, the next is told that all are held
-/// until one ends. As each taking leaves the places more evenly shared, no two readers take one back and forth.
+/// most, and of it the reply that began last.
+///
+/// Where none holds more than one, an account that holds none takes the place of a reader whose turn is over
+/// (`ReaderTurns`): one that has held it for its turn, reads slower than the kept pace, and is of an address that holds
+/// two more places than the asker's. Of those, the place is taken from the address that holds the most, its newest
+/// account, and of it the reader that has held its place longest. A cut costs the hall's player nothing, as the
+/// download asks for the rest; so one client's free accounts, however many and on however many addresses, keep no
+/// player of another address out for longer than a turn, while a player who reads at the kept pace, or is alone on his
+/// address, keeps his place, and players behind one address, a school's or a carrier's, whose accounts are older
+/// than a day keep theirs for the long turn beside fresh accounts of another address. As each taking leaves the places
+/// more evenly shared, no two readers take one back and forth.
 class ReaderPlaces : public std::enable_shared_from_this<ReaderPlaces> {
 public:
+    using Clock = std::chrono::steady_clock;
+
     /// Of all clients, and of one account: far more than the game reads, and few enough of the workers that they
     /// always leave some for the other calls.
     static constexpr size_t kPlaces = 64, kOfAnAccount = 4;
+    /// The age of an account whose making the service did not keep: older than any it makes.
+    static constexpr int64_t kAgeUnknown = std::numeric_limits<int64_t>::max();
 
-    /// What a reply holds while its file goes out: it is set once another reader has taken the place, and the reply
-    /// sends no more. The place is given back as its last copy goes.
-    using Place = std::shared_ptr<const std::atomic<bool>>;
+    /// What a reply holds while its file goes out: its `cut` is set once another reader has taken the place, and the
+    /// reply sends no more; what its client takes (`taken`) is its pace. The place is given back as its last copy goes.
+    using Place = std::shared_ptr<ReplyWatch>;
 
-    /// A place for a reply to `account`, empty for a token that the service never gave out, which holds the places of
-    /// those with none and takes no other's; read from `address`. Null where there is none for it.
-    Place take(const std::string& account, const std::string& address);
+    explicit ReaderPlaces(ReaderTurns turns = {}, std::function<Clock::time_point()> now = Clock::now)
+        : turns_(turns), now_(std::move(now)) {}
+
+    /// A place for a reply to `account`, made `accountAge` seconds ago, empty for a token that the service never gave
+    /// out, which holds the places of those with none and takes no other's; read from `address`. Null where there is
+    /// none for it.
+    Place take(const std::string& account, const std::string& address, int64_t accountAge = kAgeUnknown);
     /// The places held now.
     size_t held() const;
 
@@ -43,14 +62,22 @@ private:
     struct Reader {
         uint64_t id;
         std::string account, address;
+        /// Of an account older than `ReaderTurns::settledAgeSeconds`, and how long ago it was made.
+        bool settled;
+        int64_t accountAge;
+        Clock::time_point began;
         /// The reply's own, which lives as long as the reader is in `reading_`.
-        std::atomic<bool>* taken;
+        ReplyWatch* watch;
     };
     /// The reader whose place the account's reader takes when all are held; null when taking any would share them
     /// less evenly.
     const Reader* whoseToTake(const std::string& account, const std::string& address) const;
+    /// Whether the reader has had its turn: held long enough, and read slower than the kept pace.
+    bool turnIsOver(const Reader& reader, Clock::time_point now) const;
     void giveBack(uint64_t id);
 
+    const ReaderTurns turns_;
+    const std::function<Clock::time_point()> now_;
     mutable std::mutex mutex_;
     /// In the order that they began.
     std::vector<Reader> reading_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -10,6 +11,15 @@ namespace service {
 struct ReplyTaking {
     uint64_t taken = 0;
     int waiting = 0;
+};
+
+/// What a reply that sends a file shares with the worker that watches its connection.
+struct ReplyWatch {
+    /// Set to close the connection at once: another reader has taken the reply's place.
+    std::atomic<bool> cut = false;
+    /// The bytes of the connection that its client has taken, as the worker last looked, a tenth of a second ago at
+    /// most.
+    std::atomic<uint64_t> taken = 0;
 };
 
 /// Of a connected socket; none where the system cannot tell.

@@ -166,8 +166,8 @@ std::string pieceOf(const Reply& reply, size_t offset, size_t most) {
 /// The file's bytes as they would go out, for a reply that a test's filter changes.
 std::string wholeFile(const Reply& reply) {
     std::string bytes;
-    for (std::string piece = pieceOf(reply, 0, kFilePiece); !piece.empty();
-         piece = pieceOf(reply, bytes.size(), kFilePiece))
+    for (std::string piece = pieceOf(reply, reply.from, kFilePiece); !piece.empty();
+         piece = pieceOf(reply, reply.from + bytes.size(), kFilePiece))
         bytes += piece;
     return bytes;
 }
@@ -183,16 +183,19 @@ void sendFile(Reply reply, httplib::Response& outgoing) {
         return;
     }
     const std::string type = reply.type;
+    if (!reply.tag.empty()) outgoing.set_header("ETag", "\"" + reply.tag + "\"");
+    const size_t from = std::min(reply.from, *size);
+    if (from > 0) outgoing.set_header("Content-Range", fmt::format("bytes {}-{}/{}", from, *size - 1, *size));
     // Once another reader takes its place, the connection closes at once, rather than once its client has taken
-    // room for the next piece.
-    Workers::closeWhen(reply.place);
-    outgoing.set_content_provider(*size, type,
-                                  [reply = std::move(reply)](size_t offset, size_t length, httplib::DataSink& sink) {
-                                      // Another reader took its place: the client hears the file cut short.
-                                      if (reply.place && reply.place->load()) return false;
-                                      const std::string piece = pieceOf(reply, offset, length);
-                                      return !piece.empty() && sink.write(piece.data(), piece.size());
-                                  });
+    // room for the next piece; meanwhile what its client takes is its pace.
+    Workers::followReply(reply.place);
+    outgoing.set_content_provider(
+        *size - from, type, [reply = std::move(reply), from](size_t offset, size_t length, httplib::DataSink& sink) {
+            // Another reader took its place: the client hears the file cut short.
+            if (reply.place && reply.place->cut.load()) return false;
+            const std::string piece = pieceOf(reply, from + offset, length);
+            return !piece.empty() && sink.write(piece.data(), piece.size());
+        });
 }
 
 /// Why the folder that is to hold the baked game holds none, naming what it lacks; empty when it holds one, or when
@@ -360,6 +363,9 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
         outgoing.set_content(reply.body, reply.type);
         return;
     }
+    // A range of a file is the route's to answer (`Reply::from`): the library's own would go out under any status,
+    // as a whole file's 200, and cut any file that a client asks a range of.
+    const_cast<httplib::Request&>(incoming).ranges.clear();
     Request request = readRequest(incoming, std::move(body));
     // What a request names is bounded before the call waits for the service: reading its fields, checking each entry
     // of a list and keeping it all cost the service's one lock, which every other call waits for.
@@ -423,8 +429,14 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
 /// account is known by a token that the service gave out: a call with any other token holds the places of those with
 /// none, so that tokens made up take no more than one account's.
 void Service::takeReaderPlace(const Call& call, Reply& reply) {
-    const std::string account = store_.peekAccount(call.token()) ? call.token() : std::string();
-    reply.place = places_->take(account, call.address);
+    const Json* known = store_.peekAccount(call.token());
+    const std::string account = known ? call.token() : std::string();
+    // An account that the service made keeps when; one of a service before that counts as old.
+    int64_t age = ReaderPlaces::kAgeUnknown;
+    if (known && known->is_object())
+        if (const auto made = known->find("createTime"); made != known->end() && made->is_number_integer())
+            age = config_.now() - made->get<int64_t>();
+    reply.place = places_->take(account, call.address, age);
     if (!reply.place) throw Refusal(kUnavailable, "too many downloads at once");
 }
 

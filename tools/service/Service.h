@@ -108,7 +108,7 @@ private:
     size_t bytesKept_ = 0;
 
     /// Of the replies that are sending a file now; a reply that is still going out outlives a stop.
-    std::shared_ptr<ReaderPlaces> places_ = std::make_shared<ReaderPlaces>();
+    std::shared_ptr<ReaderPlaces> places_ = std::make_shared<ReaderPlaces>(config_.readerTurns);
 };
 
 }  // namespace service

@@ -82,7 +82,7 @@ void Workers::shutdown() {
         const std::scoped_lock lock(mutex_);
         stopping_ = true;
         for (auto& [id, connection] : connections_)
-            if (!connection.arrived || !connection.closeWhen.expired()) cut(connection);
+            if (!connection.arrived || !connection.watch.expired()) cut(connection);
     }
     ready_.notify_all();
     // The server enqueues nothing more once it has stopped listening, so the list no longer changes.
@@ -100,12 +100,12 @@ void Workers::requestArrived() {
     }
 }
 
-void Workers::closeWhen(std::weak_ptr<const std::atomic<bool>> flag) {
+void Workers::followReply(std::weak_ptr<ReplyWatch> watch) {
     Workers* owner = current.owner;
     if (!owner) return;
     const std::scoped_lock lock(owner->mutex_);
     if (const auto found = owner->connections_.find(current.id); found != owner->connections_.end())
-        found->second.closeWhen = std::move(flag);
+        found->second.watch = std::move(watch);
 }
 
 void Workers::work() {
@@ -167,9 +167,13 @@ void Workers::cut(Connection& connection) {
 }
 
 void Workers::watchReply(Connection& connection, Clock::time_point now) {
-    if (const auto flag = connection.closeWhen.lock(); flag && flag->load()) return cut(connection);
+    const std::shared_ptr<ReplyWatch> watch = connection.watch.lock();
+    // Another reader has its place: the client hears at once that its reply is cut, rather than once it has read what
+    // waits for it, which at a hoard's pace takes minutes, and asks again for the rest.
+    if (watch && watch->cut.load()) return drop(connection);
     const std::optional<ReplyTaking> taking = replyTakingOf(connection.watched);
     if (!taking) return;
+    if (watch) watch->taken.store(taking->taken);
     if (taking->taken != connection.taken || taking->waiting == 0) {
         connection.taken = taking->taken;
         connection.taking = now;
@@ -178,6 +182,10 @@ void Workers::watchReply(Connection& connection, Clock::time_point now) {
     if (now - connection.taking <= readerPatience_) return;
     // Its client takes nothing more: what waits for it is dropped with the connection at once, rather than held while
     // the system tries the silent client again.
+    drop(connection);
+}
+
+void Workers::drop(Connection& connection) {
     const linger drop{.l_onoff = 1, .l_linger = 0};
     ::setsockopt(connection.watched, SOL_SOCKET, SO_LINGER, &drop, sizeof drop);
     cut(connection);

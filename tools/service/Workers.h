@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "service/ReplyTaking.h"
+
 namespace service {
 
 /// The server's workers, one to a connection: made as connections come, up to `most`, and kept for the next. The game
@@ -41,16 +43,16 @@ public:
 
     void enqueue(std::function<void()> job) override;
     /// Lets every worker finish what it has and what waits, then joins them. Connections still sending their
-    /// requests are closed first, and so are those that send a file (`closeWhen`), whose client may take it for
+    /// requests are closed first, and so are those that send a file (`followReply`), whose client may take it for
     /// as long as a slow network takes.
     void shutdown() override;
 
     /// Called on a connection's worker once its request is in whole: from then on it is answered for as long as its
     /// client takes the reply.
     static void requestArrived();
-    /// Called on a connection's worker: the connection is closed as soon as the flag is set, rather than once the
-    /// write that waits now for its client is done.
-    static void closeWhen(std::weak_ptr<const std::atomic<bool>> flag);
+    /// Called on a connection's worker: the connection is closed as soon as the watch's `cut` is set, rather than once
+    /// the write that waits now for its client is done, and its `taken` follows what the client takes.
+    static void followReply(std::weak_ptr<ReplyWatch> watch);
 
 private:
     struct Connection {
@@ -64,7 +66,7 @@ private:
         /// last changed or the reply had nothing waiting for it.
         uint64_t taken = 0;
         Clock::time_point taking;
-        std::weak_ptr<const std::atomic<bool>> closeWhen;
+        std::weak_ptr<ReplyWatch> watch;
     };
 
     void work();
@@ -73,6 +75,8 @@ private:
     void begin(uint64_t id);
     void finish(uint64_t id);
     void cut(Connection& connection);
+    /// Cuts it with what waits to go to its client, which hears a reset.
+    void drop(Connection& connection);
     /// Closes the answered connection whose client has taken nothing for longer than the reader's patience.
     void watchReply(Connection& connection, Clock::time_point now);
     /// Closes, for each job that waits for a worker beyond those about to be free, the connection that has kept a

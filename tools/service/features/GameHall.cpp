@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -144,9 +145,8 @@ Reply download(Call& call) {
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) throw Refusal(kNotFound, "no such package");
     // A place among the downloads is an account's: a token that the service never gave out gets none.
     call.account();
-    std::FILE* opened = std::fopen(package(call.config, name).file.c_str(), "rb");
-    if (!opened) throw Refusal(kServerError, "cannot read the package");
-    return Reply::fromFile(std::shared_ptr<std::FILE>(opened, &std::fclose));
+    const Package& made = package(call.config, name);
+    return packageReply(call, made.file, made.sha256);
 }
 
 Reply userInfo(Call& call) {
@@ -154,7 +154,34 @@ Reply userInfo(Call& call) {
     return Json{{"code", 1}, {"telNoHash", md5(call.token())}, {"idVerified", account.value("idVerified", false)}};
 }
 
+/// The first byte of the package that the download asks for: a range from a byte on to the end ("bytes=N-"), under
+/// the package's own tag where the request names one ("If-Range"), so that the part of a package that has changed
+/// since is answered with the whole new one. 0, the whole, for any other request, and for a range that the package
+/// does not reach.
+size_t firstAsked(const Call& call, uintmax_t size, const std::string& tag) {
+    const std::string range = call.header("range"), tie = call.header("if-range");
+    if (!tie.empty() && tie != "\"" + tag + "\"") return 0;
+    constexpr std::string_view kFrom = "bytes=";
+    if (!range.starts_with(kFrom) || !range.ends_with('-')) return 0;
+    const std::string_view digits = std::string_view(range).substr(kFrom.size(), range.size() - kFrom.size() - 1);
+    uintmax_t first = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), first);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || first >= size) return 0;
+    return static_cast<size_t>(first);
+}
+
 }  // namespace
+
+Reply packageReply(const Call& call, const fs::path& file, const std::string& sha256) {
+    std::FILE* opened = std::fopen(file.c_str(), "rb");
+    if (!opened) throw Refusal(kServerError, "cannot read the package");
+    Reply reply = Reply::fromFile(std::shared_ptr<std::FILE>(opened, &std::fclose));
+    reply.tag = sha256;
+    std::error_code unread;
+    reply.from = firstAsked(call, fs::file_size(file, unread), sha256);
+    if (reply.from > 0) reply.status = kPartialContent;
+    return reply;
+}
 
 void removeHalfMadePackages(const fs::path& dataFolder) {
     std::error_code missing;
