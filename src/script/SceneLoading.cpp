@@ -288,7 +288,7 @@ std::string sceneName(char kind, int scene) {
 
 void ScriptHandler::tellIfNowhereToGo() const {
     auto* dialog = ComformScreenController::getInstance();
-    if (dialog->isShown() || menuLeadsBack() || isPresent(sceneFileName('S', history->game_scene))) return;
+    if (dialog->isShown() || menuLeadsBack() || hasBattle(history->game_scene)) return;
     const auto fromHere = std::span(lists).subspan(std::clamp<std::size_t>(listIndex, 0, lists.size()));
     const DeadTests dead(fromHere);
     if (std::ranges::any_of(fromHere, [&](const auto& commands) { return leadsOnFrom(*commands, dead); })) return;
@@ -302,6 +302,10 @@ void ScriptHandler::tellIfNowhereToGo() const {
     dialog->setDeterminMenue(checkedFormat(LL("script_nowhere_to_go"), scene, listIndex + 1), leave,
                              ComformScreenController::ONE_BUTTON);
     dialog->show(true);
+}
+
+bool ScriptHandler::hasBattle(int scene) {
+    return isPresent(sceneFileName('S', scene));
 }
 
 std::string ScriptHandler::sceneFileName(char kind, int scene) {

@@ -258,6 +258,9 @@ bool ScriptHandler::finishStoryList(RedeScreen& screen) {
         history->free_move = 0;
     }
     const bool freeWalk = history->free_move != 0;
+    // A walk whose `end` moved it on runs the list where it now stands at the next tap.
+    if (freeWalk && listIndex >= 0 && listIndex < std::ssize(lists) && list != lists[listIndex])
+        SetScriptList(listIndex);
     const bool ended = screen.state == RedeScreen::State::Free || (listIndex + 1 >= std::ssize(lists) && !freeWalk);
     const bool stays = screen.state == RedeScreen::State::MenuCountdown && modConst->EDITION_ACTING_PAIRS;
 

@@ -36,11 +36,20 @@ public:
     static constexpr bool endsAStorysList(ScriptCode code, bool sceneEnd) {
         return sceneEnd && code == ScriptCode::BattleEnd;
     }
+    /// Where a story stands once its command `code` has run in list `list` of `lists`, during a free walk: its `end`
+    /// moves the walk on to the next list, where there is one, whose commands the taps then run and where a save made
+    /// in the walk resumes, and the walk goes on; any other command, or an `end` in the last list, leaves it where it
+    /// is. The bake walks a story's free walks by the same rule.
+    static constexpr int walkListAfter(ScriptCode code, int list, int lists) {
+        return code == ScriptCode::BattleEnd && list + 1 < lists ? list + 1 : list;
+    }
 
     // ---- Scene files. A malformed file counts as a missing one.
 
     /// `kind` is 'R' for a story and 'S' for a battle.
     static std::string sceneFileName(char kind, int scene);
+    /// Whether the scene has a battle file, though it may read as nothing: a passage, a story without one, has none.
+    static bool hasBattle(int scene);
     /// Selects no list. Without the file there is no battle: it halts play, tells the player and returns false.
     bool LoadSFile(int scene);
     /// Selects list 0. Called from a running command, it takes effect when that command returns.

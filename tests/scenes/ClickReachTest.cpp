@@ -162,6 +162,19 @@ list "Hub"
     {"TheSecondWalksMarchSavedBetweenTheWalksInANewRun", kTwoWalksWithTheSecondsMarch, true, true, true,
      SavedAt::BetweenTheWalks, true},
     {"TheSecondWalksMarchSavedInIt", kTwoWalksWithTheSecondsMarch, true, true, true, SavedAt::InTheSecondWalk},
+    // An end during a walk moves the walk on to the next list, whose clicks the taps then run.
+    {"TheClicksInTheListThatAnEndMovedTheWalkOnTo", std::string(R"(list "Camp"
+    if flags off=1 {
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear corwen 70 75
+        free-walk aren-holt
+        end
+    }
+list "Talks"
+)") + kCorwenPays5,
+     true},
     // Once the second walk is on, a list after its own is never come to.
     {"TheSecondWalksClicksInTheNextList", kFirstWalkEndedByAClick + R"(list "Second camp"
     free-walk aren-holt

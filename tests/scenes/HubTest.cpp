@@ -332,6 +332,31 @@ list "Talks"
     EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2));
 }
 
+// An end in a click of a passage's walk whose list is the last leaves the walk going on at that list, its way out still
+// standing: no word that the story has nowhere to go, a save made then resumes at the list that the taps run, and the
+// next tap is heard there again.
+TEST_F(StoryGame, AnEndInTheLastListOfAPassagesWalkLeavesTheWalkGoingOn) {
+    RedeScreen& hub = openStoryAt(kPassage, campWalkWith("corwen") + R"(    if clicked corwen {
+        purse value=5
+        end
+    }
+    if clicked aren-holt {
+        free-walk none
+        scene story:1
+    })");
+    ASSERT_TRUE(stepUntil([&] { return hub.state == RedeScreen::State::Free; }));
+    step(40);
+    const int money = history->GetMoney();
+    tapCorwen();
+    step(120);
+    EXPECT_FALSE(toldOfIt()) << ComformScreenController::getInstance()->getMessage();
+    EXPECT_EQ(history->GetMoney(), money + 5);
+    EXPECT_EQ(hub.script.listIndex, 0);
+    EXPECT_EQ(history->r_script_index, 0);
+    tapCorwen();
+    EXPECT_EQ(history->GetMoney(), money + 10);
+}
+
 /// A passage whose one way out stands behind a test that can never pass where the walk stands: no tap can take it.
 struct DeafWayOut {
     const char* name;

@@ -102,13 +102,14 @@ struct State {
     bool goesOn = false;    ///< a walk has ended: the lists run on in order, the menu offered, until the last
     bool marching = false;  ///< the sortie is confirmed
     bool walk = false;      ///< a free walk is on
+    int standsAt = -1;      ///< the list where the story stands, where a walk's `end` moved it on from `list`
     bool skipped = false;   ///< it came to a closing brace by a failing test
     int answer = 0;         ///< of the last choice: 0 none
     std::map<int, bool> flags{};
     std::optional<int> battle{};
 
     auto key() const {
-        return std::tie(at, list, menu, idle, tapped, goesOn, marching, walk, skipped, answer, flags, battle);
+        return std::tie(at, list, menu, idle, tapped, goesOn, marching, walk, standsAt, skipped, answer, flags, battle);
     }
     bool operator<(const State& other) const { return key() < other.key(); }
 };
@@ -237,7 +238,8 @@ private:
 
     /// The end of a list.
     void endList(State state, const Trail& trail) {
-        const int list = state.list;
+        const int list = state.standsAt < 0 ? state.list : state.standsAt;
+        state.standsAt = -1;
         const bool last = std::size_t(list) + 1 >= story_.lists.size();
         // A walk left on when the march withdrew the menu ends with the list, and the march goes on.
         if (state.walk && state.marching && !state.menu) state.walk = false;
@@ -359,6 +361,10 @@ private:
             end(StoryWay::End::Leaves, state, trail, statement.place);
             return false;
         }
+        if (state.walk && !state.marching) {
+            const int from = state.standsAt < 0 ? state.list : state.standsAt;
+            if (const int to = walkListAfter(command, from, int(story_.lists.size())); to != from) state.standsAt = to;
+        }
         if (endsTheList(command, sceneEnd_)) {
             endList(std::move(state), trail);
             return false;
@@ -479,6 +485,12 @@ bool endsTheList(std::string_view command, bool sceneEnd) {
     const std::vector<CommandLayout>& layouts = commandLayouts();
     const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
     return layout != layouts.end() && ScriptHandler::endsAStorysList(layout->code, sceneEnd);
+}
+
+int walkListAfter(std::string_view command, int list, int lists) {
+    const std::vector<CommandLayout>& layouts = commandLayouts();
+    const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
+    return layout != layouts.end() ? ScriptHandler::walkListAfter(layout->code, list, lists) : list;
 }
 
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,

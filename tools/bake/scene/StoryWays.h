@@ -51,6 +51,9 @@ struct StoryWay {
 /// Whether a story's `command` ends the list that it runs in, by the game's own rule
 /// (`ScriptHandler::endsAStorysList`), with `sceneEnd` where the edition sets D_SCENE_END.
 bool endsTheList(std::string_view command, bool sceneEnd);
+/// Where a story stands once its `command` has run in list `list` of `lists` during a free walk, by the game's own
+/// rule (`ScriptHandler::walkListAfter`): an `end` moves the walk on to the next list.
+int walkListAfter(std::string_view command, int list, int lists);
 
 std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& story,
                                                const std::optional<std::set<int>>& mayBeSet = std::nullopt,

@@ -90,7 +90,9 @@ public:
     int HandleRScript(RedeScreen* screen) override {
         if (!screen) return kDone;
         if (ScriptHandler::endsAStorysList(code, modConst->D_SCENE_END != 0)) screen->script.SkipToLastOrder();
-        if (history->free_move != 0) ++screen->script.listIndex;
+        ScriptHandler& story = screen->script;
+        if (history->free_move != 0)
+            story.listIndex = ScriptHandler::walkListAfter(code, story.listIndex, static_cast<int>(story.lists.size()));
         return kDone;
     }
 
