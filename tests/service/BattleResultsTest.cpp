@@ -176,8 +176,10 @@ TEST_F(BattleResults, AStageOfLimitedStartsPaysOnceForEachStartsSign) {
     EXPECT_EQ(account()["specialGoods"].value(std::to_string(kSeal), 0), 4);
     EXPECT_EQ(account()["stageWins"].value("7", 0), 2);
 
-    // A stage that the game has not is not started, and nothing is kept of it.
+    // A stage that the game has not is not started, and nothing is kept of it; the read of such a scene, as of a
+    // passage, which has no battle, says that it earns no rewards, so that its march goes on with no start to register.
     EXPECT_EQ(postSigned("/userstartgkinfo", {{"gkid", 99}}).body.value("status", 0), -11);
+    EXPECT_EQ(postSigned("/getuserstartgkinfo", {{"gkid", 99}}).body.value("status", 0), -13);
     EXPECT_FALSE(account()["stageStarts"].contains("99"));
 }
 

@@ -10,7 +10,7 @@
 namespace service {
 namespace {
 
-constexpr int kLimited = 1, kOpen = 2, kRefused = -11, kRewardsUsedUp = -12;
+constexpr int kLimited = 1, kOpen = 2, kRefused = -11, kRewardsUsedUp = -12, kWithoutRewards = -13;
 constexpr int kGoldCurrency = GoldId::kGold;
 constexpr int kDaily = 1, kPaidInGold = 1;
 constexpr size_t kSignLength = 16;
@@ -63,6 +63,10 @@ Json heldStart(const Call& call) {
 /// The read offers the start that the service holds as a free one: already paid and counted, it is the player's, and
 /// no start of the day that is left for sale stands for it.
 Reply describe(Call& call) {
+    // A scene without a stage row, such as a passage, which has no battle, earns no stage's rewards: its march goes
+    // on at once, with no start to register.
+    if (findRow(table(call, "dic_gk"), "gkid", call.number("gkid")).is_null())
+        return answer(kWithoutRewards, Json::object());
     const Json limit = limitOf(call);
     if (limit.is_null()) return answer(kOpen, {{"maxNum", -1}});
     const Json held = heldStart(call);

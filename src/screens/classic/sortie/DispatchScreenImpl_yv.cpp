@@ -16,6 +16,7 @@
 #include "screens/classic/sortie/GeneralDataPanel.h"
 #include "screens/classic/sortie/RewardTimePanels.h"
 #include "screens/classic/sortie/SortieStart.h"
+#include "script/ScriptHandler.h"
 #include "state/History.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/CommonPopScreen.h"
@@ -182,6 +183,14 @@ void DispatchScreenImpl_yv::clearBattleState() {
 
 void DispatchScreenImpl_yv::requestStartInfo() {
     if (!modConst->LEVEL_GIFT_SWITCH) return;
+    // A passage has no battle: its march is no stage's start, and goes on with no word of the service's, online or
+    // not.
+    const bool ofTheStory = history->battle_mode != BattleKind::Tower && history->battle_mode != BattleKind::WorldBoss;
+    if (ofTheStory && !ScriptHandler::hasBattle(history->game_scene)) {
+        startInfo = {.status = StageStartInfo::kWithoutRewards};
+        part("Button_Rewardtime")->setVisible(false);
+        return;
+    }
     stage_start::getUserStartGKInfo(
         bossId(), lifetime.guard([this](const StageStartInfo& info) { onUserStartGKInfoReply(info); }));
 }
