@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
@@ -63,13 +64,19 @@ void canPay(int priceFen, const Manner& manner, std::function<void()> allowed,
     canPayForm(priceFen, manner)
         .sendWhateverStatus([reading = manner.reading, allowed = std::move(allowed),
                              refused = std::move(refused)](const FormReply& reply) {
-            if (!reply.transferred || !reply.parsed) return;
-            const std::optional<Answer> answer = read(reply.json, reading);
-            if (!answer) return;
+            // A check that brought no answer that the shop reads is told as every request's, in the network's words.
+            const std::optional<Answer> answer =
+                reply.transferred && reply.parsed ? read(reply.json, reading) : std::nullopt;
+            if (!answer) return online::sayRefused(reply);
             if (answer->code == kAllowed) {
                 if (allowed) allowed();
             } else if (refused) {
-                refused(answer->reason);
+                // A refusal whose "msg" is empty is told in the service's words elsewhere in it, else as a purchase
+                // not allowed now, never in an empty dialog.
+                const std::string elsewhere = online::reasonOf(reply.json);
+                refused(!answer->reason.empty() ? answer->reason
+                        : !elsewhere.empty()    ? elsewhere
+                                                : LL("pay_not_allowed"));
             }
         });
 }

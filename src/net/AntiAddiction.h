@@ -40,8 +40,9 @@ inline constexpr Manner kWelfareFunds{.playerToken = false, .reading = Reading::
 /// the player's token goes in front when the manner asks for it, outside what is signed.
 FormPost canPayForm(int priceFen, const Manner& manner);
 
-/// `allowed` runs when the service lets the purchase go on, `refused` with its reason otherwise; a reply that the
-/// manner's reading drops runs neither: the purchase just does not start.
+/// `allowed` runs when the service lets the purchase go on, `refused` with its reason otherwise, or the word that the
+/// purchase is not allowed now where it gives none; a reply that the manner's reading drops, and none, run neither:
+/// the purchase does not start, and the player hears why in the network's words (`online::sayRefused`).
 void canPay(int priceFen, const Manner& manner, std::function<void()> allowed,
             std::function<void(const std::string& reason)> refused);
 

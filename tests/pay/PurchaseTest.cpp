@@ -170,7 +170,8 @@ TEST_F(PurchaseTest, TheAntiAddictionServiceLetsAnAdultPayAndSaysWhyAMinorMayNot
 }
 
 // Each shop asks and reads the check as it was written: with the player's token in front or not, and with its own
-// reading of an answer whose "code" or "msg" is missing or of another type. "-" is an answer dropped.
+// reading of an answer whose "code" or "msg" is missing or of another type. "-" is an answer dropped, which the check
+// tells in the network's words; a refusal without words is told as a purchase not allowed now.
 TEST_F(PurchaseTest, EachShopAsksForTheMinorsCheckAndReadsItsAnswerInItsOwnWay) {
     using namespace anti_addiction;
     qvData->addictionAccount = "young";
@@ -192,7 +193,7 @@ TEST_F(PurchaseTest, EachShopAsksForTheMinorsCheckAndReadsItsAnswerInItsOwnWay) 
         {R"({"code": 1.9, "msg": ""})", "-", "yes", "yes"},
         {R"({"code": "1", "msg": "Not now."})", "-", "-", "Not now."},
         {R"({"code": 0, "msg": 5})", "-", "5", "5"},
-        {R"({"code": 0, "msg": ["Not now."]})", "-", "-", ""},
+        {R"({"code": 0, "msg": ["Not now."]})", "-", "-", "no words"},
         {R"(["code", 1])", "-", "-", "-"},
     };
     for (const auto& [name, manner] : shops) {
@@ -206,7 +207,8 @@ TEST_F(PurchaseTest, EachShopAsksForTheMinorsCheckAndReadsItsAnswerInItsOwnWay) 
             const char* expected = manner.reading == Reading::Strict      ? strict
                                    : manner.reading == Reading::Converted ? converted
                                                                           : loose;
-            EXPECT_EQ(heard, expected) << name << ": " << answer;
+            EXPECT_EQ(heard, std::string_view(expected) == "no words" ? LL("pay_not_allowed") : expected)
+                << name << ": " << answer;
         }
         const std::string body = service.received("/addiction_prevention/canPay").back().body;
         EXPECT_EQ(body.starts_with("playerToken="), manner.playerToken) << name;

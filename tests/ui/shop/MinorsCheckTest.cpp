@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/ModConst.h"
+#include "endurance/DosedGame.h"
+#include "endurance/Screens.h"
+#include "support/StandInAnswers.h"
+
+namespace {
+
+using support::Answer;
+
+/// A shop that sells for money, the steps from its opening to the tap that buys, which asks the minors' check first.
+struct MoneyShop {
+    const char* name;
+    const char* screen;
+    const char* reach;
+    const char* buy;
+};
+
+const MoneyShop kShops[] = {
+    {"Gifts", "GiftPacks", "wait-for button_goumai\nwait 20", "tap button_goumai"},
+    {"OldestGifts", "OldestGifts", "wait-for button_goumai\nwait 20", "tap button_goumai"},
+    {"Offers", "ClassicOffers", "wait-for Button_23\nwait 20", "tap Button_23"},
+    {"OldestOffers", "OldestOffers", "wait-for Button_23\nwait 20", "tap Button_23"},
+    // The Pass, whose card's price opens its page once the service lets it be bought.
+    {"Pass", "MonthCards", "wait-for card_1\nwait 20\ntap card_1/n10\nwait-for n0/n13\nwait 10", "tap n0/n13"},
+};
+
+/// What may come of the check in place of the service's yes or its refusal in words.
+constexpr Answer kFates[] = {Answer::None,      Answer::TimeOut, Answer::ErrorPage,          Answer::Portal,
+                             Answer::OtherJson, Answer::Refusal, Answer::RefusalWithoutWords};
+
+struct Case {
+    MoneyShop shop;
+    Answer answer;
+};
+
+std::string nameOf(const Case& c) {
+    return std::string(c.shop.name) + "_" + support::nameOf(c.answer);
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (const MoneyShop& shop : kShops)
+        for (const Answer answer : kFates) all.push_back({shop, answer});
+    return all;
+}
+
+const endurance::Screen& screenNamed(std::string_view name) {
+    for (const std::span<const endurance::Screen> screens :
+         {std::span<const endurance::Screen>(endurance::kScreens),
+          std::span<const endurance::Screen>(endurance::kMenuButtons)})
+        for (const endurance::Screen& screen : screens)
+            if (screen.name == name) return screen;
+    throw std::invalid_argument("no such screen");
+}
+
+class MinorsCheck : public endurance::DosedGame, public testing::WithParamInterface<Case> {
+protected:
+    MinorsCheck()
+        : DosedGame(Setup{.variant = screenNamed(GetParam().shop.screen).variant, .launch = false}),
+          screen_(screenNamed(GetParam().shop.screen)) {}
+
+    void TearDown() override {
+        support::answerNormally(service(), "*");
+        DosedGame::TearDown();
+    }
+
+    const endurance::Screen& screen_;
+};
+
+// Whatever comes of the minors' check in place of its yes, the tap on Buy tells the player why it goes no further, in
+// the network's words, the service's, or that the purchase is not allowed now, and never in an empty dialog; no order
+// goes.
+TEST_P(MinorsCheck, ThatCameToNoYesIsToldInWords) {
+    start();
+    launch();
+    play("patience 900");
+    play(endurance::toTheMenu(screen_));
+    modConst->Open_addiction_prevention = 1;
+    play(endurance::openingSteps(screen_) + "\n" + GetParam().shop.reach);
+    support::answerWith(service(), "/addiction_prevention/canPay", GetParam().answer);
+    const support::Told told(support::Told::Looking::EveryTick);
+    play(GetParam().shop.buy);
+    for (int tick = 0; tick < 240 && told.words().empty(); ++tick) play("wait 1");
+    play("wait 10");
+    shot(nameOf(GetParam()));
+    support::answerNormally(service(), "/addiction_prevention/canPay");
+    ASSERT_FALSE(service().received("/addiction_prevention/canPay").empty()) << "the check, asked";
+    ASSERT_FALSE(told.words().empty()) << "a word of why";
+    for (const std::string& words : told.words()) EXPECT_FALSE(words.empty()) << "an empty dialog";
+    EXPECT_TRUE(service().received("/createpay").empty()) << "an order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MinorsCheck, testing::ValuesIn(cases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+}  // namespace
