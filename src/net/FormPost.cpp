@@ -332,7 +332,9 @@ template <class Reply>
 void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const std::string& unheard,
                           std::function<void()> reread, Owing owing = Owing::Nothing) {
     if (refusedByTheService(reply)) return sayTheRefusal(reply, refused);
-    GlobalPrompt::showGlobalPrompt(unheard.empty() ? LL("purchase_unheard") : unheard);
+    // What the service owes of a purchase comes by itself; the mall's goods wait in it.
+    const char* word = owing == Owing::Goods ? "owed_purchase_unheard" : "purchase_unheard";
+    GlobalPrompt::showGlobalPrompt(unheard.empty() ? LL(word) : unheard);
     if (owing == Owing::Goods) {
         owed_receipts::resend();
         qvData->getPlayerCreditsItemList();
@@ -420,12 +422,14 @@ void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, c
     sayPurchaseUnheardBy(reply, refused, unheard, std::move(reread));
 }
 
-void sayOwingPurchaseUnheard(const FormReply& reply, const std::string& refused, std::function<void()> reread) {
-    sayPurchaseUnheardBy(reply, refused, {}, std::move(reread), Owing::Goods);
+void sayOwingPurchaseUnheard(const FormReply& reply, const std::string& refused, std::function<void()> reread,
+                             const std::string& unheard) {
+    sayPurchaseUnheardBy(reply, refused, unheard, std::move(reread), Owing::Goods);
 }
 
-void sayOwingPurchaseUnheard(const ServiceReply& reply, const std::string& refused, std::function<void()> reread) {
-    sayPurchaseUnheardBy(reply, refused, {}, std::move(reread), Owing::Goods);
+void sayOwingPurchaseUnheard(const ServiceReply& reply, const std::string& refused, std::function<void()> reread,
+                             const std::string& unheard) {
+    sayPurchaseUnheardBy(reply, refused, unheard, std::move(reread), Owing::Goods);
 }
 
 }  // namespace online

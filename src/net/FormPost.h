@@ -170,8 +170,11 @@ void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, c
 /// The same for a purchase whose goods the service owes until their receipts fetch them, or counts itself, as the
 /// boxes, the seals and the points: where no word of the service's came, what it owes is fetched besides the purse
 /// (`owed_receipts::resend`), the player told what arrives, and the special goods are read again, so that the bag
-/// holds what the service granted, once.
-void sayOwingPurchaseUnheard(const FormReply& reply, const std::string& refused, std::function<void()> reread = {});
-void sayOwingPurchaseUnheard(const ServiceReply& reply, const std::string& refused, std::function<void()> reread = {});
+/// holds what the service granted, once. `unheard` (the word that what it brings comes by itself when empty) says that
+/// it may have gone through.
+void sayOwingPurchaseUnheard(const FormReply& reply, const std::string& refused, std::function<void()> reread = {},
+                             const std::string& unheard = {});
+void sayOwingPurchaseUnheard(const ServiceReply& reply, const std::string& refused, std::function<void()> reread = {},
+                             const std::string& unheard = {});
 
 }  // namespace online

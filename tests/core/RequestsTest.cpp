@@ -529,11 +529,8 @@ constexpr const char* kStageStart =
 /// The routes that take from the account and that the purchases walked by the one rule of purchases have no row for,
 /// each with why. The list only shrinks.
 const std::map<std::string, std::string, std::less<>> kSpendsWithoutARow = {
-    {"/getMonthTaskActivityShopReward",
-     "the treasure hunt's exchange, paid with its charms, an owed grant whose road GrantAnswers walks"},
     {"/recordpayinfo2017",
      "an order paid in the platform's coins, a step of a payment, which the payments' tests walk"},
-    {"/siexchange/exchange", "the credits fair's exchange, paid with its credits, which EveryRefusalTold walks"},
     {"/sweepUserGKReward2024",
      "the challenge's sweep, paid with its tokens, an owed grant whose road GrantAnswers walks"},
     {"/userstartgkinfo", kStageStart},

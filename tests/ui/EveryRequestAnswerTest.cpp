@@ -816,13 +816,13 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/userdraw",
      .reach = kToTheCentresWheel,
      .tap = "tap n8/n15",
-     .unheardWord = "purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard"},
     {.name = "ScreenWheelDraw",
      .screen = "ActivityScreen",
      .path = "/userdraw",
      .reach = kToTheScreensWheel,
      .tap = "tap Button_turn1time",
-     .unheardWord = "purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard"},
     {.name = "ScreenFreeTicket",
      .screen = "ActivityScreen",
      .path = "/getdrawtick",
@@ -872,7 +872,8 @@ const PlayersRequest kPlayersRequests[] = {
               "view_lingQuJieGuo/btn_queDing\nwait 30\ntap btn_fanHui\nwait 30\ntap btn_shangCheng\nwait-for "
               "view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20\ntap "
               "item_exchangeEntry[0]/btn_duiHuan\nwait 10",
-     .tap = "tap view_duiHuanErJi/btn_queDing"},
+     .tap = "tap view_duiHuanErJi/btn_queDing",
+     .unheardWord = "mall_exchange_unheard"},
     // The check that a month card may be bought, which the tap on its price asks before the card's page opens.
     {.name = "MonthCardCheck",
      .screen = "MonthCards",
@@ -886,7 +887,8 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/siexchange/exchange",
      .reach = "wait-for ListView_4\nwait 20\ntap ListView_4/Panel_1[0]/Button_13\nwait 10",
      .tap = "tap FileNode_jifen/Button_qd",
-     .prepareService = theLanternTokensHeld},
+     .prepareService = theLanternTokensHeld,
+     .unheardWord = "mall_exchange_unheard"},
     // The mall view from the daily tasks' go-to: the pay records that it waits for as it opens again, and an exchange
     // of its Lantern Fair.
     {.name = "MallViewRecords",
@@ -901,7 +903,8 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for list_exchangeGoods\nwait 20\ntap list_exchangeGoods/btn_exchange\nwait 10",
      .tap = "tap Button_qd",
      .prepareService = theLanternTokensHeld,
-     .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20"},
+     .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20",
+     .unheardWord = "mall_exchange_unheard"},
     // Purchases with gold: the mall's Healing Herb, and the daily tasks' crate.
     {.name = "MallGoldPurchase",
      .screen = "Mall",
@@ -934,7 +937,7 @@ const PlayersRequest kPlayersRequests[] = {
               "Buy\nwait-for n22\nwait 10",
      .tap = "tap n22/n3",
      .refusedWord = "goumaishibai",
-     .unheardWord = "purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard"},
     // The start of the challenge's Ember Gauntlet, whose rewarded starts the service counts; the battle that an answer
     // late but granted begins is fought out.
     {.name = "ChallengeStart",
@@ -1074,7 +1077,7 @@ const PlayersRequest kPlayersRequests[] = {
               "30\ntap n26\nwait 20",
      .tap = "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd",
      .close = "tap n23\nwait 10",
-     .unheardWord = "purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",
@@ -1082,7 +1085,7 @@ const PlayersRequest kPlayersRequests[] = {
               "30\ntap n25\nwait-for text \"Spend\"\nwait 20",
      .tap = "tap btn_queDing",
      .close = "if \"view_lingQuJieGuo\" tap btn_queDing\nwait 20\ntap n23\nwait 10",
-     .unheardWord = "purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard"},
 };
 
 /// A request of the player's, and what comes back to it.

@@ -106,6 +106,8 @@ constexpr const char* kAReport = "a victory's report, which VictoryReportWords h
 /// Why a grant bought with yuanbao is not held to the network's words: it is told as a purchase that may have gone
 /// through, which `YuanbaoPurchases` holds.
 constexpr const char* kAPurchase = "a purchase paid in yuanbao, which YuanbaoPurchases holds to its own words";
+constexpr const char* kAnExchange =
+    "an exchange paid in special goods, which YuanbaoPurchases holds to the words of the rule of purchases";
 
 /// The activity centre's lucky wheel, from the story's menu.
 constexpr const char* kTheWheel = R"(tap btn_huoDong
@@ -583,7 +585,8 @@ const Road kRoads[] = {
      .leave = "tap n27\nwait 30\ntap view_wb_main/n27\nwait 30",
      .pieces = 2,
      .variant = "newest",
-     .prepare = holdSeals},
+     .prepare = holdSeals,
+     .networkWordsNotFound = kAnExchange},
     // The Guild's Ember Trials, whose second tier the points that every captain starts with reach.
     {.name = "CommunityTier",
      .path = "/updateUserPGNumReward",
@@ -626,7 +629,8 @@ const Road kRoads[] = {
      .claim = "tap n3 text \"Storm Charm\"\nwait-for n8\nwait 10\ntap n52\nwait 60",
      .leave = kLeaveTheHunt,
      .pieces = 1,
-     .prepare = holdTokens},
+     .prepare = holdTokens,
+     .networkWordsNotFound = kAnExchange},
     {.name = "OlderBossSweep",
      .path = "/worldboss/saodang",
      .reach = "tap Button_boss\nwait-for button_saodang\nwait 50",

@@ -782,8 +782,8 @@ TEST_F(CentreRecharges, EachPanelThatFindsNoPeerSaysOnlyThatTheNetworkIsNeeded) 
     const std::tuple<const char*, std::function<void()>, const char*> requests[] = {
         {"gold", [centre] { centre->refreshGoldPanel(); }, "net_unreachable"},
         {"wheel", [centre] { centre->getuserdrawinfo(); }, "net_unreachable"},
-        {"draw", [centre] { centre->userdraw(); }, "purchase_unheard"},
-        {"ten draws", [centre] { centre->userDraw10Times(); }, "purchase_unheard"},
+        {"draw", [centre] { centre->userdraw(); }, "owed_purchase_unheard"},
+        {"ten draws", [centre] { centre->userDraw10Times(); }, "owed_purchase_unheard"},
         {"draw log", [centre] { centre->getUserDrawLog(); }, "net_unreachable"},
         {"wheel exchange", [] { lucky_draw::exchangeItem(1, DrawExchange{}, 1, {}); }, "net_unreachable"},
         {"recharge tiers", [centre] { centre->getUserPayActivityList(); }, "net_unreachable"},

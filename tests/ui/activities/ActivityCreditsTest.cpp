@@ -200,9 +200,10 @@ TEST_F(ActivityCredits, BeforeTheFairNeitherTheGameNorTheServiceExchanges) {
     EXPECT_EQ(account()["specialGoods"]["100001"], 8);
 }
 
-// Without a network an exchange finds no peer. The activity tab, the mall and the mall view each tell the player once
-// that the network is needed, rather than nothing, and take and give nothing.
-TEST_F(ActivityCredits, AnExchangeThatFindsNoPeerSaysOnceThatTheNetworkIsNeeded) {
+// Without a network an exchange finds no peer, which the game cannot tell from one whose answer was lost after the
+// service made it. The activity tab, the mall and the mall view each tell the player once, by the rule of purchases,
+// that it may have gone through, rather than nothing, and take and give nothing.
+TEST_F(ActivityCredits, AnExchangeThatFindsNoPeerIsToldAsOneThatMayHaveGoneThrough) {
     tapTab(View::TabKind::Credits);
     const Json::Value herbs = js::at(qvData->replies->creditsExchangeLists[1], kHerbs);
     service.stop();
@@ -229,7 +230,7 @@ TEST_F(ActivityCredits, AnExchangeThatFindsNoPeerSaysOnceThatTheNetworkIsNeeded)
         GlobalPrompt::withdrawAll();
         exchange();
         finish();
-        EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("mall_exchange_unheard")), 1) << name;
         EXPECT_EQ(View::numOfCreditsItem(kLanternToken), 10) << name;
         EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), held) << name;
     }

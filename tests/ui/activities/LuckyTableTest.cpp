@@ -395,8 +395,8 @@ TEST_F(LuckyTable, EachRequestThatFindsNoPeerIsToldByItsRule) {
     const int herbs = history->getConsumeGoodNum(kHealingHerbRow);
     service.stop();
     const std::tuple<const char*, std::function<void()>, const char*> requests[] = {
-        {"a draw", [] { button(page(), "Button_turn1time")->click(); }, "purchase_unheard"},
-        {"ten draws", [] { button(page(), "Button_turn10times")->click(); }, "purchase_unheard"},
+        {"a draw", [] { button(page(), "Button_turn1time")->click(); }, "owed_purchase_unheard"},
+        {"ten draws", [] { button(page(), "Button_turn10times")->click(); }, "owed_purchase_unheard"},
         {"the log", [] { button(page(), "Button_log")->click(); }, "net_unreachable"},
         {"the wheel", [] { view().getuserdrawinfo(); }, "net_unreachable"},
     };

@@ -21,9 +21,9 @@ namespace {
 
 using support::Answer;
 
-/// A purchase that the service pays from the account's yuanbao, and the player's road to it: the screen that offers
-/// it, the steps from its opening to the tap that buys, the tap, and the steps after it that bring what the service
-/// owes of it to the bag.
+/// A purchase that the service pays from the account's yuanbao, or an exchange paid with special goods, and the
+/// player's road to it: the screen that offers it, the steps from its opening to the tap that buys, the tap, and the
+/// steps after it that bring what the service owes of it to the bag.
 struct YuanbaoPurchase {
     const char* name;
     const char* screen;
@@ -37,7 +37,27 @@ struct YuanbaoPurchase {
     int pieces;
     /// What the account holds before the screen opens, where the player's road alone does not lead to the purchase.
     void (*prepare)(service::Service&) = nullptr;
+    /// The special goods that pay for an exchange; none for a purchase with yuanbao.
+    int currency = 0;
 };
+
+constexpr int kLanternToken = 100001, kEmberSeal = 100002, kTokens = 20, kSeals = 100;
+
+/// Twenty Lantern Tokens held, as the service and the game both count them.
+void lanternTokensHeld(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] = kTokens;
+    });
+    qvData->setSpecialItemCount(kLanternToken, kTokens, 0);
+}
+
+/// A hundred Ember Seals held, as a fight against the world boss pays them.
+void emberSealsHeld(service::Service& service) {
+    service.withStore([](service::Store& store) {
+        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] = kSeals;
+    });
+    qvData->setSpecialItemCount(kEmberSeal, kSeals, 0);
+}
 
 /// Six yuan paid before, which reach the first VIP level, whose gift is sold.
 void sixYuanPaid(service::Service& service) {
@@ -107,37 +127,37 @@ const YuanbaoPurchase kPurchases[] = {
     {"DailyTaskCrate", "DailyTasks", "/completedaytaskgoldgift",
      "wait-for text \"Reach a new scene of the story\"\nwait 20\ntap text Growth\nwait-for text \"Buy the "
      "quartermaster's crate\"\ntap text Buy\nwait-for n22\nwait 10",
-     "tap n22/n3", "purchase_unheard", "wait 60", 1},
+     "tap n22/n3", "owed_purchase_unheard", "wait 60", 1},
     // The sweep of the tower's first floor, paid in yuanbao, whose goods the service owes.
     {"TowerSweep", "Towers", "/setTowerWarSweep", kTheTowersFirstFloor + "tap n25\nwait-for text \"Spend\"\nwait 20",
-     "tap btn_queDing", "purchase_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap btn_queDing\nwait 20", 1},
+     "tap btn_queDing", "owed_purchase_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap btn_queDing\nwait 20", 1},
     // The reset of the tower's floors, paid in yuanbao.
     {"TowerReset", "Towers", "/resetTower", kTheTowersFirstFloor + "tap n26\nwait 20",
-     "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "purchase_unheard", "", 0},
+     "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "owed_purchase_unheard", "", 0},
     // The bag's Lantern Chest opened for the seal, a reward chosen at its price in yuanbao, which the service owes.
     {"BlindBoxChosenReward", "Backpack", "/openBindBox",
      "wait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_400001\nwait 5\ntap btn_open\nwait-for "
      "view_blindBox\nwait 10\ntap btn_checkBox\nwait 5\ntap view_iconListChoose/btn_checkBox\nwait 2\ntap "
      "btn_queDing\nwait 5",
-     "tap view_blindBox/btn_open\nwait 10\nif \"btn_checkBox\" tap btn_queDing", "purchase_unheard", "wait 60", 1},
+     "tap view_blindBox/btn_open\nwait 10\nif \"btn_checkBox\" tap btn_queDing", "owed_purchase_unheard", "wait 60", 1},
     // The bag's Supply Crate with a pick bought with yuanbao beside the free one: two elixirs and three waters.
     {"SupplyCratePickBought", "Backpack", "/openOptionalBox",
      "wait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_430001\nwait 5\ntap btn_open\nwait-for "
      "view_ziXuanLiBao\nwait 10\ntap item_choice[0]/n2\nwait 2\ntap n10\nwait 2\ntap n12/btn_queDing\nwait 2\ntap "
      "item_choice[1]/n2\nwait 5",
-     "tap btn_queDing", "purchase_unheard", "wait 60", 5},
+     "tap btn_queDing", "owed_purchase_unheard", "wait 60", 5},
     // The treasure hunt's market, whose Healing Herb costs 30 yuanbao: the service owes it until a receipt fetches it.
     {"TreasureHuntMarket", "TreasureHunt", "/getActivityWelfareReward", "wait 60\ntap list_acts/item_tab[2]\nwait 20",
-     "tap btn_gouMai", "purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
+     "tap btn_gouMai", "owed_purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
     // The lucky wheel's draws, once its tickets are spent: what they win the service owes, and its receipts fetch.
-    {"CentreWheelDraw", "ActivityTotal", "/userdraw", kTheCentresWheel, "tap n8/n15", "purchase_unheard", "", 0,
+    {"CentreWheelDraw", "ActivityTotal", "/userdraw", kTheCentresWheel, "tap n8/n15", "owed_purchase_unheard", "", 0,
      theWheelsTicketsSpent},
-    {"CentreWheelTenDraws", "ActivityTotal", "/userDrawTen", kTheCentresWheel, "tap n8/n16", "purchase_unheard", "", 0,
-     theWheelsTicketsSpent},
-    {"ScreenWheelDraw", "ActivityScreen", "/userdraw", kTheScreensWheel, "tap Button_turn1time", "purchase_unheard", "",
-     0, theWheelsTicketsSpent},
+    {"CentreWheelTenDraws", "ActivityTotal", "/userDrawTen", kTheCentresWheel, "tap n8/n16", "owed_purchase_unheard",
+     "", 0, theWheelsTicketsSpent},
+    {"ScreenWheelDraw", "ActivityScreen", "/userdraw", kTheScreensWheel, "tap Button_turn1time",
+     "owed_purchase_unheard", "", 0, theWheelsTicketsSpent},
     {"ScreenWheelTenDraws", "ActivityScreen", "/userDrawTen", kTheScreensWheel, "tap Button_turn10times",
-     "purchase_unheard", "", 0, theWheelsTicketsSpent},
+     "owed_purchase_unheard", "", 0, theWheelsTicketsSpent},
     // Corwen's paid wash, whose Wild Ironroot the terms, read again, bring where the answer was not heard.
     {"CorwensWash", "GeneralHub", "/reduceUserXiguoGold",
      "wait-for text Corwen\nwait 10\ntap n15/n4[2]\nwait-for lvadd\nwait 5\ntap btn_peiyang\nwait-for rest_point\nwait "
@@ -145,10 +165,33 @@ const YuanbaoPurchase kPurchases[] = {
      "tap btn_xiguo\nwait 10\ntap n60\nwait 10",
      "tap btn_queDing", "wash_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1,
      corwensFreeWashSpent},
+    // The treasure hunt's exchange of a Storm Charm for five Lantern Tokens, which the service owes where the answer
+    // was not heard.
+    {"TreasureHuntExchange", "TreasureHunt", "/getMonthTaskActivityShopReward",
+     "wait 60\ntap list_acts/item_tab[3]\nwait 20\ntap n3 text \"Storm Charm\"\nwait-for n8\nwait 10", "tap n52",
+     "exchange_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 20", 1,
+     lanternTokensHeld, kLanternToken},
+    // The Lantern Fair's exchanges for the same tokens, whose goods wait in the mall: its own page of the mall, the
+    // activity screen's credits tab and the mall view's.
+    {"MallCreditsExchange", "Mall", "/siexchange/exchange",
+     "wait-for view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20\ntap item_exchangeEntry[0]/btn_duiHuan\n"
+     "wait 10",
+     "tap view_duiHuanErJi/btn_queDing", "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+    {"CreditsTabExchange", "CreditsExchange", "/siexchange/exchange",
+     "wait-for ListView_4\nwait 20\ntap ListView_4/Panel_1[0]/Button_13\nwait 10", "tap FileNode_jifen/Button_qd",
+     "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+    {"MallViewCreditsExchange", "MallViewExchange", "/siexchange/exchange",
+     "wait-for list_exchangeGoods\nwait 20\ntap list_exchangeGoods/btn_exchange\nwait 10", "tap Button_qd",
+     "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+    // The world boss's supplies, a Clear Salve for Ember Seals, whose goods wait in the mall.
+    {"BossSealExchange", "WorldBoss", "/buyCurrencyShop",
+     "wait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n1\nwait-for n45\nwait 10\ntap n45 text "
+     "Supplies\nwait 10\ntap n45 text \"Clear Salve\"\nwait-for n45/n3/n20\nwait 10",
+     "tap n45/n3/n20", "mall_exchange_unheard", "", 0, emberSealsHeld, kEmberSeal},
     // The gift of the first VIP level, bought with yuanbao once six yuan are paid.
     {"VipGift", "ModernVip", "/exchangevipgift",
      "wait-for text \"A second save in the cloud.\"\nwait 20\ntap Button_gift[0]\nwait-for Button_qd\nwait 10",
-     "tap Button_qd", "purchase_unheard", "wait 60", 1, sixYuanPaid},
+     "tap Button_qd", "owed_purchase_unheard", "wait 60", 1, sixYuanPaid},
 };
 
 /// What reaches the game of the purchase's answer: the service's, or none of its word (`std::nullopt` the answer as
@@ -211,15 +254,29 @@ protected:
     }
 
     int64_t serviceGold() { return support::serviceGold(service()); }
+    /// What the account holds of the purchase's price: its yuanbao, or the special goods of an exchange.
+    int64_t servicePurse() {
+        const int currency = GetParam().purchase.currency;
+        if (currency == 0) return serviceGold();
+        int64_t held = 0;
+        service().withStore([&](service::Store& store) {
+            held = service::specialGoodsOf(store.accounts()[qvData->playerToken], currency);
+        });
+        return held;
+    }
+    int64_t gamePurse() {
+        const int currency = GetParam().purchase.currency;
+        return currency == 0 ? history->GetGold() : qvData->specialItemCounts.rowOrEmpty(currency);
+    }
 
     const endurance::Screen& screen_;
 };
 
-// Whatever reached the game of the service's answer to a purchase paid in yuanbao, the player is told what the service
-// did or may have done: its refusal in its words, a purchase that may have gone through where no word of its came,
-// never that the network erred or that the purchase failed while the service took the yuanbao. The purse then shows
-// the service's yuanbao, the ledger its purchases, and the bag, once what the service owes is collected, as much as an
-// answered purchase brings, and nothing of a refused one.
+// Whatever reached the game of the service's answer to a purchase paid in yuanbao or an exchange paid in special goods,
+// the player is told what the service did or may have done: its refusal in its words, a purchase that may have gone
+// through where no word of its came, never that the network erred or that the purchase failed while the service took
+// the price. The purse and the price's goods then show what the service holds, the ledger its purchases, and the bag,
+// once what the service owes is collected, as much as an answered purchase brings, and nothing of a refused one.
 TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceHoldsThem) {
     const YuanbaoPurchase& purchase = GetParam().purchase;
     const std::optional<Answer> answer = GetParam().heard.answer;
@@ -232,7 +289,7 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
         play("wait 30");
     }
     play(endurance::openingSteps(screen_) + "\n" + purchase.reach);
-    const int64_t gold = serviceGold();
+    const int64_t purse = servicePurse();
     const int pieces = support::piecesHeld();
     if (answer) support::answerWith(service(), purchase.path, *answer);
     const support::Told told(support::Told::Looking::EveryTick);
@@ -247,13 +304,14 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
 
     const bool refused = answer == Answer::Refusal;
     const bool unheard = answer && !refused;
-    EXPECT_EQ(serviceGold() < gold, !refused) << "the service made the purchase";
+    EXPECT_EQ(servicePurse() < purse, !refused) << "the service made the purchase";
     EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard ? 1 : 0) << "that it may have gone through";
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
     EXPECT_EQ(told.count(LL("goumaishibai")), 0) << "that it failed";
     for (const std::string& words : support::networkWords())
         EXPECT_EQ(told.count(words), 0) << "the network's words: " << words;
     EXPECT_EQ(history->GetGold(), serviceGold()) << "the purse, as the service holds it";
+    EXPECT_EQ(gamePurse(), servicePurse()) << "the price's goods, as the service holds them";
 
     if (*purchase.collect != '\0') {
         play(purchase.collect);

@@ -121,6 +121,9 @@ void SearchDragonsCtrl::getSearchDragonsAct(std::function<void()> callback) {
 }
 
 void SearchDragonsCtrl::readAgain(std::function<void()> then) {
+    // A day, a bounty or an exchange that may have gone through may have granted or spent tokens: their counts come
+    // before the hunt, so that its pages show what the account holds.
+    qvData->getPlayerCreditsItemList();
     read(std::move(then), false);
 }
 

@@ -63,7 +63,7 @@ public:
     void getSearchDragonsAct(std::function<void()> callback);
     void getSearchDragonsActHod() { getSearchDragonsAct({}); }
     /// Fetches the activity quietly, as the screen stands after a claim whose answer did not come to a yes, so that it
-    /// shows what the service holds; `then` runs only when it has arrived.
+    /// shows what the service holds, with the special goods' counts before it; `then` runs only when it has arrived.
     void readAgain(std::function<void()> then);
 
     void clearData() { activity = {}; }

@@ -22,11 +22,8 @@ constexpr int kMostRetries = 50;
 void ActivityViewImplement::sendCreditsExchangeRequest(const Json::Value& entry, int times, int acID, int) {
     credits::sendExchange(entry, times, acID, true,
                           [this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
-                              if (!credits::exchanged(reply)) {
-                                  // The exchange has told the player already when the service could not be reached.
-                                  if (reply.reached) online::sayRefused(reply, LL("qingqiushibai"));
-                                  return;
-                              }
+                              // An exchange that came to no yes the exchange has told.
+                              if (!credits::exchanged(reply)) return;
                               onCreditsExchangeReply(reply, entry, times, acID);
                               if (const std::string said = online::reasonOf(reply.json); !said.empty())
                                   GlobalPrompt::showGlobalPrompt(said);

@@ -153,8 +153,9 @@ void XunLongTanBaoController::exchange(int elementId, int count) {
     treasure_hunt::post(Endpoint::GetMonthTaskActivityShopReward, {{"id", elementId}, {"num", count}},
                         fmt::format("&id={}&num={}", elementId, count),
                         [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
-                            // As a bounty's: an exchange whose answer was lost may have been made, its count spent.
-                            if (!treasure_hunt::answered(reply))
+                            // By the rule of purchases: an exchange that came to no yes may have been made, its
+                            // count and its tokens spent, which the hunt, read again, shows.
+                            if (!treasure_hunt::bought(reply, {}, LL("exchange_unheard")))
                                 return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
                                     if (!watch) return;
                                     renderExchShopUI();

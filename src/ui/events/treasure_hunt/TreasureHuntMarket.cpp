@@ -447,8 +447,8 @@ void XunLongTanBaoController::onActDirectBuyClick(int elementId) {
 
 void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
     const int activity = hunt().ShopActId;
-    // The service owes the market's goods until their receipts fetch them; those bought with yuanbao are told by the
-    // one rule of such purchases.
+    // The service owes the market's goods until their receipts fetch them; a purchase, with yuanbao or the hunt's
+    // tokens, is told by the one rule of purchases.
     const ActGoodsElem* element = marketGoods(elementId);
     const bool withYuanbao = element && element->UseGId == treasure_hunt::kGold;
     constexpr int kShopGroup = 1;
@@ -465,7 +465,7 @@ void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
                                     renderUI();
                                 });
                             };
-                            if (withYuanbao ? !treasure_hunt::bought(reply, reread) : !treasure_hunt::answered(reply))
+                            if (!treasure_hunt::bought(reply, reread, withYuanbao ? "" : LL("exchange_unheard")))
                                 return;
                             treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));

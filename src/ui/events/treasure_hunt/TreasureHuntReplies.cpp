@@ -62,9 +62,9 @@ std::map<int, int> takeOwedGoods(const nlohmann::json& goods) {
     return takeGoodsBy(goods, Owed::Yes);
 }
 
-bool bought(const ServiceReply& reply, std::function<void()> reread) {
+bool bought(const ServiceReply& reply, std::function<void()> reread, const std::string& unheard) {
     if (reply.code() == 1) return true;
-    online::sayOwingPurchaseUnheard(reply, {}, std::move(reread));
+    online::sayOwingPurchaseUnheard(reply, {}, std::move(reread), unheard);
     return false;
 }
 

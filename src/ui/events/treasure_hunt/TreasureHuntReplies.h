@@ -28,9 +28,10 @@ std::map<int, int> takeOwedGoods(const nlohmann::json& goods);
 /// The same for the market's goods of an order paid in money, which the service leaves to the game: the bag takes
 /// them all, received against the purchases' ledger.
 std::map<int, int> takePaidGoods(const nlohmann::json& goods);
-/// True for the yes of a purchase paid in yuanbao; otherwise the player hears why by the one rule of such purchases
-/// (`online::sayOwingPurchaseUnheard`), and `reread` runs once the purse has been read again.
-bool bought(const ServiceReply& reply, std::function<void()> reread);
+/// True for the yes of a purchase or an exchange; otherwise the player hears why by the one rule of purchases
+/// (`online::sayOwingPurchaseUnheard`, `unheard` its word that it may have gone through), and `reread` runs once the
+/// purse has been read again.
+bool bought(const ServiceReply& reply, std::function<void()> reread, const std::string& unheard = {});
 /// Takes the price of `count` of the goods from the gold or from the special goods, and counts them bought.
 void payFor(ActGoodsElem& goods, int count);
 /// The picture of a goods id, or the default one.

@@ -96,6 +96,8 @@ void XunLongTanBaoTask::getTaskItem(int group, int taskId) {
                             if (!treasure_hunt::answered(reply))
                                 return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
                                     if (watch) renderUI();
+                                    if (XunLongTanBaoController* pages = XunLongTanBaoController::current())
+                                        pages->renderUI();
                                 });
                             treasure_hunt::takeOwedGoods(
                                 js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));

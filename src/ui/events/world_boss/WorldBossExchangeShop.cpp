@@ -221,8 +221,11 @@ void WorldBossNewImpl::buyExchShopItem(const GoldMall* goods) {
         const int count = static_cast<int>(slider->getValue());
         if (count < 1 || count > slider->getMax()) return;
         const int cost = goods->price * count;
-        if (cost > qvData->getGoodCountFromBagByGoldId(exchShopMall ? exchShopMall->gold_id : 0))
+        // Refused by the seals that the game holds, which the shop then shows, as they were read last.
+        if (cost > qvData->getGoodCountFromBagByGoldId(exchShopMall ? exchShopMall->gold_id : 0)) {
+            showHeldCurrency();
             return updateInfoConfirmLayer(goodsTexts::tooFew(exchShopMall ? exchShopMall->gold_id : 0));
+        }
         buyCommonMallItem(goods, goods->gold_id, count);
         shopPage->setPage("c1", 0);
         buyPanel->setVisible(false);
@@ -245,17 +248,20 @@ void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int 
         .add("objectid", goods->object_id)
         .send([goods = *goods, currency = exchShopMall ? exchShopMall->gold_id : 0, count, watch = lifetime.watch(),
                this](const FormReply& reply) {
-            // A shop priced in yuanbao sells by the one rule of such purchases, its answer that is not the service's
-            // word told as one that may have gone through, with the purse read again.
+            // By the one rule of purchases, an answer that is not the service's word, none too, is told as a purchase
+            // that may have gone through, with the purse read again; an exchange for seals reads them and the ledger
+            // again too, and its goods then wait to be collected as every purchase's do.
             if (currency == GoldId::kGold && !online::refusedByTheService(reply))
                 return online::sayPurchaseUnheard(reply, LL("goumaishibai"));
-            // An exchange whose answer never came may have been made all the same: the ledger, fetched again, says
-            // so, and its goods then wait to be collected as every purchase's do.
-            if (!reply.transferred || !reply.parsed)
-                Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
-            // What is not the service's answer is told in the network's words, and a purchase's failure only where
-            // the service turned it down.
-            if (!online::refusedByTheService(reply)) return online::sayRefused(reply);
+            if (!online::refusedByTheService(reply))
+                return online::sayOwingPurchaseUnheard(
+                    reply, LL("goumaishibai"),
+                    [watch, this] {
+                        if (!watch) return;
+                        renderExchShopUI();
+                        showHeldCurrency();
+                    },
+                    LL("mall_exchange_unheard"));
             takeCurrencyHeld(reply.json.isObject() ? reply.json : reply.refusal);
             if (watch) showHeldCurrency();
             if (!reply.transferred) {

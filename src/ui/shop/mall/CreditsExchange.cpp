@@ -103,10 +103,9 @@ void closeConfirm() {
 }
 
 void exchangeReplied(const Json::Value& entry, int times, const FormReply& reply) {
-    // The exchange has told the player already when the service could not be reached.
-    if (!reply.reached) return;
+    // An exchange that came to no yes the exchange has told.
+    if (!credits::exchanged(reply)) return;
     const std::string message = online::reasonOf(reply.json);
-    if (!credits::exchanged(reply)) return online::sayRefused(reply, LL("qingqiushibai"));
     qvData->accountBuy->ParseJson(js::member(js::member(reply.json, "getGoods"), "saveInfo"), true);
 
     const Json::Value& production = js::getArray(entry, "production");

@@ -36,10 +36,14 @@ void credits::sendExchange(const Json::Value& entry, int times, int acID, bool c
         .add("conditionID", js::getInt(entry, "conditionID"))
         .add("times", times)
         .signKq();
-    // The screens keep their own words for what the service answered; where it answered nothing, the player is told
-    // that the network is needed, the same on every screen.
-    replied = [replied = std::move(replied)](const FormReply& reply) {
-        if (!reply.reached) online::sayUnreachable();
+    // An exchange that came to no yes is told here, the same on every screen, by the rule of purchases: the service's
+    // refusal in its words, and any other answer, none too, as an exchange that may have been made, with the credits
+    // and the fair's exchanges read again; what it brought waits in the mall.
+    replied = [replied = std::move(replied), acID](const FormReply& reply) {
+        if (!exchanged(reply)) {
+            online::sayOwingPurchaseUnheard(reply, LL("qingqiushibai"), {}, LL("mall_exchange_unheard"));
+            qvData->getCreditsExchangeCondition(acID);
+        }
         if (replied) replied(reply);
     };
     if (checksAccount)

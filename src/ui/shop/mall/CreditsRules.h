@@ -30,10 +30,10 @@ bool preconditionsHold(const Json::Value& entry, std::string& reason, ConditionR
 bool hasBegun(int acID);
 /// Sends the exchange of an entry of activity `acID`, `times` over; before its fair begins, tells the player so and
 /// sends nothing. `replied` hears of every reply; with `checksAccount`, a reply that the account check drops is not
-/// heard of. A request that finds no peer first tells the player that the network is needed.
+/// heard of. An exchange that came to no yes is told first by the one rule of purchases.
 void sendExchange(const Json::Value& entry, int times, int acID, bool checksAccount,
                   std::function<void(const FormReply&)> replied);
-/// Whether the service made the exchange; any other reply is told by `online::sayRefused`.
+/// Whether the service made the exchange; any other reply `sendExchange` has told.
 bool exchanged(const FormReply& reply);
 /// What an accepted exchange gives, with no screen needed: the ledger of the reply, then each produced goods that the
 /// gold mall sells, `times` over, through `receive`; then a fresh copy of the credits and of the activity's exchanges.

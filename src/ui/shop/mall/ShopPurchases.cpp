@@ -24,16 +24,18 @@ namespace {
 constexpr int kBought = 1;
 constexpr const char* kBuyReason = "//商城购买道具//";
 
-/// What a purchase that came to no yes shows, by the one rule of purchases with yuanbao (`sayPurchaseUnheard`): the
-/// service's refusal in its words, else `refused`, the mall's own word that the purchase failed; any answer that is not
-/// the service's word, none too, as a purchase that may have gone through, after which the mall that shows offers what
-/// the service holds to be collected. A purchase in another currency than yuanbao (`withYuanbao` false), which no purse
-/// shows, tells its refusal as every screen does.
+/// What a purchase that came to no yes shows, by the one rule of purchases (`sayPurchaseUnheard`): the service's
+/// refusal in its words, else `refused`, the mall's own word that the purchase failed; any answer that is not the
+/// service's word, none too, as a purchase that may have gone through, after which the mall that shows offers what the
+/// service holds to be collected. An exchange for another currency than yuanbao (`withYuanbao` false), as the seals of
+/// the boss's shop, reads that currency's count again too.
 void reportFailure(const FormReply& reply, bool withYuanbao, const std::string& refused = LL("goumaishibai")) {
-    if (!withYuanbao) return online::sayRefused(reply, refused);
-    online::sayPurchaseUnheard(reply, refused, {}, [] {
+    const auto showWhatWaits = [] {
         if (auto* mall = dynamic_cast<ShoppingMallImpl*>(ShoppingMall::current())) mall->showWhatWaits();
-    });
+    };
+    if (!withYuanbao)
+        return online::sayOwingPurchaseUnheard(reply, refused, showWhatWaits, LL("mall_exchange_unheard"));
+    online::sayPurchaseUnheard(reply, refused, {}, showWhatWaits);
 }
 
 /// The bargains' service words its refusals under "error"; a refusal without them is the mall's word that the

@@ -61,9 +61,6 @@ void ShoppingMallViewImp::onCreditsExchangeReply(const FormReply& reply, const J
         });
         if (const std::string said = online::reasonOf(reply.json); !said.empty()) toast(said);
         if (view) credits::closePopup(view->creditsExchangeNode);
-    } else if (reply.reached) {
-        // The exchange has told the player already when the service could not be reached.
-        online::sayRefused(reply, LL("qingqiushibai"));
     }
     if (view)
         view->scheduleOnce([view, index](float) { view->refreshConditionList(index); }, kRefreshDelay, kRefreshKey);

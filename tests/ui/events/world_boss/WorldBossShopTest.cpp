@@ -11,6 +11,7 @@
 #include "state/History.h"
 #include "support/OnlineWorld.h"
 #include "support/StandInAnswers.h"
+#include "ui/common/goods/GoodsTexts.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
 namespace {
@@ -153,9 +154,9 @@ class WorldBossShopAfterALostAnswer : public WorldBossShop,
 
 }  // namespace
 
-// An exchange that the service made, whose answer the game never heard, leaves the game reckoning more seals than the
-// account holds: the boss screen opened again, its shop closed and opened again inside it, or the next exchange, which
-// the service refuses for too few seals, shows what the service holds.
+// An exchange that the service made, whose answer the game never heard, is told as one that may have gone through, and
+// the seals are read again: the shop, as it stands, as the boss screen or the shop opens again, and as the next
+// exchange is refused for too few seals, shows what the service holds.
 TEST_P(WorldBossShopAfterALostAnswer, TheShopShowsTheSealsThatTheServiceHolds) {
     const auto& [answer, then] = GetParam();
     hold(120, 120);
@@ -173,7 +174,7 @@ TEST_P(WorldBossShopAfterALostAnswer, TheShopShowsTheSealsThatTheServiceHolds) {
         reopenShop(*screen);
     } else {
         buy(*screen, kEmberPrimerCell, 1);
-        EXPECT_NE(play::findText("You hold too few seals."), nullptr);
+        EXPECT_NE(play::findText(goodsTexts::tooFew(kSeal)), nullptr);
     }
     EXPECT_EQ(ui::require(screen->view(), "n45/n9/text_yuanBaoShu")->getText(), "40");
     EXPECT_EQ(qvData->getGoodCountFromBagByGoldId(kSeal), 40);
