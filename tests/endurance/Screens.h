@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,6 +171,16 @@ inline const std::vector<Screen>& everyScreen() {
         return all;
     }();
     return screens;
+}
+
+/// The screen of that name: an endurance screen, a button of a menu bar, or the mall view of the daily tasks.
+inline const Screen& screenNamed(std::string_view name) {
+    if (name == kMallView.name) return kMallView;
+    for (const std::span<const Screen> screens :
+         {std::span<const Screen>(kScreens), std::span<const Screen>(kMenuButtons)})
+        for (const Screen& screen : screens)
+            if (screen.name == name) return screen;
+    throw std::invalid_argument(fmt::format("no screen {}", name));
 }
 
 /// The steps from the launch through the first talk to the screen's menu.

@@ -54,20 +54,11 @@ std::vector<Case> cases() {
     return all;
 }
 
-const endurance::Screen& screenNamed(std::string_view name) {
-    for (const std::span<const endurance::Screen> screens :
-         {std::span<const endurance::Screen>(endurance::kScreens),
-          std::span<const endurance::Screen>(endurance::kMenuButtons)})
-        for (const endurance::Screen& screen : screens)
-            if (screen.name == name) return screen;
-    throw std::invalid_argument("no such screen");
-}
-
 class MinorsCheck : public endurance::DosedGame, public testing::WithParamInterface<Case> {
 protected:
     MinorsCheck()
-        : DosedGame(Setup{.variant = screenNamed(GetParam().shop.screen).variant, .launch = false}),
-          screen_(screenNamed(GetParam().shop.screen)) {}
+        : DosedGame(Setup{.variant = endurance::screenNamed(GetParam().shop.screen).variant, .launch = false}),
+          screen_(endurance::screenNamed(GetParam().shop.screen)) {}
 
     void TearDown() override {
         support::answerNormally(service(), "*");

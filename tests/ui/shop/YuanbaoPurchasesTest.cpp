@@ -229,24 +229,14 @@ std::vector<Case> cases() {
     return all;
 }
 
-const endurance::Screen& screenNamed(std::string_view name) {
-    if (name == endurance::kMallView.name) return endurance::kMallView;
-    for (const std::span<const endurance::Screen> screens :
-         {std::span<const endurance::Screen>(endurance::kScreens),
-          std::span<const endurance::Screen>(endurance::kMenuButtons)})
-        for (const endurance::Screen& screen : screens)
-            if (screen.name == name) return screen;
-    throw std::invalid_argument("no such screen");
-}
-
 class YuanbaoPurchases : public endurance::DosedGame, public testing::WithParamInterface<Case> {
 protected:
     YuanbaoPurchases()
-        : DosedGame(Setup{.variant = screenNamed(GetParam().purchase.screen).variant,
+        : DosedGame(Setup{.variant = endurance::screenNamed(GetParam().purchase.screen).variant,
                           .width = GetParam().heard.width,
                           .height = GetParam().heard.height,
                           .launch = false}),
-          screen_(screenNamed(GetParam().purchase.screen)) {}
+          screen_(endurance::screenNamed(GetParam().purchase.screen)) {}
 
     void TearDown() override {
         support::answerNormally(service(), "*");

@@ -62,12 +62,6 @@ protected:
     }
 };
 
-const endurance::Screen& theHunt() {
-    for (const endurance::Screen& screen : endurance::kScreens)
-        if (std::string_view(screen.name) == "TreasureHunt") return screen;
-    throw std::invalid_argument("no treasure hunt");
-}
-
 // A day or a bounty granted unheard pays its tokens all the same: the hunt's pages, as they stand, show the tokens that
 // the account holds, and its exchange spends them, where they showed the tokens reckoned before and refused the
 // exchange for too few until the hunt was opened again.
@@ -76,9 +70,10 @@ TEST_P(HuntTokens, GrantedUnheardAreShownAndSpentWithoutOpeningTheHuntAgain) {
     start();
     launch();
     play("patience 900");
-    play(endurance::toTheMenu(theHunt()));
+    play(endurance::toTheMenu(endurance::screenNamed("TreasureHunt")));
     service().withStore([](service::Store& store) { store.accounts()[qvData->playerToken]["huntKills"] = 3; });
-    play(endurance::openingSteps(theHunt()) + "\nwait-for view_xunLongTanBaoUI\nwait 30\n" + claim.reach);
+    play(endurance::openingSteps(endurance::screenNamed("TreasureHunt")) +
+         "\nwait-for view_xunLongTanBaoUI\nwait 30\n" + claim.reach);
     const int64_t before = serviceTokens();
     support::answerWith(service(), claim.path, answer);
     play(std::string(claim.claim) + "\nwait 240");
