@@ -282,11 +282,16 @@ bool BattleScreen::onKeyPressed(int key) {
 
 void BattleScreen::nextRound(int mode) {
     if (controler.ai.guideLock) return;
-    if (history->peekVar(Var::EndPhaseAtOnce) != 0 && mode <= 1 && !GuideController::getInstance()->isShow())
+    // The phase ends with the bar put away, as the bar's other buttons put it away as they act: left open over the
+    // other sides' phases, it took the first Back of the player's next phase.
+    if (history->peekVar(Var::EndPhaseAtOnce) != 0 && mode <= 1 && !GuideController::getInstance()->isShow()) {
+        putMenuAway();
         return controler.RoundStartFriend();
+    }
 
     const auto onAnswer = lifetime.guard([this](CommonPopScreen::EventType answer) {
         if (answer != CommonPopScreen::EVENT_CONFIRM) return;
+        putMenuAway();
         controler.RoundStartFriend();
         controler.GenerateRoundEffect(Side::Friend);
     });
