@@ -42,6 +42,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/widgets/Layout.h"
 #include "ui/account/cloud/StoreManager.h"
+#include "ui/account/login/IdentityRecords.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/DamagedFileNotice.h"
@@ -210,6 +211,8 @@ bool ChessApplication::launch() {
         engine::log::warn("{} holds no settings: it is kept as {}", path, setDamagedFileAside(path));
         tellOfDamagedFile(std::filesystem::path(path).filename().string(), LL("device_settings_damaged"));
     });
+    // Before anything reads the device's id, which keys the stores and names the account.
+    identity_records::mendAtTheStart();
 
     QDSupport::getInstance();
     Chess::getInstance();

@@ -522,6 +522,10 @@ const std::map<std::string, std::string, std::less<>> kNamedAtRunTime = {
     {"graphics/QVImage.cpp: loadPicture", "the pictures that the service sent, which show nothing until fetched again"},
 };
 
+/// The reader of the records that name the account, each of which the walk of their table damages in every place
+/// (`IdentityRecordsTest`).
+constexpr const char* kIdentityReader = "ui/account/login/IdentityRecords.cpp: readPlace";
+
 /// Every call of the one reader in the sources, with the files that it reads.
 std::vector<KeptRead> keptReadsIn(const std::vector<code_text::Source>& sources) {
     static const std::regex reader(R"(\breadKeptFile\s*\()");
@@ -538,6 +542,11 @@ std::vector<KeptRead> keptReadsIn(const std::vector<code_text::Source>& sources)
             // The kept lists are read by one reader, to which their registry hands each file.
             if (read.place == "net/KeptList.cpp: readList") {
                 for (const KeptListName& list : kKeptLists) read.names.insert(list.file);
+                reads.push_back(std::move(read));
+                continue;
+            }
+            // So are the records that name the account, by their table, whose test damages each of their files.
+            if (read.place == kIdentityReader) {
                 reads.push_back(std::move(read));
                 continue;
             }

@@ -213,11 +213,11 @@ TEST(LettingGo, NoKeptEntryGoesOnAnAnswerThatIsNotTheServicesWord) {
         }
     }
     EXPECT_THAT(found, testing::IsEmpty());
-    // The check finds what it is meant to: the tries of the login and of a stage's start, a kept receipt and a save's
-    // cloud copy that waits, each let go in its reply's reader.
+    // The check finds what it is meant to: the try of a stage's start, a kept receipt and a save's cloud copy that
+    // waits, each let go in its reply's reader. The login's try goes on no reply of the login's own, but once the
+    // service answers under the token of its yes.
     EXPECT_THAT(underTheWord,
-                testing::IsSupersetOf({"ui/account/login/LoginRequests.cpp: sendLogin",
-                                       "screens/classic/sortie/StageStart.cpp: send", "net/OwedReceipts.cpp: post",
+                testing::IsSupersetOf({"screens/classic/sortie/StageStart.cpp: send", "net/OwedReceipts.cpp: post",
                                        "ui/account/cloud/store/StoreManager.cpp: answered"}));
 }
 

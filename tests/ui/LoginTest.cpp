@@ -34,6 +34,7 @@
 #include "service/Routes.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/DeviceAccount.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RecordingSink.h"
@@ -47,6 +48,13 @@
 namespace {
 
 using service::Json;
+using support::kHall;
+using support::kPurses;
+using support::Purse;
+using support::readFile;
+using support::Records;
+using support::recordsOf;
+using support::setAside;
 
 class LoginTest : public support::RunningGame {
 protected:
@@ -690,24 +698,6 @@ INSTANTIATE_TEST_SUITE_P(Files, AccountIdFileTest,
                                          StoredAccountId{"older", "100007", false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-/// Where a variant shows the gold of the account, opened from the first story's menu; the hall, which opens no camp,
-/// has none.
-struct Purse {
-    const char* variant;
-    const char* opening = nullptr;
-    const char* node = nullptr;
-};
-
-constexpr Purse kPurses[] = {
-    {"classic", "wait 1", "Text_qian"},
-    {"oldest", "wait 1", "Text_qian"},
-    {"modern", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
-    {"newest", "tap btn_beiBao", "view_yuanBao/text_yuanBaoShu"},
-};
-
-/// The hall, which keeps no account id of the device: its login names the device by its own.
-constexpr Purse kHall{"hall"};
-
 /// A file that names the device's account, changed into one of the form that the game reads: the device's account
 /// id, one digit changed or another device's whole id, or the visitor's number, one digit changed.
 enum class Changed {
@@ -722,57 +712,14 @@ const char* nameOf(Changed changed) {
                                                   : "number_digit_changed";
 }
 
-void PrintTo(const Purse& purse, std::ostream* out) {
-    *out << purse.variant;
-}
-
 void PrintTo(Changed changed, std::ostream* out) {
     *out << nameOf(changed);
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-/// The files that a folder holds set aside under `name`.
-size_t setAside(const std::filesystem::path& folder, const std::string& name) {
-    size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        count += entry.path().filename().string().starts_with(name + ".damaged");
-    return count;
 }
 
 /// The same text with its last digit changed.
 std::string withLastDigitChanged(std::string digits) {
     digits.back() = static_cast<char>('0' + (digits.back() - '0' + 1) % 10);
     return digits;
-}
-
-/// What the service keeps of the device and its account.
-struct Records {
-    size_t accounts = 0;
-    /// The account of the device's visitor, its number and its gold.
-    std::string token, number;
-    int64_t gold = 0;
-    /// The id that the service gave the device, and the device that it names.
-    std::string id, deviceOfId;
-};
-
-Records recordsOf(service::Store& store, const std::string& device) {
-    Records records{.accounts = store.accountCount()};
-    for (const auto& [token, account] : store.allAccounts().items())
-        if (account.value("visitorDevice", "") == device) {
-            records.token = token;
-            records.gold = service::goldOf(account);
-        }
-    for (const auto& [number, token] : store.peek("visitors").items())
-        if (token == records.token) records.number = number;
-    const Json& id = store.peekEntry("accountIds", device);
-    records.id = id.is_string() ? id.get<std::string>() : "";
-    const Json& named = store.peekEntry(service::kAccountIdDevices, records.id);
-    records.deviceOfId = named.is_string() ? named.get<std::string>() : "";
-    return records;
 }
 
 class AccountFindsItselfTest : public support::RunningGame,
@@ -798,23 +745,13 @@ protected:
                 .secrets = service::gameSecrets()};
     }
 
-    /// From the launch, by the title and the first story's talks, to its menu, and the purse open there, which shows
-    /// `gold`; in the hall, its first screen.
-    static std::string toThePurse(int64_t gold) {
-        if (!purse().node) return "wait 60";
-        return fmt::format(R"(include {0}/story-menu.play
-            {1}
-            wait-for node {2}
-            wait 30
-            expect node {2} text {3})",
-                           (support::sourceDir() / "tests/play/steps").string(), purse().opening, purse().node, gold);
-    }
+    static std::string toThePurse(int64_t gold) { return support::toThePurse(purse(), gold); }
 };
 
 // A file that names the device's account holds what reads as its own, one digit changed, or another device's whole
-// account id: the login that sends it is refused, as the account of the number is another device's, or no number is
-// this device's. That start asks the service once which id is the device's and reads the number's copy in the
-// achievement store, sets the file aside, names it once in the notice of damaged files, and logs in again, by the
+// account id. A number that its copy in the achievement store contradicts is taken from the copy before any login; an
+// id goes, and its login is refused, as no number is this device's, and that start asks the service once which id is
+// the device's. The file is set aside and named once in the notice of damaged files, and the device logs in, by the
 // service's id and the copy's number, to the account that the first start made: the camp shows its gold, and the
 // service keeps no new account. Every later start names the account as the service does, and says nothing.
 TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackToItsAccount) {
@@ -857,12 +794,14 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackT
     EXPECT_EQ(qvData->playerToken, before.token);
     const std::vector<service::Request> logins = service().received("/vlogin2017");
     ASSERT_FALSE(logins.empty());
+    // A number that its copy in the store contradicts is mended before it goes; an id that reads as one goes once.
     EXPECT_EQ(
-        std::ranges::count(logins, sentBefore, [](const service::Request& login) { return login.field(field()); }), 1)
+        std::ranges::count(logins, sentBefore, [](const service::Request& login) { return login.field(field()); }),
+        numberChanged() ? 0 : 1)
         << "logins that sent what the file held";
     EXPECT_EQ(logins.back().field("qvid"), keepsId ? id : "LC" + device);
     EXPECT_EQ(logins.back().field("visitorphone"), before.number);
-    EXPECT_EQ(service().received("/getaccountid").size(), keepsId ? 1u : 0u);
+    EXPECT_EQ(service().received("/getaccountid").size(), keepsId && !numberChanged() ? 1u : 0u);
     EXPECT_EQ(readFile(data.path() / "account_id.dat"), id);
     EXPECT_EQ(ChessReadFile(LoginViewController::kVisitorFile, true), before.number + '\0');
     EXPECT_EQ(setAside(data.path(), file()), 1u) << "what support can read";

@@ -41,8 +41,13 @@ std::unique_ptr<EncryptedDatabase> EncryptedDatabase::open(const std::string& pa
 }
 
 std::vector<std::string> EncryptedDatabase::keyCandidates() {
-    const std::string device = host::AnalyticsSink::current().deviceId();
-    return {device, settings::get(settings::kStoreKeyPrefix) + device, settings::get(settings::kStoreFallbackKey)};
+    std::vector<std::string> keys = keysOf(host::AnalyticsSink::current().deviceId());
+    keys.push_back(settings::get(settings::kStoreFallbackKey));
+    return keys;
+}
+
+std::vector<std::string> EncryptedDatabase::keysOf(const std::string& device) {
+    return {device, settings::get(settings::kStoreKeyPrefix) + device};
 }
 
 std::string EncryptedDatabase::keyForNewStore() {

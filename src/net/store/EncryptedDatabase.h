@@ -21,6 +21,8 @@ public:
 
     /// The key texts that this device's stores may have been written with, in the order to try them.
     static std::vector<std::string> keyCandidates();
+    /// Of those, the ones that the device's id `device` makes, which a store opens only for that id.
+    static std::vector<std::string> keysOf(const std::string& device);
     /// The key text of a store that is made anew.
     static std::string keyForNewStore();
 

@@ -25,11 +25,6 @@ constexpr size_t kLongestDeviceId = 64;
 
 AnalyticsSink* installed = nullptr;
 
-bool isDeviceId(std::string_view text) {
-    return !text.empty() && text.size() <= kLongestDeviceId &&
-           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
-}
-
 /// Held while the id is decided, so that two threads that find none make one.
 std::mutex& deciding() {
     return engine::immortal<std::mutex>();
@@ -68,11 +63,16 @@ void AnalyticsSink::install(AnalyticsSink* sink) {
     installed = sink;
 }
 
+bool AnalyticsSink::isDeviceId(std::string_view text) {
+    return !text.empty() && text.size() <= kLongestDeviceId &&
+           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
 // The id stands in for a phone's own, which no damage to the game's settings changes, and it is the key of the
-// game's encrypted stores and of the visitor's account: the file of its own is the device's, and settings copied from
-// another device, which name that device's id, never replace it, so that the stores still open and the login is the
-// device's own. The settings name it too, for an older game: one that kept it there alone gives the file its id. An id
-// of the settings that is no id at all is never used, nor copied over the file.
+// game's encrypted stores and of the visitor's account. The settings name it too, for an older game: one that kept it
+// there alone gives the file its id. An id of the settings that is no id at all is never used, nor copied over the
+// file; and one that is an id is never written over by the file's, which may be a changed or another device's: the
+// game's start has decided between them already, by what binds each.
 std::string AnalyticsSink::deviceId() {
     const std::string folder = engine::FileUtils::getWritablePath();
     const std::string copy = folder.empty() ? "" : folder + kDeviceIdFile;
@@ -84,7 +84,7 @@ std::string AnalyticsSink::deviceId() {
         std::random_device entropy;
         id = engine::Random::isFixed() ? kSeededDeviceId : fmt::format("{:08x}{:08x}", entropy(), entropy());
     }
-    if (engine::UserDefault::getString(kDeviceIdKey) != id) engine::UserDefault::setString(kDeviceIdKey, id);
+    if (!isDeviceId(engine::UserDefault::getString(kDeviceIdKey))) engine::UserDefault::setString(kDeviceIdKey, id);
     if (!kept && !copy.empty() && !engine::FileUtils::writeFile(copy, id))
         engine::log::warn("the device id could not be kept in {}", copy);
     return id;

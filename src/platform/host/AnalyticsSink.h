@@ -67,9 +67,13 @@ public:
     /// An event for the second service, which takes only texts.
     virtual void reportEvent(const std::string& /*event*/, const std::map<std::string, std::string>&) {}
 
-    /// Made up at first use and kept in a file of its own, which settings copied from another device never change. The
-    /// local stores and the visitor's account are keyed with it.
+    /// Made up at first use and kept in a file of its own, with a copy in the settings. The local stores and the
+    /// visitor's account are keyed with it. Which of its copies holds the device's id, where they differ, is the
+    /// game's to decide as it starts (`identity_records`), by what binds each: here the file is read, and an intact id
+    /// of the settings is never written over.
     virtual std::string deviceId();
+    /// Whether the text has the form of a device's id; a text of that form may still be another's.
+    static bool isDeviceId(std::string_view text);
 };
 
 }  // namespace host

@@ -21,6 +21,9 @@ public:
     bool setVisitorPhone(const std::string& text);
     bool getPayRecord(const std::string& token, std::string& text);
     bool setPayRecord(const std::string& token, const std::string& text);
+    /// An item by its name, as the records that name the account keep theirs (`identity_records`).
+    bool get(const std::string& item, std::string& text);
+    bool set(const std::string& item, const std::string& text);
 
     /// Notes that the account has played on this device.
     void startGame(const std::string& token);
@@ -34,8 +37,6 @@ public:
 private:
     bool open();
     void closeIfDamaged();
-    bool get(const std::string& item, std::string& text);
-    bool set(const std::string& item, const std::string& text);
     Json::Value readJson(const std::string& item);
 
     std::string openPath_;  ///< Empty while no store is open; kept for one found damaged, which stays closed.

@@ -40,6 +40,7 @@
 #include "state/save/CloudCopy.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/account/cloud/StoreManager.h"
+#include "ui/account/login/IdentityRecords.h"
 #include "ui/account/login/IdentityVerifyController.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
@@ -65,56 +66,16 @@ bool isNumber(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-/// As the file holds it: digits, and a NUL after them. Without the NUL the file was cut short, and the digits left
-/// would name another account.
-std::optional<std::string> numberIn(std::string_view text) {
-    const size_t end = text.find('\0');
-    if (end == text.npos || text.find_first_not_of('\0', end) != text.npos || !isNumber(text.substr(0, end)))
-        return std::nullopt;
-    return std::string(text.substr(0, end));
-}
-
-void writeVisitorFile(const std::string& phone) {
-    if (!ChessWriteFile(LoginViewController::kVisitorFile, phone + '\0'))
-        engine::log::error("cannot write {}", LoginViewController::kVisitorFile);
-}
-
 /// The notice that the service no longer knows the login, while it may still show.
 struct UnknownLoginNotice {
     engine::Ref<CommonPopScreen> shown;
 };
 
-/// The number that names the visitor's account. A damaged file is set aside, where it may still be read, and the
-/// copy in the achievement store takes its place; without a copy the player is told that a new account begins.
+/// The number that names the visitor's account, from its file or its copy in the achievement store, by the rule of
+/// the records that name the account: a file missing or damaged is mended from the copy, and without a copy the
+/// player is told that a new account begins.
 std::optional<std::string> storedVisitorPhone() {
-    const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
-    // A file whose container does not open is as damaged as one that holds no number; so is one that cannot be read
-    // at all, as a folder in its place or a file that the game may not read.
-    const KeptFile kept = readKeptFile(LoginViewController::kVisitorFile);
-    const std::optional<std::string>& text = kept.text;
-    if (!text && !kept.damaged) return std::nullopt;
-    AchievementsManager* store = AchievementsManager::getInstance();
-    std::string copy;
-    const bool hasCopy = store->getVisitorPhone(copy) && isNumber(copy);
-    if (const std::optional<std::string> phone = text ? numberIn(*text) : std::nullopt) {
-        // A copy that names another number is kept until the service takes this one: a digit changed in the file
-        // reads as a number, and only the service's refusal tells it from the account's.
-        if (!hasCopy) store->setVisitorPhone(*phone);
-        return phone;
-    }
-
-    // Each damaged record is kept, beside those set aside before, for support to read.
-    if (setDamagedFileAside(file).empty()) engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
-    if (!hasCopy) {
-        engine::log::warn("{} is damaged, and no copy names the visitor's account", LoginViewController::kVisitorFile);
-        tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_lost"));
-        return std::nullopt;
-    }
-    engine::log::warn("{} is damaged: the copy in the store names the visitor's account",
-                      LoginViewController::kVisitorFile);
-    writeVisitorFile(copy);
-    tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_mended"));
-    return copy;
+    return identity_records::read(identity_records::Record::VisitorNumber);
 }
 
 /// After a visitor's login that the service refused for the number of the file, `sent`: where the copy in the
@@ -131,7 +92,7 @@ bool mendVisitorFileFromCopy(const std::string& sent) {
     if (setDamagedFileAside(file).empty()) engine::log::error("cannot set {} aside", LoginViewController::kVisitorFile);
     engine::log::warn("the login was refused for the number of {}: the copy in the store names the visitor's account",
                       LoginViewController::kVisitorFile);
-    writeVisitorFile(copy);
+    identity_records::keep(identity_records::Record::VisitorNumber, copy);
     tellOfDamagedFile(LoginViewController::kVisitorFile, LL("visitor_record_mended"));
     return true;
 }
@@ -139,28 +100,24 @@ bool mendVisitorFileFromCopy(const std::string& sent) {
 void storeVisitorPhone(const std::string& phone) {
     // A reply without a number must not cost the player the one he has.
     if (phone.empty()) return;
-    writeVisitorFile(phone);
-    AchievementsManager::getInstance()->setVisitorPhone(phone);
+    identity_records::keep(identity_records::Record::VisitorNumber, phone);
 }
 
-/// The setting that keeps the id of the visitor's login with no number that went and has had no answer yet, so that
-/// the login goes again as the same request however often it is tried, in this run or a later one: the service answers
-/// a try that made an account with that account (and the device's allowance bounds how many new tries make one).
-constexpr const char* kLoginTryKey = "visitorLoginTry";
-constexpr size_t kLoginTryDigits = 32;
-
-bool isLoginTry(std::string_view id) {
-    return id.size() == kLoginTryDigits &&
-           std::ranges::all_of(id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+/// The id of the visitor's login with no number that went and has had no answer yet (`visitorLoginTry`, with its
+/// copy), so that the login goes again as the same request however often it is tried, in this run or a later one: the
+/// service answers a try that made an account with that account (and the device's allowance bounds how many new tries
+/// make one).
+std::optional<std::string> waitingTry() {
+    return identity_records::read(identity_records::Record::LoginTry);
 }
 
 /// The id of the try that the device owes an answer to, or a new one, kept before the login goes. A new one comes from
 /// the system's own randomness, as the clock of a headless run stands still and its rolls repeat.
 std::string keptLoginTry() {
-    if (std::string kept = engine::UserDefault::getString(kLoginTryKey); isLoginTry(kept)) return kept;
+    if (std::optional<std::string> kept = waitingTry()) return *kept;
     std::random_device device;
     std::string id = fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
-    if (!engine::UserDefault::setString(kLoginTryKey, id))
+    if (!identity_records::keep(identity_records::Record::LoginTry, id))
         engine::log::warn("cannot keep the login's try: a lost answer to it may make the device a second account");
     return id;
 }
@@ -177,26 +134,24 @@ constexpr const char* kLoginTryNumberKey = "visitorLoginTryNumber";
 /// which the service answers it with from then on. A number of another device's account, refused for good, which
 /// a yes gave in the service's place as an intermediary that replays another's yes gives it, is then no account of
 /// the device's, and the try leads the device back to its own.
-constexpr const char* kAccountTryKey = "visitorAccountTry";
 constexpr const char* kAccountTryNumberKey = "visitorAccountTryNumber";
 
 /// The kept try waits for the service to answer under the token of its yes.
 void keepTheTryFor(const std::string& loginTry, const std::string& token, const std::string& number) {
-    if (engine::UserDefault::getString(kLoginTryKey) != loginTry) return;
+    if (waitingTry() != loginTry) return;
     if (!engine::UserDefault::setString(kLoginTryTokenKey, token) ||
         !engine::UserDefault::setString(kLoginTryNumberKey, number))
         engine::log::warn("cannot keep the token of the login's try: the try goes with its yes");
 }
 
-/// The service's word on the try came: a refusal for good, which made nothing, or the verify token of its yes, which
-/// made the device's account (`made`).
-void letTheTryGo(const std::string& loginTry, bool made) {
-    if (engine::UserDefault::getString(kLoginTryKey) != loginTry) return;
-    if (made) {
-        engine::UserDefault::setString(kAccountTryKey, loginTry);
-        engine::UserDefault::setString(kAccountTryNumberKey, engine::UserDefault::getString(kLoginTryNumberKey));
-    }
-    engine::UserDefault::remove(kLoginTryKey);
+/// The service's word on the try came: the verify token of its yes, which made the device's account. A refusal for
+/// good keeps it, as one that an intermediary gave in the service's place may stand where the service made the
+/// account, and the service answers a try that made nothing by making the account once.
+void letTheTryGo(const std::string& loginTry) {
+    if (waitingTry() != loginTry) return;
+    identity_records::keep(identity_records::Record::AccountTry, loginTry);
+    engine::UserDefault::setString(kAccountTryNumberKey, engine::UserDefault::getString(kLoginTryNumberKey));
+    identity_records::drop(identity_records::Record::LoginTry);
     engine::UserDefault::remove(kLoginTryTokenKey);
     engine::UserDefault::remove(kLoginTryNumberKey);
 }
@@ -207,15 +162,14 @@ void letTheTryGo(const std::string& loginTry, bool made) {
 /// a run, and only for a try of the right form.
 bool comeBackByTheAccountTry(const std::string& sent) {
     static bool tried = false;
-    const std::string accountTry = engine::UserDefault::getString(kAccountTryKey);
-    if (tried || sent.empty() || !isLoginTry(accountTry) ||
-        engine::UserDefault::getString(kAccountTryNumberKey) != sent)
-        return false;
+    if (tried || sent.empty() || engine::UserDefault::getString(kAccountTryNumberKey) != sent) return false;
+    const std::optional<std::string> accountTry = identity_records::read(identity_records::Record::AccountTry);
+    if (!accountTry) return false;
     tried = true;
     engine::log::warn(
         "the login was refused for good for a number that the device's own try did not make: the try "
         "leads it back to its account");
-    return engine::UserDefault::setString(kLoginTryKey, accountTry);
+    return identity_records::keep(identity_records::Record::LoginTry, *accountTry);
 }
 
 /// A login's yes is an account: its token with it, or it is JSON of another shape.
@@ -278,7 +232,7 @@ void LoginViewController::serviceAnswered(const engine::HttpResponse& answer) {
     if (online::verifiedTheToken(answer, qvData->playerToken)) refusedLoginsInARow = 0;
     if (const std::string awaited = engine::UserDefault::getString(kLoginTryTokenKey);
         !awaited.empty() && online::verifiedTheToken(answer, awaited))
-        letTheTryGo(engine::UserDefault::getString(kLoginTryKey), true);
+        letTheTryGo(waitingTry().value_or(""));
     online::tryTheOwedLogin();
 }
 
@@ -311,16 +265,12 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
     ++loginsOut;
     form.sendWhateverStatus([this, kind, voice, loginTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
         --loginsOut;
-        // Only the service's word ends the try, as it ends every kept entry: a refusal that it marks final, which made
-        // nothing, or its account, once the service answers a call under the yes's token, as an intermediary's yes
-        // would pass for the service's. Whatever else came, JSON of another shape, a list, a refusal that may pass or
-        // no answer, the service may have made the account, and the try stays for the next login.
-        if (!loginTry.empty()) {
-            if (const kept_list::Word word = wordOnLogin(reply); word == kept_list::Word::FinalNo)
-                letTheTryGo(loginTry, false);
-            else if (word != kept_list::Word::None)
-                keepTheTryFor(loginTry, js::getString(reply.json, "token"), js::getString(reply.json, "visitorphone"));
-        }
+        // Only the service's account ends the try, once the service answers a call under the yes's token, as an
+        // intermediary's yes would pass for the service's. Whatever else came, a refusal, final or not, JSON of
+        // another shape, a list or no answer, the service may have made the account, and the try stays for the next
+        // login, which the service answers with that account, or by making it once where the try made nothing.
+        if (!loginTry.empty() && wordOnLogin(reply) == kept_list::Word::Yes)
+            keepTheTryFor(loginTry, js::getString(reply.json, "token"), js::getString(reply.json, "visitorphone"));
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
         // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
         // then hear their own refusals.

@@ -1,0 +1,267 @@
+#include "ui/account/login/IdentityRecords.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "app/Localization.h"
+#include "core/ChessFile.h"
+#include "core/DamagedFile.h"
+#include "core/Digest.h"
+#include "net/store/EncryptedDatabase.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Log.h"
+#include "platform/engine/system/UserDefault.h"
+#include "platform/host/AnalyticsSink.h"
+#include "ui/account/achievements/AchievementsManager.h"
+#include "ui/common/DamagedFileNotice.h"
+
+namespace identity_records {
+namespace {
+
+constexpr Place kDeviceIdPlaces[] = {
+    {Where::PlainFile, "device_id"},
+    {Where::Setting, "deviceId"},
+    {Where::CheckedFile, "device_id.copy"},
+};
+constexpr Place kVisitorNumberPlaces[] = {
+    {Where::GameFile, "fake_phone_num"},
+    {Where::StoreItem, "visitorPhone"},
+};
+constexpr Place kLoginTryPlaces[] = {
+    {Where::Setting, "visitorLoginTry"},
+    {Where::CheckedFile, "login_try"},
+};
+constexpr Place kAccountTryPlaces[] = {
+    {Where::Setting, "visitorAccountTry"},
+    {Where::CheckedFile, "account_try"},
+};
+
+constexpr RecordRow kTable[] = {
+    {Record::DeviceId, "device id", kDeviceIdPlaces, "device_id_mended", "device_id_restored", "device_id_lost"},
+    {Record::VisitorNumber, "visitor's number", kVisitorNumberPlaces, "visitor_record_mended",
+     "visitor_record_restored", "visitor_record_lost"},
+    {Record::LoginTry, "login's try", kLoginTryPlaces, "login_try_mended", "login_try_restored", "login_try_lost"},
+    {Record::AccountTry, "account's try", kAccountTryPlaces, "login_try_mended", "login_try_restored",
+     "login_try_lost"},
+};
+
+const RecordRow& rowOf(Record record) {
+    return *std::ranges::find(kTable, record, &RecordRow::record);
+}
+
+constexpr size_t kLoginTryDigits = 32;
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isLoginTry(std::string_view text) {
+    return text.size() == kLoginTryDigits &&
+           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// Whether the value has the record's form: a form that another device's value has too, so that it binds nothing.
+bool hasItsForm(Record record, std::string_view value) {
+    switch (record) {
+        case Record::DeviceId: return host::AnalyticsSink::isDeviceId(value);
+        case Record::VisitorNumber: return isDigits(value);
+        case Record::LoginTry:
+        case Record::AccountTry: return isLoginTry(value);
+    }
+    return false;
+}
+
+/// The check that a checked file keeps after its value, of the record's name and the value, so that a byte changed,
+/// a file cut short or the copy of another record reads as damaged.
+std::string checkOf(const RecordRow& row, std::string_view value) {
+    constexpr size_t kCheckDigits = 16;
+    return sha256Hex(std::string(row.name) + '\n' + std::string(value)).substr(0, kCheckDigits);
+}
+
+enum class State { Missing, Damaged, Holds };
+
+struct Reading {
+    State state = State::Missing;
+    std::string value;
+};
+
+/// What a file held, as its record's form reads it: the game's file of the number keeps a NUL after its digits, so
+/// that one cut short reads as damaged.
+std::optional<std::string> valueInFile(const RecordRow& row, const Place& place, const std::string& text) {
+    if (place.where == Where::GameFile) {
+        const size_t end = text.find('\0');
+        if (end == text.npos || text.find_first_not_of('\0', end) != text.npos) return std::nullopt;
+        return text.substr(0, end);
+    }
+    if (place.where == Where::CheckedFile) {
+        const size_t end = text.find('\n');
+        if (end == text.npos || text.substr(end + 1) != checkOf(row, text.substr(0, end)) + '\n') return std::nullopt;
+        return text.substr(0, end);
+    }
+    return text;
+}
+
+Reading readPlace(const RecordRow& row, const Place& place) {
+    std::optional<std::string> value;
+    switch (place.where) {
+        case Where::Setting:
+            value = engine::UserDefault::getString(place.name);
+            if (value->empty()) return {};
+            break;
+        case Where::StoreItem:
+            if (std::string item; AchievementsManager::getInstance()->get(place.name, item) && !item.empty())
+                value = item;
+            else
+                return {};
+            break;
+        default: {
+            const KeptFile kept =
+                readKeptFile(place.name, place.where == Where::GameFile ? KeptForm::AsResources : KeptForm::Plain);
+            if (!kept.text) return {kept.damaged ? State::Damaged : State::Missing, {}};
+            value = valueInFile(row, place, *kept.text);
+        }
+    }
+    if (!value || !hasItsForm(row.record, *value)) return {State::Damaged, {}};
+    return {State::Holds, *value};
+}
+
+bool isFile(const Place& place) {
+    return place.where == Where::GameFile || place.where == Where::PlainFile || place.where == Where::CheckedFile;
+}
+
+/// A place that its form alone does not bind: a file as the older game wrote it.
+bool bindsItself(const Place& place) {
+    return place.where != Where::GameFile && place.where != Where::PlainFile;
+}
+
+bool writePlace(const RecordRow& row, const Place& place, const std::string& value) {
+    switch (place.where) {
+        case Where::Setting: return engine::UserDefault::setString(place.name, value);
+        case Where::StoreItem: return AchievementsManager::getInstance()->set(place.name, value);
+        case Where::GameFile: return ChessWriteFile(place.name, value + '\0');
+        case Where::PlainFile: return engine::FileUtils::writeFile(keptFilePath(place.name), value);
+        case Where::CheckedFile:
+            return engine::FileUtils::writeFile(keptFilePath(place.name), value + '\n' + checkOf(row, value) + '\n');
+    }
+    return false;
+}
+
+void dropPlace(const Place& place) {
+    switch (place.where) {
+        case Where::Setting: engine::UserDefault::remove(place.name); break;
+        case Where::StoreItem: AchievementsManager::getInstance()->set(place.name, ""); break;
+        default: engine::FileUtils::removeFile(keptFilePath(place.name));
+    }
+}
+
+/// The device's id binds itself where it opens the store that it is the key of: a store that opens by the common
+/// key binds no id.
+bool opensTheStore(const std::string& id) {
+    const std::string store = keptFilePath("achievement.db");
+    if (!holdsAnything(store)) return false;
+    return std::ranges::any_of(EncryptedDatabase::keysOf(id),
+                               [&](const std::string& key) { return EncryptedDatabase::open(store, key) != nullptr; });
+}
+
+struct Candidate {
+    std::string value;
+    int copies = 0;
+    bool bound = false;
+    size_t first = 0;
+};
+
+/// The value that the places bind: the one that opens the store, for the device's id; else the one that most copies
+/// name, a copy that binds itself before one that its alphabet alone reads, the place read first before the others.
+std::optional<std::string> decide(const RecordRow& row, std::span<const Reading> readings) {
+    std::vector<Candidate> candidates;
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (readings[i].state != State::Holds) continue;
+        auto found = std::ranges::find(candidates, readings[i].value, &Candidate::value);
+        if (found == candidates.end()) found = candidates.insert(candidates.end(), {readings[i].value, 0, false, i});
+        ++found->copies;
+        found->bound = found->bound || bindsItself(row.places[i]);
+    }
+    if (candidates.empty()) return std::nullopt;
+    std::ranges::stable_sort(candidates, [](const Candidate& a, const Candidate& b) {
+        if (a.copies != b.copies) return a.copies > b.copies;
+        return a.bound && !b.bound;
+    });
+    if (row.record == Record::DeviceId && candidates.size() > 1)
+        for (const Candidate& candidate : candidates)
+            if (opensTheStore(candidate.value)) return candidate.value;
+    return candidates.front().value;
+}
+
+void tell(const char* file, const char* words) {
+    tellOfDamagedFile(file, LL(words));
+}
+
+/// Each place that lacks the value takes it; a file that held something else is set aside first, for support to read,
+/// and told, and so is a file that went missing while another file or the store kept the value.
+void mend(const RecordRow& row, std::span<const Reading> readings, const std::string& value) {
+    const bool keptElsewhere = std::ranges::any_of(row.places, [&](const Place& place) {
+        const Reading& reading = readings[&place - row.places.data()];
+        return place.where != Where::Setting && reading.state == State::Holds && reading.value == value;
+    });
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const Place& place = row.places[i];
+        const Reading& reading = readings[i];
+        if (reading.state == State::Holds && reading.value == value) continue;
+        const bool heldOther = reading.state != State::Missing;
+        if (isFile(place) && heldOther) {
+            engine::log::warn("{} held no {} of this device's: it is kept as {}", place.name, row.name,
+                              setDamagedFileAside(keptFilePath(place.name)));
+            tell(place.name, row.mended);
+        } else if (isFile(place) && keptElsewhere && !bindsItself(place)) {
+            engine::log::warn("{} was missing: its copy names the {}", place.name, row.name);
+            tell(place.name, row.restored);
+        }
+        if (!writePlace(row, place, value)) engine::log::warn("cannot keep the {} in {}", row.name, place.name);
+    }
+}
+
+}  // namespace
+
+std::span<const RecordRow> table() {
+    return kTable;
+}
+
+std::optional<std::string> read(Record record) {
+    const RecordRow& row = rowOf(record);
+    std::vector<Reading> readings;
+    for (const Place& place : row.places) readings.push_back(readPlace(row, place));
+    if (const std::optional<std::string> value = decide(row, readings)) {
+        mend(row, readings, *value);
+        return value;
+    }
+    for (size_t i = 0; i < readings.size(); ++i) {
+        if (readings[i].state != State::Damaged || !isFile(row.places[i])) continue;
+        const Place& place = row.places[i];
+        engine::log::warn("{} is damaged, and no copy names the {}: it is kept as {}", place.name, row.name,
+                          setDamagedFileAside(keptFilePath(place.name)));
+        tell(place.name, row.lost);
+    }
+    return std::nullopt;
+}
+
+bool keep(Record record, const std::string& value) {
+    const RecordRow& row = rowOf(record);
+    bool kept = true;
+    for (const Place& place : row.places)
+        if (!writePlace(row, place, value)) {
+            engine::log::warn("cannot keep the {} in {}", row.name, place.name);
+            kept = false;
+        }
+    return kept;
+}
+
+void drop(Record record) {
+    for (const Place& place : rowOf(record).places) dropPlace(place);
+}
+
+void mendAtTheStart() {
+    if (!read(Record::DeviceId)) keep(Record::DeviceId, host::AnalyticsSink::current().deviceId());
+}
+
+}  // namespace identity_records

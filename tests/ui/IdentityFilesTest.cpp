@@ -1,0 +1,260 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
+#include "core/ChessFile.h"
+#include "net/FormPost.h"
+#include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/UserDefault.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "support/DeviceAccount.h"
+#include "support/GameProcess.h"
+#include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
+#include "ui/account/achievements/AchievementsManager.h"
+#include "ui/account/login/IdentityRecords.h"
+#include "ui/account/login/LoginViewController.h"
+
+namespace {
+
+using support::Purse;
+
+/// How a file of the device is damaged between two starts. Another device's is a whole file of the same form that
+/// names another device's id or account.
+enum class Damage { Missing, Emptied, Cut, ByteChanged, AnotherDevices };
+
+const char* nameOf(Damage damage) {
+    constexpr const char* kNames[] = {"missing", "emptied", "cut", "byte_changed", "another_devices"};
+    return kNames[static_cast<int>(damage)];
+}
+
+/// A file damaged before the next start, and whether the settings went with it. The settings themselves are damaged
+/// while a login's try waits for the service's word.
+struct Case {
+    Purse purse;
+    const char* file;
+    Damage damage;
+    bool settingsLost = false;
+};
+
+constexpr const char* kSettings = "settings.plist";
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.purse.variant << " " << c.file << " " << nameOf(c.damage) << (c.settingsLost ? " settings lost" : "");
+}
+
+std::vector<Case> cases() {
+    std::vector<Purse> roads(std::begin(support::kPurses), std::end(support::kPurses));
+    roads.push_back(support::kHall);
+    std::vector<Case> all;
+    for (const Purse& purse : roads) {
+        for (const char* file : {LoginViewController::kVisitorFile, "device_id"})
+            for (Damage damage :
+                 {Damage::Missing, Damage::Emptied, Damage::Cut, Damage::ByteChanged, Damage::AnotherDevices})
+                for (bool settingsLost : {false, true}) all.push_back({purse, file, damage, settingsLost});
+        for (Damage damage : {Damage::Missing, Damage::Emptied, Damage::Cut, Damage::ByteChanged})
+            all.push_back({purse, kSettings, damage});
+    }
+    return all;
+}
+
+/// Another device's id, and the number of its account.
+constexpr const char* kOtherDevice = "0123456789abcdef";
+constexpr const char* kOtherNumber = "19955501234";
+
+/// The bytes with their last letter or digit changed into another of its kind.
+std::string withAByteChanged(std::string bytes) {
+    const auto at = std::find_if(bytes.rbegin(), bytes.rend(), [](char c) { return isalnum(static_cast<uint8_t>(c)); });
+    if (at == bytes.rend()) {
+        bytes.back() = static_cast<char>(bytes.back() ^ 0x5a);
+        return bytes;
+    }
+    *at = isdigit(static_cast<uint8_t>(*at)) ? static_cast<char>('0' + (*at - '0' + 1) % 10)
+                                             : static_cast<char>(*at == 'z' ? 'a' : *at + 1);
+    return bytes;
+}
+
+class IdentityFilesTest : public support::RunningGame, public testing::WithParamInterface<Case> {
+protected:
+    IdentityFilesTest() : RunningGame(Setup{.variant = GetParam().purse.variant, .launch = false}) {}
+    static const Case& kase() { return GetParam(); }
+    static bool settingsDamaged() { return std::string_view(kase().file) == kSettings; }
+
+    /// What the next start tells of the file, or nothing.
+    static std::string told() {
+        if (settingsDamaged())
+            return kase().damage == Damage::Missing
+                       ? ""
+                       : checkedFormat(LL("device_file_damaged"), kSettings, LL("device_settings_damaged"));
+        const bool number = std::string_view(kase().file) == LoginViewController::kVisitorFile;
+        const bool missing = kase().damage == Damage::Missing;
+        const char* words = number ? (missing ? "visitor_record_restored" : "visitor_record_mended")
+                                   : (missing ? "device_id_restored" : "device_id_mended");
+        return checkedFormat(LL("device_file_damaged"), kase().file, LL(words));
+    }
+
+    /// What no start tells: that the store that the device's id opens is damaged.
+    static std::string storeDamaged() {
+        return checkedFormat(LL("device_file_damaged"), "achievement.db", LL("achievements_store_damaged"));
+    }
+
+    /// The device's data folder, which its starts share; the test's own holds only its service.
+    const support::TempDir folder;
+
+    void damage() {
+        const std::filesystem::path file = folder.path() / kase().file;
+        const std::string bytes = support::readFile(file);
+        switch (kase().damage) {
+            case Damage::Missing: std::filesystem::remove(file); break;
+            case Damage::Emptied: folder.write(kase().file, ""); break;
+            case Damage::Cut: folder.write(kase().file, bytes.substr(0, bytes.size() / 2)); break;
+            case Damage::ByteChanged: folder.write(kase().file, withAByteChanged(bytes)); break;
+            case Damage::AnotherDevices:
+                if (std::string_view(kase().file) == "device_id") {
+                    folder.write(kase().file, kOtherDevice);
+                } else {
+                    // As the game writes it, in the container where the variant keeps its files there.
+                    const std::string own = engine::FileUtils::getWritablePath();
+                    engine::FileUtils::setWritablePath(folder.path().string() + "/");
+                    const bool written =
+                        ChessWriteFile(LoginViewController::kVisitorFile, std::string(kOtherNumber) + '\0');
+                    engine::FileUtils::setWritablePath(own);
+                    ASSERT_TRUE(written);
+                }
+                break;
+        }
+        if (kase().settingsLost) std::filesystem::remove(folder.path() / kSettings);
+    }
+};
+
+// The first start makes the device its account (with its answers lost, for a start whose settings go, so that its try
+// waits). The file is then damaged, the settings kept or lost, and the next start, a process of its own, tells the
+// file once, sets it aside where it held anything, mends it from its copy and logs into the same account, which shows
+// its gold; the start after it says nothing. The service keeps the one account of the device, with its gold.
+TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
+    start();
+    service().withStore([](service::Store& store) {
+        store.addAccount("00112233445566778899aabbccddeeff", {{"createTime", 1}, {"visitorDevice", kOtherDevice}});
+        store.entry("visitors", kOtherNumber) = "00112233445566778899aabbccddeeff";
+    });
+    if (settingsDamaged()) support::answerWith(service(), "/vlogin2017", support::Answer::Lost);
+    const support::GameRun first =
+        support::runGame(kase().purse.variant, folder.path(), support::toTheLogin(kase().purse), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    support::answerNormally(service(), "/vlogin2017");
+    const std::string device = support::readFile(folder.path() / "device_id");
+    ASSERT_FALSE(device.empty());
+    support::Records before;
+    service().withStore([&](service::Store& store) {
+        before = support::recordsOf(store, device);
+        if (!before.token.empty()) (*store.account(before.token))["gold"] = 777;
+    });
+    ASSERT_EQ(before.ofTheDevice, 1u);
+    if (settingsDamaged()) {
+        ASSERT_NE(support::readFile(folder.path() / kSettings).find("visitorLoginTry"), std::string::npos)
+            << "the try waits";
+    }
+
+    damage();
+    const std::string words = told();
+    const std::string notice =
+        words.empty() ? "" : fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n", words);
+    const std::string untold = fmt::format("\nexpect not text \"{}\"\nexpect not text \"belongs to\"", storeDamaged());
+    const support::GameRun next =
+        support::runGame(kase().purse.variant, folder.path(), notice + support::toThePurse(kase().purse, 777) + untold,
+                         service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+    const bool heldSomething = kase().damage != Damage::Missing;
+    EXPECT_EQ(support::setAside(folder.path(), kase().file), heldSomething ? 1u : 0u) << "what support can read";
+    EXPECT_EQ(support::readFile(folder.path() / "device_id"), device);
+
+    const support::GameRun later =
+        support::runGame(kase().purse.variant, folder.path(),
+                         support::toThePurse(kase().purse, 777) + untold +
+                             (words.empty() ? "" : fmt::format("\nexpect not text \"{}\"", words)),
+                         service().address());
+    EXPECT_TRUE(later.passed) << later.output;
+    EXPECT_EQ(support::setAside(folder.path(), kase().file), heldSomething ? 1u : 0u) << "set aside once";
+    // A number that its copy contradicts never goes: the copy binds it, and the service's refusal is no test of it.
+    for (const service::Request& login : service().received("/vlogin2017")) {
+        const std::string sent = login.field("visitorphone");
+        EXPECT_TRUE(sent.empty() || sent == before.number) << sent;
+    }
+    service().withStore([&](service::Store& store) {
+        const support::Records after = support::recordsOf(store, device);
+        EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
+        EXPECT_EQ(after.ofTheDevice, 1u);
+        EXPECT_EQ(after.token, before.token);
+        EXPECT_EQ(after.gold, 777);
+        if (!before.number.empty()) {
+            EXPECT_EQ(after.number, before.number);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IdentityFilesTest, testing::ValuesIn(cases()), [](const auto& info) {
+    std::string name = fmt::format("{}_{}_{}{}", info.param.purse.variant, info.param.file, nameOf(info.param.damage),
+                                   info.param.settingsLost ? "_settings_lost" : "");
+    std::ranges::replace_if(
+        name, [](char c) { return !isalnum(static_cast<uint8_t>(c)); }, '_');
+    return name;
+});
+
+/// A value of the record's form, for the walk of the table.
+std::string sampleOf(identity_records::Record record) {
+    switch (record) {
+        case identity_records::Record::DeviceId: return online::deviceId();
+        case identity_records::Record::VisitorNumber: return "19912345678";
+        case identity_records::Record::LoginTry:
+        case identity_records::Record::AccountTry: return "00112233445566778899aabbccddeeff";
+    }
+    return {};
+}
+
+class IdentityRecordsTest : public support::RunningGame {};
+
+// Every record of the table, kept, outlives the loss or damage of any one of its places: the rule reads its value
+// from the others, and the place holds it again. A record added to the table is walked here as well.
+TEST_F(IdentityRecordsTest, EachOutlivesTheLossOfAnyOneOfItsPlaces) {
+    using identity_records::Where;
+    for (const identity_records::RecordRow& row : identity_records::table()) {
+        EXPECT_GE(row.places.size(), 2u) << row.name;
+        for (const char* words : {row.mended, row.restored, row.lost}) EXPECT_NE(LL(words), words) << row.name;
+        const std::string value = sampleOf(row.record);
+        for (const identity_records::Place& place : row.places)
+            for (const char* bytes : {"", "\x7f\x01 damaged"}) {
+                ASSERT_TRUE(identity_records::keep(row.record, value)) << row.name;
+                const std::filesystem::path file = data.path() / place.name;
+                switch (place.where) {
+                    case Where::Setting: engine::UserDefault::remove(place.name); break;
+                    case Where::StoreItem: AchievementsManager::getInstance()->set(place.name, bytes); break;
+                    default:
+                        if (*bytes)
+                            data.write(place.name, bytes);
+                        else
+                            std::filesystem::remove(file);
+                }
+                EXPECT_EQ(identity_records::read(row.record), value) << row.name << " without " << place.name;
+                for (const identity_records::Place& other : row.places) {
+                    if (other.where != Where::Setting) continue;
+                    EXPECT_EQ(engine::UserDefault::getString(other.name), value) << row.name << " in " << other.name;
+                }
+                if (place.where != Where::Setting && place.where != Where::StoreItem) {
+                    EXPECT_TRUE(std::filesystem::exists(file)) << place.name << " made again";
+                }
+            }
+        identity_records::drop(row.record);
+        EXPECT_EQ(identity_records::read(row.record), std::nullopt) << row.name;
+    }
+    identity_records::keep(identity_records::Record::DeviceId, sampleOf(identity_records::Record::DeviceId));
+}
+
+}  // namespace
