@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
 #include "data/codes/Effect.h"
@@ -17,6 +18,7 @@
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/items/AccessoryController.h"
 
@@ -386,12 +388,16 @@ TEST_F(Equipment, TheOlderDialogWearsUsesAndAllots) {
     play("expect not screen ArmorScreen");
 }
 
+// Without the service the screen stays closed and says so in the one word of a dropped connection, which every screen
+// tells, where it said that there was no network connection and others that the network was needed.
 TEST_F(Equipment, StaysClosedWithoutTheService) {
     // Stopped rather than never started: the usual port may belong to another game on this machine.
     service().stop();
+    const support::Told told(support::Told::Looking::EveryTick);
     ArmorController_yv::getInstance()->show(true);
     ArmorController_yv::getInstance()->addParent(mainScene());
-    play("wait-for text \"No network\"\nexpect not Button_wq");
+    play("wait-for text \"" + LL("net_unreachable") + "\"\nexpect not Button_wq");
+    EXPECT_EQ(told.words(), std::vector<std::string>{LL("net_unreachable")});
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ const YuanbaoPurchase kPurchases[] = {
      "tap Button_qd", "purchase_unheard", "", 0},
     // The yuanbao chest on the pop-up offers' second page.
     {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
-     "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 yuanbao on this offer?\"\nwait 10",
+     "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 gold on this offer?\"\nwait 10",
      "tap text OK", "popgift_buy_unheard", "", 0},
     // The daily tasks' crate, a task bought with yuanbao, whose goods the service owes until a receipt fetches them.
     {"DailyTaskCrate", "DailyTasks", "/completedaytaskgoldgift",

@@ -69,7 +69,7 @@ TEST_P(YuanbaoChest, IsToldTrulyAndItsHerbsComeOnceAndAsMany) {
     play(R"(tap btn_right
         wait 10
         tap view_liBao/btn_buy
-        wait-for text "Spend 50 yuanbao on this offer?"
+        wait-for text "Spend 50 gold on this offer?"
         wait 10
         tap text OK
         wait 120)");
