@@ -43,6 +43,8 @@ struct WinRoad {
     int pieces;
     /// From where the autosave goes on to the story's menu, in the next start.
     std::string toTheMenu = "wait 1";
+    /// The battle won again from its last turn, where it goes on otherwise than the first time.
+    std::string wonAgain = won;
 };
 
 void PrintTo(const WinRoad& road, std::ostream* out) {
@@ -52,6 +54,20 @@ void PrintTo(const WinRoad& road, std::ostream* out) {
 const std::string kStoryAfterTheWin = "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") + "\nwait 60";
 /// On from where the story stands to its menu, where goods that come later are kept.
 const std::string kOnToTheMenu = "\nuntil \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 60";
+
+const std::string kTheFloorsFirstOrders = R"(
+    tap n17
+    wait-for Button_chuzhan
+    wait 60
+    tap Button_chuzhan
+    patience 20000
+    until "awaits orders" if "awaits talk" tap 675 300)";
+const std::string kTheFloorWon = R"(auto-play
+    until "view_battlevictory" if "awaits talk" tap 675 300
+    wait 60
+    tap view_battlevictory/n1
+    until "view_TowerErjiUI" if "awaits talk" tap 675 300
+    wait 60)";
 
 /// The road of each kind of battle. A kind added to the game has no road until one is written here, and this does not
 /// compile without it.
@@ -77,17 +93,15 @@ WinRoad roadOf(BattleKind kind) {
                         "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30",
                     5};
         case BattleKind::Tower:
-            return {"TowerFloor", "newest", steps("tower-first-floor.play"), "/setTowerWarEnd",
-                    steps("tower-first-floor-won.play"), 2,
+            return {"TowerFloor", "newest", steps("tower-first-floor.play") + kTheFloorsFirstOrders, "/setTowerWarEnd",
+                    kTheFloorWon, 2,
                     // The tower's floors show again over the story, as they did after the win.
                     "wait-for view_TowerErjiUI\nwait 30\ntap n23\nwait 10\ntap n4\nwait 30"};
         case BattleKind::WorldBoss:
-            return {"WorldBoss",
-                    "newest",
-                    steps("world-boss-battle.play"),
-                    "/setMwWorldBossWarEnd",
-                    "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 60",
-                    6};
+            return {"WorldBoss", "newest", steps("world-boss-battle.play"), "/setMwWorldBossWarEnd",
+                    "auto-play\nuntil \"view_wb_main\" if \"Button_16\" tap Button_16\nwait 60", 6, "wait 1",
+                    // Loaded from the title, the fight goes back to the story, with no boss's screen to come back to.
+                    "auto-play\nuntil \"btn_baoCun\" if \"Button_16\" tap Button_16\nwait 60"};
         case BattleKind::Decisive:
             // The sample's decisive battle is reached by no road of taps yet; it goes back to the kept story by the
             // way that every challenge does.
@@ -114,9 +128,12 @@ bool servicePays(std::optional<Answer> fate) {
     return fate != Answer::Refusal && fate != Answer::ErrorPage;
 }
 
-/// The next start's Load of the autosave from the title, and a hand save of the game that it loaded into slot 1, by
-/// the menus of the road's variant.
-std::string loadTheAutosaveAndSave(const WinRoad& road) {
+/// What the next start finds in the autosave that the win left: the game after the battle.
+constexpr const char* kAfterTheBattle = "expect not screen BattleScreen";
+
+/// The next start's Load of the autosave from the title, `loaded` played in the game that it loaded, and a hand save
+/// of the game into slot 1, by the menus of the road's variant.
+std::string loadTheAutosaveAndSave(const WinRoad& road, const std::string& loaded = kAfterTheBattle) {
     if (road.variant == std::string_view("classic"))
         return "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play") + R"(
             wait 60
@@ -125,8 +142,8 @@ std::string loadTheAutosaveAndSave(const WinRoad& road) {
             wait 20
             tap text OK
             wait 200
-            expect not screen BattleScreen)" +
-               kOnToTheMenu + R"(
+            )" +
+               loaded + kOnToTheMenu + R"(
             tap Button_bc
             wait-for text "Empty slot"
             wait 60
@@ -137,9 +154,16 @@ std::string loadTheAutosaveAndSave(const WinRoad& road) {
             wait 30)";
     return steps("load-autosave.play") + R"(
         wait 200
-        expect not screen BattleScreen
         )" +
-           road.toTheMenu + "\nwait-for btn_baoCun\nwait 30\n" + steps("save-slot-one.play");
+           loaded + "\n" + road.toTheMenu + "\nwait-for btn_baoCun\nwait 30\n" + steps("save-slot-one.play");
+}
+
+/// How many pieces the save in `slot` of the data folder `folder` holds, loaded into the running game, whose data
+/// folder is `into`.
+int piecesIn(int slot, const fs::path& folder, const fs::path& into) {
+    const std::string name = DHistoryParser::slotFileName(slot, StoreManager::getInstance()->useNewStore());
+    fs::copy_file(folder / name, into / name, fs::copy_options::overwrite_existing);
+    return history->LoadHistory(slot) ? support::piecesHeld() : -1;
 }
 
 class WinKept : public support::RunningGame,
@@ -171,16 +195,64 @@ TEST_P(WinKept, TheNextStartGoesOnAfterTheWinWithItsGoodsOnce) {
     const support::GameRun run = support::runGame(road.variant, next.path(), loadTheAutosaveAndSave(road));
     ASSERT_TRUE(run.passed) << run.output;
 
-    const std::string slotOne = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
-    fs::copy_file(next.path() / slotOne, data.path() / slotOne, fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(history->LoadHistory(1));
-    EXPECT_EQ(support::piecesHeld() - before, servicePays(fate) ? road.pieces : 0) << "the win's goods, once";
+    EXPECT_EQ(piecesIn(1, next.path(), data.path()) - before, servicePays(fate) ? road.pieces : 0)
+        << "the win's goods, once";
 
     service::Service after(service::Config{.dataFolder = next.path() / "service",
                                            .resources = support::contentDir(road.variant),
                                            .secrets = service::gameSecrets()});
     EXPECT_EQ(support::stillOwed(after), 0) << "the service owes nothing more";
 }
+
+class WinKeptAfterAKill : public support::RunningGame, public testing::WithParamInterface<WinRoad> {
+protected:
+    WinKeptAfterAKill() : RunningGame(GetParam().variant) {}
+};
+
+// The game killed while the victory's report is out, after the service paid the win: no autosave after the win was
+// written, so the next start, a process of its own, loads the battle's last turn, where the goods that the service owes
+// arrive; the battle won again pays nothing more, and the game that goes on after it holds the win's goods once, saved
+// by hand and in the autosave that the second win left after the battle. The service owes nothing more.
+TEST_P(WinKeptAfterAKill, TheGoodsOfAWinWhoseReportWasOutComeOnce) {
+    const WinRoad& road = GetParam();
+    reachTheStoryMenu();
+    play(road.reach);
+    const int before = support::piecesHeld();
+    const size_t reports = service().received(road.path).size();
+    support::answerWith(service(), road.path, Answer::Overdue);
+    play(road.won.substr(0, road.won.find('\n')));
+    for (int ticks = 0; service().received(road.path).size() == reports; ++ticks, step()) ASSERT_LT(ticks, 20000);
+    step(10);
+
+    service().stop();
+    support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const support::GameRun run = support::runGame(
+        road.variant, next.path(),
+        loadTheAutosaveAndSave(road, "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + road.wonAgain));
+    ASSERT_TRUE(run.passed) << run.output;
+    EXPECT_EQ(piecesIn(1, next.path(), data.path()) - before, road.pieces) << "the win's goods, once";
+    // So does the autosave, which the second win left after the battle.
+    EXPECT_EQ(piecesIn(SaveSlot::Auto, next.path(), data.path()) - before, road.pieces) << "in the autosave";
+    EXPECT_FALSE(history->inBattle());
+
+    service::Service after(service::Config{.dataFolder = next.path() / "service",
+                                           .resources = support::contentDir(road.variant),
+                                           .secrets = service::gameSecrets()});
+    EXPECT_EQ(support::stillOwed(after), 0) << "the service owes nothing more";
+}
+
+/// The roads whose win is reported again by the newer report, which the service refuses as paid. The older report of
+/// the classic story's stage pays a win again into a game that lacks it, whose mend is the record of what each save
+/// holds, and is left to it here.
+std::vector<WinRoad> roadsReportedAgainOnce() {
+    std::vector<WinRoad> roads = everyRoad();
+    std::erase_if(roads, [](const WinRoad& road) { return road.path == std::string_view("/updateusergkreward"); });
+    return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, WinKeptAfterAKill, testing::ValuesIn(roadsReportedAgainOnce()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, WinKept,
                          testing::Combine(testing::ValuesIn(everyRoad()), testing::ValuesIn(kFates)),
