@@ -1544,6 +1544,36 @@ TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
     EXPECT_TRUE(store->compareLocalHistory(1));
 }
 
+// The settings are lost while a slot's copy waits, and the start's quiet read of the cloud's records, which would find
+// it again, fails: the next save of another slot in that run, as any screen makes it, finds it and sends it, where it
+// went only at the next start.
+TEST_F(Saves, ACopyThatWaitedGoesInTheRunWhoseStartCouldNotReadTheRecords) {
+    StoreManager* store = StoreManager::getInstance();
+    openSlots(StoreLoadController::SAVE);
+    confirm("text No.1");
+    ASSERT_TRUE(store->compareLocalHistory(1));
+    engine::Clock::skip(60'000);
+    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
+    ASSERT_TRUE(saves::saveToSlot(2));
+    play("wait 20");
+    support::answerNormally(service(), kCopy);
+    std::filesystem::remove(data.path() / "settings.plist");
+    engine::UserDefault::reload();
+
+    support::answerWith(service(), "/cloudsave/getCloud", support::Answer::None);
+    store->getPermission({});
+    play("wait 60");
+    support::answerNormally(service(), "/cloudsave/getCloud");
+    EXPECT_TRUE(!store->compareLocalHistory(2)) << "not found without the records";
+
+    engine::Clock::skip(60'000);
+    ASSERT_TRUE(saves::saveToSlot(1));
+    play("wait 90");
+    EXPECT_TRUE(store->compareLocalHistory(2)) << "the waiting copy, sent";
+    EXPECT_TRUE(store->compareLocalHistory(1));
+    EXPECT_THAT(store->waitingSlots(), testing::IsEmpty());
+}
+
 // The slots open while a save's copy is out, and the cloud's records, read by the service before it took the copy,
 // come after the copy's answer: the slot keeps the record of the answer, not the earlier copy that the records list,
 // so that nothing goes up again.
