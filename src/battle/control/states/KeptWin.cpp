@@ -1,4 +1,5 @@
 // The autosave after a won battle.
+#include <algorithm>
 #include <map>
 
 #include "battle/BattleReplay.h"
@@ -21,6 +22,14 @@ struct Bag {
 
     static Bag now() { return {history->getConsumeGoodList(), history->goods.size(), history->GetMoney()}; }
     bool operator==(const Bag&) const = default;
+    /// Whether this bag holds at least what `earlier` held: goods came and none went.
+    bool holdsAllOf(const Bag& earlier) const {
+        return items >= earlier.items && money >= earlier.money &&
+               std::ranges::all_of(earlier.consumables, [this](const auto& held) {
+                   const auto found = consumables.find(held.first);
+                   return found != consumables.end() && found->second >= held.second;
+               });
+    }
 };
 
 /// The story that the win went on in, as its screen first shows after the autosave, and its bag.
@@ -42,15 +51,17 @@ bool storyRests() {
 
 /// Goods of the win that reach the bag after its autosave, as a report's whose answer was lost do once the service
 /// answers again, are kept as the story next shows its menu, where a hand save is made. The watch ends with that
-/// story: at the next battle, a load or the title.
+/// story, at the next battle, a load or the title, and as soon as anything leaves the bag: what the player does with
+/// it is his to save, and a game loaded in the story's place holds another bag.
 void keepLaterGoods(float) {
     const RedeScreen* story = RedeScreen::find();
     if (!watch.story) watch.story = story;
-    if (history->inBattle() || story != watch.story) {
+    const Bag bag = Bag::now();
+    if (history->inBattle() || story != watch.story || !bag.holdsAllOf(watch.bag)) {
         engine::Scheduler::getInstance()->unschedule(kWatchKey, &watch);
         return;
     }
-    if (!story || history->save_busy || !storyRests() || Bag::now() == watch.bag) return;
+    if (!story || history->save_busy || !storyRests() || bag == watch.bag) return;
     writeAutosave();
 }
 
