@@ -218,6 +218,40 @@ TEST_F(VisitorLogin, AStrangerWhoNamesTheDeviceFromElsewhereNeitherPushesOutNorH
     EXPECT_EQ(accounts(), before + 1);
 }
 
+// A stranger who knows only the account id that the device's profile shows makes an account on the device from each of
+// four addresses, and logs in with its number and with its try: the account that he made himself proves nothing, and
+// his addresses do not become the holder's, nor push the holder's out. The holder, whose number is lost, makes his
+// new account from his own address at once, and its try sent again after its answer was lost comes into it.
+TEST_F(VisitorLogin, AnAccountThatAStrangerMadeOnTheDeviceMakesHimNoHolder) {
+    const std::string accountId = post("/getaccountid?device=device-a", "").body.value("qvid", "");
+    ASSERT_FALSE(logIn("", accountId).value("token", "").empty());
+    const auto holders = [&] {
+        Json kept;
+        service.withStore([&](service::Store& store) { kept = store.peekEntry("deviceHolders", "device-a"); });
+        return kept;
+    };
+    ASSERT_EQ(holders(), Json::array({"127.0.0.1"}));
+    for (int address = 2; address <= 5; ++address) {
+        sendFrom(fmt::format("127.0.0.{}", address));
+        const std::string strangersTry = fmt::format("{:032x}", address);
+        const Json made = logIn("", accountId, strangersTry);
+        ASSERT_TRUE(made.contains("token")) << made;
+        EXPECT_EQ(logIn(made.value("visitorphone", ""), accountId).value("token", ""), made.value("token", ""));
+        EXPECT_EQ(logIn("", accountId, strangersTry).value("token", ""), made.value("token", ""));
+    }
+    EXPECT_EQ(holders(), Json::array({"127.0.0.1"})) << "the stranger's addresses";
+
+    sendFrom("127.0.0.1");
+    const int allowance = service::LoginLimits().newAccountsPerDevice.burst;
+    constexpr const char* kHoldersTry = "ffeeddccbbaa99887766554433221100";
+    const size_t before = accounts();
+    for (int attempt = 0; attempt < allowance; ++attempt) {
+        const Json own = logIn("", accountId, kHoldersTry);
+        ASSERT_TRUE(own.contains("token")) << own;
+    }
+    EXPECT_EQ(accounts(), before + 1) << "the holder's lost answers";
+}
+
 /// A damage to the folder's record of the devices' login tries alone, as a partial restore or an operator's hand leaves
 /// it, in statements on the service's database; and, for a record that cannot be made again, what the refusal to start
 /// names.

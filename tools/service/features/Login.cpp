@@ -45,6 +45,9 @@ constexpr const char* kPhoneHolders = "phoneHolders";
 /// or as the device's first account. Its holder's: a login with no number from one of them spends tries of the
 /// device's own, and its try is remembered among the holder's, which a stranger's from elsewhere never fill.
 constexpr const char* kDeviceHolders = "deviceHolders";
+/// The member of a visitor's account made from an address that was not its device's holder's: one who names the device
+/// by its account id, from elsewhere, may have made it, and knows its number, so that coming into it proves nothing.
+constexpr const char* kMadeFromElsewhere = "madeFromElsewhere";
 /// How many of a phone's or a device's holder's addresses are kept, the latest ones.
 constexpr size_t kHolderAddressesKept = 4;
 /// The device that sends the login, as its "qvid" tells it: the account id that "/getaccountid" gave the device, or
@@ -195,15 +198,18 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
         call.store.entry(book, number) = token;
         found = &call.store.addAccount(token, {{"createTime", call.now()}});
         if (visitor) (*found)[kVisitorDevice] = device;
+        if (visitor && !holder) (*found)[kMadeFromElsewhere] = true;
         // A new player starts with the sample's gift boxes.
         for (const Json& box : table(call, "boxes"))
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
     }
     const Json& account = *found;
     // Where it came in: the device's account and, by its number, its try or as its first, its holder's address; or an
-    // address of the phone's holder.
+    // address of the phone's holder. The number or the try of an account made from elsewhere are a stranger's as
+    // well as the holder's, and prove nothing.
     const bool proven =
-        !call.field("visitorphone").empty() || byItsTry || call.store.peekEntry(kDeviceAccounts, device).is_null();
+        ((!call.field("visitorphone").empty() || byItsTry) && !account.value(kMadeFromElsewhere, false)) ||
+        call.store.peekEntry(kDeviceAccounts, device).is_null();
     if (visitor && proven) keepHolderAddress(call, kDeviceHolders, device);
     if (visitor && call.store.peekEntry(kDeviceAccounts, device) != token)
         call.store.entry(kDeviceAccounts, device) = token;
