@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ChessMD5.h"
 #include "core/JsonAccess.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
@@ -160,8 +161,11 @@ bool verifiedTheToken(const engine::HttpResponse& response, const std::string& t
         return false;
     nlohmann::json body;
     if (!js::parse(response.body, body)) return false;
-    const nlohmann::json& verify = js::member(js::member(body, "message"), "playerToken");
-    return verify.is_string() && !verify.get_ref<const std::string&>().empty();
+    // The service binds its verify to the token asked, so that any other verify, as an intermediary gives after a yes
+    // that it forged, proves nothing.
+    const nlohmann::json& message = js::member(body, "message");
+    const std::string verify = js::getString(message, "playerToken");
+    return !verify.empty() && js::getString(message, "tokenCheck") == ChessMD5::ToMD5(token + verify);
 }
 
 void loginOwed(std::function<void()> makeLogin) {

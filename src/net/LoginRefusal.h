@@ -33,7 +33,8 @@ bool toAnUpdateHostOfItsOwn(const engine::HttpRequest& request);
 /// a portal or of an error is none, nor is the answer of another host.
 bool answeredByTheService(const engine::HttpResponse& response);
 /// Whether the answer is the service's verify token (`/getPlayerInfo`, `message.playerToken`) for a call under
-/// `token`: the service gives it only for a token that it gave, which is then no intermediary's. Another route's answer
+/// `token`, bound to that token by its `tokenCheck`: the service gives it only for a token that it gave, which is then
+/// no intermediary's. Another route's answer
 /// proves nothing of the kind, as a service may answer one that reads no account under any token.
 bool verifiedTheToken(const engine::HttpResponse& response, const std::string& token);
 /// Whether the service refused `token` in this run as a token that it does not know (`refusesTheLogin`), which its

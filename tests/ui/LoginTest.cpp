@@ -478,7 +478,7 @@ enum class Road { AtTheStart, Late };
 /// intermediary that answers alike gives them; the login goes at the start or later (`road`); the `dropped` logins
 /// after them find no answer; and where `anyToken`, another service answers every call under a token that the service
 /// never gave with a yes of its own, as one that reads no account would, but the verify of the token, which the service
-/// alone gives.
+/// alone gives; where `anyVerify`, it answers that verify too, with a verify token of its own.
 struct ForgedYes {
     const char* variant;
     int yeses = 1;
@@ -486,12 +486,13 @@ struct ForgedYes {
     Road road = Road::AtTheStart;
     int dropped = 0;
     bool anyToken = false;
+    bool anyVerify = false;
 };
 
 std::string nameOf(const ForgedYes& c) {
-    return fmt::format("{}_{}{}{}{}{}", c.variant, c.yeses, c.sameToken ? "_same" : "",
+    return fmt::format("{}_{}{}{}{}{}{}", c.variant, c.yeses, c.sameToken ? "_same" : "",
                        c.road == Road::Late ? "_late" : "", c.dropped ? fmt::format("_{}_dropped", c.dropped) : "",
-                       c.anyToken ? "_any_token" : "");
+                       c.anyToken ? "_any_token" : "", c.anyVerify ? "_any_verify" : "");
 }
 
 void PrintTo(const ForgedYes& c, std::ostream* out) {
@@ -554,8 +555,10 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         // was first of the oldest calls and the sign-ins' are of the newer ones.
         auto routes = std::make_shared<service::Routes>();
         service::addFeatures(*routes);
-        service().setHandler("*", [routes](service::Call& call) {
+        service().setHandler("*", [routes, verify = c.anyVerify](service::Call& call) {
             const std::string token = call.token();
+            if (!token.empty() && !call.store.peekAccount(token) && call.path == "/getPlayerInfo" && verify)
+                return service::Reply(Json{{"status", 1}, {"message", {{"playerToken", "0f0f0f0f0f0f0f0f"}}}});
             if (!token.empty() && !call.store.peekAccount(token) && call.path != "/getPlayerInfo")
                 return service::Reply(Json{{"status", 1}, {"payGiftList", Json::array()}});
             const service::Routes::Handler* own = routes->find(call.path);
@@ -580,6 +583,18 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     for (int tick = 0; tick < 120 || (service().received("/vlogin2017").size() <= due && tick < 3600); ++tick) {
         dropTheLoginsDue();
         step(1);
+    }
+    if (c.anyVerify) {
+        // Nothing refuses the forged token in this run, and the verify of another's proves nothing of it: the try
+        // waits, and the next login, once the service alone answers, comes into the account that it made.
+        EXPECT_FALSE(engine::UserDefault::getString("visitorLoginTry").empty()) << "the try, after a forged verify";
+        service().setReplyFilter({});
+        service().setHandler("*", {});
+        LoginViewController::getInstance()->httpSendGuestLoginInfo();
+        step(10);
+        EXPECT_EQ(accountsOfTheDevice(), 1u);
+        service().withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+        return;
     }
     EXPECT_EQ(noticesOpen(), 1u) << "one notice that the device logs in again";
     play("if \"text OK\" tap text OK\nwait 120\nif \"text OK\" tap text OK\nwait 120");
@@ -622,10 +637,53 @@ constexpr ForgedYes kForgedYeses[] = {
     {.variant = "newest", .yeses = 2, .sameToken = true, .road = Road::Late},
     {.variant = "modern", .road = Road::Late, .dropped = 2},
     {.variant = "newest", .road = Road::Late, .dropped = 2},
+    {.variant = "classic", .anyToken = true, .anyVerify = true},
+    {.variant = "oldest", .anyToken = true, .anyVerify = true},
+    {.variant = "modern", .anyToken = true, .anyVerify = true},
+    {.variant = "newest", .anyToken = true, .anyVerify = true},
+    {.variant = "hall", .anyToken = true, .anyVerify = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, ForgedYesTest, testing::ValuesIn(kForgedYeses),
                          [](const auto& info) { return nameOf(info.param); });
+
+/// A first start whose visitor's login the service answers with an account, and an intermediary with a final refusal in
+/// its place.
+class ForgedFinalRefusalTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    ForgedFinalRefusalTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+};
+
+// The refusal keeps the login's try, which the next start, a process of its own, sends again: the service answers it
+// with the account that it made, and the device has that one account.
+TEST_P(ForgedFinalRefusalTest, KeepsTheTryThatMadeTheAccount) {
+    start();
+    auto forged = std::make_shared<std::atomic<bool>>(false);
+    service().setReplyFilter([forged](const std::string& path, std::string& body) {
+        if (path != "/vlogin2017" || !Json::parse(body, nullptr, false).contains("token") || forged->exchange(true))
+            return;
+        body = R"({"code":-1,"message":"This number belongs to another device.","final":true})";
+    });
+    const support::TempDir device;
+    const support::GameRun first =
+        support::runGame(GetParam().variant, device.path(), support::toTheLogin(GetParam()), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    ASSERT_TRUE(forged->load());
+    service().setReplyFilter({});
+    const support::GameRun next =
+        support::runGame(GetParam().variant, device.path(), support::toTheLogin(GetParam()), service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+    const std::vector<service::Request> logins = service().received("/vlogin2017");
+    ASSERT_GE(logins.size(), 2u);
+    EXPECT_EQ(logins.back().field("loginTry"), logins.front().field("loginTry"));
+    service().withStore([&](service::Store& store) {
+        EXPECT_EQ(recordsOf(store, readFile(device.path() / "device_id")).ofTheDevice, 1u) << "accounts made";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ForgedFinalRefusalTest,
+                         testing::Values(kPurses[0], kPurses[1], kPurses[2], kPurses[3], kHall),
+                         [](const auto& info) { return std::string(info.param.variant); });
 
 /// The id that the service gave the device.
 constexpr const char* kAccountId = "4719305528316604";

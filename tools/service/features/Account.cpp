@@ -26,11 +26,17 @@ int64_t monthOf(int64_t seconds) {
     return (fields.tm_year - 70) * 12 + fields.tm_mon;
 }
 
+/// The verify token of the account, bound to the token that asked for it (`tokenCheck`, salted as the game's forms
+/// are), so that the game tells the service's verify of its login's token from any verify that an intermediary gives
+/// in its place, as after a yes that it forged.
 Reply playerInfo(Call& call) {
     call.checkSignedCode();
     Json& account = call.account();
     if (!account.contains("playerToken")) account["playerToken"] = sha256("player" + call.token()).substr(0, 32);
-    return Json{{"status", 1}, {"message", {{"playerToken", account["playerToken"]}}}};
+    const std::string verify = account["playerToken"].get<std::string>();
+    return Json{{"status", 1},
+                {"message",
+                 {{"playerToken", verify}, {"tokenCheck", md5(call.config.secrets.md5Salt + call.token() + verify)}}}};
 }
 
 Reply checkDevice(Call& call) {
