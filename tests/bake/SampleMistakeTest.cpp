@@ -58,39 +58,39 @@ std::string withoutLines(const std::string& message) {
     return std::regex_replace(message, line, "$1:#");
 }
 
-/// The sample with an author's sound chapter in it: the chapter that the docs walk him through, by the patch that its
-/// plays bake. Empty when that patch no longer applies, as where the sample has taken the numbers of its chapter. The
-/// tree is brought up to date in place, a changed file replaced whole, as cases of other processes read it.
-fs::path authoredSources() {
-    static const fs::path sources = [] {
-        const fs::path folder = support::sharedFolder("sample-with-an-authors-chapter", [](const fs::path& folder) {
-            const support::TempDir tree;
-            fs::copy(support::sourceDir() / "assets", tree.path() / "assets", fs::copy_options::recursive);
-            // The patch changes the campaign's steps too.
-            fs::create_directories(tree.path() / "tests");
-            fs::copy(support::sourceDir() / "tests/play", tree.path() / "tests/play", fs::copy_options::recursive);
-            const fs::path patch = support::sourceDir() / "tests/play/walkthrough.patch";
-            const std::string applies = folder / "applies";
-            if (std::system(
-                    fmt::format("patch -s -f -p1 -d '{}' -i '{}' >/dev/null", tree.path().string(), patch.string())
-                        .c_str()) != 0) {
-                fs::remove(applies);
-                return;
+/// The sample with an author's sound chapter in it, by a patch of the plays' that bakes it: by default the chapter
+/// that the docs walk him through. Empty when that patch no longer applies, as where the sample has taken the numbers
+/// of its chapter. The tree is brought up to date in place, a changed file replaced whole, as cases of other processes
+/// read it.
+fs::path authoredSources(const std::string& patchName = "walkthrough.patch") {
+    static std::map<std::string, fs::path> made;
+    if (const auto found = made.find(patchName); found != made.end()) return found->second;
+    const std::string name = "sample-with-" + fs::path(patchName).stem().string();
+    const fs::path folder = support::sharedFolder(name, [&](const fs::path& folder) {
+        const support::TempDir tree;
+        fs::copy(support::sourceDir() / "assets", tree.path() / "assets", fs::copy_options::recursive);
+        // The patch may change the campaign's steps too.
+        fs::create_directories(tree.path() / "tests");
+        fs::copy(support::sourceDir() / "tests/play", tree.path() / "tests/play", fs::copy_options::recursive);
+        const fs::path patch = support::sourceDir() / "tests/play" / patchName;
+        const std::string applies = folder / "applies";
+        if (std::system(fmt::format("patch -s -f -p1 -d '{}' -i '{}' >/dev/null", tree.path().string(), patch.string())
+                            .c_str()) != 0) {
+            fs::remove(applies);
+            return;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(tree.path() / "assets")) {
+            const fs::path target = folder / "assets" / fs::relative(entry.path(), tree.path() / "assets");
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else if (!fs::exists(target) || bake::readFile(target) != bake::readFile(entry.path())) {
+                fs::copy_file(entry.path(), target.string() + ".new", fs::copy_options::overwrite_existing);
+                fs::rename(target.string() + ".new", target);
             }
-            for (const auto& entry : fs::recursive_directory_iterator(tree.path() / "assets")) {
-                const fs::path target = folder / "assets" / fs::relative(entry.path(), tree.path() / "assets");
-                if (entry.is_directory()) {
-                    fs::create_directories(target);
-                } else if (!fs::exists(target) || bake::readFile(target) != bake::readFile(entry.path())) {
-                    fs::copy_file(entry.path(), target.string() + ".new", fs::copy_options::overwrite_existing);
-                    fs::rename(target.string() + ".new", target);
-                }
-            }
-            bake::writeFile(applies, "");
-        });
-        return fs::exists(folder / "applies") ? folder / "assets" : fs::path();
-    }();
-    return sources;
+        }
+        bake::writeFile(applies, "");
+    });
+    return made[patchName] = fs::exists(folder / "applies") ? folder / "assets" : fs::path();
 }
 
 /// The sample as this program bakes it from `sources`, made again only when the sources or the program have changed,
@@ -104,7 +104,9 @@ struct BakedSample {
 const BakedSample& bakedSample(const fs::path& sources = support::sourceDir() / "assets") {
     static std::map<fs::path, BakedSample> samples;
     if (const auto found = samples.find(sources); found != samples.end()) return found->second;
-    const std::string name = sources == support::sourceDir() / "assets" ? "baked-sample" : "baked-authored-sample";
+    const std::string name = sources == support::sourceDir() / "assets"
+                                 ? "baked-sample"
+                                 : "baked-" + sources.parent_path().filename().string();
     const fs::path folder = support::sharedFolder(name, [&](const fs::path& folder) {
         const fs::path told = folder / "told.txt";
         const bake::BakeResult result = bake::bakeAll(sources, folder / "content");
@@ -119,6 +121,17 @@ const BakedSample& bakedSample(const fs::path& sources = support::sourceDir() / 
     for (const std::string& message : bake::split(bake::readFile(folder / "told.txt"), '\n'))
         if (!message.empty()) baked.told.insert(withoutLines(message));
     return samples.emplace(sources, std::move(baked)).first->second;
+}
+
+/// What a bake of a changed copy of the sample of `sources`, in `assets`, tells beyond what the sample as it stands
+/// tells of its own content.
+std::vector<std::string> toldBeyondTheSample(const bake::BakeResult& result, const fs::path& assets,
+                                             const fs::path& sources = support::sourceDir() / "assets") {
+    const std::set<std::string>& own = bakedSample(sources).told;
+    std::vector<std::string> more;
+    for (const std::string& message : messagesOf(result, assets))
+        if (!own.contains(withoutLines(message))) more.push_back(message);
+    return more;
 }
 
 void copyBakedSample(const fs::path& to, const fs::path& sources = support::sourceDir() / "assets") {
@@ -139,16 +152,18 @@ constexpr char kEndOfTable[] = "after the last row";
 ///
 /// Any text of a case may name what depends on the sample as it stands, so that the case holds whatever chapters,
 /// generals and items an author adds: `{N}` and `{NN}` (in two digits) are the number of the case's own chapter, the
-/// first scene from the one after the sample's last stage row on that has neither a story nor a battle, and `{ROW}` the
+/// first scene from the one after the sample's last stage row on that has neither a story nor a battle, `{N2}` and
+/// `{NN2}` the next such scene after it, for a case of two chapters, and `{ROW}` the
 /// stage row that heads it (a row that a case adds after the table's last comes after rows of type 0 for the scenes
 /// of the sample in between, which have none); `{at FILE:TEXT}` is the place of the first line
 /// of the file named FILE that holds TEXT once the changes are made, as the bake tells it ("R_00.scene:9", and for a
 /// table "dic_hero.json:2: row 1"), and `{line FILE:TEXT}` its number alone; `{rows TABLE}` is the number of rows of
-/// json/TABLE.json; `{index FILE}` is the index of the chapter that the story FILE captions, and `{index FILE +1}` the
-/// one after it, which a change may name too.
+/// json/TABLE.json; `{index FILE}` is the index of the chapter that the story FILE captions, `{index FILE +1}` the
+/// one after it, which a change may name too, and `{index FILE as shipped}` the index that it captions in the sample
+/// that the case changes.
 class ChangedSample {
 public:
-    explicit ChangedSample(const fs::path& sources = support::sourceDir() / "assets") {
+    explicit ChangedSample(const fs::path& sources = support::sourceDir() / "assets") : sources_(sources) {
         for (const auto& entry : fs::recursive_directory_iterator(sources)) {
             const fs::path target = assets.path() / fs::relative(entry.path(), sources);
             if (entry.is_directory())
@@ -165,6 +180,7 @@ public:
         int scene = rows_;
         while (taken(scene)) ++scene;
         row_ = scene + 1;
+        for (next_ = scene + 1; taken(next_);) ++next_;
     }
 
     /// Makes the changes of a case, or says why they no longer fit the sample.
@@ -209,7 +225,8 @@ private:
 
     std::string ownChapter(std::string text) const {
         for (const auto& [name, value] :
-             {std::pair{"{NN}", fmt::format("{:02}", row_ - 1)}, std::pair{"{N}", std::to_string(row_ - 1)},
+             {std::pair{"{NN2}", fmt::format("{:02}", next_)}, std::pair{"{N2}", std::to_string(next_)},
+              std::pair{"{NN}", fmt::format("{:02}", row_ - 1)}, std::pair{"{N}", std::to_string(row_ - 1)},
               std::pair{"{ROW}", std::to_string(row_)}})
             for (std::size_t at; (at = text.find(name)) != std::string::npos;)
                 text.replace(at, std::string_view(name).size(), value);
@@ -245,7 +262,7 @@ private:
     std::string chapterIndex(const std::string& argument) {
         const std::string name = argument.substr(0, argument.find(' '));
         const int more = argument.ends_with(" +1") ? 1 : 0;
-        const auto files = bake::filesUnder(assets.path());
+        const auto files = bake::filesUnder(argument.ends_with(" as shipped") ? sources_ : assets.path());
         const auto file = std::ranges::find_if(files, [&](const fs::path& path) { return path.filename() == name; });
         if (file == files.end()) return misfitHere(fmt::format("the sample has no {}", name));
         static const std::regex index(R"(chapter index=(\d+))");
@@ -331,7 +348,8 @@ private:
         return "";
     }
 
-    int rows_ = 0, row_ = 0;
+    fs::path sources_;
+    int rows_ = 0, row_ = 0, next_ = 0;
 };
 
 struct Mistake {
@@ -748,13 +766,29 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
+    // The stop names the variant in which it stands: the others play the way out.
     {"APassagesWayOutPastAnEndUnderTheSwitchOfOneVariant",
      {{"sample/variants/modern.json", "  \"OLD_UI\": 0,\n", "  \"OLD_UI\": 0,\n  \"D_SCENE_END\": 1,\n"},
       kAfterCinderKeep,
       kAWayOutPastAnEnd},
      "{at R_{NN}.scene:free-walk aren-holt}",
-     "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
-     "battle: the walk would go on for ever"},
+     "the walk would go on for ever beside a menu whose March leads nowhere, and only Load would lead out; under the "
+     "if clicked that is to lead on, end the walk with free-walk none and lead on with scene story:N, or end the game "
+     "with ending: so it stands only in the variants whose const.json sets D_SCENE_END, where a story's end ends its "
+     "list: "},
+    // Its way out behind a chance that never passes.
+    {"APassageOutOnlyPastAChanceOfNone",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "If the wind turns."
+        if chance 0 {
+            free-walk none
+            scene story:3
+        }
+    }
+)")},
+     "{at R_{NN}.scene:if chance 0}",
+     "this chance passes 0 times in 100, which is never, so what its block does is lost",
+     true},
     // A chapter whose only road in stands past an end of the list that leads to it, under the switch: the end ends
     // the list there, and the line after it never runs.
     {"AChapterLedToOnlyPastAnEndUnderTheSwitch",
@@ -816,7 +850,7 @@ const Mistake kMistakes[] = {
 )")},
      "{at R_{NN}.scene:if clicked maeli}",
      "this tests a click on maeli, whom the disappear at {at R_{NN}.scene:disappear maeli} takes off the stage, and "
-     "no line puts back before it",
+     "no line puts back after it",
      true},
     // Stage rows of a kind that the road to their scene cannot play: the game gives a scene the menu of its row.
     {"AChapterOnAChallengesRow",
@@ -1119,8 +1153,9 @@ const Mistake kMistakes[] = {
     }
 )")},
      "{at R_02.scene:chapter index=}",
-     // Which chapters stand on the road before it is left out: an author's chapter beside the sample's is among them.
-     "give it index={index R_01.scene +1} in place of index={index R_02.scene}",
+     // Which chapters stand on the road before it is left out: an author's chapter beside the sample's is among them,
+     // and the right index is the one that the sample gives Cinder Keep, whatever chapter an author put before it.
+     "give it index={index R_02.scene as shipped} in place of index={index R_02.scene}",
      true},
     {"AClickOnAGeneralOffTheStage",
      {{"sample/scenes/R_02.scene", "    if clicked ilvane {\n", "    if clicked corwen {\n"}},
@@ -1440,16 +1475,37 @@ void judge(const Mistake& mistake, const fs::path& sources) {
                   "the sample holds";
     // A case judges its own mistake: what the sample's own content tells beside it, an author's chapter that warns,
     // is the sample's, and its own test says so.
-    const std::set<std::string>& own = bakedSample(sources).told;
-    std::vector<std::string> more;
-    for (const std::string& message : messagesOf(result, sample.assets.path()))
-        if (!Matches(matches)(message) && !own.contains(withoutLines(message))) more.push_back(message);
+    std::vector<std::string> more = toldBeyondTheSample(result, sample.assets.path(), sources);
+    std::erase_if(more, [&](const std::string& message) { return Matches(matches)(message); });
     EXPECT_THAT(more, IsEmpty()) << "beside this case's mistake, the bake tells what is neither the case's mistake nor "
                                     "told by the sample as it stands";
     EXPECT_EQ(std::ranges::count_if(told, [&](const std::string& message) { return Matches(matches)(message); }), 1);
     if (mistake.warns) {
         EXPECT_THAT(result.errors, IsEmpty());
     }
+}
+
+/// Bakes the sample with `edits`, which must bake with no refusal and no warning but those that the sample as it stands
+/// tells of its own content, such as an author's chapter that keeps a warning that the docs allow.
+void bakesSilent(const std::vector<Edit>& edits, const fs::path& sources = support::sourceDir() / "assets") {
+    ChangedSample sample(sources);
+    if (const std::string misfit = sample.change(edits); !misfit.empty()) FAIL() << misfit;
+    copyBakedSample(sample.out.path(), sources);
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(toldBeyondTheSample(result, sample.assets.path(), sources), IsEmpty())
+        << "beyond what the sample as it stands tells of its own content";
+}
+
+/// The same on the shipped sample, and beside an author's chapter that keeps a warning that the docs allow, a loop that
+/// never waits, which the game stops and goes on from: that warning is the sample's own, not the shape's.
+void bakesSilentBesideAWarningOfTheSamples(const std::vector<Edit>& edits) {
+    bakesSilent(edits);
+    const fs::path warned = authoredSources("endless-loop.patch");
+    if (warned.empty())
+        GTEST_SKIP() << "endless-loop.patch no longer applies to the sample: give the patch what the sample holds";
+    SCOPED_TRACE("beside endless-loop.patch");
+    bakesSilent(edits, warned);
 }
 
 TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
@@ -1465,6 +1521,21 @@ TEST_P(SampleMistake, IsToldSoBesideAnAuthorsChapter) {
     judge(GetParam(), authoredSources());
 }
 
+// The case of a chapter captioned wrong past a passage is told so beside an author's chapter on the road before that
+// chapter, a passage captioned as a chapter of its own between the Greywood and Cinder Keep, which moves the index
+// that Cinder Keep must take.
+TEST(SampleMistakeBesideAChapterBeforeCinderKeep, AChapterCaptionedWrongPastAPassageLeftByATap) {
+    const fs::path sources = authoredSources("reed-camp.patch");
+    if (sources.empty())
+        GTEST_SKIP() << "reed-camp.patch no longer applies to the sample: give its chapter the next free numbers "
+                        "(docs/content.md)";
+    const auto row = std::ranges::find_if(kMistakes, [](const Mistake& mistake) {
+        return std::string_view(mistake.name) == "AChapterCaptionedWrongPastAPassageLeftByATap";
+    });
+    ASSERT_NE(row, std::end(kMistakes));
+    judge(*row, sources);
+}
+
 // Where no variant sets D_SCENE_END, as in the sample, a story's end is passed over as the game passes it: the walk
 // of the case under the switch leads out by the way after its end, and bakes silent.
 TEST(SampleMistakeWithoutTheSwitch, AWayOutPastAnEndLeadsOut) {
@@ -1472,19 +1543,12 @@ TEST(SampleMistakeWithoutTheSwitch, AWayOutPastAnEndLeadsOut) {
         return std::string_view(mistake.name) == "APassagesWayOutPastAnEndUnderTheSwitch";
     });
     ASSERT_NE(row, std::end(kMistakes));
-    ChangedSample sample;
-    if (const std::string misfit = sample.change({row->edits.begin() + 1, row->edits.end()}); !misfit.empty())
-        FAIL() << misfit;
-    copyBakedSample(sample.out.path(), support::sourceDir() / "assets");
-    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
-    EXPECT_THAT(result.errors, IsEmpty());
-    EXPECT_THAT(result.warnings, IsEmpty());
+    bakesSilentBesideAWarningOfTheSamples({row->edits.begin() + 1, row->edits.end()});
 }
 
 // Under the switch an end ends its list only where it runs: the lines after the block that holds it run on every other
 // way, and a passage that leads on from there bakes silent, beside one that leads out by the list after the end.
 TEST(SampleUnderTheSwitch, ARoadPastTheBlockOfAnEndLeadsOn) {
-    ChangedSample sample;
     const std::vector<Edit> edits = {
         kSceneEndSwitch,
         kAfterCinderKeep,
@@ -1492,12 +1556,51 @@ TEST(SampleUnderTheSwitch, ARoadPastTheBlockOfAnEndLeadsOn) {
          "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n\n"
          "list \"The crossroads\"\n    if ask {\n        end\n    }\n    scene story:3\n\n"
          "list \"The long way\"\n    ending\n"}};
-    if (const std::string misfit = sample.change(edits); !misfit.empty()) FAIL() << misfit;
-    copyBakedSample(sample.out.path(), support::sourceDir() / "assets");
-    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
-    EXPECT_THAT(result.errors, IsEmpty());
-    EXPECT_THAT(result.warnings, IsEmpty());
+    bakesSilentBesideAWarningOfTheSamples(edits);
 }
+
+/// Shapes of an author's that the game plays through and the bake must take silently.
+struct SoundShape {
+    const char* name;
+    std::vector<Edit> edits;
+};
+
+void PrintTo(const SoundShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+const SoundShape kSoundShapes[] = {
+    // The seats that the story before gave stand as it leads on by its scene line, and the passage's march takes them.
+    {"APassagesMarchOnTheSeatsThatTheStoryBeforeGave",
+     {kAfterCinderKeep,
+      {"sample/scenes/R_{NN}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n"
+       "    sortie-limit most=4 forced=aren-holt\n    say aren-holt \"On to the reeds.\"\n    scene story:{N2}\n"},
+      {"sample/scenes/R_{NN2}.scene", nullptr,
+       "list\n    clear-flags\n    background floor=42\n    appear aren-holt 60 66 facing=up\n"
+       "list \"The camp\"\n    if flags off=1 {\n        set-flag 1\n        free-walk aren-holt\n    }\n"
+       "    if battle-chosen {\n        free-walk none\n        menu no\n        scene story:3\n    }\n"}}},
+    // A click on a general whom the story took off the stage, put back by a block below that an earlier tap runs.
+    {"AClickOnAGeneralWhomABlockBelowPutsBack",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        free-walk none
+        scene story:3
+    }
+    if clicked aren-holt {
+        appear maeli 43 57
+    }
+)",
+                                    "    disappear maeli\n")}},
+};
+
+class SampleSoundShape : public testing::TestWithParam<SoundShape> {};
+
+TEST_P(SampleSoundShape, BakesSilent) {
+    bakesSilent(GetParam().edits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, SampleSoundShape, testing::ValuesIn(kSoundShapes),
+                         [](const testing::TestParamInfo<SoundShape>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleMistake, testing::ValuesIn(kMistakes),
                          [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -77,6 +78,7 @@ struct SceneFiles {
     std::optional<std::vector<StoryWay>> storyWays{};
     /// Of a story that gives the sortie no seat, whose March does nothing: its ways with no march.
     std::optional<std::vector<StoryWay>> waysWithoutAMarch{};
+    bool seats = false;  ///< the sortie has seats there: its story gives them, or every story that leads to it does
 };
 
 std::string storyFile(int scene) {
@@ -196,6 +198,34 @@ bool givesSeats(const std::vector<Statement>& story) {
     });
 }
 
+/// The seats that a story's `sortie-limit` gives stand while the story leads on to another by `scene story:N`, until a
+/// battle or the title clears them: a story that only such roads lead to, each from a story with seats, has them too,
+/// and its march takes them. The first story, and one that a battle's victory leads to, start with none.
+void carrySeats(std::map<int, SceneFiles>& scenes) {
+    std::map<int, std::vector<std::pair<int, bool>>> roadsIn;  // by the scene led to: where from, and from a story
+    for (const auto& [scene, files] : scenes) {
+        for (const Road& road : files.story.roads)
+            if (road.toStory) roadsIn[road.scene].emplace_back(scene, true);
+        for (const Road& road : files.battle.roads)
+            if (road.toStory) roadsIn[road.scene].emplace_back(scene, false);
+        if (files.hasBattle && !files.battle.ends && std::ranges::none_of(files.battle.roads, &Road::toStory))
+            roadsIn[scene + 1].emplace_back(scene, false);
+    }
+    for (bool carried = true; carried;) {
+        carried = false;
+        for (auto& [scene, files] : scenes) {
+            const auto in = roadsIn.find(scene);
+            if (files.seats || scene == kFirstStory || in == roadsIn.end()) continue;
+            if (std::ranges::all_of(in->second, [&](const auto& road) {
+                    return road.second && scenes.contains(road.first) && scenes.at(road.first).seats;
+                }))
+                files.seats = carried = true;
+        }
+    }
+    for (SceneFiles& files : scenes | std::views::values)
+        if (files.seats) files.waysWithoutAMarch.reset();
+}
+
 std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sceneEnd = false) {
     std::map<fs::path, std::vector<Statement>> statements;
     for (const fs::path& file : files) statements.emplace(file, readStatements(readLinedText(file), file.string()));
@@ -208,7 +238,8 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sc
         const bool isStory = stem[0] == 'R';
         (isStory ? scene.hasStory : scene.hasBattle) = true;
         if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet, true, sceneEnd);
-        if (isStory && !givesSeats(statements.at(file)))
+        if (isStory) scene.seats = givesSeats(statements.at(file));
+        if (isStory && !scene.seats)
             scene.waysWithoutAMarch = storyWays(statements.at(file), flagsSet, false, sceneEnd);
         for (const SourceLine& line : readLines(file)) {
             Ways& ways = isStory ? scene.story : scene.battle;
@@ -226,6 +257,7 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sc
             }
         }
     }
+    carrySeats(scenes);
     return scenes;
 }
 

@@ -1,9 +1,11 @@
 #include "SceneAssembler.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -583,7 +585,30 @@ void planScenes(Plan& plan) {
     const TextFit fit(plan.shared.source / "layouts");
     // The stories bake once for every variant, and are walked as the game of each variant runs them.
     std::set<bool> sceneEnds;
-    for (const Variant& variant : loadVariants(plan)) sceneEnds.insert(variant.sceneEnd);
+    std::map<bool, std::vector<std::string>> variantsByEnd;
+    for (const Variant& variant : loadVariants(plan)) {
+        sceneEnds.insert(variant.sceneEnd);
+        variantsByEnd[variant.sceneEnd].push_back(variant.name);
+    }
+    // A stop that holds only where the story's end ends its list, or only where it does not, names the variants that
+    // it holds in: the author of another variant's game plays it through.
+    const auto underEachEnd = [&](const auto& check) {
+        std::map<bool, std::pair<std::string, std::exception_ptr>> stops;
+        for (const bool sceneEnd : sceneEnds) try {
+                check(sceneEnd);
+            } catch (const BakeError& error) {
+                stops.try_emplace(sceneEnd, error.what(), std::current_exception());
+            }
+        if (stops.empty()) return;
+        if (stops.size() == sceneEnds.size()) std::rethrow_exception(stops.begin()->second.second);
+        const bool sceneEnd = stops.begin()->first;
+        const std::string& stop = stops.begin()->second.first;
+        throw BakeError(stop, fmt::format("so it stands only in the variants whose const.json {} D_SCENE_END, where a "
+                                          "story's end {}: {}",
+                                          sceneEnd ? "sets" : "leaves unset",
+                                          sceneEnd ? "ends its list" : "lets the list run on past it",
+                                          fmt::join(variantsByEnd[sceneEnd], ", ")));
+    };
     const auto warnOnce = [&](std::vector<std::string> warnings) {
         for (std::string& warning : warnings)
             if (std::ranges::find(plan.warnings, warning) == plan.warnings.end())
@@ -636,14 +661,15 @@ void planScenes(Plan& plan) {
     const auto counts = variablesThatScenesCount(scenes);
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("R_")) {
-            for (const bool sceneEnd : sceneEnds) {
+            underEachEnd([&](bool sceneEnd) {
                 requireWalksThatBegin(statements, flagsSet, sceneEnd);
                 requireAMarchThatLeavesTheMenu(statements, flagsSet, sceneEnd);
-            }
+            });
             std::ranges::move(uncountedVariableWarnings(statements, counts), std::back_inserter(plan.warnings));
+            std::ranges::move(neverPassingChanceWarnings(statements), std::back_inserter(plan.warnings));
         }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
-    for (const bool sceneEnd : sceneEnds) requireRoads(files, types, sceneEnd);
+    underEachEnd([&](bool sceneEnd) { requireRoads(files, types, sceneEnd); });
     requireStageKinds(files, plan.sample.source / "json/dic_gk.json", challengeStart(plan.sample.source / "json"));
     const Armies armies(scenes, names);
     requireOneSide(armies, names);

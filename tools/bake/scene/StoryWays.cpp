@@ -555,30 +555,36 @@ std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& sto
     std::vector<std::pair<const Statement*, std::string>> clicks;
     // Whom a `disappear` outside every block has taken off the stage, which runs whenever its list does, by its place,
     // until a line puts him back; and the clicks on one of them.
-    std::map<std::string, std::string> gone;
-    std::vector<std::tuple<const Statement*, std::string, std::string>> clicksOnTheGone;
+    std::map<std::string, std::pair<std::string, std::size_t>> gone;
+    std::vector<std::tuple<const Statement*, std::string, std::string, std::size_t>> clicksOnTheGone;
+    // Where each general is put on the stage, by the order of the lines: one put back by a line below the disappear,
+    // in a block that an earlier tap ran, stands there when a later tap is heard.
+    std::multimap<std::string, std::size_t> putAt;
+    std::size_t at = 0;
     bool cleared = false;  // whoever stood on the stage in the story before has gone
     int depth = 0;
     for (const Statement& statement : story) {
+        ++at;
         const std::string command = commandOf(statement);
         if (statement.closesBlock && depth > 0) --depth;
         if (command == "list") depth = 0;
-        const int at = depth;
+        const int inBlocks = depth;
         if (statement.opensBlock) ++depth;
         cleared = cleared || command == "clear-stage";
         const bool puts = command == "appear" || command == "appear*" || command == "face-appear";
-        if (!puts && command != "clicked" && (command != "disappear" || at > 0)) continue;
+        if (!puts && command != "clicked" && (command != "disappear" || inBlocks > 0)) continue;
         const auto arguments = argumentsOf(statement);
         const std::string general = arguments ? arguments->word("general").value_or("") : "";
         if (puts && !byName(general)) return {};
         if (puts) {
             onStage.insert(general);
             gone.erase(general);
+            putAt.emplace(general, at);
         } else if (command == "disappear") {
-            if (byName(general) && !arguments->is("area", "yes")) gone[general] = statement.place;
+            if (byName(general) && !arguments->is("area", "yes")) gone[general] = {statement.place, at};
         } else if (byName(general) && !kNotOne.contains(general)) {
             if (const auto away = gone.find(general); away != gone.end())
-                clicksOnTheGone.emplace_back(&statement, general, away->second);
+                clicksOnTheGone.emplace_back(&statement, general, away->second.first, away->second.second);
             else if (cleared)
                 clicks.emplace_back(&statement, general);
         }
@@ -591,12 +597,15 @@ std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& sto
                 "general who stands there, so it is never heard and what the block does is lost; appear him first, "
                 "or test a general of the stage",
                 click->place, general));
-    for (const auto& [click, general, away] : clicksOnTheGone)
+    for (const auto& [click, general, away, takenAt] : clicksOnTheGone) {
+        const auto [first, last] = putAt.equal_range(general);
+        if (std::any_of(first, last, [&](const auto& put) { return put.second > takenAt; })) continue;
         warnings.push_back(fmt::format(
             "{}: this tests a click on {}, whom the disappear at {} takes off the stage, and no line puts back "
-            "before it: a tap clicks only a general who stands there, so it is never heard and what the block does "
+            "after it: a tap clicks only a general who stands there, so it is never heard and what the block does "
             "is lost, a way on among it with it; appear him again first, or test a general of the stage",
             click->place, general, fs::path(away).filename().string()));
+    }
     return warnings;
 }
 

@@ -66,9 +66,9 @@ std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& stor
 
 /// A warning at each `clicked`, after a `clear-stage`, of a general whom no line of the story puts on its stage
 /// (`appear`, `appear*` or `face-appear`), and at each after a `disappear` outside every block took him off, with no
-/// such line between: a tap finds only a general who stands there, so no click on him is ever heard. Before a
-/// `clear-stage` whoever stood there in the story before may still stand; a story that names one on its stage by a
-/// variable or by id is not judged.
+/// such line after it, which an earlier tap may have run: a tap finds only a general who stands there, so no click on
+/// him is ever heard. Before a `clear-stage` whoever stood there in the story before may still stand; a story that
+/// names one on its stage by a variable or by id is not judged.
 std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& story);
 
 /// Stops at a `free-walk` that no way begins because an earlier walk holds every tap in its own list and never ends

@@ -527,4 +527,19 @@ std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>&
     return warnings;
 }
 
+std::vector<std::string> neverPassingChanceWarnings(const std::vector<Statement>& story) {
+    std::vector<std::string> warnings;
+    for (const Statement& statement : story) {
+        if (commandOf(statement) != "chance") continue;
+        const auto arguments = argumentsOf(statement);
+        const auto percent = arguments ? wholeNumber(arguments->word("percent")) : std::nullopt;
+        if (!percent || *percent > 0) continue;
+        warnings.push_back(fmt::format(
+            "{}: this chance passes {} times in 100, which is never, so what its block does is lost, and a way on "
+            "among it with it; give it a percent above 0, or take the test away",
+            statement.place, *percent));
+    }
+    return warnings;
+}
+
 }  // namespace bake

@@ -69,4 +69,8 @@ std::optional<VariableCounts> variablesThatScenesCount(const std::map<fs::path, 
 std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>& story,
                                                    const std::optional<VariableCounts>& counts);
 
+/// Warnings at each `chance` of a story whose percent is 0 or below: the test never passes, and what its block does, a
+/// way on among it, is lost.
+std::vector<std::string> neverPassingChanceWarnings(const std::vector<Statement>& story);
+
 }  // namespace bake
