@@ -136,6 +136,16 @@ void RedeScreen::resumeLoadedScene() {
     if (history->r_script_goes_on) goOnWithMenuOffered();
     if (history->free_move) history->GenerateRMapArray(history->bg_id);
     if (history->r_script_index == -1) history->r_script_index = 0;
+    // A save made before the author shortened the story resumes at its last list, rather than at one that it no longer
+    // has, where the hub would stand with nothing to run and no word: from there the story goes on, or tells the
+    // player where it stands.
+    if (const int last = static_cast<int>(std::ssize(script.lists)) - 1; last >= 0 && history->r_script_index > last) {
+        engine::log::warn(
+            "the save resumes its story at list {}, which the story no longer has: it goes on from its "
+            "last, list {}",
+            history->r_script_index + 1, last + 1);
+        history->r_script_index = last;
+    }
     script.SetScriptList(history->r_script_index);
 }
 

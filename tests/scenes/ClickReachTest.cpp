@@ -332,6 +332,27 @@ INSTANTIATE_TEST_SUITE_P(Roads, TheTapThatLeadsOn,
                              return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
+using SaveOfAShortenedStory = WalksGame;
+
+// A save made in a walk of a story that its author has since cut to fewer lists resumes at the story's last list, whose
+// walk hears the next tap, where the hub stood at a list that was no longer there, with nothing to tap and no word.
+TEST_F(SaveOfAShortenedStory, ResumesAtItsLastList) {
+    constexpr int kSlot = 3;
+    RedeScreen* hub = &openStory(std::string(kArrival) + kBetweenTheWalks + kCamp + kCorwenPays5);
+    readTalksUntil([&] { return hub->state == State::Free && history->free_move != 0; });
+    ASSERT_EQ(hub->script.listIndex, 2);
+    ASSERT_TRUE(saves::saveToSlot(kSlot));
+    putScene('R', kCamp + kCorwenPays5);
+    ASSERT_TRUE(saves::loadFromSlot(kSlot, {}));
+    hub = RedeScreen::find();
+    ASSERT_NE(hub, nullptr);
+    step(40);
+    EXPECT_EQ(hub->script.listIndex, 0);
+    const int money = history->GetMoney();
+    tapCorwen();
+    EXPECT_EQ(history->GetMoney(), money + 5);
+}
+
 using SaveOfTheDeafSecondWalk = WalksGame;
 
 /// The save of the version before that word, as the build of then wrote it: its word of version, and no byte for
