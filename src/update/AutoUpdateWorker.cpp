@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "net/LoginRefusal.h"
 #include "net/ServiceAnswer.h"
 #include "net/ServiceTimeouts.h"
+#include "platform/engine/actions/Scheduler.h"
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/FileUtils.h"
@@ -38,6 +40,18 @@ namespace {
 constexpr int kStatusNewPackage = 100, kStatusUpToDate = 101;
 constexpr const char* kAskedVersion = "0.1";
 constexpr const char* kDownloadFolder = "games/.download/";
+/// What has come of a package, beside the name that it comes to.
+constexpr const char* kPartSuffix = ".part";
+constexpr const char* kGoOnTimer = "goOnWithTheDownload";
+constexpr const char* kStallTimer = "tellTheStall";
+/// The hall shows a message for a second and a half: told each second, the words of the stall stay.
+constexpr float kStallWordsEvery = 1;
+
+/// The digest that a part may be named by and gone on from under: 64 hex digits, as the update service gives it.
+bool isDigest(const std::string& text) {
+    return text.size() == 64 &&
+           std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
 
 GameHallLayer* hall() {
     ChessApplication* application = ChessApplication::getInstance();
@@ -139,6 +153,7 @@ AutoUpdateWorker* AutoUpdateWorker::create() {
 
 AutoUpdateWorker::~AutoUpdateWorker() {
     *alive_ = false;
+    engine::Scheduler::getInstance()->unscheduleAllForTarget(this);
 }
 
 void AutoUpdateWorker::removeFolder(const std::string& folder) {
@@ -171,7 +186,17 @@ void AutoUpdateWorker::checkUpdate() {
     inProgress_ = true;
     // What a new check finds takes the place of the download that a login owed.
     owedToLogin_ = false;
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    checkGivenUp_ = givenUp;
+    postCheck(package, givenUp, [this, package, givenUp](const engine::HttpResponse& answer) {
+        if (givenUp->load()) return;
+        checkGivenUp_.reset();
+        onCheckAnswer(answer, package);
+    });
+}
 
+void AutoUpdateWorker::postCheck(const std::string& package, std::shared_ptr<std::atomic<bool>> givenUp,
+                                 std::function<void(const engine::HttpResponse&)> answered) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
     request.url = settings::url(settings::kUpdateHost, "/checkupdate");
@@ -180,14 +205,10 @@ void AutoUpdateWorker::checkUpdate() {
     // The update service may keep the player as long as the game's own services may.
     request.connectTimeoutSeconds = online::kConnectSeconds;
     request.readTimeoutSeconds = online::kReadSeconds;
-    auto givenUp = std::make_shared<std::atomic<bool>>(false);
-    checkGivenUp_ = givenUp;
-    request.cancelled = givenUp;
+    request.cancelled = std::move(givenUp);
     engine::HttpClient::send(std::move(request),
-                             [this, alive = alive_, package, givenUp](const engine::HttpResponse& answer) {
-                                 if (!*alive || givenUp->load()) return;
-                                 checkGivenUp_.reset();
-                                 onCheckAnswer(answer, package);
+                             [alive = alive_, answered = std::move(answered)](const engine::HttpResponse& answer) {
+                                 if (*alive) answered(answer);
                              });
 }
 
@@ -212,26 +233,30 @@ void AutoUpdateWorker::onCheckAnswer(const engine::HttpResponse& response, const
     if (status == kStatusUpToDate) return report(0);
     if (status != kStatusNewPackage) return report(kCheckFailed);
 
+    const std::optional<Found> found = announced(answer, package);
+    if (!found) return report(kCheckFailed);
+    if (found->version <= installedVersion(package)) return report(0);
+    // A package has bytes; a size of none cannot be held to what arrives.
+    if (found->size <= 0) return report(kCheckFailed);
+    found_ = *found;
+    // The hall hears a size above 0; the whole figure stays in `announcedSize`.
+    report(static_cast<int>(std::min<int64_t>(found_.size, std::numeric_limits<int>::max())));
+}
+
+std::optional<AutoUpdateWorker::Found> AutoUpdateWorker::announced(const nlohmann::json& answer,
+                                                                   const std::string& package) {
     const auto& version = js::member(answer, "patch_version");
     const auto& size = js::member(answer, "size_2");
     const auto& file = js::member(answer, "file_2");
     const auto& digest = js::member(answer, "sha256_2");
-    if (!version.is_number() || !size.is_number() || !file.is_string() || !digest.is_string())
-        return report(kCheckFailed);
+    if (!version.is_number() || !size.is_number() || !file.is_string() || !digest.is_string()) return std::nullopt;
     // The name becomes folders that are replaced, so it must be one plain folder name.
-    if (!isPlainName(package)) return report(kCheckFailed);
-    if (js::asInt(version) <= installedVersion(package)) return report(0);
-
-    // A package has bytes; a size of none cannot be held to what arrives.
-    const int64_t bytes = js::asInt64(size, -1);
-    if (bytes <= 0) return report(kCheckFailed);
-    found_ = {.package = package,
-              .version = js::asInt(version),
-              .size = bytes,
-              .file = js::asString(file),
-              .sha256 = js::asString(digest)};
-    // The hall hears a size above 0; the whole figure stays in `announcedSize`.
-    report(static_cast<int>(std::min<int64_t>(bytes, std::numeric_limits<int>::max())));
+    if (!isPlainName(package)) return std::nullopt;
+    return Found{.package = package,
+                 .version = js::asInt(version),
+                 .size = js::asInt64(size, -1),
+                 .file = js::asString(file),
+                 .sha256 = js::asString(digest)};
 }
 
 void AutoUpdateWorker::report(int code) {
@@ -242,17 +267,31 @@ void AutoUpdateWorker::downloadUpdate() {
     if (inProgress_ || found_.package.empty()) return;
     loggedInAgain_ = false;
     owedToLogin_ = false;
+    triesWithNothing_ = 0;
+    checkedWhatCame_ = false;
+    // The part of another package of the module is gone on from no more.
+    const std::string folder = FileUtils::getWritablePath() + kDownloadFolder, own = archivePath();
+    for (const std::string& name : FileUtils::listFiles(folder))
+        if ((name.starts_with(found_.package + "-") || name.starts_with(found_.package + ".zip")) &&
+            folder + name != own + kPartSuffix)
+            FileUtils::removeFile(folder + name);
     fetch();
+}
+
+std::string AutoUpdateWorker::archivePath() const {
+    const std::string folder = FileUtils::getWritablePath() + kDownloadFolder;
+    return folder + found_.package + (isDigest(found_.sha256) ? "-" + found_.sha256 : std::string()) + ".zip";
 }
 
 void AutoUpdateWorker::fetch() {
     inProgress_ = true;
+    goesOn_ = false;
     wasCancelled_ = false;
     failureKey_ = kFailedDownloadKey;
     refusalWords_.clear();
-    const std::string folder = FileUtils::getWritablePath() + kDownloadFolder;
-    FileUtils::createDirectory(folder);
-    const std::string archive = folder + found_.package + ".zip";
+    FileUtils::createDirectory(FileUtils::getWritablePath() + kDownloadFolder);
+    const std::string archive = archivePath();
+    partAtTheTry_ = std::max<int64_t>(0, FileUtils::getFileSize(archive + kPartSuffix));
     auto lastBytes = std::make_shared<int64_t>(0);
     // The digest is taken as the bytes arrive, on the transfer's thread, and read once the download is done.
     auto digest = std::make_shared<Sha256Context>();
@@ -267,6 +306,7 @@ void AutoUpdateWorker::fetch() {
         // The end is told once, when the whole package has come and holds what was announced.
         [this, alive = alive_, lastBytes, announced](int64_t received, int64_t expected) {
             if (!*alive || !delegate_) return;
+            if (received > partAtTheTry_) tellTheStall(false);
             if (expected <= 0) expected = announced;
             const float part = std::min(1.0f, static_cast<float>(received) / static_cast<float>(expected));
             delegate_->updateProgressingCB(part, static_cast<float>(received - *lastBytes));
@@ -275,12 +315,77 @@ void AutoUpdateWorker::fetch() {
         {.maxBytes = announced,
          .onBytes = [digest](std::string_view bytes) { digest->update(bytes); },
          .cancelled = cancelled_,
-         .headers = downloadHeaders(address)});
+         .headers = downloadHeaders(address),
+         // The part is gone on from under the digest that the update service names the package by.
+         .resumeTag = isDigest(found_.sha256) ? found_.sha256 : std::string(),
+         .stallSeconds = kStallSeconds});
+}
+
+bool AutoUpdateWorker::goOnLater(const std::string& archive, const std::string& error,
+                                 const engine::HttpResponse& answer) {
+    const int64_t part = FileUtils::getFileSize(archive + kPartSuffix);
+    // The network's failure, not the part's own nor the host's refusal; the host too busy now would go on later.
+    const bool cut = answer.code == 0 && answer.error == error;
+    if (wasCancelled_ || part <= 0 || (!cut && !isBusy(answer.code))) return false;
+    if (part > partAtTheTry_) triesWithNothing_ = 0;
+    if (++triesWithNothing_ > kTriesWithNothing) {
+        failureKey_ = kCutKey;
+        return false;
+    }
+    engine::log::info("the module download stopped at {} bytes ({}), and goes on in a moment", part, error);
+    // The bar holds what came, which is kept.
+    if (delegate_ && found_.size > 0)
+        delegate_->updateProgressingCB(std::min(1.0f, static_cast<float>(part) / static_cast<float>(found_.size)), 0);
+    goesOn_ = true;
+    tellTheStall(true);
+    engine::Scheduler::getInstance()->scheduleOnce(
+        [this, alive = alive_](float) {
+            if (*alive && goesOn_) fetch();
+        },
+        this, kPauseSeconds, kGoOnTimer);
+    return true;
+}
+
+void AutoUpdateWorker::tellTheStall(bool stalled) {
+    auto* scheduler = engine::Scheduler::getInstance();
+    if (!stalled) return scheduler->unschedule(kStallTimer, this);
+    if (scheduler->isScheduled(kStallTimer, this)) return;
+    const auto tell = [](float) {
+        if (GameHallLayer* layer = hall()) layer->showErrorMSG(LL(kStalledKey));
+    };
+    tell(0);
+    scheduler->schedule(tell, this, kStallWordsEvery, kStallTimer);
+}
+
+void AutoUpdateWorker::checkWhatCame(const std::string& archive, const std::string& digest) {
+    checkedWhatCame_ = true;
+    postCheck(found_.package, cancelled_ = std::make_shared<std::atomic<bool>>(false),
+              [this, archive, digest](const engine::HttpResponse& response) {
+                  const bool givenUp = !cancelled_ || cancelled_->load();
+                  nlohmann::json answer;
+                  const std::optional<Found> now = js::parse(response.body, answer) && response.succeeded() &&
+                                                           js::member(answer, "status") == kStatusNewPackage
+                                                       ? announced(answer, found_.package)
+                                                       : std::nullopt;
+                  if (!givenUp && now && now->sha256 == digest && now->size == FileUtils::getFileSize(archive)) {
+                      engine::log::info("the module's package changed while it came: version {} came whole",
+                                        now->version);
+                      found_ = *now;
+                  }
+                  onDownloaded(archive, givenUp ? engine::HttpResponse::kCancelled : "", response, digest);
+              });
 }
 
 void AutoUpdateWorker::cancelDownload() {
     if (cancelled_) cancelled_->store(true);
     owedToLogin_ = false;
+    if (std::exchange(goesOn_, false)) {
+        // The part goes with the download that the player gave up.
+        engine::Scheduler::getInstance()->unschedule(kGoOnTimer, this);
+        FileUtils::removeFile(archivePath() + kPartSuffix);
+        wasCancelled_ = true;
+        return finish(false);
+    }
     if (!std::exchange(awaitsLogin_, false)) return;
     wasCancelled_ = true;
     finish(false);
@@ -322,6 +427,8 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
                                     const engine::HttpResponse& answer, const std::string& digest) {
     wasCancelled_ = cancelled_ && cancelled_->load();
     cancelled_.reset();
+    if (!error.empty() && goOnLater(archive, error, answer)) return;
+    if (error.empty() && digest != found_.sha256 && !checkedWhatCame_) return checkWhatCame(archive, digest);
     std::string why = error;
     if (why.empty() && digest != found_.sha256) why = "the package does not have the digest it was announced with";
     if (why.empty() && FileUtils::getFileSize(archive) != found_.size) why = "the package is not the size announced";
@@ -340,7 +447,7 @@ void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::strin
         }
         // A token refused again after that login, or by a host of its own, is told in the game's words: the
         // service's own, "unknown token", mean nothing to the player.
-        failureKey_ = unknownToken ? kUnknownAccountKey : refusalKey(error, answer);
+        if (failureKey_ != kCutKey) failureKey_ = unknownToken ? kUnknownAccountKey : refusalKey(error, answer);
         if (GameHallLayer* layer = hall(); layer && !wasCancelled_) layer->showErrorMSG(failureWords());
         return finish(false);
     }
@@ -428,6 +535,8 @@ void AutoUpdateWorker::tidyModuleFolders() {
 
 void AutoUpdateWorker::finish(bool succeeded) {
     inProgress_ = false;
+    goesOn_ = false;
     cancelled_.reset();
+    tellTheStall(false);
     if (delegate_) delegate_->updateResultCB(succeeded);
 }

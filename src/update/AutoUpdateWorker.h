@@ -1,9 +1,13 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +43,15 @@ public:
     static constexpr const char* kUnansweredDownloadKey = "hall_request_failed";
     /// An update host of its own, not the game's service, does not know the account's token.
     static constexpr const char* kUnknownAccountKey = "hall_download_unknown_account";
+    /// The network passes none of the download's bytes: it goes on by itself once it is back.
+    static constexpr const char* kStalledKey = "hall_download_stalled";
+    /// The network did not come back for the download's tries: what came is kept, and Download goes on from there.
+    static constexpr const char* kCutKey = "hall_download_cut";
+    /// How long the update host may send nothing before the download is taken as stalled, how often in a row it then
+    /// goes on by itself with no byte coming, and the pause before each try: together about a minute of a network
+    /// that passes nothing, as a phone's between cells.
+    static constexpr int kStallSeconds = 5, kTriesWithNothing = 8;
+    static constexpr float kPauseSeconds = 2;
 
     static AutoUpdateWorker* create();
     ~AutoUpdateWorker() override;
@@ -58,8 +71,9 @@ public:
     void downloadUpdate();
     /// Gives the running download up; it ends as a failure that the player asked for, and tells nothing.
     void cancelDownload();
-    /// The bytes are still coming, or the download waits for its login: the download can be given up.
-    bool isDownloading() const { return cancelled_ != nullptr || awaitsLogin_ || owedToLogin_; }
+    /// The bytes are still coming, the download waits for the network to go on or for its login: the download can
+    /// be given up.
+    bool isDownloading() const { return cancelled_ != nullptr || goesOn_ || awaitsLogin_ || owedToLogin_; }
     /// The download waits for the login that the refusal of its token asked for.
     bool awaitsLogin() const { return awaitsLogin_; }
     /// A login has ended. With a token the download that waited for it goes again, and so does one whose login came
@@ -115,8 +129,24 @@ private:
     };
 
     void onCheckAnswer(const engine::HttpResponse& response, const std::string& package);
+    /// The package that a check's answer of a newer one names, whatever version is installed.
+    static std::optional<Found> announced(const nlohmann::json& answer, const std::string& package);
+    /// Asks the update service about the module, for a check or once a download has come.
+    void postCheck(const std::string& package, std::shared_ptr<std::atomic<bool>> givenUp,
+                   std::function<void(const engine::HttpResponse&)> answered);
     void report(int code);
     void fetch();
+    /// Where the package comes to, and its part while it comes: named by the digest announced, so that the part of
+    /// another package is never gone on from.
+    std::string archivePath() const;
+    /// The network cut the download, or the host was too busy to go on with it, after its first bytes came: it goes
+    /// on by itself a moment later, unless it has tried as often as it may with no byte coming.
+    bool goOnLater(const std::string& archive, const std::string& error, const engine::HttpResponse& answer);
+    /// Tells the player, every second until bytes come again, that the network stopped.
+    void tellTheStall(bool stalled);
+    /// The whole came and is not the package announced: the host's package changed while it came, or is damaged.
+    /// The update service is asked again, and a package that it now announces with the digest that came is installed.
+    void checkWhatCame(const std::string& archive, const std::string& digest);
     void onDownloaded(const std::string& archive, const std::string& error, const engine::HttpResponse& answer,
                       const std::string& digest);
     /// Why a download that the host did not answer with the package came to nothing, by its status and its body.
@@ -138,6 +168,13 @@ private:
     /// Set to give the check that is out up; null while none is.
     std::shared_ptr<std::atomic<bool>> checkGivenUp_;
     bool wasCancelled_ = false;
+    /// The download waits to go on from its part.
+    bool goesOn_ = false;
+    /// Tries in a row that brought no byte, and the size of the part as the last try began.
+    int triesWithNothing_ = 0;
+    int64_t partAtTheTry_ = 0;
+    /// This download has asked again what the package is, once the whole came as another.
+    bool checkedWhatCame_ = false;
     Found found_;
     ServiceAnswer lastCheck_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

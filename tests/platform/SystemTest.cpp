@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <sys/resource.h>
@@ -321,6 +322,114 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
     EXPECT_EQ(progressed, 0);
     EXPECT_FALSE(std::filesystem::exists(refused));
     EXPECT_FALSE(std::filesystem::exists(refused + ".part"));
+}
+
+// A download that keeps its part goes on from the part's end under its tag, and the file comes whole with every byte
+// seen once, in order, and counted as progress from the part on: where the host answers that range, where it answers
+// with the whole, as one whose file has changed or that serves no ranges does, and where it answers another range,
+// which fails and leaves nothing. A download that the host cuts keeps what came for the next; one given up keeps none.
+TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
+    httplib::Server server;
+    const std::string body = [] {
+        std::string bytes(200'000, '\0');
+        for (size_t at = 0; at < bytes.size(); ++at) bytes[at] = static_cast<char>('a' + at % 23);
+        return bytes;
+    }();
+    std::vector<std::string> asked;
+    std::mutex mutex;
+    // Answers the rest of the file from its "Range" as the service does, "/whole" the whole file, "/other" a range from
+    // another byte, and "/cut" half of the file before it closes the connection.
+    const auto answer = [&](const httplib::Request& in, httplib::Response& out) {
+        {
+            const std::scoped_lock lock(mutex);
+            asked.push_back(in.get_header_value("Range") + " " + in.get_header_value("If-Range"));
+        }
+        const_cast<httplib::Request&>(in).ranges.clear();
+        size_t from = 0;
+        if (in.path != "/whole" && in.has_header("Range")) from = std::stoul(in.get_header_value("Range").substr(6));
+        if (in.path == "/other" && from > 0) from -= 10;
+        out.status = from > 0 ? 206 : 200;
+        if (from > 0)
+            out.set_header("Content-Range", fmt::format("bytes {}-{}/{}", from, body.size() - 1, body.size()));
+        const bool cuts = in.path == "/cut";
+        out.set_content_provider(body.size() - from, "application/zip",
+                                 [&, from, cuts](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     if (cuts && offset >= body.size() / 2) return false;
+                                     return sink.write(body.data() + from + offset,
+                                                       std::min<size_t>(length, cuts ? 1000 : length));
+                                 });
+    };
+    for (const char* path : {"/file", "/whole", "/other", "/cut"}) server.Get(path, answer);
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    const std::jthread listener([&] { server.listen_after_bind(); });
+
+    const struct {
+        const char* what;
+        const char* path;
+        bool whole;
+        std::string asked;
+    } cases[] = {
+        {"the rest", "/file", true, "bytes=80000- \"tag\""},
+        {"the whole over the part", "/whole", true, "bytes=80000- \"tag\""},
+        {"another range", "/other", false, "bytes=80000- \"tag\""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string file = (dir.path() / "module.zip").string();
+        ASSERT_TRUE(FileUtils::writeFile(file + ".part", body.substr(0, 80'000)));
+        asked.clear();
+        std::string error = "-", seen;
+        std::vector<std::pair<int64_t, int64_t>> progress;
+        Downloader::download(
+            host + test.path, file, [&](const std::string& why, const HttpResponse&) { error = why; },
+            [&](int64_t received, int64_t expected) { progress.emplace_back(received, expected); },
+            {.maxBytes = std::ssize(body),
+             .onBytes = [&seen](std::string_view bytes) { seen += bytes; },
+             .resumeTag = "tag"});
+        settle();
+        settle();
+        EXPECT_EQ(asked, std::vector<std::string>{test.asked});
+        EXPECT_EQ(error.empty(), test.whole) << error;
+        EXPECT_EQ(std::filesystem::exists(file), test.whole);
+        EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+        if (!test.whole) continue;
+        EXPECT_TRUE(*FileUtils::readText(file) == body);
+        EXPECT_TRUE(seen == body) << seen.size() << " bytes seen";
+        ASSERT_FALSE(progress.empty());
+        EXPECT_GE(progress.front().first, test.path == std::string("/file") ? 80'000 : 0);
+        for (const auto& [received, expected] : progress) EXPECT_EQ(expected, std::ssize(body));
+        EXPECT_EQ(progress.back().first, std::ssize(body));
+        std::filesystem::remove(file);
+    }
+
+    // Cut by the host, what came is kept, and the next download asks for the rest; given up, the part goes.
+    const std::string cut = (dir.path() / "cut.zip").string();
+    std::string error = "-";
+    const auto hear = [&](const std::string& why, const HttpResponse&) { error = why; };
+    Downloader::download(host + "/cut", cut, hear, {}, {.maxBytes = std::ssize(body), .resumeTag = "tag"});
+    settle();
+    settle();
+    EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(std::filesystem::exists(cut + ".part"));
+    const auto kept = std::filesystem::file_size(cut + ".part");
+    EXPECT_GT(kept, 0u);
+    EXPECT_TRUE(*FileUtils::readText(cut + ".part") == body.substr(0, kept));
+    asked.clear();
+    Downloader::download(host + "/file", cut, hear, {}, {.maxBytes = std::ssize(body), .resumeTag = "tag"});
+    settle();
+    settle();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(asked, std::vector<std::string>{fmt::format("bytes={}- \"tag\"", kept)});
+    EXPECT_TRUE(*FileUtils::readText(cut) == body);
+
+    ASSERT_TRUE(FileUtils::writeFile(cut + "2.part", body.substr(0, 1000)));
+    auto cancelled = std::make_shared<std::atomic<bool>>(true);
+    Downloader::download(host + "/cut", cut + "2", hear, {}, {.cancelled = cancelled, .resumeTag = "tag"});
+    settle();
+    settle();
+    EXPECT_EQ(error, "cancelled");
+    EXPECT_FALSE(std::filesystem::exists(cut + "2.part"));
+    server.stop();
 }
 
 TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKeepsItWaiting) {

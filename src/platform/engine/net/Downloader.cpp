@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 
 #include "platform/engine/net/HttpClient.h"
@@ -18,9 +21,59 @@ struct PartFile {
     int descriptor = -1;
     int64_t written = 0;
     int64_t maxBytes = -1;
+    /// What it held from before, which the range asked for goes on from; read on the main thread by the progress.
+    std::atomic<int64_t> kept = 0;
     std::string error;
 
     ~PartFile() { closeFile(); }
+
+    /// Opens it for a download that goes on from what it holds, or, without `resumes`, anew; what it holds is kept
+    /// only where it is less than the whole.
+    void open(bool resumes) {
+        if (!resumes) FileUtils::removeFile(path);
+        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int64_t size = descriptor >= 0 ? ::lseek(descriptor, 0, SEEK_END) : 0;
+        if (size > 0 && (maxBytes < 0 || size < maxBytes))
+            kept = size;
+        else
+            startOver();
+    }
+
+    /// The host answers with the whole: it goes over what the part held.
+    bool startOver() {
+        kept = 0;
+        written = 0;
+        if (descriptor >= 0 && ::ftruncate(descriptor, 0) == 0 && ::lseek(descriptor, 0, SEEK_SET) == 0) return true;
+        error = "cannot write " + path;
+        return false;
+    }
+
+    /// The host answers the rest from the part's end: the part's bytes are seen first, as though they came now.
+    bool goOn(const std::vector<std::string>& head, const std::function<void(std::string_view)>& onBytes) {
+        const std::string from = fmt::format("content-range: bytes {}-", kept.load());
+        const bool thatRange = std::ranges::any_of(head, [&](const std::string& line) {
+            return line.size() >= from.size() &&
+                   std::ranges::equal(std::string_view(line).substr(0, from.size()), from,
+                                      [](char a, char b) { return std::tolower(a) == b; });
+        });
+        if (kept == 0 || !thatRange) {
+            error = "the host answered another range than the rest of the part";
+            return false;
+        }
+        std::string piece(size_t{1} << 16, '\0');
+        for (int64_t at = 0; at < kept;) {
+            const ssize_t count = ::pread(descriptor, piece.data(), std::min<int64_t>(piece.size(), kept - at), at);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) {
+                error = "cannot read " + path;
+                return false;
+            }
+            if (onBytes) onBytes({piece.data(), static_cast<size_t>(count)});
+            at += count;
+        }
+        written = kept;
+        return ::lseek(descriptor, kept, SEEK_SET) == kept;
+    }
 
     bool take(std::string_view bytes) {
         if (maxBytes >= 0 && written + std::ssize(bytes) > maxBytes) {
@@ -51,6 +104,8 @@ struct PartFile {
     }
 };
 
+constexpr int kPartialContent = 206;
+
 }  // namespace
 
 void Downloader::download(const std::string& url, const std::string& path, Done done, Progress progress,
@@ -58,25 +113,42 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
     auto part = std::make_shared<PartFile>();
     part->path = path + ".part";
     part->maxBytes = options.maxBytes;
-    FileUtils::removeFile(part->path);
-    part->descriptor = ::open(part->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool resumes = !options.resumeTag.empty();
+    part->open(resumes);
+    if (part->kept > 0) {
+        options.headers.push_back(fmt::format("Range: bytes={}-", part->kept.load()));
+        options.headers.push_back(fmt::format("If-Range: \"{}\"", options.resumeTag));
+    }
     HttpRequest request{.url = url,
                         .headers = std::move(options.headers),
-                        .onProgress = std::move(progress),
+                        .readTimeoutSeconds = options.stallSeconds,
                         .cancelled = std::move(options.cancelled)};
-    request.onData = [part, onBytes = std::move(options.onBytes)](std::string_view bytes) {
+    if (progress)
+        request.onProgress = [part, progress = std::move(progress)](int64_t received, int64_t expected) {
+            const int64_t kept = part->kept;
+            progress(kept + received, expected > 0 ? kept + expected : expected);
+        };
+    auto onBytes = std::make_shared<std::function<void(std::string_view)>>(std::move(options.onBytes));
+    request.onHead = [part, onBytes](int status, const std::vector<std::string>& head) {
+        return status == kPartialContent ? part->goOn(head, *onBytes) : part->startOver();
+    };
+    request.onData = [part, onBytes](std::string_view bytes) {
         if (!part->take(bytes)) return false;
-        if (onBytes) onBytes(bytes);
+        if (*onBytes) (*onBytes)(bytes);
         return true;
     };
-    HttpClient::send(std::move(request), [path, part, done = std::move(done)](const HttpResponse& response) {
+    HttpClient::send(std::move(request), [path, part, resumes, done = std::move(done)](const HttpResponse& response) {
         std::string error = part->descriptor < 0 ? "cannot write " + part->path : part->error;
         if (error.empty()) error = response.error;
         if (error.empty() && !response.succeeded()) error = fmt::format("HTTP {}", response.code);
         if (error.empty() && !part->finish()) error = "cannot write " + part->path;
         part->closeFile();
         if (error.empty() && !FileUtils::renameFile(part->path, path)) error = "cannot write " + path;
-        if (!error.empty()) FileUtils::removeFile(part->path);
+        // What the network cut short is kept for the rest; a download given up, or one that went wrong of itself,
+        // leaves nothing.
+        const bool goesOn = resumes && part->error.empty() && response.error != HttpResponse::kCancelled &&
+                            FileUtils::getFileSize(part->path) > 0;
+        if (!error.empty() && !goesOn) FileUtils::removeFile(part->path);
         if (done) done(error, response);
     });
 }

@@ -21,6 +21,13 @@ struct DownloadOptions {
     std::shared_ptr<const std::atomic<bool>> cancelled;
     /// "Name: value", sent with the request.
     std::vector<std::string> headers;
+    /// When set, the part that a download cut short leaves is kept, and the next download to the same path asks for
+    /// the rest from its end under this tag ("If-Range"): a host that answers with the whole, as one does whose file
+    /// has changed since, is read from its first byte over the part. `onBytes` sees the part's bytes first once the
+    /// host answers the rest. A download given up, or refused as longer than `maxBytes`, leaves nothing.
+    std::string resumeTag;
+    /// How long the host may send nothing before the download is given up as stalled.
+    int stallSeconds = 60;
 };
 
 class Downloader {
@@ -32,7 +39,8 @@ public:
     using Progress = std::function<void(int64_t received, int64_t expected)>;
 
     /// Fetches the address into the file piece by piece, never holding it whole; the file is only replaced by a whole
-    /// download. Both callbacks run on the main thread, `done` exactly once.
+    /// download. Both callbacks run on the main thread, `done` exactly once; the progress counts the part kept from
+    /// before among what was received.
     static void download(const std::string& url, const std::string& path, Done done, Progress progress = {},
                          DownloadOptions options = {});
 };

@@ -151,7 +151,7 @@ public:
             const CURLcode result = c.perform(handle.get());
             // A refusal longer than is kept ends there, its status and its start kept as its answer.
             if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && refusalCut_)) {
-                if (isCancelled()) return fail("cancelled");
+                if (isCancelled()) return fail(HttpResponse::kCancelled);
                 return fail(result == CURLE_ABORTED_BY_CALLBACK ? "timed out" : c.describe(result));
             }
             long code = 0;
@@ -203,6 +203,8 @@ private:
         c.setOption(curl, CURLOPT_FOLLOWLOCATION, 0L);
         c.setOption(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeoutSeconds));
         c.setOption(curl, CURLOPT_HTTPHEADER, headers);
+        c.setOption(curl, CURLOPT_HEADERFUNCTION, &Transfer::receiveHead);
+        c.setOption(curl, CURLOPT_HEADERDATA, this);
         c.setOption(curl, CURLOPT_WRITEFUNCTION, &Transfer::receive);
         c.setOption(curl, CURLOPT_WRITEDATA, this);
         c.setOption(curl, CURLOPT_NOPROGRESS, 0L);
@@ -223,6 +225,26 @@ private:
     bool isCancelled() const {
         const auto& flag = response_->request.cancelled;
         return flag && flag->load();
+    }
+
+    /// Keeps the header lines of the answer coming in, and hands them to `onHead` as they end.
+    static size_t receiveHead(char* data, size_t, size_t size, void* self) {
+        Transfer& transfer = *static_cast<Transfer*>(self);
+        std::string_view line(data, size);
+        while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+        // Each answer, a redirect's among them, begins with its status line.
+        if (line.starts_with("HTTP/")) transfer.head_.clear();
+        if (!line.empty()) {
+            transfer.head_.emplace_back(line);
+            return size;
+        }
+        const auto& onHead = transfer.response_->request.onHead;
+        if (!onHead || transfer.isRedirecting() || transfer.isRefusal()) return size;
+        const bool goesOn = onHead(static_cast<int>(transfer.codeComing()), transfer.head_);
+        // What the caller did with the head, such as reading back the part of a file that it goes on from, took the
+        // caller's time, none of the peer's silence.
+        transfer.lastMoved_ = WallClock::now();
+        return goesOn ? size : 0;
     }
 
     static size_t receive(char* data, size_t, size_t size, void* self) {
@@ -322,6 +344,8 @@ private:
     CURL* handle_ = nullptr;
     bool follows_ = false;
     bool refusalCut_ = false;
+    /// The header lines of the answer coming in.
+    std::vector<std::string> head_;
     curl_off_t moved_ = 0;
     curl_off_t received_ = 0;
     WallClock::time_point lastMoved_ = WallClock::now();

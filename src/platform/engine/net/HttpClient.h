@@ -26,12 +26,18 @@ struct HttpRequest {
     /// Takes the body piece by piece as it arrives, on the transfer's own thread, in place of `body`; false ends the
     /// transfer as failed.
     std::function<bool(std::string_view)> onData;
+    /// Hears the status and the header lines ("Name: value") of an answer of success, once they are in and before its
+    /// body, on the transfer's own thread; false ends the transfer as failed.
+    std::function<bool(int status, const std::vector<std::string>& headers)> onHead;
     /// Set from any thread to give the transfer up; it then fails as "cancelled". A transfer that has one is one the
     /// player may give up: when its peer keeps it waiting, a headless tick waits for it no more.
     std::shared_ptr<const std::atomic<bool>> cancelled;
 };
 
 struct HttpResponse {
+    /// The `error` of a transfer given up through its `cancelled`.
+    static constexpr const char* kCancelled = "cancelled";
+
     HttpRequest request;
     int code = 0;  ///< The HTTP status; 0 when the transfer failed.
     std::string body;

@@ -1,0 +1,280 @@
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ChessApplication.h"
+#include "app/Localization.h"
+#include "core/Settings.h"
+#include "platform/engine/net/HttpClient.h"
+#include "platform/engine/system/UserDefault.h"
+#include "play/Nodes.h"
+#include "service/Digests.h"
+#include "service/Service.h"
+#include "service/features/GameHall.h"
+#include "support/RunningGame.h"
+#include "update/Archive.h"
+#include "update/AutoUpdateWorker.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+using hall_test::kModule;
+using service::Json;
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+/// The network between the game and the service, on a loopback port of its own: it passes every connection's bytes
+/// both ways until, once armed, its replies have carried so many bytes to the game; then it passes nothing, as a
+/// phone between cells: the connections open take nothing more, and those that come meanwhile are taken and passed
+/// nothing, until that many tries have come. After them it passes again.
+class Relay {
+public:
+    explicit Relay(int servicePort) : servicePort_(servicePort) {
+        listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        socklen_t size = sizeof address;
+        ::bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::listen(listening_, 64);
+        ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        accepting_ = std::jthread([this](std::stop_token stop) { accept(stop); });
+    }
+    ~Relay() {
+        accepting_.request_stop();
+        accepting_.join();
+        std::vector<std::unique_ptr<Link>> links;
+        {
+            const std::scoped_lock lock(mutex_);
+            links = std::move(links_);
+        }
+        links.clear();
+        ::close(listening_);
+    }
+
+    std::string address() const { return fmt::format("http://127.0.0.1:{}", port_); }
+    /// The outage comes once the replies have carried this many more bytes, and lasts for so many tries.
+    void arm(int64_t after, int tries) {
+        outageAt_ = carried_ + after;
+        triesLeft_ = tries;
+    }
+    /// The bytes that the replies carried to the game.
+    int64_t carried() const { return carried_; }
+    bool inOutage() const { return outage_; }
+    bool hadOutage() const { return hadOutage_; }
+
+private:
+    struct Link {
+        int game = -1, service = -1;
+        /// It was open as the outage came, or came during it: nothing passes on it again.
+        std::atomic<bool> dead = false;
+        std::vector<std::jthread> pumps;
+        ~Link() {
+            pumps.clear();
+            ::close(game);
+            if (service >= 0) ::close(service);
+        }
+    };
+
+    void accept(std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            pollfd waiting{.fd = listening_, .events = POLLIN};
+            if (::poll(&waiting, 1, 50) <= 0) continue;
+            auto link = std::make_unique<Link>();
+            link->game = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (link->game < 0) continue;
+            const std::scoped_lock lock(mutex_);
+            if (outage_) {
+                link->dead = true;
+                if (--triesLeft_ <= 0) outage_ = false;
+            } else {
+                link->service = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_in to{.sin_family = AF_INET,
+                               .sin_port = htons(static_cast<uint16_t>(servicePort_)),
+                               .sin_addr = {htonl(INADDR_LOOPBACK)}};
+                ::connect(link->service, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                Link* raw = link.get();
+                raw->pumps.emplace_back(
+                    [this, raw](std::stop_token halt) { pump(halt, *raw, raw->game, raw->service); });
+                raw->pumps.emplace_back(
+                    [this, raw](std::stop_token halt) { pump(halt, *raw, raw->service, raw->game); });
+            }
+            links_.push_back(std::move(link));
+        }
+    }
+
+    void pump(std::stop_token stop, Link& link, int from, int to) {
+        const bool toTheGame = to == link.game;
+        std::string piece(16 << 10, '\0');
+        while (!stop.stop_requested()) {
+            pollfd waiting{.fd = from, .events = POLLIN};
+            if (link.dead || ::poll(&waiting, 1, 20) <= 0) {
+                if (link.dead) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            const ssize_t got = ::recv(from, piece.data(), piece.size(), 0);
+            if (got <= 0) {
+                ::shutdown(to, SHUT_WR);
+                return;
+            }
+            if (::send(to, piece.data(), static_cast<size_t>(got), MSG_NOSIGNAL) != got) return;
+            if (!toTheGame) continue;
+            if ((carried_ += got) < outageAt_) continue;
+            const std::scoped_lock lock(mutex_);
+            if (triesLeft_ <= 0 || outage_) continue;
+            outage_ = hadOutage_ = true;
+            outageAt_ = std::numeric_limits<int64_t>::max();
+            for (auto& open : links_) open->dead = true;
+        }
+    }
+
+    const int servicePort_;
+    int listening_ = -1, port_ = 0;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Link>> links_;
+    std::atomic<int64_t> carried_ = 0, outageAt_ = std::numeric_limits<int64_t>::max();
+    std::atomic<int> triesLeft_ = 0;
+    std::atomic<bool> outage_ = false, hadOutage_ = false;
+    std::jthread accepting_;
+};
+
+/// The hall, whose update host is reached through the relay, with the silence that tells a stall shortened to a
+/// second, and the tries that the relay's outage lets pass none of, so that an outage of six stalls lasts seconds.
+class ResumedDownload : public support::RunningGame {
+protected:
+    ResumedDownload() : RunningGame("hall") {}
+    void SetUp() override {
+        RunningGame::SetUp();
+        service().makeModulePackages();
+        relay = std::make_unique<Relay>(std::stoi(service().address().substr(service().address().rfind(':') + 1)));
+        settings::set(settings::kUpdateHost, relay->address());
+        engine::HttpClient::limitTimeouts(1);
+        play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
+    }
+    void TearDown() override {
+        engine::HttpClient::limitTimeouts(0);
+        RunningGame::TearDown();
+    }
+
+    static fs::path folder() { return AutoUpdateWorker::moduleFolder(kModule); }
+    /// What the service's own route announces for the module.
+    Json announcement() {
+        httplib::Client client(service().address());
+        const auto answer = client.Post(
+            "/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}, {"patch_version", 0}}.dump(),
+            "application/json");
+        return answer ? Json::parse(answer->body, nullptr, false) : Json();
+    }
+
+    std::unique_ptr<Relay> relay;
+};
+
+constexpr int kTriesInTheOutage = 5;
+
+// The network passes nothing once half of the module has come, for five tries of the game: the hall tells the player
+// that the network stopped and that the download goes on by itself, and it goes on from where it stopped as the network
+// comes back, and installs the module, the network having carried no more than the package and what was in flight.
+// On the last main the download waited out its read time-out, said that it failed, and a new one began at byte 0.
+TEST_F(ResumedDownload, AnOutageMidwayIsToldAndTheDownloadGoesOnFromWhereItStopped) {
+    const Json announced = announcement();
+    const int64_t size = announced.value("size_2", int64_t{0});
+    ASSERT_GT(size, 1 << 20);
+    relay->arm(size / 2, kTriesInTheOutage);
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+    play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+    EXPECT_TRUE(relay->inOutage());
+    shot("hall-download-stalled");
+    play("wait-for text Start");
+    EXPECT_FALSE(relay->inOutage());
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_TRUE(fs::exists(folder() / "GameResources/function.txt"));
+    // The replies' heads and the check's answers beside the package.
+    EXPECT_LE(relay->carried(), size + (64 << 10));
+
+    const auto asked = service().received(announced.value("file_2", ""));
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.front().header("range"), "");
+    EXPECT_TRUE(asked.back().header("range").starts_with("bytes=")) << asked.back().header("range");
+    EXPECT_NE(asked.back().header("range"), "bytes=0-");
+    EXPECT_EQ(asked.back().header("if-range"), "\"" + announced.value("sha256_2", "") + "\"");
+}
+
+// A download cut halfway whose package the service replaces while the network is out goes on under the digest of
+// the part, which the new package does not have: the service sends the new one whole, which comes over the part, and
+// the hall, asking the update service again, installs the version that it now announces, whose digest came.
+TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersionInstalls) {
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text Start");
+    ASSERT_EQ(UserDefault::getInt(kModule), 1);
+
+    struct Package {
+        fs::path file;
+        std::string sha256, filler;
+        int version;
+    };
+    const auto make = [&](int version) {
+        std::string filler(4 << 20, '\0');
+        std::mt19937 draw(version);
+        for (char& byte : filler) byte = static_cast<char>(draw());
+        const fs::path file = data.path() / fmt::format("version{}.zip", version);
+        EXPECT_TRUE(hall_test::writeFolderArchive(file, folder(), {{"GameResources/next.bin", filler}}));
+        return Package{file, service::sha256(readWhole(file)), filler, version};
+    };
+    const Package second = make(2), third = make(3);
+    auto served = std::make_shared<Package>(second);
+    auto mutex = std::make_shared<std::mutex>();
+    const auto now = [served, mutex] {
+        const std::scoped_lock lock(*mutex);
+        return *served;
+    };
+    service().setHandler("/checkupdate", [now](service::Call&) {
+        const Package package = now();
+        return service::Reply(Json{{"status", 100},
+                                   {"patch_version", package.version},
+                                   {"file_2", "/modules/next.zip"},
+                                   {"size_2", fs::file_size(package.file)},
+                                   {"sha256_2", package.sha256}});
+    });
+    service().setHandler("/modules/next.zip", [now](service::Call& call) {
+        const Package package = now();
+        return service::packageReply(call, package.file, package.sha256);
+    });
+
+    relay->arm(static_cast<int64_t>(fs::file_size(second.file) / 2), kTriesInTheOutage);
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+    play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+    {
+        const std::scoped_lock lock(*mutex);
+        *served = third;
+    }
+    // The button says Start all along, as version 1 is installed, until the first bytes come.
+    play("wait-for not text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"\nwait-for text Start");
+    EXPECT_EQ(UserDefault::getInt(kModule), 3);
+    EXPECT_TRUE(readWhole(folder() / "GameResources/next.bin") == third.filler);
+    const auto asked = service().received("/modules/next.zip");
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back().header("if-range"), "\"" + second.sha256 + "\"");
+}
+
+}  // namespace
