@@ -270,13 +270,7 @@ protected:
     std::string path;
 
     /// What the service's own route announces for the module.
-    Json realAnnouncement() {
-        httplib::Client client(service().address());
-        const auto answer = client.Post(
-            "/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}, {"patch_version", 0}}.dump(),
-            "application/json");
-        return answer ? Json::parse(answer->body, nullptr, false) : Json();
-    }
+    Json realAnnouncement() { return hall_test::announcementAt(service().address()); }
     void upToDate() {
         service().setHandler("/checkupdate", [](service::Call&) { return service::Reply(Json{{"status", 101}}); });
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -7,8 +10,18 @@
 #include <string>
 
 #include "service/Digests.h"
+#include "update/Archive.h"
 
 namespace hall_test {
+
+/// What the update check of the service at the address announces for the module.
+inline nlohmann::json announcementAt(const std::string& address) {
+    httplib::Client client(address);
+    const auto answer = client.Post(
+        "/checkupdate", nlohmann::json{{"package_name", kModule}, {"version", "0.1"}, {"patch_version", 0}}.dump(),
+        "application/json");
+    return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
+}
 
 /// A file's bytes, or none where it cannot be read.
 inline std::string readWhole(const std::filesystem::path& path) {

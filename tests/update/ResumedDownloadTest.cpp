@@ -9,12 +9,10 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,20 +29,15 @@
 #include "support/RunningGame.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
+#include "update/ModuleFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::UserDefault;
 using hall_test::kModule;
+using hall_test::readWhole;
 using service::Json;
-
-std::string readWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 /// The network between the game and the service, on a loopback port of its own: it passes every connection's bytes
 /// both ways until, once armed, its replies have carried so many bytes to the game; then it passes nothing, as a
@@ -179,14 +172,6 @@ protected:
     }
 
     static fs::path folder() { return AutoUpdateWorker::moduleFolder(kModule); }
-    /// What the service's own route announces for the module.
-    Json announcement() {
-        httplib::Client client(service().address());
-        const auto answer = client.Post(
-            "/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}, {"patch_version", 0}}.dump(),
-            "application/json");
-        return answer ? Json::parse(answer->body, nullptr, false) : Json();
-    }
 
     std::unique_ptr<Relay> relay;
 };
@@ -198,7 +183,7 @@ constexpr int kTriesInTheOutage = 5;
 // comes back, and installs the module, the network having carried no more than the package and what was in flight.
 // On the last main the download waited out its read time-out, said that it failed, and a new one began at byte 0.
 TEST_F(ResumedDownload, AnOutageMidwayIsToldAndTheDownloadGoesOnFromWhereItStopped) {
-    const Json announced = announcement();
+    const Json announced = hall_test::announcementAt(service().address());
     const int64_t size = announced.value("size_2", int64_t{0});
     ASSERT_GT(size, 1 << 20);
     relay->arm(size / 2, kTriesInTheOutage);
