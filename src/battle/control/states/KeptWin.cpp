@@ -6,6 +6,7 @@
 #include "battle/control/states/States.h"
 #include "core/ChessFile.h"
 #include "platform/engine/actions/Scheduler.h"
+#include "platform/engine/base/Immortal.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "state/History.h"
@@ -37,12 +38,14 @@ struct Watch {
     const RedeScreen* story = nullptr;
     Bag bag;
 };
-Watch watch;
+Watch& watch() {
+    return engine::immortal<Watch>();
+}
 
 void writeAutosave() {
     // The slot's replay is the battle's, and goes with it.
     if (history->SaveHistory(SaveSlot::Auto)) ChessRemoveFile(BattleReplay::fileName(SaveSlot::Auto));
-    watch.bag = Bag::now();
+    watch().bag = Bag::now();
 }
 
 bool storyRests() {
@@ -55,13 +58,13 @@ bool storyRests() {
 /// it is his to save, and a game loaded in the story's place holds another bag.
 void keepLaterGoods(float) {
     const RedeScreen* story = RedeScreen::find();
-    if (!watch.story) watch.story = story;
+    if (!watch().story) watch().story = story;
     const Bag bag = Bag::now();
-    if (history->inBattle() || story != watch.story || !bag.holdsAllOf(watch.bag)) {
-        engine::Scheduler::getInstance()->unschedule(kWatchKey, &watch);
+    if (history->inBattle() || story != watch().story || !bag.holdsAllOf(watch().bag)) {
+        engine::Scheduler::getInstance()->unschedule(kWatchKey, &watch());
         return;
     }
-    if (!story || history->save_busy || !storyRests() || bag == watch.bag) return;
+    if (!story || history->save_busy || !storyRests() || bag == watch().bag) return;
     writeAutosave();
 }
 
@@ -70,6 +73,6 @@ void keepLaterGoods(float) {
 void states::keepTheWin() {
     if (history->save_busy || replay.mode == BattleReplay::Mode::Playing) return;
     writeAutosave();
-    watch.story = nullptr;
-    engine::Scheduler::getInstance()->schedule(keepLaterGoods, &watch, 0, kWatchKey);
+    watch().story = nullptr;
+    engine::Scheduler::getInstance()->schedule(keepLaterGoods, &watch(), 0, kWatchKey);
 }

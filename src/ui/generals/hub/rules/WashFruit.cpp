@@ -281,7 +281,7 @@ void Wash::send(std::function<void(const Result&)> done) {
     auto finish = [wash = *this, done = std::move(done)](const ServiceReply& reply) {
         const json& body = reply.body();
         Result result{Outcome::Unheard, {}};
-        if (js::member(body, "status") == 1) {
+        if (kept_list::wordOn(reply) == kept_list::Word::Yes) {
             wash.apply();
             // The service lists the wash as owed until the game names it had.
             if (const json& id = js::member(body, "washId"); id.is_string()) {
