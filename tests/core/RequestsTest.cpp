@@ -625,4 +625,77 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
     }
 }
 
+/// Every member of an account that the service's code names by its text, or by a constant of its text, and that has
+/// no record in `records`, with its place and what to do: a member of `account`, `account()` or a name bound to one
+/// (`Json& mine = call.account();`), whatever the call or the branch that reaches it, as
+/// `if (call.field("colour") == "red") account["redLanterns"] = 1;`, which no walk of the routes may send.
+std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Source>& sources,
+                                               const std::set<std::string, std::less<>>& records) {
+    static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(\w+)"\s*;)re");
+    static const std::regex bound(R"(\bJson\s*&\s*(\w+)\s*=\s*(?:\w+\s*(?:\.|->)\s*)?account\s*(?:\(\s*\))?\s*;)");
+    std::map<std::string, std::string> constants;
+    for (const auto& [relative, text] : sources) {
+        const std::string code = code_text::codeWithTextsOf(text);
+        for (std::sregex_iterator match(code.begin(), code.end(), constant), end; match != end; ++match)
+            constants.emplace((*match)[1], (*match)[2]);
+    }
+    std::vector<std::string> found;
+    for (const auto& [relative, text] : sources) {
+        const std::string code = code_text::codeWithTextsOf(text);
+        std::string names = "account";
+        for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
+            names += "|" + (*match)[1].str();
+        const std::regex member(
+            R"(\b(?:)" + names +
+            R"re()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at)\s*\(\s*)(?:"(\w+)"|(?:\w+::)?(k\w+))\s*[\],])re");
+        for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match) {
+            std::string name = (*match)[1];
+            if (!(*match)[1].matched) {
+                const auto named = constants.find((*match)[2]);
+                if (named == constants.end()) continue;
+                name = named->second;
+            }
+            if (records.contains(name)) continue;
+            found.push_back("tools/service/" + relative + ":" +
+                            std::to_string(code_text::lineOf(code, match->position())) + ": the account's \"" + name +
+                            "\" has no record: add its row to kOthers (tools/service/Ledger.cpp), its member, what it "
+                            "keeps in the player's words and the shape that the service writes it in (Record, "
+                            "tools/service/Ledger.h), so that a hand-edited one is refused in words");
+        }
+    }
+    return found;
+}
+
+std::set<std::string, std::less<>> membersOfTheRecords() {
+    std::set<std::string, std::less<>> members;
+    for (const service::Record* record : service::accountRecords()) members.insert(record->member);
+    return members;
+}
+
+TEST(Requests, EveryMemberOfAnAccountHasItsRecord) {
+    EXPECT_THAT(membersWithoutARecord(code_text::sourcesIn("tools/service"), membersOfTheRecords()),
+                testing::IsEmpty());
+}
+
+// A newcomer's record, written only for a value of a field that no walk of the routes sends, is named with its line,
+// by its text, by its constant and under another name of the account; the same with its row passes, and so does a
+// member of another object.
+TEST(Requests, AMemberOfAnAccountWithoutItsRecordIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Lanterns.cpp",
+         "constexpr const char* kLanternLog = \"lanternLog\";\n"
+         "Reply light(Call& call) {\n    Json& account = call.account();\n"
+         "    if (call.field(\"colour\") == \"red\") account[\"redLanterns\"] = 1;\n"
+         "    account[kLanternLog].push_back(1);\n    Json& mine = call.account();\n"
+         "    mine[\"lanternDays\"] = 2;\n    row[\"shown\"] = true;\n    return accepted();\n}"}};
+    EXPECT_THAT(membersWithoutARecord(sources, {"gold"}),
+                testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:4: the account's "
+                                                         "\"redLanterns\" has no record: add its row to kOthers"),
+                                     testing::StartsWith("tools/service/features/Lanterns.cpp:5: the account's "
+                                                         "\"lanternLog\" has no record"),
+                                     testing::StartsWith("tools/service/features/Lanterns.cpp:7: the account's "
+                                                         "\"lanternDays\" has no record")));
+    EXPECT_THAT(membersWithoutARecord(sources, {"redLanterns", "lanternLog", "lanternDays"}), testing::IsEmpty());
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "ServiceFixture.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
@@ -195,33 +197,52 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
 }
 
 // A route that left a record of the caller's account in another shape than the check reads, as from a table of the
-// operator's that the service copies, would have every later call of the account refused: its call fails as the
-// service's fault and keeps nothing, and the account plays on.
+// operator's that the service copies, would have every later call of the account refused, and one that added a member
+// without its record would leave it to no check, a hand's edit of it to the JSON library's words: either call fails as
+// the service's fault and keeps nothing, and the account plays on.
 TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLocksNoOneOut) {
     const std::string path = "/getuserstartgkinfo";
-    service.setHandler(path, [](service::Call& call) {
-        Json& account = call.account();
-        account["gold"] = 7;
-        account["dayTasks"] = {{"1", {{"tasks", Json::array({"first"})}}}};
-        return service::Reply(service::accepted());
-    });
-    const Json before = account();
-    testing::internal::CaptureStderr();
-    const Answer written = send(Read::Describe);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(written.status, 500);
-    EXPECT_THAT(written.text, testing::HasSubstr(path + " wrote dayTasks in another shape than the service reads"));
-    EXPECT_THAT(log, testing::HasSubstr(fmt::format("{} wrote the account {}'s dayTasks in another shape than the "
-                                                    "service reads (/1/tasks/0 holds a text where the service writes "
-                                                    "int): undone",
-                                                    path, service::tokenMark(kToken))));
-    EXPECT_THAT(log, testing::Not(testing::HasSubstr(kToken)));
-    EXPECT_EQ(account(), before);
+    const struct {
+        const char* name;
+        std::function<void(Json& account)> write;
+        std::string words, log;
+    } cases[] = {
+        {"a record of another shape",
+         [](Json& account) {
+             account["dayTasks"] = {{"1", {{"tasks", Json::array({"first"})}}}};
+         },
+         path + " wrote dayTasks in another shape than the service reads",
+         fmt::format("{} wrote the account {}'s dayTasks in another shape than the service reads (/1/tasks/0 holds a "
+                     "text where the service writes int): undone",
+                     path, service::tokenMark(kToken))},
+        {"a member without its record", [](Json& account) { account["redLanterns"] = 1; },
+         path + " wrote redLanterns, which has no record in accountRecords",
+         fmt::format("{} wrote the account {}'s redLanterns, which has no record in accountRecords: undone", path,
+                     service::tokenMark(kToken))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setHandler(path, [&](service::Call& call) {
+            Json& account = call.account();
+            account["gold"] = 7;
+            c.write(account);
+            return service::Reply(service::accepted());
+        });
+        const Json before = account();
+        testing::internal::CaptureStderr();
+        const Answer written = send(Read::Describe);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written.status, 500);
+        EXPECT_THAT(written.text, testing::HasSubstr(c.words));
+        EXPECT_THAT(log, testing::HasSubstr(c.log));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr(kToken)));
+        EXPECT_EQ(account(), before);
 
-    service.setHandler(path, {});
-    const Answer read = send(Read::Describe);
-    EXPECT_EQ(read.status, 200) << read.text;
-    EXPECT_EQ(refusalOf(Read::Describe, read), "") << read.text;
+        service.setHandler(path, {});
+        const Answer read = send(Read::Describe);
+        EXPECT_EQ(read.status, 200) << read.text;
+        EXPECT_EQ(refusalOf(Read::Describe, read), "") << read.text;
+    }
 }
 
 }  // namespace

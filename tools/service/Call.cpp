@@ -286,7 +286,11 @@ Json& Call::account() const {
     Json* found = store.account(token());
     if (!found) throw Refusal(kForbidden, "unknown token");
     // Once, as the call first reads it: what the route makes of its records halfway is no one's hand.
-    if (!accountChecked) checkRecords(*found);
+    if (!accountChecked) {
+        checkRecords(*found);
+        if (found->is_object())
+            for (const auto& [member, value] : found->items()) membersRead.push_back(member);
+    }
     accountChecked = true;
     return *found;
 }

@@ -232,6 +232,9 @@ struct Call : Request {
     mutable std::optional<CodedText> lastCoded;
     /// Whether `account` has checked the account's records.
     mutable bool accountChecked = false;
+    /// The members that the account held as `account` first read it, so that one that the route adds without its
+    /// record in `accountRecords` is seen as the call ends (`checkWritten`).
+    mutable std::vector<std::string> membersRead;
 };
 
 }  // namespace service

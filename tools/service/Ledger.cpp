@@ -390,6 +390,17 @@ void checkRecords(const Json& account) {
 void checkWritten(const Call& call) {
     if (!call.accountChecked) return;
     const Json* held = call.store.peekAccount(call.token());
+    // A member that the route added and that no record holds would escape the check of every later call.
+    if (held && held->is_object())
+        for (const auto& [member, value] : held->items())
+            if (std::ranges::find(call.membersRead, member) == call.membersRead.end() &&
+                std::ranges::none_of(kAccountRecords, [&](const Record* record) { return record->member == member; })) {
+                fmt::print(stderr,
+                           "[service] {} wrote the account {}'s {}, which has no record in accountRecords: undone\n",
+                           call.path, tokenMark(call.token()), member);
+                throw std::logic_error(
+                    fmt::format("{} wrote {}, which has no record in accountRecords", call.path, member));
+            }
     const std::optional<UnreadableRecord> refused = held ? unreadableIn(*held) : std::nullopt;
     if (!refused) return;
     fmt::print(stderr, "[service] {} wrote the account {}'s {} in another shape than the service reads ({}): undone\n",

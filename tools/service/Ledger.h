@@ -202,7 +202,8 @@ void checkRecords(const Json& account, std::initializer_list<const Record*> reco
 void checkRecords(const Json& account);
 /// What the service does as a call whose route read the caller's account ends: where the route left a record of it in
 /// another shape than `checkRecords` reads, which would refuse every later call of the account, the call is the
-/// service's fault (`std::logic_error`, 500) and keeps nothing, and the operator is told which record it was.
+/// service's fault (`std::logic_error`, 500) and keeps nothing, and the operator is told which record it was. So is a
+/// call whose route added a member that has no record, which no check would read.
 void checkWritten(const Call& call);
 /// The account's record, an empty one where it has none; refuses the call where it is of another shape.
 const Json& recordOf(const Json& account, const Record& record);
