@@ -8,6 +8,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,25 @@ TEST(Requests, EveryRouteOfTheServiceIsDeclaredWithItsKind) {
     EXPECT_THAT(undeclaredRoutes(routes), testing::IsEmpty());
     routes.addSigned("/claimLanternGift", [](service::Call&) { return service::accepted({{"goods", 1}}); });
     EXPECT_THAT(undeclaredRoutes(routes), testing::ElementsAre(testing::StartsWith("/claimLanternGift: declare")));
+}
+
+// The door of the routes whose token is an account id, which spares them the check of every token, takes the share
+// service's three alone: a newcomer's route through it is refused as the service starts, with what to use instead.
+TEST(Requests, OnlyTheShareServicesRoutesPassTheDoorOfAccountIds) {
+    service::Routes routes;
+    const auto answer = [](service::Call&) { return service::accepted(); };
+    for (const char* path : {"/getmyactivity", "/lqactivity", "/shareresult"})
+        EXPECT_NO_THROW(routes.addForAccountIds(path, answer)) << path;
+    EXPECT_FALSE(routes.namesAnAccount("/lqactivity"));
+    try {
+        routes.addForAccountIds("/claimLanternGift", answer);
+        ADD_FAILURE() << "/claimLanternGift passed the door of account ids";
+    } catch (const std::logic_error& refused) {
+        EXPECT_STREQ(refused.what(),
+                     "/claimLanternGift is no route of the share service, whose token is an account id: register it "
+                     "with add or addSigned, so that a token that the service never gave is refused");
+    }
+    EXPECT_TRUE(routes.namesAnAccount("/claimLanternGift"));
 }
 
 /// The calls of the service's ledger that book a grant as owed.

@@ -1,5 +1,9 @@
 #include "service/Routes.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "service/Ledger.h"
 
 namespace service {
@@ -16,7 +20,19 @@ void Routes::add(const std::string& path, Handler handler) {
     });
 }
 
+namespace {
+
+/// The share service's routes, the only ones whose "token" is no login's token: any other passing by this door would
+/// be spared the check of every token.
+constexpr std::string_view kAccountIdPaths[] = {"/getmyactivity", "/lqactivity", "/shareresult"};
+
+}  // namespace
+
 void Routes::addForAccountIds(const std::string& path, Handler handler) {
+    if (std::ranges::find(kAccountIdPaths, path) == std::end(kAccountIdPaths))
+        throw std::logic_error(path +
+                               " is no route of the share service, whose token is an account id: register it with "
+                               "add or addSigned, so that a token that the service never gave is refused");
     keep(path, std::move(handler));
     forAccountIds_.insert(path);
 }

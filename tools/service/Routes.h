@@ -26,7 +26,8 @@ public:
     void add(const std::string& path, Handler handler);
     /// The signature is checked before the handler runs.
     void addSigned(const std::string& path, Handler handler);
-    /// A route whose "token" is an account id that "/getaccountid" gave out, which the handler checks.
+    /// A route whose "token" is an account id that "/getaccountid" gave out, which the handler checks: one of the share
+    /// service's three; any other path is the service's fault (`std::logic_error`), as the service starts.
     void addForAccountIds(const std::string& path, Handler handler);
 
     const Handler* find(const std::string& path) const;
