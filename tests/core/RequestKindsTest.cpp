@@ -20,11 +20,13 @@
 // it, so that a wrong kind is named before any test of its kind's table lets it through. Two rules:
 // - A request that a tap sends is never the game's own: sent in what a binding of a tap is handed, or in a handler
 //   named as a click's or a button's (`on...Click`, `onButton...`), or in one that the hand-drawn controls hand a
-//   touch to as they route it (a screen's or a cell's `onMessage`), or in a function that that code calls, by its name,
-//   handed on (`std::bind(&View::claim, this)`) or through a lambda that it keeps under a name (a member's
-//   `onClaim_ = [this] { ... }`, and what that lambda sends itself), or in the next frame's `update` that reads what
-//   the tap wished in a member, and so on to three calls from the tap, among the functions of its file first and then
-//   of its folder. It is a request of the player's, or a grant.
+//   touch to as they route it (a screen's or a cell's `onMessage`), or in a hand-drawn screen's own `pointerReleased`
+//   or `pointerClicked`, or in a function that that code calls, by its name, handed on
+//   (`std::bind(&View::claim, this)`), through a pointer to a member that a table of the source holds
+//   (`(this->*action)()` reaches each `&View::claim` of the source) or through a lambda that it keeps under a name (a
+//   member's `onClaim_ = [this] { ... }`, and what that lambda sends itself), or in the next frame's `update` that
+//   reads what the tap wished in a member, and so on to three calls from the tap, among the functions of its file
+//   first and then of its folder. It is a request of the player's, or a grant.
 // - A request whose reply's goods reach the bag is no read: its callback, or a function of its file that the callback
 //   calls or that reads what the callback kept for later (`owed_.read(reply)`), opens a door of the bag
 //   (`code_text::goodsDoorsIn`) or fetches a receipt. It is a grant, owed or paid in its answer, or the purchase of the
@@ -497,8 +499,10 @@ std::vector<std::string> frameFunctionsIn(const std::string& code) {
     return frames;
 }
 
-/// The places in a folder's sources that a tap runs: what is handed to a binding, and a handler named as a click's
-/// or a button's, as "src/x.cpp:12", each with where it opens and closes.
+/// The places in a folder's sources that a tap runs: what is handed to a binding, a handler named as a click's or a
+/// button's, and a hand-drawn screen's own handler of the pointer's release or click (`pointerReleased`,
+/// `pointerClicked`), which the controls' own route to their owners, as "src/x.cpp:12", each with where it opens and
+/// closes.
 struct Tap {
     const code_text::Source* source;
     size_t open, close;
@@ -509,9 +513,11 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
                         const std::map<const code_text::Source*, std::string>& codes, const Bindings& bindings) {
     static const std::regex handler(
         R"(^on\w*(Click|Clicked|Tapped|Pressed)\w*$|^onTouchEnded$|^onButton[A-Z_]\w*$|^onBtn[A-Z_]\w*$)");
+    static const std::regex pointer(R"(^pointer(Released|Clicked)$)");
     std::vector<Tap> taps;
     for (const code_text::Source* source : folder) {
         const std::string& code = codes.at(source);
+        const bool aControl = source->relative.starts_with("graphics/controls/");
         const std::string file = "src/" + source->relative;
         const size_t first = taps.size();
         for (const size_t open : bindingCallsIn(code, bindings.in(source)))
@@ -521,7 +527,8 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
             taps.push_back({source, at, end, file + ":" + std::to_string(code_text::lineOf(code, at))});
         const std::vector<code_text::Function> functions = code_text::functionsIn(code);
         for (const code_text::Function& function : functions)
-            if ((std::regex_match(function.name, handler) || bindings.handlers.contains(function.name)) &&
+            if ((std::regex_match(function.name, handler) || bindings.handlers.contains(function.name) ||
+                 (!aControl && std::regex_match(function.name, pointer))) &&
                 !opensATab(function.name))
                 taps.push_back({source, function.open, function.close, file + ": " + function.name});
         // What a tap leaves for the next frame to do, in a member that the frame reads, the frame does for the tap.
@@ -598,9 +605,18 @@ Reached reachedByTaps(const std::vector<Tap>& taps, const Bodies& bodies,
     };
     std::vector<Next> next;
     const auto onTheWay = [](const std::string& name) { return name.starts_with(kOnAnObject) ? name.substr(1) : name; };
-    for (const Tap& tap : taps)
-        for (const std::string& name : namesTappedIn(codes.at(tap.source), tap.open, tap.close))
+    // A call through a pointer to a member, `(this->*action)()` or `std::invoke(action, this)`, calls whichever
+    // member the source's tables hold: each whose address it takes, as `{"btn_queDing", &MottoView::sendMotto}`.
+    static const std::regex throughAPointer(R"((->|\.)\*\s*\w|\bstd::invoke\s*\(\s*\w+\s*,)");
+    static const std::regex address(R"(&\s*\w+\s*::\s*(\w+)\b(?!\s*\())");
+    for (const Tap& tap : taps) {
+        const std::string& code = codes.at(tap.source);
+        for (const std::string& name : namesTappedIn(code, tap.open, tap.close))
             next.push_back({name, tap.place + " -> " + onTheWay(name), tap.source, 1});
+        if (!std::regex_search(code.begin() + tap.open, code.begin() + tap.close, throughAPointer)) continue;
+        for (std::sregex_iterator match(code.begin(), code.end(), address), end; match != end; ++match)
+            next.push_back({(*match)[1], tap.place + " -> " + (*match)[1].str(), tap.source, 1});
+    }
     for (size_t at = 0; at < next.size(); ++at) {
         const Next each = next[at];
         const bool onAnObject = each.name.starts_with(kOnAnObject);
@@ -1354,6 +1370,26 @@ TEST(RequestKinds, AWrongKindIsNamed) {
          "    if (message->type == kConfirm + DImageButton::kReleased) StatConfig::getInstance()->setMotto(motto_);\n}",
          "/setMotto (src/net/client/Client.cpp: setMotto): declared Request::GamesOwn, and a tap sends it "
          "(src/ui/a/View.cpp: onMessage -> StatConfig::setMotto)"},
+        {"motto sent by a hand-drawn screen's own release of the pointer",
+         std::string("bool MottoScreen::pointerReleased(int x, int y) {\n    if (!inside(x, y)) return false;\n"
+                     "    sendMotto();\n    return true;\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: pointerReleased -> sendMotto)"},
+        {"motto sent by a hand-drawn screen's own click of the pointer, through a helper",
+         std::string("bool MottoScreen::pointerClicked(int x, int y) {\n    confirm();\n    return true;\n}\n"
+                     "void MottoScreen::confirm() {\n    sendMotto();\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: pointerClicked -> confirm -> sendMotto)"},
+        {"motto sent by a tap through a table of pointers to the screen's members",
+         std::string("const std::pair<const char*, void (MottoView::*)()> kButtons[] = {\n"
+                     "    {\"btn_queDing\", &MottoView::sendMotto},\n};\nvoid MottoView::init() {\n"
+                     "    for (const auto& [name, action] : kButtons)\n"
+                     "        onClick(name, [this, action = action] { (this->*action)(); });\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp:6 -> sendMotto)"},
         {"motto sent as a hand-drawn screen hears its animation, which no touch runs",
          "void MottoScreen::onAnimationEvent(DTweenAnimation* tween) {\n"
          "    StatConfig::getInstance()->setMotto(motto_);\n}",
