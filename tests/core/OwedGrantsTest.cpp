@@ -102,6 +102,9 @@ const std::map<std::string, std::string, std::less<>> kAllowed = {
      "the codex's grades, whose score is the game's own report of what it holds, which the service cannot check"},
     {"battle/control/rewards/Results.cpp: onTowerResultReply",
      "a tower floor reported again after its clear, paid in its answer alone on purpose"},
+    {"ui/generals/hub/rules/WashFruit.cpp: applyWash",
+     "the fruits that a wash gives back, applied once by the wash's id, as the service lists a charged wash with the "
+     "wash's terms until the game names it had"},
 };
 
 struct Found {
@@ -126,15 +129,35 @@ std::vector<Found> grantsIn(const std::string& relative, const std::string& text
     const bool ownFile = std::regex_search(code, kGrantsOwnFile);
     std::vector<size_t> calls;
     const std::vector<code_text::GoodsDoor> doors = code_text::goodsDoorsIn(code);
-    // A count opened where a function reads what a reply's reader kept for it, as a later frame, is the reply's too.
+    // A count opened where a function reads what a reply's reader kept for it, as a later frame, is the reply's too,
+    // and so is one opened in a function of the file that such a function calls, to three calls.
     const std::set<std::string> kept = doors.empty() ? std::set<std::string>() : code_text::keptFromReplies(code);
     std::vector<Function> functions;
-    if (!kept.empty()) functions = code_text::functionsIn(code);
+    std::set<std::string> readers;
+    if (!kept.empty()) {
+        functions = code_text::functionsIn(code);
+        std::vector<std::pair<std::string, int>> next;
+        for (const Function& function : functions)
+            if (std::ranges::any_of(kept, [&](const std::string& name) {
+                    return code_text::holdsWord(code.substr(function.open, function.close - function.open), name);
+                }))
+                next.emplace_back(function.name, 0);
+        static const std::regex called(R"(\b([A-Za-z_]\w*)\s*\()");
+        for (size_t at = 0; at < next.size(); ++at) {
+            const auto [name, depth] = next[at];
+            if (!readers.insert(name).second || depth == 3) continue;
+            for (const Function& function : functions) {
+                if (function.name != name) continue;
+                const std::string body = code.substr(function.open, function.close - function.open);
+                for (std::sregex_iterator match(body.begin(), body.end(), called), end; match != end; ++match)
+                    if (std::ranges::any_of(functions, [&](const Function& f) { return f.name == (*match)[1]; }))
+                        next.emplace_back((*match)[1], depth + 1);
+            }
+        }
+    }
     const auto readsWhatARepliesKept = [&](size_t at) {
         const Function* within = code_text::functionAt(functions, at);
-        return within && std::ranges::any_of(kept, [&](const std::string& name) {
-                   return code_text::holdsWord(code.substr(within->open, within->close - within->open), name);
-               });
+        return within && readers.contains(within->name);
     };
     for (const code_text::GoodsDoor& door : doors)
         if (!door.count || code_text::inAReplysReader(code, door.at) || readsWhatARepliesKept(door.at))
@@ -225,8 +248,8 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
         {"void View::onClaimReply(const FormReply& reply) {\n"
          "    history->goods.emplace_back(std::make_unique<HistoryGood>(id));\n}",
          "a.cpp: onClaimReply"},
-        // A reply's goods kept for a later frame, which grants them there, and a piece pushed by another name of the
-        // list.
+        // A reply's goods kept for a later frame, which grants them there or in a helper of the file that it calls,
+        // and a piece pushed by another name of the list.
         {"void View::claim() {\n    send([this](const FormReply& reply) { owed_.read(reply); });\n}\n"
          "void View::update(float) {\n    for (const auto& [id, count] : owed_.take()) history->getItem(id, count);\n}",
          "a.cpp: update"},
@@ -235,6 +258,10 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
          "void View::update(float) {\n    if (owedId_ == 0) return;\n    history->getItem(owedId_, 1);\n    owedId_ = "
          "0;\n}",
          "a.cpp: update"},
+        {"void View::claim() {\n    send([this](const FormReply& reply) { owed_.read(reply); });\n}\n"
+         "void View::update(float) {\n    for (const auto& [id, count] : owed_.take()) give(id, count);\n}\n"
+         "void View::give(int id, int count) {\n    history->getItem(id, count);\n}",
+         "a.cpp: give"},
         {"void View::onClaimReply(const FormReply& reply) {\n    auto& bag = history->goods;\n"
          "    bag.push_back(std::make_unique<HistoryGood>(js::getInt(reply.json, \"id\")));\n}",
          "a.cpp: onClaimReply"},
