@@ -659,4 +659,78 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
     EXPECT_THAT(found, testing::Contains(testing::StartsWith("unlisted.json (src/net/d.cpp: load:2)")));
 }
 
+/// Every write, removal or renaming of a kept list's file past its list, `kept_list::store` and `letGo`: a call that
+/// writes or removes a file (`FileUtils::writeFile`, `removeFile`, `renameFile`, `std::filesystem::remove`, a stream
+/// opened to write, `setDamagedFileAside`) handed the file's name as `kKeptLists` writes it, or as the list's row gives
+/// it (`kept_list::nameOf(...).file`, `kKeptLists[...]`), itself or by a name bound to it. Such a write lets entries go
+/// on no word of the service's, and past the checks that every entry carries.
+std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text) {
+    std::string files = R"(\bnameOf\s*\(\s*(?:KeptListId|\w+)::|\bkKeptLists\b)";
+    for (const KeptListName& list : kKeptLists)
+        files += "|\"" + std::regex_replace(list.file, std::regex(R"(\.)"), "\\.") + "\"";
+    const std::regex what(files);
+    const std::string code = code_text::codeWithTextsOf(text);
+    if (!std::regex_search(code, what)) return {};
+    const std::set<std::string> bound = namesBoundTo(code, what);
+    static const std::regex writes(
+        R"(\b(writeFile|removeFile|renameFile|remove|rename|remove_all|ofstream|fopen|setDamagedFileAside)\s*[({]|)"
+        R"(\b(ofstream)\s+\w+\s*[({])");
+    std::vector<std::string> found;
+    for (std::sregex_iterator call(code.begin(), code.end(), writes), end; call != end; ++call) {
+        const size_t open = call->position() + call->length() - 1;
+        const std::vector<std::string> arguments = argumentsAt(code, open);
+        if (std::ranges::none_of(arguments, [&](const std::string& argument) { return names(argument, what, bound); }))
+            continue;
+        found.push_back(std::to_string(code_text::lineOf(code, call->position())) + ": " +
+                        ((*call)[1].matched ? (*call)[1] : (*call)[2]).str() +
+                        " of a kept list's file by its name: change its entries by kept_list::load and store, and let "
+                        "one go by letGo on the service's word, so that the list stays whole and checked");
+    }
+    return found;
+}
+
+TEST(KeptFiles, NoKeptListsFileIsWrittenOrRemovedButByItsList) {
+    std::vector<std::string> found;
+    for (const auto& [relative, text] : code_text::sourcesIn("src"))
+        if (relative != "net/KeptList.cpp")
+            for (const std::string& fault : keptListsWrittenPastTheirListIn(text))
+                found.push_back("src/" + relative + ":" + fault);
+    EXPECT_THAT(found, testing::IsEmpty());
+}
+
+// A kept list's file written over, removed or renamed by its name, its row's or a constant bound to either, is found
+// with its line; the list's own store and letting go, and a write of another file, are none.
+TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
+    const struct {
+        const char* text;
+        size_t line;
+    } cases[] = {
+        {"void forget() {\n    (void)engine::FileUtils::writeFile(keptFilePath(\"owed_receipts.json\"), \"[]\");\n}",
+         2},
+        {"void forget() {\n    engine::FileUtils::removeFile(\n        "
+         "keptFilePath(kept_list::nameOf(Kept::kList).file));\n}",
+         2},
+        {"const char* const kFile = kept_list::nameOf(Kept::kList).file;\nvoid forget() {\n"
+         "    std::filesystem::remove(keptFilePath(kFile));\n}",
+         3},
+        {"void forget() {\n    std::ofstream out(keptFilePath(kKeptLists[1].file));\n}", 2},
+        {"void forget() {\n    auto gifts = kept_list::load<Kept>();\n"
+         "    gifts.letGo([](const Kept& kept) { return kept.given; });\n    kept_list::store(gifts);\n}",
+         0},
+        {"void keep() {\n    (void)engine::FileUtils::writeFile(keptFilePath(\"lanterns.json\"), \"[]\");\n}", 0},
+        {"void f() {\n    // engine::FileUtils::removeFile(keptFilePath(\"owed_receipts.json\"));\n}", 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> found = keptListsWrittenPastTheirListIn(c.text);
+        if (c.line == 0)
+            EXPECT_THAT(found, testing::IsEmpty()) << c.text;
+        else
+            EXPECT_THAT(found, testing::ElementsAre(testing::StartsWith(std::to_string(c.line) + ": "))) << c.text;
+    }
+    EXPECT_THAT(
+        keptListsWrittenPastTheirListIn(cases[0].text),
+        testing::ElementsAre(testing::HasSubstr("writeFile of a kept list's file by its name: change its "
+                                                "entries by kept_list::load and store, and let one go by letGo")));
+}
+
 }  // namespace
