@@ -286,6 +286,7 @@ const Record kOthers[] = {
     {"devices", "its devices", "{day:int,ids:{bool}}"},
     {Store::kVisitorDevice, "its devices", "str"},
     {Store::kLoginTry, "its login", "str"},
+    {"madeFromElsewhere", "its login", "bool"},
     {"avatar_id", "its looks", "int"},
     {"avatar_frame_id", "its looks", "int"},
 };
