@@ -299,9 +299,16 @@ void ScriptHandler::tellIfNowhereToGo() const {
         "there leads to another scene or the ending; the player is told, and leaves for the title",
         file_.empty() ? "a scene" : file_, listIndex + 1, history->game_scene);
     const auto leave = [](auto) { Chess::getInstance()->ExitToLogo(); };
-    dialog->setDeterminMenue(checkedFormat(LL("script_nowhere_to_go"), scene, listIndex + 1), leave,
+    dialog->setDeterminMenue(checkedFormat(LL("script_nowhere_to_go"), scene, listWords(listIndex)), leave,
                              ComformScreenController::ONE_BUTTON);
     dialog->show(true);
+}
+
+std::string ScriptHandler::listWords(int index) const {
+    const bool exists = index >= 0 && index < std::ssize(lists) && !lists[index]->empty();
+    const auto* note = exists ? dynamic_cast<const params::ChildInfo*>(lists[index]->front().get()) : nullptr;
+    if (!note || note->caption.empty()) return checkedFormat(LL("script_list"), index + 1);
+    return checkedFormat(LL("script_list_named"), index + 1, note->caption);
 }
 
 bool ScriptHandler::hasBattle(int scene) {

@@ -166,6 +166,9 @@ private:
     /// The player reads where the story stands, and the one button leads to the title, where he would stand for good
     /// with only Load leading out.
     void tellIfNowhereToGo() const;
+    /// The list, from 0, as the player reads of it: by its number from 1 and the title that the author's file gives
+    /// it, where it has one.
+    std::string listWords(int index) const;
 
     std::optional<int> pendingScene_;
     std::string file_;  ///< the scene file that was loaded last

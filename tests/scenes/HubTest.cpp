@@ -286,9 +286,10 @@ namespace {
 
 constexpr int kPassage = 41;  // beyond the sample's scenes
 
-/// What the game tells the player of the passage whose list `list` (from 1) leads nowhere.
-std::string nowhereToGo(int list) {
-    return checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), list);
+/// What the game tells the player of the passage whose list `list` (from 1), of that title, leads nowhere.
+std::string nowhereToGo(int list, const char* title) {
+    return checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage),
+                         checkedFormat(LL("script_list_named"), list, title));
 }
 
 /// The dialog that tells the player so shows.
@@ -309,7 +310,7 @@ TEST_P(PassageWithNowhereToGo, TellsWhereItStandsAndLeadsToTheTitle) {
         free-walk none
     })");
     ASSERT_TRUE(stepUntil(toldOfIt));
-    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(1));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(1, "Camp"));
     play("expect inside Button_qd");
     shot(fmt::format("nowhere-to-go-{}x{}", GetParam().first, GetParam().second));
     // Its one button leads to the title, where Load or a new game lead on.
@@ -329,7 +330,7 @@ list "Talks"
         say maeli "Rest now. The road can wait."
     })");
     ASSERT_TRUE(stepUntil(toldOfIt));
-    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2, "Talks"));
 }
 
 // An end in a click of a passage's walk whose list is the last leaves the walk going on at that list, its way out still
@@ -394,7 +395,7 @@ list "Camp"
     }})",
                                       way.before, way.inBlock, way.test));
     ASSERT_TRUE(stepUntil(toldOfIt));
-    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2));
+    EXPECT_EQ(ComformScreenController::getInstance()->getMessage(), nowhereToGo(2, "Camp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Passages, PassageWithADeafWayOut, testing::ValuesIn(kDeafWaysOut),

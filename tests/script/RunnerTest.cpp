@@ -269,7 +269,8 @@ TEST_F(RunnerTest, AWalkWithNowhereToGoTellsWhereItStands) {
         EXPECT_EQ(dialog->isShown(), shape.told);
         if (shape.told) {
             EXPECT_EQ(dialog->getMessage(),
-                      checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage), 2));
+                      checkedFormat(LL("script_nowhere_to_go"), fmt::format("R_{}.scene", kPassage),
+                                    checkedFormat(LL("script_list_named"), 2, "Camp")));
         }
     }
     ComformScreenController::getInstance()->show(false);

@@ -78,6 +78,9 @@ private:
         bool inSection = false;
         std::map<std::string, int> labels;
         std::vector<Jump> jumps;
+        /// The list's own title, which the note that opens its first section keeps, so that the game names the list
+        /// as the author's file does.
+        std::string title;
     };
 
     void read(Statement statement) {
@@ -108,6 +111,7 @@ private:
         if (name == "list") {
             endList();
             beginList();
+            list_->title = statement.text.value_or("");
         } else if (name == "section") {
             beginSection(statement.place, statement.text.value_or(""));
         } else {
@@ -355,10 +359,10 @@ private:
         if (!list_) beginList();
         endSection();
         ++serial_;
-        ++list_->sections;
+        const bool first = list_->sections++ == 0;
         list_->inSection = true;
         writeFiller();
-        readCommand({.place = place, .words = {"note"}, .text = title});
+        readCommand({.place = place, .words = {"note"}, .text = first && title.empty() ? list_->title : title});
     }
 
     void endSection() {
