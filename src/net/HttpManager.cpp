@@ -88,6 +88,17 @@ void showLoggedInElsewhere() {
                                                            });
 }
 
+/// A read of the game's own accord that the service refused with the token that it went under, as one that an
+/// intermediary's yes named, goes again under the token of the login made again, as the player asked for none of it
+/// and what it fills shows nothing otherwise; its refusal stays out of the callback's reach.
+HttpManager::JsonCallback againUnderTheNextToken(std::function<void()> resend, HttpManager::JsonCallback callback) {
+    return [sentUnder = qvData->playerToken, resend = std::move(resend),
+            callback = std::move(callback)](const ServiceReply& reply) {
+        if (online::refusesTheToken(reply.answer()) && online::afterTheLoginAgain(sentUnder, resend)) return;
+        if (callback) callback(reply);
+    };
+}
+
 }  // namespace
 
 const ServiceReply& ServiceReply::notSent() {
@@ -115,6 +126,11 @@ bool HttpManager::postJson(const std::string& path, json body, JsonCallback call
     if (isTestServer() && host == settings::get(settings::kApiHost)) host = settings::get(settings::kApiTestHost);
     // This form alone signs the body as it was before the verify token went in.
     const std::string signature = getSignature(path, body);
+    if (wait == Wait::Unattended)
+        callback =
+            againUnderTheNextToken([this, path, body, callback, host,
+                                    withheld] { postJson(path, body, callback, host, withheld, Wait::Unattended); },
+                                   std::move(callback));
     setMember(body, "playerToken", qvData->getVerifyToken());
     const std::string package = funConst ? funConst->PackageName : "";
     return createHttpPost(addressOf(host, path), body, apiHeaders(package, signature, true), std::move(callback),
@@ -140,6 +156,10 @@ bool HttpManager::postSigned(const std::string& url, json body, JsonCallback cal
                    postSigned(url, std::move(body), std::move(callback), check, std::move(withheld), true);
                });
     }
+    if (unattended)
+        callback = againUnderTheNextToken([this, url, body, callback, check = std::string(checkText),
+                                           withheld] { postSigned(url, body, callback, check, withheld, true); },
+                                          std::move(callback));
     const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
     setMember(body, "validateCode",
               ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken,

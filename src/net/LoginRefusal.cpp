@@ -54,6 +54,11 @@ OwedLogin& owedLogin() {
 
 /// The reads that found no service, by name; and those that the service refused in words that may pass, which go on
 /// the bars' clock alone.
+/// The reads refused under a token that the service did not know, for the login made again.
+struct ReadsForTheLoginAgain {
+    std::vector<std::function<void()>> kept;
+};
+
 struct WaitingReads {
     std::map<std::string, std::function<void()>> reads, onTheClock;
 };
@@ -239,6 +244,20 @@ void loginRefusedForGood() {
     login.makeLogin = {};
     login.kept.clear();
     for (const auto& then : std::exchange(login.waiting, {})) then(false);
+}
+
+bool afterTheLoginAgain(const std::string& sentUnder, std::function<void()> send) {
+    if (sentUnder.empty()) return false;
+    if (!qvData->playerToken.empty() && qvData->playerToken != sentUnder) {
+        send();
+        return true;
+    }
+    engine::immortal<ReadsForTheLoginAgain>().kept.push_back(std::move(send));
+    return true;
+}
+
+void sendWhatWaitedForTheLoginAgain() {
+    for (const auto& send : std::exchange(engine::immortal<ReadsForTheLoginAgain>().kept, {})) send();
 }
 
 bool afterTheOwedLogin(std::function<void()> send) {

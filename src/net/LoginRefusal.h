@@ -69,6 +69,12 @@ bool loginEnded(bool loggedIn);
 /// device's: the run owes it no more, and nothing tries it again. The calls that waited for the try hear their
 /// refusal, and the reads kept for it are dropped, as a start refused so keeps none.
 void loginRefusedForGood();
+/// Keeps `send`, a read of the game's own accord that the service refused with `sentUnder` as a token that it does not
+/// know, for the login made again: it goes once that login has its token (`sendWhatWaitedForTheLoginAgain`), or at
+/// once where the run has another token already. False for a read that went under no token.
+bool afterTheLoginAgain(const std::string& sentUnder, std::function<void()> send);
+/// A login has its token: the reads refused under the one before go again.
+void sendWhatWaitedForTheLoginAgain();
 /// Keeps `send`, a request of the game's own accord that cannot go without a token, for the end of the login that the
 /// run owes: it goes once that login has brought one, however many tries that takes. False when the run owes no login,
 /// and nothing is kept.

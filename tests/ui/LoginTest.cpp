@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string_view>
 
 #include <httplib.h>
@@ -608,6 +609,23 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     EXPECT_TRUE(engine::UserDefault::getString("visitorLoginTry").empty()) << "the try, once the service answered";
     EXPECT_LE(told.count(LL("login_unknown")), 1);
     for (const std::string& words : told.words()) EXPECT_EQ(words.find("unknown token"), words.npos) << words;
+    // What the menu read under a token that the service never gave, refused with it, it reads again under the
+    // account's, so that its buttons, plate and dots show. Another service's yes to such a read is no refusal.
+    if (c.anyToken) return;
+    std::set<std::string> readUnderForged, readUnderOwn;
+    const std::vector<service::Request> received = service().received("*");
+    service().withStore([&](service::Store& store) {
+        for (const service::Request& request : received) {
+            std::string token = request.header("token");
+            for (const char* field : {"gameToken", "token"})
+                if (token.empty()) token = request.field(field);
+            if (token == qvData->playerToken)
+                readUnderOwn.insert(request.path);
+            else if (!token.empty() && !store.peekAccount(token))
+                readUnderForged.insert(request.path);
+        }
+    });
+    for (const std::string& path : readUnderForged) EXPECT_TRUE(readUnderOwn.contains(path)) << path;
 }
 
 constexpr ForgedYes kForgedYeses[] = {

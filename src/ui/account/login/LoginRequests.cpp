@@ -415,9 +415,11 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     }
     if (const auto callback = std::exchange(closeCallback, {})) callback();
     for (const auto& then : std::exchange(afterNextLogin, {})) then();
-    // What the player asked while this login was owed, and the service refused for want of it, goes now; the bars ask
-    // for what they offer once what follows a login has been asked, as after a start that found the service.
+    // What the player asked while this login was owed, and the service refused for want of it, goes now, and so do the
+    // reads refused under the token of the login before; the bars ask for what they offer once what follows a login
+    // has been asked, as after a start that found the service.
     const bool owed = online::loginEnded(true);
+    online::sendWhatWaitedForTheLoginAgain();
     qvData->getVerifyTokenFromService(
         [kind, hasPurchases = js::getInt(account, "SaveNum") != 0, owed] {
             onLoginTokenVerified(kind, hasPurchases);
