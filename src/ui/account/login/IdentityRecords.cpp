@@ -19,6 +19,9 @@
 namespace identity_records {
 namespace {
 
+/// The store that the device's id is the key of, and that keeps a copy of the visitor's number.
+constexpr const char* kStoreFile = "achievement.db";
+
 constexpr Place kDeviceIdPlaces[] = {
     {Where::PlainFile, "device_id"},
     {Where::Setting, "deviceId"},
@@ -110,7 +113,9 @@ Reading readPlace(const RecordRow& row, const Place& place) {
             if (value->empty()) return {};
             break;
         case Where::StoreItem:
-            if (std::string item; AchievementsManager::getInstance()->get(place.name, item) && !item.empty())
+            // A store that is not there holds no copy, and is not opened to say so: a first start maps no store.
+            if (std::string item; holdsAnything(keptFilePath(kStoreFile)) &&
+                                  AchievementsManager::getInstance()->get(place.name, item) && !item.empty())
                 value = item;
             else
                 return {};
@@ -158,7 +163,7 @@ void dropPlace(const Place& place) {
 /// The device's id binds itself where it opens the store that it is the key of: a store that opens by the common
 /// key binds no id.
 bool opensTheStore(const std::string& id) {
-    const std::string store = keptFilePath("achievement.db");
+    const std::string store = keptFilePath(kStoreFile);
     if (!holdsAnything(store)) return false;
     return std::ranges::any_of(EncryptedDatabase::keysOf(id),
                                [&](const std::string& key) { return EncryptedDatabase::open(store, key) != nullptr; });
