@@ -409,14 +409,18 @@ TEST_P(EveryRequestAnswer, EndsOnAScreenThePlayerCanLeave) {
                 EXPECT_TRUE(std::ranges::find(network, words) != network.end()) << "the network's words: " << words;
         }
         // A screen that shows less or other than it shows as the service answers, as a list that did not come, tells
-        // the player why; one that shows what it kept of an earlier answer needs no word.
+        // the player why; one that shows what it kept of an earlier answer needs no word. It may tell it on the page
+        // itself, as a hint where the list would stand: words that it shows only now are told as well as a toast's.
         if (answer != Answer::Late && !kUnattended.contains(path) &&
             (met.texts != answered.texts || (!kToldOtherwise.contains(path) && toldAnew(told.words())))) {
             const auto said = [&](const std::string& words) {
                 return answer == Answer::Refusal ? words == support::kRefusalWords
                                                  : std::ranges::find(network, words) != network.end();
             };
-            EXPECT_TRUE(std::ranges::any_of(told.words(), said))
+            const auto shownAnew = [&](const std::string& words) {
+                return said(words) && !answered.texts.contains(words);
+            };
+            EXPECT_TRUE(std::ranges::any_of(told.words(), said) || std::ranges::any_of(met.texts, shownAnew))
                 << (answer == Answer::Refusal ? "the service's own words" : "the network's words")
                 << ", told: " << fmt::format("{}", fmt::join(told.words(), " | "))
                 << "\nshown: " << fmt::format("{}", fmt::join(met.texts, " | "))
@@ -710,6 +714,9 @@ struct PlayersRequest {
     void (*prepareService)(service::Service&) = nullptr;
     /// The steps that close what the way opened over the screen, where Back does not close it.
     const char* close = "";
+    /// The node whose words tell the answer where the screen tells it on the page, as a hint where a list would
+    /// stand, in place of a toast: what it shows once the answer is in or given up is told, once.
+    const char* toldOnThePage = "";
     /// Whether the player hears of an answer that is not the service's, or of none: a read that fills a screen as it
     /// opens may tell the service's refusal alone, and leave the network's failure to the screen, which stays empty.
     bool networkTold = true;
@@ -723,6 +730,19 @@ struct PlayersRequest {
     /// every answer but one that comes late, the service's own that the network lost too.
     const char* ungranted = "";
 };
+
+/// The words of the labels below the visible node of that name, none where it does not show.
+std::string wordsShownIn(std::string_view name) {
+    const engine::Node* within = play::findNode(name);
+    std::string words;
+    for (const engine::Node* node : play::visibleNodes()) {
+        const auto* label = dynamic_cast<const engine::Label*>(node);
+        if (!within || !label) continue;
+        for (const engine::Node* above = node; above; above = above->getParent())
+            if (above == within) words += label->getString();
+    }
+    return words;
+}
 
 /// The sample's group buy past its days of buying, in its days of rebate.
 void theGroupBuysRebate() {
@@ -1059,7 +1079,7 @@ const PlayersRequest kPlayersRequests[] = {
     // The community's activities, which the Guild's button waits on before the Guild opens.
     {.name = "GuildList", .screen = "Community", .path = "/getuserkqshequactivitylist"},
     // The VIP levels and their rewards, which the VIP page reads as it opens.
-    {.name = "VipLevels", .screen = "ModernVip", .path = "/getuservipinfo"},
+    {.name = "VipLevels", .screen = "ModernVip", .path = "/getuservipinfo", .toldOnThePage = "Text_hint"},
     // A forge of Tide Jade from iron ore, which the service checks against its recipes before the forge takes the
     // ore; the piece forged of an answer late but granted is read and closed.
     {.name = "Forge",
@@ -1161,6 +1181,9 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
         told = playTelling(request.tap);
     }
     ASSERT_FALSE(service().received(request.path).empty()) << "the request, sent";
+    if (*request.toldOnThePage != '\0') {
+        if (std::string words = wordsShownIn(request.toldOnThePage); !words.empty()) told.push_back(std::move(words));
+    }
     RecordProperty("told", fmt::format("{}", fmt::join(told, " | ")));
 
     const std::vector<std::string> network = support::networkWords();
@@ -1250,17 +1273,19 @@ protected:
 
 // The VIP page whose levels the service did not give says why in its hint as the player hears it: the service's words,
 // the word for a refusal without any, or the network's, where it said that the levels could not be reached under a
-// refusal in words.
+// refusal in words. The hint tells it once: no toast says it again beside it.
 TEST_P(VipLevelsNotHad, TheHintSaysWhyByTheRule) {
     const Answer answer = GetParam();
     toTheMenu();
     support::answerWith(service(), "/getuservipinfo", answer);
+    const support::Told told(support::Told::Looking::EveryTick);
     play(openingSteps() + "\nwait 60");
     const std::string why = answer == Answer::None ? LL("net_unreachable")
                             : !support::refusedByTheService(answer)
                                 ? LL("wangluocuowu")
                                 : support::refusalWordsOf(answer).value_or(LL("qingqiushibai"));
     EXPECT_TRUE(holds(fmt::format("node Text_hint text \"{}\"", why))) << why;
+    EXPECT_EQ(told.words(), std::vector<std::string>{}) << "a refusal that the hint tells";
     shot("hint");
     leave();
 }

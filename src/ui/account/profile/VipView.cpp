@@ -90,11 +90,8 @@ void VipView::request() {
         .signKq()
         .send(lifetime.guard([this](const FormReply& reply) {
             // The panel says why the levels are not here as the player hears it, in the service's words or the
-            // network's.
-            if (!reply.parsed || reply.code() != kAnswered) {
-                setText("Text_hint", online::refusalWords(reply));
-                return online::sayNotGranted(reply);
-            }
+            // network's. Its hint is the telling: a toast of the same refusal beside it would tell it twice.
+            if (!reply.parsed || reply.code() != kAnswered) return setText("Text_hint", online::refusalWords(reply));
             setText("Text_hint", "");
             levels = js::getArray(reply.json, "levels");
             // The level that the shops keep goods for is the one shown here.
