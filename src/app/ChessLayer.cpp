@@ -123,6 +123,7 @@ void ChessLayer::setTouchEnabled(bool on) {
         touchListener->onTouchBegan = [this](Touch& touch) { return onTouchBegan(worldToBuffer(touch.location)); };
         touchListener->onTouchMoved = [this](Touch& touch) { onTouchMoved(worldToBuffer(touch.location)); };
         touchListener->onTouchEnded = [this](Touch& touch) { onTouchEnded(worldToBuffer(touch.location)); };
+        touchListener->onTouchCancelled = [this](Touch&) { onTouchCancelled(); };
         touchListener->onWheel = [this](const engine::MouseEvent& wheel) {
             // As far as a finger would be drawn: away from the player is downwards on the screen.
             const Vec2 point = worldToBuffer(wheel.location);
@@ -214,6 +215,11 @@ void ChessLayer::onTouchEnded(Vec2 point) {
     rightPressDue = false;
     framesToLogo = 0;
     Chess::getInstance()->OnPointerReleased(point.x, point.y);
+}
+
+void ChessLayer::onTouchCancelled() {
+    rightPressDue = false;
+    framesToLogo = 0;
 }
 
 void ChessLayer::onMouseMoved(Vec2 point) const {

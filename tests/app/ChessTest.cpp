@@ -53,6 +53,19 @@ TEST_F(Screens, TellTapsDragsAndHoldsApart) {
     EXPECT_EQ(probe->takeLog(), (Log{"press 100 50", "release 100 50", "click 100 50"}));
 }
 
+// A press that the window takes back, as it does when it is put away under the finger, is held no longer: it becomes
+// no long press once the window is back, and the logo of a finger resting on the screen never comes for it.
+TEST_F(Screens, APressTakenBackIsHeldNoLonger) {
+    touch(TouchPhase::Began, 100, 50);
+    step(engine::LongPress::kTicks / 2);
+    runtime().enterBackground();
+    runtime().enterForeground();
+    step(engine::LongPress::kTicks);
+    EXPECT_EQ(probe->takeLog(), Log{"press 100 50"});
+    step(14'000);
+    EXPECT_EQ(chess().getScreenByID(ScreenId::SeeLogo), nullptr);
+}
+
 TEST_F(Screens, KeysAndTheWheelReachTheHandDrawnScreens) {
     for (const char* key : {"enter", "3", "q"}) play(fmt::format("key {}", key));
     // A key that the hand-drawn screens do not know is 0.
