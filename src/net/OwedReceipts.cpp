@@ -189,6 +189,18 @@ std::optional<GoodsReceipt> receiptOf(const Kept& entry) {
                         .grant = {.buysRounds = entry.rounds}};
 }
 
+/// Grants a receipt's goods to the playthrough in play, which its saves then name as held.
+void grantToTheGame(const GoodsReceipt& receipt, const std::string& id) {
+    receipt.grantUnits();
+    history->held_grants.add(GrantKind::Receipt, id);
+}
+
+/// Whether the playthrough in play holds the receipt's goods: a save that it was loaded from names it, or this run
+/// granted it.
+bool heldByTheGame(const std::string& id) {
+    return history->held_grants.holds(GrantKind::Receipt, id);
+}
+
 /// Settles the receipt of that id by the service's last word: its yes marks it had, to be told, and its final no takes
 /// it out of the file. False when it was settled before: another answer has granted it.
 bool settle(const std::string& id, bool yes) {
@@ -306,7 +318,7 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
                   const bool settled = answered && kept_list::dropsTheEntry(reply);
                   const bool taken = settled && settle(id, reply.code() == kAccepted);
                   const bool granted = taken && reply.code() == kAccepted;
-                  if (granted) receipt.grantUnits();
+                  if (granted) grantToTheGame(receipt, id);
                   if (granted && !ofTheRound) tellHad();
                   if (ofTheRound) {
                       // A receipt that another answer took has been granted there; one that the service refused for
@@ -391,8 +403,19 @@ void fetchOwed() {
                 const std::string id = js::getString(held, "receiptID");
                 const GoldMall* row = goldMallRow(js::getInt(held, "itemID"));
                 const int units = js::getInt(held, "num");
-                if (!id.empty() && row && units > 0 && !keeps(id))
-                    keepAndPost(owedReceipt(*row, units, js::getBool(held, "pieces")), true, {}, id);
+                if (id.empty() || !row || units < 1 || keeps(id)) continue;
+                const GoodsReceipt receipt = owedReceipt(*row, units, js::getBool(held, "pieces"));
+                // The save that the playthrough was loaded from holds its goods, where the device lost its word of
+                // them: kept as had, they are not granted again, and the service hears so as the round ends.
+                if (heldByTheGame(id)) {
+                    Receipts kept = load();
+                    Kept entry = entryOf(receipt, id);
+                    entry.had = true;
+                    kept.add(std::move(entry));
+                    store(kept);
+                    continue;
+                }
+                keepAndPost(receipt, true, {}, id);
             }
             const auto kept = keptUnits();
             for (const bool inPieces : {false, true})
@@ -429,10 +452,21 @@ void resend(std::function<void(const Fetched&)> done) {
     round.open = true;
     const std::string account = qvData->playerToken.empty() ? std::string() : owner();
     std::vector<std::pair<GoodsReceipt, std::string>> again;
-    if (!account.empty())
-        for (const Kept& entry : load())
-            if (entry.owner == account && !entry.had)
-                if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, entry.id);
+    if (!account.empty()) {
+        Receipts kept = load();
+        bool heldHere = false;
+        for (Kept& entry : kept) {
+            if (entry.owner != account || entry.had) continue;
+            // Kept as though it were still out, where the playthrough in play holds its goods: a copy of the
+            // device's file from before its answer came.
+            if (heldByTheGame(entry.id)) {
+                heldHere = entry.had = true;
+                continue;
+            }
+            if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, entry.id);
+        }
+        if (heldHere) store(kept);
+    }
     // The list is the round's last request, asked for once every kept receipt has its answer, so that what they fetch
     // is not fetched again by it. Counted from the start, it holds the round open until then.
     ++round.out;

@@ -103,6 +103,8 @@ bool History::InitHistory() {
     big_map_pos.fill(0);
     historicalInfoPosPercent.fill(0);
     historicalInfoHeight.fill(0);
+    playthrough_id = newPlaythroughId();
+    held_grants.clear();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "state/BoundedList.h"
 #include "state/ByteGrid.h"
 #include "state/GameModes.h"
+#include "state/HeldGrants.h"
 #include "state/HistoryRecords.h"
 #include "state/ImageSlots.h"
 #include "state/MaskedNumber.h"
@@ -404,7 +405,12 @@ public:
     std::array<float, 5> historicalInfoPosPercent{};  ///< scroll position of each tab of the notes
     std::array<int32_t, 5> historicalInfoHeight{};    ///< inner height of each tab
     std::string store_time;                           ///< time text of the loaded save
-    std::string leaderboardName;                      ///< the rankings' name of the player; not saved
+    /// The playthrough's own id, from its new game on, which its saves carry: the service pays a stage's first win once
+    /// in it, however often a save from before the win is loaded.
+    std::string playthrough_id;
+    /// The service's grants that the playthrough holds, which its saves name.
+    HeldGrants held_grants;
+    std::string leaderboardName;  ///< the rankings' name of the player; not saved
 
     // ---- The scene
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 
 #include <gmock/gmock.h>
 #include "battle/BattleReplay.h"
@@ -20,8 +22,10 @@
 #include "state/save/CheckedSave.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
+#include "state/save/SaveVersion.h"
 #include "support/KilledCopy.h"
 #include "support/OnlineWorld.h"
+#include "support/Paths.h"
 #include "ui/account/cloud/single/CloudSave.h"
 #include "ui/account/saves/GameLoader.h"
 
@@ -148,6 +152,48 @@ TEST_F(SavedGame, ABattleSurvivesARestartAndSavesTheSameAgain) {
     EXPECT_TRUE(history->map_image);
 }
 
+// A save of the classic sample after Tarn Ford, as the game wrote it before saves named their playthrough and the
+// service's grants that they hold: it loads whole, goes on as a playthrough of its own, and saved again keeps all that
+// it held, beside the id and the grants that it holds from then on.
+TEST_F(SavedGame, ASaveFromBeforeHeldGrantsLoadsAndKeepsAllThatItHolds) {
+    constexpr int kHealingHerb = 20;
+    std::ifstream in(support::sourceDir() / "tests/state/saves/classic_1143_after_tarn_ford.LM", std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), {}};
+    auto older = CheckedSave::fromFile(file, "the older save");
+    ASSERT_TRUE(older);
+    const DSaveHistory held = older->record();
+    ASSERT_EQ(held.version, 1143);
+    EXPECT_EQ(held.consume_goods.at(kHealingHerb), 7) << "Tarn Ford's herbs";
+    EXPECT_TRUE(held.playthrough_id.empty());
+    EXPECT_THAT(held.grants_held, IsEmpty());
+
+    older->restore();
+    EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb), 7);
+    const std::string playthrough = history->playthrough_id;
+    EXPECT_EQ(playthrough.size(), 32u) << "an id of its own";
+    history->held_grants.add(GrantKind::Receipt, "a-receipt");
+    ASSERT_TRUE(history->SaveHistory(3));
+
+    const DSaveHistory again = CheckedSave::fromSlot(3).value().record();
+    EXPECT_EQ(again.version, SaveVersion::Current);
+    EXPECT_EQ(again.playthrough_id, playthrough);
+    EXPECT_THAT(again.grants_held, ElementsAre(HeldGrant{GrantKind::Receipt, "a-receipt"}));
+    EXPECT_EQ(again.consume_goods, held.consume_goods);
+    EXPECT_EQ(again.goods, held.goods);
+    const auto generals = [](const DSaveHistory& save) {
+        std::vector<std::pair<int, int>> levels;
+        for (const DSaveHistoryActor& general : save.actors) levels.emplace_back(general.actor_id, general.level);
+        return levels;
+    };
+    EXPECT_EQ(generals(again), generals(held));
+    EXPECT_EQ(std::tie(again.money, again.game_scene, again.game_state, again.variables, again.gksR),
+              std::tie(held.money, held.game_scene, held.game_state, held.variables, held.gksR));
+
+    CheckedSave::fromSlot(3).value().restore();
+    EXPECT_EQ(history->playthrough_id, playthrough) << "the same playthrough, loaded again";
+    EXPECT_TRUE(history->held_grants.holds(GrantKind::Receipt, "a-receipt"));
+}
+
 // A field that is left out, or that shares a member with another, comes back different.
 /// The bytes of a save file stay as they are: a load or a save may get faster, but not write one byte differently.
 TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
@@ -160,6 +206,8 @@ TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
     history->var(77) = -5;
     history->getItem(kHerb + 1, 3);
     history->scene_text = "Hold the ford";
+    history->playthrough_id = "0123456789abcdef0123456789abcdef";
+    history->held_grants.add(GrantKind::Receipt, "fedcba9876543210fedcba9876543210");
 
     DHistoryParser parser;
     history->getHistory(&parser);
@@ -168,7 +216,7 @@ TEST_F(SavedGame, AGameIsSavedToTheSameBytes) {
     for (const char byte : file) hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211u;
     // The file keeps the time of its saving as the slot list shows it, month and day with a hyphen as every date of
     // the game has them, and as the moment with the zone's offset, so a change of either form changes these bytes too.
-    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{594}, std::uint64_t{16703377799132570269u}));
+    EXPECT_EQ(std::pair(file.size(), hash), std::pair(size_t{642}, std::uint64_t{1389322693540050003u}));
 }
 
 /// Received goods are counted in the map since the table of older saves was dropped from the file, so a load leaves

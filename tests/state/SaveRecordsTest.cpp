@@ -6,11 +6,16 @@
 #include "state/HistoryGood.h"
 #include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
+#include "state/save/SaveVersion.h"
 
 using testing::ElementsAre;
 using testing::Pair;
 
 namespace {
+
+/// What a save of 1144 adds at its end where it names no playthrough and no grants: the id's count and its bytes, and
+/// the count of the grants.
+constexpr size_t kGrantsHeldBytesWhenNone = 4 + DSaveHistory::kPlaythroughIdBytes + 4;
 
 /// Writes a body by hand.
 struct Body : DMemoryWriter {
@@ -187,13 +192,46 @@ TEST_F(SaveRecords, TheStoryGoingOnFromItsListIsKeptAndOlderSavesRestThere) {
     ASSERT_TRUE(parser.LoadHistory(current));
     EXPECT_EQ(std::pair(save.r_script_index, save.r_script_goes_on), std::pair(1, int8_t{1}));
 
-    // The same save as the version before wrote it: its word of version, and no byte for the field at the end.
+    // The same save as the version before wrote it: its word of version, and no byte for the field at the end, nor
+    // for those of later versions.
     DMemoryWriter version;
     version.writeInt(1142);
-    ASSERT_EQ(bytesToInt(current, 0), 1143);
-    const std::string older = std::string(version.bytes()) + current.substr(4, current.size() - 5);
+    ASSERT_EQ(bytesToInt(current, 0), SaveVersion::Current);
+    const std::string older =
+        std::string(version.bytes()) + current.substr(4, current.size() - 5 - kGrantsHeldBytesWhenNone);
     ASSERT_TRUE(parser.LoadHistory(older));
     EXPECT_EQ(std::pair(save.r_script_index, save.r_script_goes_on), std::pair(1, int8_t{0}));
+    EXPECT_FALSE(parser.LoadHistory(current.substr(0, current.size() - 1))) << "a current save cut short";
+}
+
+// The playthrough's id and the grants that it holds are kept since 1144; a save from before holds neither, and reads
+// whole all the same.
+TEST_F(SaveRecords, ThePlaythroughAndItsGrantsAreKeptAndOlderSavesHoldNone) {
+    save.reset();
+    save.game_state = 2;
+    save.money = 70;
+    save.playthrough_id = "0123456789abcdef0123456789abcdef";
+    save.grants_held = {{GrantKind::Receipt, "first"}, {GrantKind::Receipt, "second"}};
+    DMemoryWriter writer;
+    parser.saveData(&writer);
+    const std::string current(writer.bytes());
+    ASSERT_TRUE(parser.LoadHistory(current));
+    EXPECT_EQ(save.playthrough_id, "0123456789abcdef0123456789abcdef");
+    EXPECT_THAT(save.grants_held,
+                ElementsAre(HeldGrant{GrantKind::Receipt, "first"}, HeldGrant{GrantKind::Receipt, "second"}));
+
+    save.grants_held.clear();
+    save.playthrough_id.clear();
+    DMemoryWriter none;
+    parser.saveData(&none);
+    DMemoryWriter version;
+    version.writeInt(1143);
+    const std::string older =
+        std::string(version.bytes()) + none.bytes().substr(4, none.bytes().size() - 4 - kGrantsHeldBytesWhenNone);
+    ASSERT_TRUE(parser.LoadHistory(older));
+    EXPECT_EQ(save.money, 70);
+    EXPECT_TRUE(save.playthrough_id.empty());
+    EXPECT_THAT(save.grants_held, testing::IsEmpty());
     EXPECT_FALSE(parser.LoadHistory(current.substr(0, current.size() - 1))) << "a current save cut short";
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <ranges>
 #include <string>
@@ -25,6 +26,8 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "state/save/CheckedSave.h"
+#include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
@@ -1220,8 +1223,64 @@ const SlotOne kSlotOne[] = {
          "\nwait 60\ntap text No.1\nwait 40\ntap text OK\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 30"},
 };
 
+/// What becomes of the device's records of the receipts between the run that saved and the next start, the save kept:
+/// the file of the receipts removed, where the settings' copy gives it back, or the settings with it, removed, a byte
+/// of each changed, or both replaced by another device's, as where a cloud copy is restored on a new device.
+struct DeviceFilesLost {
+    const char* name;
+    void (*lose)(const std::filesystem::path& data);
+    /// What the next start shows over its title, which the player takes first.
+    const char* notice = "";
+};
+
+void PrintTo(const DeviceFilesLost& lost, std::ostream* out) {
+    *out << lost.name;
+}
+
+void removeBoth(const std::filesystem::path& data) {
+    std::filesystem::remove(data / "owed_receipts.json");
+    std::filesystem::remove(data / "settings.plist");
+}
+
+const DeviceFilesLost kDeviceFilesLost[] = {
+    {"ReceiptsRemoved",
+     [](const std::filesystem::path& data) { std::filesystem::remove(data / "owed_receipts.json"); }},
+    {"BothRemoved", removeBoth},
+    {"BothDamaged",
+     [](const std::filesystem::path& data) {
+         std::ofstream(data / "owed_receipts.json", std::ios::trunc) << R"([{"id":"cut short)";
+         const std::filesystem::path settings = data / "settings.plist";
+         std::string text = engine::FileUtils::readText(settings.string()).value_or("");
+         const size_t value = text.find("<string>", text.find("<key>owedReceipts</key>"));
+         ASSERT_NE(value, std::string::npos) << text;
+         char& letter = text[value + std::string_view("<string>[{").size()];
+         letter = letter == 'a' ? 'b' : 'a';
+         std::ofstream(settings, std::ios::trunc | std::ios::binary) << text;
+     },
+     "wait-for text \"settings.plist\"\ntap text OK\nwait 30\nif \"text OK\" tap text OK\nwait 30"},
+    {"AnotherDevices",
+     [](const std::filesystem::path& data) {
+         // A device that has only started the game, with no service to reach.
+         const support::TempDir other;
+         const support::GameRun run = support::runGame("classic", other.path(), "wait 120");
+         ASSERT_TRUE(run.passed) << run.output;
+         removeBoth(data);
+         for (const char* file : {"owed_receipts.json", "settings.plist"})
+             if (std::filesystem::exists(other.path() / file))
+                 std::filesystem::copy_file(other.path() / file, data / file);
+     }},
+};
+
+/// The herbs of the save in slot 1, as its file holds them.
+int herbsSavedInSlotOne() {
+    const auto save = CheckedSave::fromSlot(1);
+    if (!save) return -1;
+    const auto herbs = save->record().consume_goods.find(kHealingHerb);
+    return herbs == save->record().consume_goods.end() ? 0 : herbs->second;
+}
+
 class ReceiptsHadAndSaved : public support::RunningGame,
-                            public testing::WithParamInterface<std::tuple<const char*, HadWord>> {
+                            public testing::WithParamInterface<std::tuple<const char*, HadWord, DeviceFilesLost>> {
 protected:
     ReceiptsHadAndSaved()
         : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant, .launch = false}) {}
@@ -1231,9 +1290,10 @@ protected:
     }
 };
 
-// A victory's receipts answered, their goods in the bag and the game saved with them, and then the device's file of the
-// receipts removed and the game killed, before or after the service took the word that the game has them. The save
-// loaded at the next start holds the goods, and nothing brings them again: neither the start nor a Collect All.
+// A victory's receipts answered, their goods in the bag and the game saved with them, and then the device's records of
+// the receipts lost and the game killed, before or after the service took the word that the game has them. The save
+// loaded at the next start names the receipts whose goods it holds, and nothing brings them again: neither the start
+// nor a Collect All, whatever the device lost.
 TEST_P(ReceiptsHadAndSaved, TheSavedGoodsAreNotBroughtAgainAfterTheFileIsLost) {
     const Road& road = roadNamed(std::get<0>(GetParam()));
     const SlotOne& slot = slotOne(road);
@@ -1249,15 +1309,18 @@ TEST_P(ReceiptsHadAndSaved, TheSavedGoodsAreNotBroughtAgainAfterTheFileIsLost) {
         ASSERT_FALSE(first.received("/checkItem").empty()) << "the victory's receipts";
         first.stop();
     }
-    std::filesystem::remove(data.path() / "owed_receipts.json");
+    std::get<2>(GetParam()).lose(data.path());
 
     launch();
+    const int saved = herbsSavedInSlotOne();
     std::vector<std::string> told;
     {
         support::Told watching(support::Told::Looking::EveryTick);
+        play(std::get<2>(GetParam()).notice);
         play(slot.load);
         play("wait 200");
         const int loaded = counted(road);
+        EXPECT_EQ(loaded, saved) << "the herbs that the save holds, once";
         play(road.collect);
         EXPECT_EQ(counted(road), loaded) << "the Collect All brings nothing";
         told = watching.words();
@@ -1273,9 +1336,11 @@ TEST_P(ReceiptsHadAndSaved, TheSavedGoodsAreNotBroughtAgainAfterTheFileIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(Victories, ReceiptsHadAndSaved,
                          testing::Combine(testing::Values("Victory", "OlderVictory"),
-                                          testing::Values(HadWord::NotTaken, HadWord::Taken)),
+                                          testing::Values(HadWord::NotTaken, HadWord::Taken),
+                                          testing::ValuesIn(kDeviceFilesLost)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param)) + "_" +
+                                    std::get<2>(info.param).name;
                          });
 
 class TowerFloorFoughtAgain : public support::RunningGame {
@@ -1336,6 +1401,72 @@ TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight)
     EXPECT_EQ(support::stillOwed(service()), 0);
     EXPECT_EQ(owed_receipts::waiting(), 0);
 }
+
+class VictoryReportedAsTheGameWasKilled
+    : public support::RunningGame,
+      public testing::WithParamInterface<std::tuple<const char*, service::Service::Fault>> {
+protected:
+    VictoryReportedAsTheGameWasKilled()
+        : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant, .launch = false}) {}
+};
+
+// The game saved at the story's menu, Tarn Ford won, the service paying the stage's first win, and the game killed
+// before the report's answer reached it, lost after the service acted or a proxy's page in its place, with nothing
+// fetched since: the next start loads the save from before the battle, and the win's goods arrive once. The battle
+// won again from there is of the same playthrough, whose first win the service has paid: the older sortie's report,
+// which no start signs, is refused and pays nothing more. A start that the service signs is another start, paid anew.
+TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
+    const Road& road = roadNamed(std::get<0>(GetParam()));
+    const SlotOne& slot = *std::ranges::find_if(
+        kSlotOne, [&road](const SlotOne& slot) { return slot.variant == std::string_view(road.variant); });
+    {
+        service::Service first(earlierRunsService(data.path(), road.variant));
+        first.setFault(road.path, std::get<1>(GetParam()));
+        // Nor does the list of what is owed come, which would fetch the report's goods as the service next answers.
+        first.setFault("/owedGoods", service::Service::Fault::Drop);
+        ASSERT_TRUE(first.start());
+        const support::GameRun run =
+            support::runGame(road.variant, data.path(),
+                             fmt::format("{}\n{}\n{}\n{}\nwait-for battle-state AfterVictory\nrest 1\nkill",
+                                         toTheStoryMenu(), slot.save, road.reach, steps("auto-battle.play")),
+                             first.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        ASSERT_EQ(first.received(road.path).size(), 1u) << "the report went as the battle ended";
+        first.stop();
+        ASSERT_GT(support::stillOwed(first), 0) << "the service paid the win, and owes its goods";
+    }
+
+    launch();
+    const int saved = herbsSavedInSlotOne();
+    play(slot.load);
+    play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
+    EXPECT_EQ(support::stillOwed(service()), 0);
+    EXPECT_EQ(counted(road) - saved, road.herbs) << "the win's herbs, arrived";
+
+    std::vector<std::string> told;
+    {
+        support::Told watching(support::Told::Looking::EveryTick);
+        play(road.reach);
+        play(road.claim);
+        told = watching.words();
+    }
+    shot("won-again");
+    ASSERT_EQ(service().received(road.path).size(), 1u) << "the battle won again is reported again";
+    EXPECT_EQ(counted(road) - saved, road.herbs)
+        << "the win's herbs, once: " << fmt::format("{}", fmt::join(told, " | "));
+    EXPECT_EQ(support::stillOwed(service()), 0);
+    EXPECT_EQ(owed_receipts::waiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Victories, VictoryReportedAsTheGameWasKilled,
+                         testing::Combine(testing::Values("OlderVictory"),
+                                          testing::Values(service::Service::Fault::Lost,
+                                                          service::Service::Fault::PageAfterActing)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == service::Service::Fault::Lost ? "_AnswerLost"
+                                                                                              : "_PageAfterActing");
+                         });
 
 class GrantsAfterALoad : public support::RunningGame {
 protected:

@@ -238,6 +238,7 @@ const Record kOthers[] = {
     {"codex", "its codex", "{tasks:{any},grades:{any}}"},
     {"stageSigns", "its stage starts", "{str}"},
     {"playthroughWins", "its won stages", "[int]"},
+    {"gameWins", "its won stages", "[{game:str,wins:[int]}]"},
     {"decisiveScores", "its challenges", "{int}"},
     {"challengeLog", "its challenges", "[any]"},
     {"towerFloors", "its tower", "{int}"},

@@ -99,6 +99,8 @@ void History::getHistory(DHistoryParser* parser) {
     linkSceneFields(save, std::as_const(*this), Saving{});
     linkCampaignFields(save, std::as_const(*this), Saving{});
     Saving{}(save.consume_goods, std::as_const(consume_goods));
+    save.playthrough_id = playthrough_id;
+    save.grants_held = held_grants.all();
 
     save.cur_round = GetCurRound();
     save.max_round = GetMaxRound();

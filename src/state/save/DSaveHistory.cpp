@@ -212,6 +212,10 @@ void DSaveHistory::laterFields(Archive& ar) {
     ar.since(1130, tower_id, tower_war_id);
     ar.since(1131, dispatch_value);
     ar.since(SaveVersion::StoryGoesOn, r_script_goes_on);
+    if (fileVersion >= SaveVersion::GrantsHeld) {
+        ar.chars(playthrough_id, kPlaythroughIdBytes);
+        ar.list(grants_held);
+    }
 }
 
 /// The block covers the consumable rows of the item table that the save was made with.

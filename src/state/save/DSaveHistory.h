@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "state/HeldGrants.h"
 #include "state/save/DSaveHistoryActor.h"
 #include "state/save/DSaveHistoryGood.h"
 #include "state/save/SmallRecords.h"
@@ -15,7 +16,7 @@ class SaveReader;
 /// The root record of a save: a flat image of the game state, under the state's own member names.
 /// The id lists carry their counts as their sizes.
 struct DSaveHistory {
-    static constexpr int kTokenBytes = 101, kTitleBytes = 30, kTimeBytes = 20;
+    static constexpr int kTokenBytes = 101, kTitleBytes = 30, kTimeBytes = 20, kPlaythroughIdBytes = 64;
     static constexpr int kSortieSlots = 50;
     static constexpr int kReceivedHalf = 1000;
     /// The key of a slot of the older table of received goods that holds no goods.
@@ -102,6 +103,9 @@ struct DSaveHistory {
     std::vector<DSaveHistoricalInfo> historical_infos;
     std::array<float, 5> historicalInfoPosPercent{};
     std::array<int32_t, 5> historicalInfoHeight{};
+
+    std::string playthrough_id;
+    std::vector<HeldGrant> grants_held;
 
     std::vector<int32_t> spareInts;  ///< MAX_OWN_ARMY_NUM entries that nothing fills
     std::string spareText;

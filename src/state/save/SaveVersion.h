@@ -4,7 +4,7 @@
 /// its version where the record is described.
 namespace SaveVersion {
 
-inline constexpr int Current = 1143;
+inline constexpr int Current = 1144;
 
 inline constexpr int OwnBattleImages = 1034;    ///< before: a general's battle image comes from the tables
 inline constexpr int Eclipse = 1036;            ///< before: the weather ends at snow
@@ -29,6 +29,9 @@ inline constexpr int Sparse = 1139;
 inline constexpr int Compressed = 1139;
 /// Before: a save of the story kept no word of whether it ran on from its list, and a load let the hub rest there.
 inline constexpr int StoryGoesOn = 1143;
+/// Before: a save named neither its playthrough nor the service's grants that it holds; a load gives the playthrough
+/// an id of its own, and the device's records alone tell what it holds.
+inline constexpr int GrantsHeld = 1144;
 
 /// One edition went its own way up to version 1083.
 bool isPavrudLayout(int version);

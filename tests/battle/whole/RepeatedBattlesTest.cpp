@@ -39,7 +39,7 @@ TEST_F(RepeatedBattles, FiftyBattlesHoldNoMoreMemoryThanTen) {
         // The service pays a stage's first win without a start: each battle is that, so that each shows the rewards.
         service().withStore([](service::Store& store) {
             for (service::Json& account : store.accounts())
-                for (const char* record : {"stageWins", "playthroughWins"}) account.erase(record);
+                for (const char* record : {"stageWins", "playthroughWins", "gameWins"}) account.erase(record);
         });
         begin({kAren, kBrisa}, kDuel);
         play(

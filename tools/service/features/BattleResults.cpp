@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -75,9 +76,17 @@ bool holds(const Json& stages, int64_t stage) {
     return std::ranges::any_of(stages, [stage](const Json& won) { return won == stage; });
 }
 
-/// The stages won in the account's playthrough. A win of the first stage begins a playthrough, a new game or one
-/// loaded from before that win, whose stages pay their first wins as the first one's did: the stages won before it
-/// tell nothing, since a new game begun after the first stage alone looks as that stage won twice.
+/// How many playthroughs an account keeps the wins of, by their ids; the one least lately won in leaves first.
+constexpr size_t kPlaythroughsKept = 16;
+
+/// The stages won in the account's playthrough, the game's that wins them.
+/// A report that names its playthrough ("game") pays the stage's first win once in it, however often a save from
+/// before the win is loaded and the stage won again; a playthrough new to the service starts with no wins where it
+/// wins the first stage, as a new game does, and else goes on from the wins of the reports that named none, as a save
+/// of an older game that it continues.
+/// A report of an older game names none, and its wins are those of the playthrough of its reports: a win of the first
+/// stage begins a playthrough, a new game or one loaded from before that win, whose stages pay their first wins as the
+/// first one's did, since a new game begun after the first stage alone looks as that stage won twice.
 Json& playthroughWins(Call& call, int64_t stage) {
     Json& account = call.account();
     Json& wins = account["playthroughWins"];
@@ -88,8 +97,26 @@ Json& playthroughWins(Call& call, int64_t stage) {
         for (const Json& row : table(call, "dic_gk"))
             if (before.contains(std::to_string(row.value("gkid", int64_t{0})))) wins.push_back(row.at("gkid"));
     }
-    if (stage == firstStage(call)) wins = Json::array();
-    return wins;
+    const std::string game = call.field("game");
+    if (game.empty()) {
+        if (stage == firstStage(call)) wins = Json::array();
+        return wins;
+    }
+    Json& games = account["gameWins"];
+    if (!games.is_array()) games = Json::array();
+    auto found = std::ranges::find_if(games, [&game](const Json& kept) { return kept.value("game", "") == game; });
+    if (found == games.end()) {
+        games.push_back({{"game", game}, {"wins", stage == firstStage(call) ? Json::array() : wins}});
+        if (games.size() > kPlaythroughsKept) games.erase(games.begin());
+        found = std::prev(games.end());
+    } else {
+        // The playthrough won in last goes to the end, so that the one least lately won in leaves first.
+        std::rotate(found, std::next(found), games.end());
+        found = std::prev(games.end());
+    }
+    Json& played = (*found)["wins"];
+    if (!played.is_array()) played = Json::array();
+    return played;
 }
 
 /// A report with a sign uses up the start that handed it out; one without pays a stage's first win in the

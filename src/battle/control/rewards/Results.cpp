@@ -87,14 +87,17 @@ bool isWorldBossStage() {
     return modConst->OPEN_WORLDBOSS && history->battle_mode == BattleKind::WorldBoss;
 }
 
-/// The battle's own stage, or the one that a script has set, whose number this uses up.
+/// The battle's own stage, or the one that a script has set, whose number this uses up. The playthrough's id tells the
+/// service which game a stage's first win is paid in, so that a save from before the win, loaded and won again, is
+/// not paid twice.
 json stageRewardRequest(const BattleControler& controller) {
     const int scriptedStage = std::exchange(history->var(Var::TreasureHuntStage), 0);
     json body{{"gkid", scriptedStage != 0 ? scriptedStage : controller.stageId()},
               {"cycle", history->var(modConst->VAR_CYCLE)},
               {"difficulty", history->var(modConst->VAR_DIFFICULTY)},
               {"sign", history->reward_name},
-              {"rewardFlag", history->reward_text_2}};
+              {"rewardFlag", history->reward_text_2},
+              {"game", history->playthrough_id}};
     if (isWorldBossStage()) {
         body["bossID"] = history->world_boss_battle->GetBOSSID();
         body["bossHPHurt"] = history->world_boss_battle->GetTotalHurt();

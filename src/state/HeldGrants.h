@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The kinds of the service's grants that a playthrough holds by their ids, as they are written in a save. A victory's
+/// goods come by receipts; the win itself the service holds by the playthrough's id (`History::playthrough_id`).
+enum class GrantKind : int32_t {
+    Receipt = 1,  ///< a kept goods receipt of what a reward left owing (`owed_receipts`)
+};
+
+/// One grant that the playthrough holds.
+struct HeldGrant {
+    GrantKind kind = GrantKind::Receipt;
+    std::string id;
+
+    /// The widest id that a save keeps; a longer one is no id of the service's.
+    static constexpr int kIdBytes = 64;
+
+    template <class Archive>
+    void fields(Archive& ar) {
+        auto code = static_cast<int32_t>(kind);
+        ar(code);
+        kind = static_cast<GrantKind>(code);
+        ar.chars(id, kIdBytes);
+    }
+    bool operator==(const HeldGrant&) const = default;
+};
+
+/// A record that the device keeps of grants that it has applied, by its file or its setting, with the kind under
+/// which a save names the grants; one whose grants no save needs to name says why.
+struct GrantRecord {
+    const char* record;
+    std::optional<GrantKind> kind;
+    const char* whyNotInTheSave = nullptr;
+};
+
+/// Every record of applied grants that the device keeps. The device loses its files apart from the saves, so a grant
+/// that a save holds is known by the save: a new record of grants names its kind here, or why it needs none.
+inline constexpr GrantRecord kGrantRecords[] = {
+    {"owed_receipts.json", GrantKind::Receipt},
+    {"payments_to_confirm.json", std::nullopt,
+     "a purchase is counted received in the save itself, by the counts of the goods received that each save keeps"},
+    {"activity_orders.json", std::nullopt,
+     "a payment under way, whose goods the purchases' counts of the save receive as they do a purchase's"},
+    {"gift_completions.json", std::nullopt,
+     "the exchange gift is the account's once, whatever playthrough holds it, and the service holds the word"},
+};
+
+/// A new playthrough's id, which no other device or run has given: the clock of a headless run stands still and its
+/// rolls repeat, so it comes from the system's own randomness.
+std::string newPlaythroughId();
+
+/// The grants of the service that the playthrough holds, by kind and id: a save names them, so that a grant that a
+/// loaded save holds is never applied to it again, whatever the device lost of its own records.
+class HeldGrants {
+public:
+    /// The service remembers no more receipts than this, and lists as owed only what it holds until it hears that a
+    /// save holds it; the oldest leave first.
+    static constexpr size_t kMostKept = 256;
+
+    bool holds(GrantKind kind, std::string_view id) const;
+    /// Notes a grant applied to the playthrough; one that it holds already is noted once.
+    void add(GrantKind kind, std::string id);
+    const std::vector<HeldGrant>& all() const { return grants_; }
+    void assign(std::vector<HeldGrant> grants);
+    void clear() { grants_.clear(); }
+
+    bool operator==(const HeldGrants&) const = default;
+
+private:
+    std::vector<HeldGrant> grants_;
+};

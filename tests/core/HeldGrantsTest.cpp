@@ -1,0 +1,70 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "CodeText.h"
+#include "net/KeptList.h"
+#include "state/HeldGrants.h"
+
+// The device keeps records of the grants that it has applied, and loses them apart from the saves: a save names the
+// grants that it holds, by their kinds, so that a loaded save is never granted what it holds again. This check walks
+// src/ for the device's records of applied grants, its kept lists, and holds
+// each to a row of `kGrantRecords`: a kind of grant that the saves name, or why they need none. A kind that the saves
+// name is noted in the playthrough where its grants are applied.
+
+namespace {
+
+const GrantRecord* rowOf(std::string_view record) {
+    const auto row =
+        std::ranges::find(kGrantRecords, record, [](const GrantRecord& row) { return std::string_view(row.record); });
+    return row == std::end(kGrantRecords) ? nullptr : &*row;
+}
+
+TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
+    for (const KeptListName& list : kKeptLists) EXPECT_TRUE(rowOf(list.file)) << list.file << " has no row";
+
+    for (const GrantRecord& row : kGrantRecords)
+        EXPECT_NE(row.kind.has_value(), row.whyNotInTheSave != nullptr)
+            << row.record << ": a kind that the saves name, or why they need none";
+}
+
+TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
+    std::set<int> noted;
+    const std::regex note(R"(held_grants\.add\(\s*GrantKind::(\w+))");
+    const std::map<std::string, GrantKind, std::less<>> kinds = {{"Receipt", GrantKind::Receipt}};
+    for (const auto& [relative, text] : code_text::sourcesIn("src")) {
+        const std::string code = code_text::codeOf(text);
+        for (auto match = std::sregex_iterator(code.begin(), code.end(), note); match != std::sregex_iterator();
+             ++match)
+            if (const auto kind = kinds.find((*match)[1].str()); kind != kinds.end())
+                noted.insert(static_cast<int>(kind->second));
+    }
+    for (const GrantRecord& row : kGrantRecords) {
+        if (!row.kind) continue;
+        EXPECT_TRUE(noted.contains(static_cast<int>(*row.kind))) << row.record << " is never noted";
+    }
+}
+
+TEST(HeldGrants, APlaythroughHoldsEachGrantOnceAndTheLatestAtMost) {
+    HeldGrants held;
+    held.add(GrantKind::Receipt, "a");
+    held.add(GrantKind::Receipt, "a");
+    held.add(static_cast<GrantKind>(2), "a");
+    held.add(GrantKind::Receipt, "");
+    held.add(GrantKind::Receipt, std::string(HeldGrant::kIdBytes + 1, 'x'));
+    EXPECT_EQ(held.all().size(), 2u) << "once by kind and id; no empty id, none wider than a save keeps";
+    EXPECT_TRUE(held.holds(static_cast<GrantKind>(2), "a"));
+    EXPECT_FALSE(held.holds(static_cast<GrantKind>(2), "b"));
+
+    for (size_t n = 0; n < HeldGrants::kMostKept; ++n) held.add(GrantKind::Receipt, std::to_string(n));
+    EXPECT_EQ(held.all().size(), HeldGrants::kMostKept);
+    EXPECT_FALSE(held.holds(GrantKind::Receipt, "a")) << "the oldest leaves first";
+    EXPECT_TRUE(held.holds(GrantKind::Receipt, std::to_string(HeldGrants::kMostKept - 1)));
+}
+
+}  // namespace
