@@ -11,6 +11,7 @@
 /// goods come by receipts; the win itself the service holds by the playthrough's id (`History::playthrough_id`).
 enum class GrantKind : int32_t {
     Receipt = 1,  ///< a kept goods receipt of what a reward left owing (`owed_receipts`)
+    Wash = 2,     ///< a wash of fruit that the service charged and lists as owed until it hears that it is had
 };
 
 /// One grant that the playthrough holds.
@@ -43,6 +44,7 @@ struct GrantRecord {
 /// that a save holds is known by the save: a new record of grants names its kind here, or why it needs none.
 inline constexpr GrantRecord kGrantRecords[] = {
     {"owed_receipts.json", GrantKind::Receipt},
+    {"washesHad", GrantKind::Wash},
     {"payments_to_confirm.json", std::nullopt,
      "a purchase is counted received in the save itself, by the counts of the goods received that each save keeps"},
     {"activity_orders.json", std::nullopt,

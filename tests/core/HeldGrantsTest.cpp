@@ -13,9 +13,9 @@
 
 // The device keeps records of the grants that it has applied, and loses them apart from the saves: a save names the
 // grants that it holds, by their kinds, so that a loaded save is never granted what it holds again. This check walks
-// src/ for the device's records of applied grants, its kept lists, and holds
-// each to a row of `kGrantRecords`: a kind of grant that the saves name, or why they need none. A kind that the saves
-// name is noted in the playthrough where its grants are applied.
+// src/ for the device's records of applied grants, its kept lists and the settings that name grants had, and holds each
+// to a row of `kGrantRecords`: a kind of grant that the saves name, or why they need none. A kind that the saves name
+// is noted in the playthrough where its grants are applied.
 
 namespace {
 
@@ -28,6 +28,16 @@ const GrantRecord* rowOf(std::string_view record) {
 TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
     for (const KeptListName& list : kKeptLists) EXPECT_TRUE(rowOf(list.file)) << list.file << " has no row";
 
+    // A setting's key that names grants had or applied, as "washesHad".
+    const std::regex key(
+        R"re(constexpr\s+const\s+char\s*\*\s*k\w+\s*=\s*"(\w*(?:[Hh]ad|[Aa]pplied|[Gg]ranted)\w*)")re");
+    std::set<std::string> keys;
+    for (const auto& [relative, text] : code_text::sourcesIn("src"))
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), key); match != std::sregex_iterator(); ++match)
+            keys.insert((*match)[1]);
+    EXPECT_THAT(keys, testing::Contains("washesHad")) << "the walk finds the settings' records";
+    for (const std::string& found : keys) EXPECT_TRUE(rowOf(found)) << found << " has no row";
+
     for (const GrantRecord& row : kGrantRecords)
         EXPECT_NE(row.kind.has_value(), row.whyNotInTheSave != nullptr)
             << row.record << ": a kind that the saves name, or why they need none";
@@ -36,7 +46,8 @@ TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
 TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
     std::set<int> noted;
     const std::regex note(R"(held_grants\.add\(\s*GrantKind::(\w+))");
-    const std::map<std::string, GrantKind, std::less<>> kinds = {{"Receipt", GrantKind::Receipt}};
+    const std::map<std::string, GrantKind, std::less<>> kinds = {{"Receipt", GrantKind::Receipt},
+                                                                 {"Wash", GrantKind::Wash}};
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
         const std::string code = code_text::codeOf(text);
         for (auto match = std::sregex_iterator(code.begin(), code.end(), note); match != std::sregex_iterator();
@@ -54,12 +65,12 @@ TEST(HeldGrants, APlaythroughHoldsEachGrantOnceAndTheLatestAtMost) {
     HeldGrants held;
     held.add(GrantKind::Receipt, "a");
     held.add(GrantKind::Receipt, "a");
-    held.add(static_cast<GrantKind>(2), "a");
+    held.add(GrantKind::Wash, "a");
     held.add(GrantKind::Receipt, "");
     held.add(GrantKind::Receipt, std::string(HeldGrant::kIdBytes + 1, 'x'));
     EXPECT_EQ(held.all().size(), 2u) << "once by kind and id; no empty id, none wider than a save keeps";
-    EXPECT_TRUE(held.holds(static_cast<GrantKind>(2), "a"));
-    EXPECT_FALSE(held.holds(static_cast<GrantKind>(2), "b"));
+    EXPECT_TRUE(held.holds(GrantKind::Wash, "a"));
+    EXPECT_FALSE(held.holds(GrantKind::Wash, "b"));
 
     for (size_t n = 0; n < HeldGrants::kMostKept; ++n) held.add(GrantKind::Receipt, std::to_string(n));
     EXPECT_EQ(held.all().size(), HeldGrants::kMostKept);

@@ -9,6 +9,7 @@
 #include "data/codes/ItemKind.h"
 #include "data/tables/TrainingMission.h"
 #include "net/HttpManager.h"
+#include "platform/engine/system/UserDefault.h"
 #include "platform/ui/Ui.h"
 #include "screens/classic/generals/ActorInfoController_yv.h"
 #include "service/Call.h"
@@ -16,6 +17,8 @@
 #include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "state/save/CheckedSave.h"
+#include "state/save/DSaveHistory.h"
 #include "support/RecordingSink.h"
 #include "support/SampleWorld.h"
 #include "support/ScreenBoxes.h"
@@ -229,6 +232,66 @@ TEST_F(Cultivation, WashesLostUnderTwoAccountsComeOnceEach) {
             EXPECT_EQ(store.accounts()[token].value("washesOwed", nlohmann::json::array()).size(), 0u) << token;
     });
 }
+
+/// What becomes of the settings' word that a wash was had, between the save that holds the wash and its load: the
+/// settings removed, or another device's, which never heard of it.
+struct WashWordLost {
+    const char* name;
+    void (*lose)();
+};
+
+void PrintTo(const WashWordLost& lost, std::ostream* out) {
+    *out << lost.name;
+}
+
+const WashWordLost kWashWordsLost[] = {
+    {"Removed", [] { engine::UserDefault::remove("washesHad"); }},
+    {"AnotherDevices",
+     [] { engine::UserDefault::setString("washesHad", R"({"another-devices-owner":["another-wash"]})"); }},
+};
+
+class WashSavedWithoutItsWord : public Cultivation, public testing::WithParamInterface<WashWordLost> {};
+
+// A wash answered and saved, the terms' read after it, which tells the service that it is had, lost on the way, and
+// the settings' word of it then lost: the save, loaded, holds the wash, and the terms read as the page opens again
+// list it as owed, but it is not applied again. The next read tells the service that it is had.
+TEST_P(WashSavedWithoutItsWord, TheSavedWashComesOnce) {
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    aren().SetActorLv(5);
+    open();
+    play("tap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\nwait 5");
+    service().setFault("/getXiguoConfig", service::Service::Fault::Drop);
+    play(
+        "tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing\nwait 120\nif \"btn_queDing\" tap btn_queDing\nwait "
+        "10");
+    ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "the fruit back";
+    play("tap 20 580\nwait 5\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+    service().setFault("/getXiguoConfig", service::Service::Fault::None);
+    service().withStore([](service::Store& store) {
+        ASSERT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 1u)
+            << "the service has not heard that it is had";
+    });
+    ASSERT_TRUE(history->SaveHistory(1));
+
+    // The playthrough goes on with what the save holds: its grants as it names them.
+    GetParam().lose();
+    history->held_grants.assign(CheckedSave::fromSlot(1).value().record().grants_held);
+    ASSERT_EQ(history->held_grants.all().size(), 1u) << "the save names the wash";
+    open();
+    play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "the wash that the save holds, once";
+    EXPECT_EQ(serviceGold(), 500 - 12 * 2) << "one charge";
+    play("tap btn_close\nwait 10\ntap btn_close\nwait 10");
+    open();
+    play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3);
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 0u);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WashSavedWithoutItsWord, testing::ValuesIn(kWashWordsLost),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Goods of the kinds that do nothing here are listed all the same, and the slider uses them up. The sample has none:
 // the herb stands in for one.

@@ -134,7 +134,8 @@ std::map<int, int> fruitsOf(const json& given) {
 }
 
 /// The washes that the service charged and lists as owed, which the game applies once each: those whose answer never
-/// reached it, lost after the service charged them. The list read, every one that it names is had.
+/// reached it, lost after the service charged them. The list read, every one that it names is had. A wash that the
+/// playthrough holds, as the save that it was loaded from names it, is had whatever the settings lost of that word.
 void applyOwedWashes(const json& owed) {
     if (!owed.is_array()) return;
     json had = hadWashes(), listed = json::array();
@@ -143,7 +144,9 @@ void applyOwedWashes(const json& owed) {
         const json& id = js::member(wash, "id");
         if (!id.is_string()) continue;
         listed.push_back(id);
-        if (std::ranges::find(had, id) != had.end()) continue;
+        if (std::ranges::find(had, id) != had.end() ||
+            history->held_grants.holds(GrantKind::Wash, id.get<std::string>()))
+            continue;
         const int generalId = js::getInt(wash, "hid") - 1;
         const json& attribute = js::member(wash, "attribute");
         const std::map<int, int> fruits = fruitsOf(wash);
@@ -151,6 +154,7 @@ void applyOwedWashes(const json& owed) {
         if (HistoryActor* general = history->actor(generalId); general && js::member(wash, "counted") == true)
             ++general->washFruitCount;
         for (const auto& [item, count] : fruits) received.push_back({item, count});
+        history->held_grants.add(GrantKind::Wash, id.get<std::string>());
     }
     keepHadWashes(listed);
     if (!received.empty()) CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
@@ -288,6 +292,7 @@ void Wash::send(std::function<void(const Result&)> done) {
                 json had = hadWashes();
                 had.push_back(id);
                 keepHadWashes(had);
+                history->held_grants.add(GrantKind::Wash, id.get<std::string>());
             }
             result = {Outcome::Washed, {wash.fruits_.begin(), wash.fruits_.end()}};
         } else {
