@@ -789,6 +789,18 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:if chance 0}",
      "this chance passes 0 times in 100, which is never, so what its block does is lost",
      true},
+    // Its way out behind a count among the gear of a herb, which the game holds as a count and never as gear.
+    {"APassageOutOnlyPastAGearCountOfAConsumable",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        if items 21 of=gear {
+            free-walk none
+            scene story:3
+        }
+    }
+)")},
+     "{at R_{NN}.scene:if items 21}",
+     "this counts item 21 (Healing Herb) among the gear, but dic_item gives it a type that the game holds as a count",
+     true},
     // A chapter whose only road in stands past an end of the list that leads to it, under the switch: the end ends
     // the list there, and the line after it never runs.
     {"AChapterLedToOnlyPastAnEndUnderTheSwitch",
@@ -1591,6 +1603,18 @@ const SoundShape kSoundShapes[] = {
     }
 )",
                                     "    disappear maeli\n")}},
+    // A way out behind counts that can pass: the herb among the consumables, and a sword among the gear.
+    {"APassageOutPastCountsOfItemsWhereTheyAreHeld", {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        if items 21 of=consumable {
+            free-walk none
+            scene story:3
+        }
+        if items 1 of=gear {
+            free-walk none
+            scene story:3
+        }
+    }
+)")}},
 };
 
 class SampleSoundShape : public testing::TestWithParam<SoundShape> {};

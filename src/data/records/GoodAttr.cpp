@@ -103,7 +103,7 @@ const char* abilityPatternKey(int bits) {
 }  // namespace
 
 void GoodAttr::InitGoodsType() {
-    useItem = itid == kSupplyType || itid == kMaterialType || (itid >= kFirstInlayType && itid <= kLastInlayType);
+    useItem = countedByType(itid);
     if (itid == kAssistType) {
         goodsType = kAssist;
     } else if (itid == kSupplyType) {

@@ -18,6 +18,11 @@ struct GoodAttr {
     static constexpr int kFirstInlayType = 900, kLastInlayType = 990;
     static constexpr int kMaterialType = 998;
     static constexpr int kSupplyType = 999;
+    /// Whether items of type `itid` are held as a count, as consumables, materials and inlays are, rather than as
+    /// pieces of gear in the bag.
+    static constexpr bool countedByType(int itid) {
+        return itid == kSupplyType || itid == kMaterialType || (itid >= kFirstInlayType && itid <= kLastInlayType);
+    }
 
     static constexpr int kEveryJob = 999;  ///< In `cid`.
     static constexpr int kGrades = 5;

@@ -663,6 +663,7 @@ void planScenes(Plan& plan) {
     }
     const auto flagsSet = flagsThatScenesSet(scenes);
     const auto counts = variablesThatScenesCount(scenes);
+    const auto heldAsACount = itemsHeldAsACount(plan.sample.source / "json/dic_item.json");
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("R_")) {
             underEachEnd([&](bool sceneEnd) {
@@ -671,6 +672,8 @@ void planScenes(Plan& plan) {
             });
             std::ranges::move(uncountedVariableWarnings(statements, counts), std::back_inserter(plan.warnings));
             std::ranges::move(neverPassingChanceWarnings(statements), std::back_inserter(plan.warnings));
+            std::ranges::move(gearCountOfAConsumableWarnings(statements, heldAsACount),
+                              std::back_inserter(plan.warnings));
         }
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     underEachEnd([&](bool sceneEnd) { requireRoads(files, types, sceneEnd); });

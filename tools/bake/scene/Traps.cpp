@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ranges>
 #include <set>
 
+#include "../Variant.h"
 #include "Arguments.h"
 #include "StoryWays.h"
+#include "data/records/GoodAttr.h"
 
 namespace bake {
 namespace {
@@ -538,6 +541,39 @@ std::vector<std::string> neverPassingChanceWarnings(const std::vector<Statement>
             "{}: this chance passes {} times in 100, which is never, so what its block does is lost, and a way on "
             "among it with it; give it a percent above 0, or take the test away",
             statement.place, *percent));
+    }
+    return warnings;
+}
+
+std::map<int, std::string> itemsHeldAsACount(const fs::path& dicItem) {
+    std::map<int, std::string> items;
+    if (!fs::exists(dicItem)) return items;
+    const nlohmann::json rows = parseJson(dicItem);
+    if (!rows.is_array()) return items;
+    for (const nlohmann::json& row : rows)
+        if (row.is_object() && row.value("good_id", nlohmann::json()).is_number_integer() &&
+            GoodAttr::countedByType(row.value("itid", 0)))
+            items.emplace(row["good_id"].get<int>(), row.value("name", std::string()));
+    return items;
+}
+
+std::vector<std::string> gearCountOfAConsumableWarnings(const std::vector<Statement>& story,
+                                                        const std::map<int, std::string>& heldAsACount) {
+    std::vector<std::string> warnings;
+    for (const Statement& statement : story) {
+        if (commandOf(statement) != "items") continue;
+        const auto arguments = argumentsOf(statement);
+        if (!arguments || !arguments->is("of", "gear") || arguments->given("valueKind")) continue;
+        const auto item = wholeNumber(arguments->word("item"));
+        const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(1);
+        const auto counted = item ? heldAsACount.find(*item) : heldAsACount.end();
+        if (counted == heldAsACount.end() || !value || holds(*arguments, 0, *value)) continue;
+        // The gear is the bag's pieces, and an item of a counted type reaches its count, never the bag.
+        warnings.push_back(fmt::format(
+            "{}: this counts item {} ({}) among the gear, but dic_item gives it a type that the game holds as a count, "
+            "never as a piece of gear, so the test never passes and what its block does is lost, and a way on "
+            "among it with it; count it with of=consumable, or test an item of gear",
+            statement.place, *item, counted->second));
     }
     return warnings;
 }

@@ -73,4 +73,13 @@ std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>&
 /// way on among it, is lost.
 std::vector<std::string> neverPassingChanceWarnings(const std::vector<Statement>& story);
 
+/// The name of each item of `dicItem` (json/dic_item.json) that the game holds as a count, not as a piece of gear, by
+/// its good_id, which is the item's number in a scene.
+std::map<int, std::string> itemsHeldAsACount(const fs::path& dicItem);
+
+/// Warnings at each `items` of a story that counts among the gear an item of `heldAsACount`, which never stands
+/// there, against a value that the count of 0 never meets: what its block does, a way on among it, is lost.
+std::vector<std::string> gearCountOfAConsumableWarnings(const std::vector<Statement>& story,
+                                                        const std::map<int, std::string>& heldAsACount);
+
 }  // namespace bake
