@@ -1211,14 +1211,7 @@ struct SlotOne {
 
 const SlotOne kSlotOne[] = {
     {"modern", steps("save-slot-one.play"), steps("load-slot-one.play")},
-    {"classic", R"(tap Button_bc
-        wait-for text "Empty slot"
-        wait 60
-        tap text No.1
-        wait 40
-        if "text OK" tap text OK
-        wait-for not text "Empty slot"
-        wait 30)",
+    {"classic", steps("save-slot-one-classic.play"),
      "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play") +
          "\nwait 60\ntap text No.1\nwait 40\ntap text OK\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 30"},
 };

@@ -164,6 +164,7 @@ protected:
     std::string otherDevicesDigest;
     void waitedCopyMeetsALaterSave();
     void damagedSaveIsWrittenOverOnlyWhenAsked();
+    void slotTwosCopyWaitsAndTheSettingsAreLost();
 };
 
 TEST_F(Saves, ABattleComesBackFromItsFileAndElseFromTheCloud) {
@@ -1516,11 +1517,10 @@ TEST_F(SaveList, TheSpecialUploadSendsOnlyASlotThatExists) {
     EXPECT_EQ(history->GetMoney(), kSavedMoney);
 }
 
-// The settings are lost while a slot's copy waits, its answer a proxy's page: the next opening of the slots finds the
-// copy again from the slot and the cloud's record, and sends it alone, not the slot that the cloud holds already.
-TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
+/// Slot 1 saved with its copy in the cloud, slot 2 is saved a minute later while its copy meets a proxy's page, so that
+/// it waits; then the settings, which held that it waits, are lost.
+void Saves::slotTwosCopyWaitsAndTheSettingsAreLost() {
     StoreManager* store = StoreManager::getInstance();
-    const auto uploads = [&] { return service().received(kCopy).size(); };
     openSlots(StoreLoadController::SAVE);
     confirm("text No.1");
     ASSERT_TRUE(store->compareLocalHistory(1));
@@ -1533,6 +1533,14 @@ TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
     std::filesystem::remove(data.path() / "settings.plist");
     engine::UserDefault::reload();
     ASSERT_THAT(store->waitingSlots(), testing::IsEmpty()) << "forgotten with the settings";
+}
+
+// The settings are lost while a slot's copy waits, its answer a proxy's page: the next opening of the slots finds the
+// copy again from the slot and the cloud's record, and sends it alone, not the slot that the cloud holds already.
+TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
+    StoreManager* store = StoreManager::getInstance();
+    const auto uploads = [&] { return service().received(kCopy).size(); };
+    ASSERT_NO_FATAL_FAILURE(slotTwosCopyWaitsAndTheSettingsAreLost());
 
     const size_t sent = uploads();
     openSlots(StoreLoadController::LOAD);
@@ -1549,16 +1557,7 @@ TEST_F(Saves, ACopyThatWaitedInSettingsSinceLostGoesAsTheSlotsOpen) {
 // went only at the next start.
 TEST_F(Saves, ACopyThatWaitedGoesInTheRunWhoseStartCouldNotReadTheRecords) {
     StoreManager* store = StoreManager::getInstance();
-    openSlots(StoreLoadController::SAVE);
-    confirm("text No.1");
-    ASSERT_TRUE(store->compareLocalHistory(1));
-    engine::Clock::skip(60'000);
-    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
-    ASSERT_TRUE(saves::saveToSlot(2));
-    play("wait 20");
-    support::answerNormally(service(), kCopy);
-    std::filesystem::remove(data.path() / "settings.plist");
-    engine::UserDefault::reload();
+    ASSERT_NO_FATAL_FAILURE(slotTwosCopyWaitsAndTheSettingsAreLost());
 
     support::answerWith(service(), "/cloudsave/getCloud", support::Answer::None);
     store->getPermission({});

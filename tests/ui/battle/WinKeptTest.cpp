@@ -143,15 +143,7 @@ std::string loadTheAutosaveAndSave(const WinRoad& road, const std::string& loade
             tap text OK
             wait 200
             )" +
-               loaded + kOnToTheMenu + R"(
-            tap Button_bc
-            wait-for text "Empty slot"
-            wait 60
-            tap text No.1
-            wait 40
-            if "text OK" tap text OK
-            wait-for not text "Empty slot"
-            wait 30)";
+               loaded + kOnToTheMenu + "\n" + steps("save-slot-one-classic.play");
     return steps("load-autosave.play") + R"(
         wait 200
         )" +

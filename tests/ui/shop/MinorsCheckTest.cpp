@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ShopGame.h"
 #include "data/ModConst.h"
-#include "endurance/DosedGame.h"
-#include "endurance/Screens.h"
 #include "support/StandInAnswers.h"
 
 namespace {
@@ -54,35 +53,19 @@ std::vector<Case> cases() {
     return all;
 }
 
-class MinorsCheck : public endurance::DosedGame, public testing::WithParamInterface<Case> {
+class MinorsCheck : public shop_screens::ShopGame, public testing::WithParamInterface<Case> {
 protected:
-    MinorsCheck()
-        : DosedGame(Setup{.variant = endurance::screenNamed(GetParam().shop.screen).variant, .launch = false}),
-          screen_(endurance::screenNamed(GetParam().shop.screen)) {}
-
-    void TearDown() override {
-        support::answerNormally(service(), "*");
-        DosedGame::TearDown();
-    }
-
-    const endurance::Screen& screen_;
+    MinorsCheck() : ShopGame(GetParam().shop.screen) {}
 };
 
 // Whatever comes of the minors' check in place of its yes, the tap on Buy tells the player why it goes no further, in
 // the network's words, the service's, or that the purchase is not allowed now, and never in an empty dialog; no order
 // goes.
 TEST_P(MinorsCheck, ThatCameToNoYesIsToldInWords) {
-    start();
-    launch();
-    play("patience 900");
-    play(endurance::toTheMenu(screen_));
-    modConst->Open_addiction_prevention = 1;
-    play(endurance::openingSteps(screen_) + "\n" + GetParam().shop.reach);
+    openAndReach(GetParam().shop.reach, [] { modConst->Open_addiction_prevention = 1; });
     support::answerWith(service(), "/addiction_prevention/canPay", GetParam().answer);
     const support::Told told(support::Told::Looking::EveryTick);
-    play(GetParam().shop.buy);
-    for (int tick = 0; tick < 240 && told.words().empty(); ++tick) play("wait 1");
-    play("wait 10");
+    tapUntilTold(GetParam().shop.buy, told);
     shot(nameOf(GetParam()));
     support::answerNormally(service(), "/addiction_prevention/canPay");
     ASSERT_FALSE(service().received("/addiction_prevention/canPay").empty()) << "the check, asked";

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ShopGame.h"
 #include "app/Localization.h"
-#include "endurance/DosedGame.h"
-#include "endurance/Screens.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
@@ -229,19 +228,9 @@ std::vector<Case> cases() {
     return all;
 }
 
-class YuanbaoPurchases : public endurance::DosedGame, public testing::WithParamInterface<Case> {
+class YuanbaoPurchases : public shop_screens::ShopGame, public testing::WithParamInterface<Case> {
 protected:
-    YuanbaoPurchases()
-        : DosedGame(Setup{.variant = endurance::screenNamed(GetParam().purchase.screen).variant,
-                          .width = GetParam().heard.width,
-                          .height = GetParam().heard.height,
-                          .launch = false}),
-          screen_(endurance::screenNamed(GetParam().purchase.screen)) {}
-
-    void TearDown() override {
-        support::answerNormally(service(), "*");
-        DosedGame::TearDown();
-    }
+    YuanbaoPurchases() : ShopGame(GetParam().purchase.screen, GetParam().heard.width, GetParam().heard.height) {}
 
     int64_t serviceGold() { return support::serviceGold(service()); }
     /// What the account holds of the purchase's price: its yuanbao, or the special goods of an exchange.
@@ -258,8 +247,6 @@ protected:
         const int currency = GetParam().purchase.currency;
         return currency == 0 ? history->GetGold() : qvData->specialItemCounts.rowOrEmpty(currency);
     }
-
-    const endurance::Screen& screen_;
 };
 
 // Whatever reached the game of the service's answer to a purchase paid in yuanbao or an exchange paid in special goods,
@@ -270,23 +257,17 @@ protected:
 TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceHoldsThem) {
     const YuanbaoPurchase& purchase = GetParam().purchase;
     const std::optional<Answer> answer = GetParam().heard.answer;
-    start();
-    launch();
-    play("patience 900");
-    play(endurance::toTheMenu(screen_));
-    if (purchase.prepare) {
+    openAndReach(purchase.reach, [&] {
+        if (!purchase.prepare) return;
         purchase.prepare(service());
         play("wait 30");
-    }
-    play(endurance::openingSteps(screen_) + "\n" + purchase.reach);
+    });
     const int64_t purse = servicePurse();
     const int pieces = support::piecesHeld();
     if (answer) support::answerWith(service(), purchase.path, *answer);
     const support::Told told(support::Told::Looking::EveryTick);
-    play(purchase.tap);
     // The word as it shows, which a look at the screenshot checks whole on either screen.
-    for (int tick = 0; tick < 240 && told.words().empty(); ++tick) play("wait 1");
-    play("wait 10");
+    tapUntilTold(purchase.tap, told);
     shot(nameOf(GetParam()));
     play("wait 230");
     support::answerNormally(service(), purchase.path);
