@@ -98,7 +98,7 @@ std::vector<Function> functionsIn(const std::string& code) {
     for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
         if (keywords.contains((*match)[1].str())) continue;
         const size_t open = match->position() + match->length() - 1;
-        found.push_back({(*match)[1], open, closing(code, open)});
+        found.push_back({(*match)[1], open, closing(code, open), code.find('(', match->position(1))});
     }
     return found;
 }

@@ -39,10 +39,10 @@ bool holdsWord(std::string_view text, std::string_view word);
 /// The line of a place in a text, from 1.
 size_t lineOf(const std::string& text, size_t at);
 
-/// A function that the code defines, with where its body opens and closes.
+/// A function that the code defines, with where its body opens and closes, and where its parameters' bracket opens.
 struct Function {
     std::string name;
-    size_t open, close;
+    size_t open, close, parameters;
 };
 
 /// The functions that the code defines, by their own names without their classes; a lambda is none.

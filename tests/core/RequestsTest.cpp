@@ -145,8 +145,8 @@ TEST(Requests, OnlyTheShareServicesRoutesPassTheDoorOfAccountIds) {
 /// The calls of the service's ledger that book a grant as owed.
 const std::regex kOwes(R"(\b(oweGoods|owePieces)\s*\()");
 
-/// The functions that the service's sources define, by name, with their bodies; a name defined in several files is
-/// each of them.
+/// The functions that the service's sources define, by name, with their parameters and bodies; a name defined in
+/// several files is each of them.
 std::multimap<std::string, std::pair<std::string, std::string>> functionsOfTheService(
     const std::vector<code_text::Source>& sources) {
     std::multimap<std::string, std::pair<std::string, std::string>> functions;
@@ -154,27 +154,62 @@ std::multimap<std::string, std::pair<std::string, std::string>> functionsOfTheSe
         // With its texts, column for column, so that a member written by its name is read.
         const std::string code = code_text::codeWithTextsOf(text);
         for (const code_text::Function& function : code_text::functionsIn(codeOf(text)))
-            functions.emplace(function.name,
-                              std::pair(relative, code.substr(function.open, function.close - function.open)));
+            functions.emplace(function.name, std::pair(relative, code.substr(function.parameters,
+                                                                             function.close - function.parameters)));
     }
     return functions;
+}
+
+/// The names that the code gives the service's call, by its type, whatever they are: a parameter or a local of type
+/// `Call`, by value, reference or pointer (`const Call& c`, `service::Call* order`), and a name bound to one of those
+/// (`auto& mine = c;`).
+std::set<std::string> namesOfTheCall(const std::string& code) {
+    std::set<std::string> names;
+    if (!code_text::holdsWord(code, "Call")) return names;
+    static const std::regex declared(R"(\bCall\b\s*(?:const\s*)?[&*]*\s*(?:const\s*)?([A-Za-z_]\w*)\s*(?=[,)=;{]))");
+    for (std::sregex_iterator match(code.begin(), code.end(), declared), end; match != end; ++match)
+        names.insert((*match)[1]);
+    static const std::regex bound(R"(\b(?:auto|Call)\s*(?:const\s*)?[&*]+\s*([A-Za-z_]\w*)\s*=\s*&?\s*(\w+)\s*;)");
+    for (size_t before = 0; before != names.size();) {
+        before = names.size();
+        for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
+            if (names.contains((*match)[2])) names.insert((*match)[1]);
+    }
+    return names;
+}
+
+/// The name of the object whose member is named at `place`, as `c` in `c.charge(5)` or `c->charge(5)`; empty where
+/// no plain name stands before the member's access, as in `find(x)->second`.
+std::string objectBefore(const std::string& code, size_t place) {
+    size_t at = code.find_last_not_of(" \t\n", place == 0 ? 0 : place - 1);
+    if (at == std::string::npos || place == 0) return {};
+    if (code[at] == '>' && at > 0 && code[at - 1] == '-')
+        --at;
+    else if (code[at] != '.')
+        return {};
+    const size_t last = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+    if (at == 0 || last == std::string::npos || !code_text::isWordCharacter(code[last])) return {};
+    size_t first = last;
+    while (first > 0 && code_text::isWordCharacter(code[first - 1])) --first;
+    return code.substr(first, last + 1 - first);
 }
 
 /// Whether the code, or a function of the service that it runs, does what `does` finds: one of its own file, or one
 /// that it calls and that one other file alone defines. A name that several features define, as `exchange`, is each
 /// one's own, and a name handed on, as `readsRecords(buyLantern, declined)`, is followed in its own file alone; a
-/// member's call, as `.reset()` or `lamp.exchange()`, is no feature's, but for a member of the call itself
-/// (`call.charge(price)`), which is `Call`'s own.
+/// member's call, as `.reset()` or `lamp.exchange()`, is no feature's, but for a member of the call itself, which is
+/// `Call`'s own: of an object that the code declares a `Call`, whatever its name (`call.charge(price)`,
+/// `order.charge(price)`, a helper's `c.charge(price)` of its `const Call& c`).
 bool reaches(const std::string& code, const std::string& file,
              const std::multimap<std::string, std::pair<std::string, std::string>>& functions,
              const std::function<bool(const std::string&)>& does) {
     static const std::regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
-    static const std::regex onTheCall(R"(\bcall\s*(?:\.|->)\s*$)");
     std::vector<std::string> bodies = {code};
     std::set<std::string> seen;
     for (size_t at = 0; at < bodies.size(); ++at) {
         if (does(bodies[at])) return true;
         const std::string body = bodies[at];
+        const std::set<std::string> calls = namesOfTheCall(body);
         for (std::sregex_iterator used(body.begin(), body.end(), call), end; used != end; ++used) {
             const bool called = (*used)[1].matched;
             const std::string name = called ? (*used)[1] : (*used)[2];
@@ -189,9 +224,7 @@ bool reaches(const std::string& code, const std::string& file,
             };
             std::string from;
             if (onAnObject) {
-                const std::string_view ahead(body.data() + (before > 40 ? before - 40 : 0),
-                                             before + 1 - (before > 40 ? before - 40 : 0));
-                if (!std::regex_search(ahead.begin(), ahead.end(), onTheCall) || !ofFile("Call.cpp")) continue;
+                if (!calls.contains(objectBefore(body, place)) || !ofFile("Call.cpp")) continue;
                 from = "Call.cpp";
             } else if (ofFile(file)) {
                 from = file;
@@ -303,12 +336,18 @@ TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
         // member, and a helper that two features define, one of which owes.
         {"features/Accounts.cpp", "void account(Json& account) {\n    oweGoods(account, 1, 1);\n}"},
         {"features/Shop.cpp", "Json exchange(int id) {\n    return Json::array();\n}"},
-        {"features/Fair.cpp", "Json exchange(int id) {\n    owePieces(fair, id, 1);\n    return {};\n}"}};
-    EXPECT_THAT(owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/listed", "/unserved"}),
-                testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp:12)"),
-                                     testing::StartsWith("/inPlace (tools/service/features/Claims.cpp:13)"),
-                                     testing::StartsWith("/listed (tools/service/features/Claims.cpp:16)"),
-                                     testing::StartsWith("/unserved: declared")));
+        {"features/Fair.cpp", "Json exchange(int id) {\n    owePieces(fair, id, 1);\n    return {};\n}"},
+        // A member of the call that owes, on a call named otherwise.
+        {"Call.cpp", "void Call::reward(int id) {\n    oweGoods(account(), id, 1);\n}"},
+        {"features/Rewards.cpp",
+         "void addRewards(Routes& routes) {\n"
+         "    routes.add(\"/rewarded\", [](Call& c) { c.reward(1); return accepted(); });\n}"}};
+    EXPECT_THAT(
+        owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/listed", "/rewarded", "/unserved"}),
+        testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp:12)"),
+                             testing::StartsWith("/inPlace (tools/service/features/Claims.cpp:13)"),
+                             testing::StartsWith("/listed (tools/service/features/Claims.cpp:16)"),
+                             testing::StartsWith("/unserved: declared")));
 }
 
 /// The paths of a table of a test, `.path = "..."` in each of its rows.
@@ -605,12 +644,14 @@ TEST(Requests, ASpendThatNoRowWalksIsNamed) {
 }
 
 // Each way a newcomer may write a spend is found as one, with the line that registers its route, and so is named by the
-// purchases' check; the same route that grants, or that charges an object that is not the call, takes nothing.
+// purchases' check; the same route that grants, or that charges an object that is not the call, takes nothing. The
+// call is known by its type, whatever its name: in the handler, or in a helper that it hands the call to.
 TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
     const struct {
         const char* name;
         const char* body;
         bool spends;
+        const char* parameter = "Call& call";
     } cases[] = {
         {"the gold written by hand", "Json& account = call.account();\n    account[\"gold\"] = gold(account) - 5;",
          true},
@@ -622,12 +663,18 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
         {"the gold granted by hand", "call.account()[\"gold\"] = 100;", false},
         {"a grant of a row's amount", "addGold(call.account(), row->amount * 2);", false},
         {"a charge of another object", "lamp.charge(5);", false},
+        {"a member of the call named otherwise", "order.charge(5);", true, "Call& order"},
+        {"a member of the call by a pointer", "Call* paying = &order;\n    paying->charge(5);", true, "Call& order"},
+        {"a member of the call in a helper that names it otherwise", "chargeFor(call);", true},
+        {"a member of another object named as the call", "Lamp& call = lamps.front();\n    call.charge(5);", false,
+         "Call& order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<code_text::Source> sources = {
             {"Call.cpp", "void Call::charge(int64_t price) const {\n    addGold(account(), -price);\n}"},
-            {"features/Lanterns.cpp", std::string("Reply buyLantern(Call& call) {\n    ") + c.body +
+            {"features/Lanterns.cpp", "void chargeFor(const service::Call& c) {\n    c.charge(5);\n}\n" +
+                                          std::string("Reply buyLantern(") + c.parameter + ") {\n    " + c.body +
                                           "\n    return accepted();\n}\nvoid addLanterns(Routes& routes) {\n"
                                           "    routes.add(\"/buyLantern\", buyLantern);\n}"},
         };
