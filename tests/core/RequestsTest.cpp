@@ -692,44 +692,214 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
     }
 }
 
+/// A function of the service's code, or a lambda that it binds to a name (`const auto each = [&](const char* name)`),
+/// with its parameters' names in their order and where its parameters' bracket and its body stand. A member of a class
+/// (`Json& Call::kept(const char* name)`) is called on its object too; a lambda only in its own file.
+struct Helper {
+    std::string name;
+    std::vector<std::string> parameters;
+    size_t bracket, open, close;
+    bool member, lambda;
+};
+
+/// The arguments of the call whose bracket opens at `open`, as `code_text::argumentsAt` gives them from the code
+/// without its texts, with their texts as `withTexts` holds them, column for column.
+std::vector<std::string> argumentsWithTexts(const std::string& code, const std::string& withTexts, size_t open) {
+    std::vector<std::string> arguments(1);
+    const size_t close = code_text::closing(code, open);
+    int depth = 0;
+    for (size_t at = open + 1; at < close; ++at) {
+        depth += code_text::nesting(code[at]);
+        if (code[at] == ',' && depth == 0)
+            arguments.emplace_back();
+        else
+            arguments.back() += withTexts[at];
+    }
+    for (std::string& argument : arguments) {
+        const size_t first = argument.find_first_not_of(" \t\n");
+        argument =
+            first == std::string::npos ? "" : argument.substr(first, argument.find_last_not_of(" \t\n") + 1 - first);
+    }
+    return arguments;
+}
+
+/// The helpers of the code, read without its texts.
+std::vector<Helper> helpersIn(const std::string& code) {
+    const auto parametersAt = [&](size_t bracket) {
+        static const std::regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
+        std::vector<std::string> names;
+        for (std::string parameter : code_text::argumentsAt(code, bracket)) {
+            parameter = parameter.substr(0, parameter.find('='));
+            std::smatch name;
+            names.push_back(std::regex_search(parameter, name, last) ? name[1].str() : std::string());
+        }
+        return names;
+    };
+    std::vector<Helper> helpers;
+    for (const code_text::Function& function : code_text::functionsIn(code)) {
+        const size_t named = code.rfind(function.name, function.parameters);
+        const bool member = named >= 2 && code.compare(named - 2, 2, "::") == 0;
+        helpers.push_back({function.name, parametersAt(function.parameters), function.parameters, function.open,
+                           function.close, member, false});
+    }
+    static const std::regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
+    for (std::sregex_iterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
+        const size_t bracket = match->position() + match->length() - 1;
+        const size_t open = code.find_first_of("{;", code_text::closing(code, bracket));
+        if (open == std::string::npos || code[open] != '{') continue;
+        helpers.push_back(
+            {(*match)[1], parametersAt(bracket), bracket, open, code_text::closing(code, open), false, true});
+    }
+    return helpers;
+}
+
+/// The helpers that hold the place, the innermost first.
+std::vector<size_t> helpersAt(const std::vector<Helper>& helpers, size_t at) {
+    std::vector<size_t> within;
+    for (size_t each = 0; each < helpers.size(); ++each)
+        if (helpers[each].open < at && at < helpers[each].close) within.push_back(each);
+    std::ranges::sort(within, std::greater<>(), [&](size_t each) { return helpers[each].open; });
+    return within;
+}
+
 /// Every member of an account that the service's code names by its text, or by a constant of its text, and that has
 /// no record in `records`, with its place and what to do: a member of `account`, `account()` or a name bound to one
 /// (`Json& mine = call.account();`), whatever the call or the branch that reaches it, as
-/// `if (call.field("colour") == "red") account["redLanterns"] = 1;`, which no walk of the routes may send.
+/// `if (call.field("colour") == "red") account["redLanterns"] = 1;`, which no walk of the routes may send. A member's
+/// name handed to a helper that names the account's member by its parameter (`account[name]`, `account.find(name)`),
+/// or hands it on to one that does, is named where it is handed, whatever the helper is called: the helper of its own
+/// file, or of the one other file that defines a helper of that name.
 std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Source>& sources,
                                                const std::set<std::string, std::less<>>& records) {
     static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(\w+)"\s*;)re");
     static const std::regex bound(R"(\bJson\s*&\s*(\w+)\s*=\s*(?:\w+\s*(?:\.|->)\s*)?account\s*(?:\(\s*\))?\s*;)");
+    // Each source with its texts, and without them, where brackets and names are read.
+    struct Read {
+        std::string code, blanked;
+        std::vector<Helper> helpers;
+    };
+    std::vector<Read> read;
     std::map<std::string, std::string> constants;
     for (const auto& [relative, text] : sources) {
-        const std::string code = code_text::codeWithTextsOf(text);
+        read.push_back({code_text::codeWithTextsOf(text), codeOf(text), {}});
+        const std::string& code = read.back().code;
+        read.back().helpers = helpersIn(read.back().blanked);
         for (std::sregex_iterator match(code.begin(), code.end(), constant), end; match != end; ++match)
             constants.emplace((*match)[1], (*match)[2]);
     }
+    // The member that an argument names: a text, or a constant of one.
+    const auto memberNamed = [&](const std::string& argument) -> std::optional<std::string> {
+        static const std::regex named(R"re(^(?:"(\w+)"|(?:\w+::)?(k\w+))$)re");
+        std::smatch match;
+        if (!std::regex_match(argument, match, named)) return std::nullopt;
+        if (match[1].matched) return match[1].str();
+        const auto found = constants.find(match[2]);
+        return found == constants.end() ? std::nullopt : std::optional(found->second);
+    };
+    const auto noRecord = [](const std::string& place, const std::string& name, const std::string& how) {
+        return "tools/service/" + place + ": the account's \"" + name + "\" has no record" + how +
+               ": add its row to kOthers (tools/service/Ledger.cpp), its member, what it keeps in the player's words "
+               "and the shape that the service writes it in (Record, tools/service/Ledger.h), so that a hand-edited "
+               "one is refused in words";
+    };
     std::vector<std::string> found;
-    for (const auto& [relative, text] : sources) {
-        const std::string code = code_text::codeWithTextsOf(text);
+    // The helpers that name a member of the account by a parameter, by their source and place, with the parameters'
+    // places.
+    std::map<std::pair<size_t, size_t>, std::set<size_t>> keeping;
+    for (size_t source = 0; source < sources.size(); ++source) {
+        const std::string& code = read[source].code;
         std::string names = "account";
         for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
             names += "|" + (*match)[1].str();
         const std::regex member(
             R"(\b(?:)" + names +
-            R"re()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at)\s*\(\s*)(?:"(\w+)"|(?:\w+::)?(k\w+))\s*[\],])re");
+            R"re()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at)\s*\(\s*)("\w+"|(?:\w+::)?[A-Za-z_]\w*)\s*[\],)])re");
         for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match) {
-            std::string name = (*match)[1];
-            if (!(*match)[1].matched) {
-                const auto named = constants.find((*match)[2]);
-                if (named == constants.end()) continue;
-                name = named->second;
+            const std::string argument = (*match)[1];
+            if (const std::optional<std::string> name = memberNamed(argument)) {
+                if (!records.contains(*name))
+                    found.push_back(noRecord(
+                        sources[source].relative + ":" + std::to_string(code_text::lineOf(code, match->position())),
+                        *name, ""));
+                continue;
             }
-            if (records.contains(name)) continue;
-            found.push_back("tools/service/" + relative + ":" +
-                            std::to_string(code_text::lineOf(code, match->position())) + ": the account's \"" + name +
-                            "\" has no record: add its row to kOthers (tools/service/Ledger.cpp), its member, what it "
-                            "keeps in the player's words and the shape that the service writes it in (Record, "
-                            "tools/service/Ledger.h), so that a hand-edited one is refused in words");
+            for (const size_t within : helpersAt(read[source].helpers, match->position())) {
+                const std::vector<std::string>& parameters = read[source].helpers[within].parameters;
+                if (const auto named = std::ranges::find(parameters, argument); named != parameters.end()) {
+                    keeping[{source, within}].insert(named - parameters.begin());
+                    break;
+                }
+            }
         }
     }
+    // The helpers that a call by the name reaches from the source: its own file's, or else the one other file's that
+    // defines it, not a lambda of another file's; on an object, a member alone.
+    const auto reached = [&](size_t source, const std::string& name, bool onAnObject) {
+        std::vector<std::pair<size_t, size_t>> helpers;
+        const auto of = [&](size_t file) {
+            for (size_t each = 0; each < read[file].helpers.size(); ++each) {
+                const Helper& helper = read[file].helpers[each];
+                if (helper.name == name && (!onAnObject || helper.member) && (file == source || !helper.lambda))
+                    helpers.emplace_back(file, each);
+            }
+        };
+        of(source);
+        if (!helpers.empty()) return helpers;
+        for (size_t file = 0; file < read.size(); ++file)
+            if (file != source) of(file);
+        if (std::ranges::any_of(helpers, [&](const auto& helper) { return helper.first != helpers.front().first; }))
+            helpers.clear();
+        return helpers;
+    };
+    // Each call of a keeping helper: a member named there is found, and a parameter of the helper that holds the call
+    // handed on makes that helper keeping too, until no more are.
+    std::vector<std::string> handed;
+    for (bool grew = true; grew;) {
+        grew = false;
+        handed.clear();
+        std::set<std::string> names;
+        for (const auto& [helper, places] : keeping) names.insert(read[helper.first].helpers[helper.second].name);
+        if (names.empty()) break;
+        std::string alternatives;
+        for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
+        const std::regex called("\\b(" + alternatives + R"()\s*\()");
+        for (size_t source = 0; source < sources.size() && !grew; ++source) {
+            const std::string &code = read[source].blanked, &withTexts = read[source].code;
+            for (std::sregex_iterator match(code.begin(), code.end(), called), end; match != end; ++match) {
+                const size_t bracket = match->position() + match->length() - 1;
+                const std::vector<Helper>& own = read[source].helpers;
+                if (std::ranges::any_of(own, [&](const Helper& helper) { return helper.bracket == bracket; })) continue;
+                const size_t at = match->position(), before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+                const bool onAnObject = at > 0 && before != std::string::npos &&
+                                        (code[before] == '.' || (code[before] == '>' && code[before - 1] == '-'));
+                const std::vector<std::string> arguments = argumentsWithTexts(code, withTexts, bracket);
+                for (const auto& helper : reached(source, (*match)[1], onAnObject)) {
+                    const auto places = keeping.find(helper);
+                    if (places == keeping.end()) continue;
+                    for (const size_t place : places->second) {
+                        if (place >= arguments.size()) continue;
+                        if (const std::optional<std::string> name = memberNamed(arguments[place])) {
+                            const std::string fault = noRecord(
+                                sources[source].relative + ":" + std::to_string(code_text::lineOf(code, at)), *name,
+                                ", handed to " + (*match)[1].str() + ", which names the account's member by it");
+                            if (!records.contains(*name) && std::ranges::find(handed, fault) == handed.end())
+                                handed.push_back(fault);
+                            continue;
+                        }
+                        for (const size_t within : helpersAt(own, at)) {
+                            const std::vector<std::string>& parameters = own[within].parameters;
+                            if (const auto named = std::ranges::find(parameters, arguments[place]);
+                                named != parameters.end()) {
+                                grew |= keeping[{source, within}].insert(named - parameters.begin()).second;
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    found.insert(found.end(), handed.begin(), handed.end());
     return found;
 }
 
@@ -763,6 +933,57 @@ TEST(Requests, AMemberOfAnAccountWithoutItsRecordIsNamed) {
                                      testing::StartsWith("tools/service/features/Lanterns.cpp:7: the account's "
                                                          "\"lanternDays\" has no record")));
     EXPECT_THAT(membersWithoutARecord(sources, {"redLanterns", "lanternLog", "lanternDays"}), testing::IsEmpty());
+}
+
+// A newcomer's member written by a helper that it hands the member's name to is named where the name is handed, with
+// what to do: by its text or its constant, through a helper of another file, one that hands the name on, or a lambda.
+// What the helper does with the name decides, not what it is called: a name handed to one that reads a field of the
+// call, or to a member of another object that shares a helper's name, is no member of the account; a member that the
+// account is asked for by name (`account.contains("lanternWick")`) is one. The same with their rows passes. In the
+// service itself, the cloud's named saves, whose section a helper of the cloud saves makes, are named once their row is
+// taken away.
+TEST(Requests, AMemberHandedToAHelperThatNamesItInTheAccountIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Keeping.cpp",
+         "Json& sectionOf(Json& account, const char* name) {\n    Json& section = account[name];\n"
+         "    if (!section.is_object()) section = Json::object();\n    return section;\n}"},
+        {"features/Lanterns.cpp",
+         "constexpr const char* kLanternDays = \"lanternDays\";\n"
+         "std::string keptToChange(const Call& call, const char* name) {\n    return call.field(name);\n}\n"
+         "void count(Json& account, const char* what, int days = 1) {\n    sectionOf(account, what)[\"days\"] = "
+         "days;\n}\n"
+         "Reply light(Call& call) {\n    Json& account = call.account();\n"
+         "    sectionOf(account, \"lanternLog\")[\"last\"] = 1;\n"
+         "    count(account, kLanternDays);\n"
+         "    const auto lit = [&](const char* name) { return account.value(name, false); };\n"
+         "    if (!lit(\"lanternLit\")) keptToChange(call, \"colour\");\n"
+         "    lamp.sectionOf(row, \"shown\");\n"
+         "    if (account.contains(\"lanternWick\")) return refused(\"lit\");\n    return accepted();\n}"},
+    };
+    const auto handed = [](int line, const std::string& name, const std::string& helper) {
+        return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) +
+                                   ": the account's \"" + name + "\" has no record, handed to " + helper +
+                                   ", which names the account's member by it: add its row to kOthers");
+    };
+    EXPECT_THAT(membersWithoutARecord(sources, {"gold"}),
+                testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:15: the account's "
+                                                         "\"lanternWick\" has no record: add its row to kOthers"),
+                                     handed(10, "lanternLog", "sectionOf"), handed(11, "lanternDays", "count"),
+                                     handed(13, "lanternLit", "lit")));
+    EXPECT_THAT(membersWithoutARecord(sources, {"lanternLog", "lanternDays", "lanternLit", "lanternWick"}),
+                testing::IsEmpty());
+
+    const std::vector<code_text::Source> service = code_text::sourcesIn("tools/service");
+    const auto saves = std::ranges::find(service, "features/CloudSaves.cpp", &code_text::Source::relative);
+    ASSERT_NE(saves, service.end());
+    const size_t kept = saves->text.find("keptToChange(call, account, \"saveFiles\")");
+    ASSERT_NE(kept, std::string::npos);
+    std::set<std::string, std::less<>> records = membersOfTheRecords();
+    records.erase("saveFiles");
+    EXPECT_THAT(membersWithoutARecord(service, records),
+                testing::Contains(testing::StartsWith(
+                    "tools/service/features/CloudSaves.cpp:" + std::to_string(code_text::lineOf(saves->text, kept)) +
+                    ": the account's \"saveFiles\" has no record, handed to keptToChange")));
 }
 
 }  // namespace
