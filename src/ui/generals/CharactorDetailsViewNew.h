@@ -47,6 +47,8 @@ private:
     void loadSelectList(int index, ui::Object* item);
     void initSelectScreenLayer();
     void choose(int index);
+    /// Lists `listed` in its order.
+    void list(const std::vector<HistoryActor*>& listed);
     void loadResource();
     void close();
 
@@ -88,7 +90,8 @@ private:
     engine::CustomListener* refreshListener = nullptr;
     engine::CustomListener* equipListener = nullptr;
 
-    std::vector<HistoryActor*> generalList;
+    /// The generals listed, by id: a Load that replaces the game while the hub stands leaves no pointer behind.
+    std::vector<int> generalList;
     /// Suit effect id to the pieces of it that the general wears.
     std::map<int, int> suitCounts;
     int selectedIndex = 0;

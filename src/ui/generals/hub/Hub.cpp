@@ -85,21 +85,27 @@ void CharactorDetailsViewNew::loadSelectResource() {
 }
 
 void CharactorDetailsViewNew::initSelectFromResponse() {
-    auto* list = child<ui::List>(selectView, "n15");
-    generalList = sortCharactor(filter);
-    list->setItemRenderer([this](int index, ui::Object* item) { loadSelectList(index, item); });
-    list->setVirtual();
-    list->setNumItems(static_cast<int>(generalList.size()));
-    list->refreshVirtualList();
+    auto* shown = child<ui::List>(selectView, "n15");
+    shown->setItemRenderer([this](int index, ui::Object* item) { loadSelectList(index, item); });
+    shown->setVirtual();
+    list(sortCharactor(filter));
     onClick(child(selectView, "n10"), [this] {
         initSelectScreenLayer();
         selectView->setPage("c1", kFilterPage);
     });
 }
 
+void CharactorDetailsViewNew::list(const std::vector<HistoryActor*>& listed) {
+    generalList.clear();
+    for (const HistoryActor* general : listed) generalList.push_back(general->actorId);
+    auto* shown = child<ui::List>(selectView, "n15");
+    shown->setNumItems(static_cast<int>(generalList.size()));
+    shown->refreshVirtualList();
+}
+
 void CharactorDetailsViewNew::loadSelectList(int index, ui::Object* item) {
-    if (index < 0 || index >= std::ssize(generalList)) return;
-    HistoryActor& shown = *generalList[index];
+    if (index < 0 || index >= std::ssize(generalList) || !history->actor(generalList[index])) return;
+    HistoryActor& shown = *history->actor(generalList[index]);
     const bool battleValues = modConst->OPEN_KMZ == 1;
     child(item, "n5")->setText(std::to_string(shown.GetActorLv()));
     child(item, "n19")->setVisible(battleValues);
@@ -115,8 +121,8 @@ void CharactorDetailsViewNew::loadSelectList(int index, ui::Object* item) {
 }
 
 void CharactorDetailsViewNew::choose(int index) {
-    if (index < 0 || index >= std::ssize(generalList)) return;
-    current_actor_yv = history->actor(generalList[index]->actorId);
+    if (index < 0 || index >= std::ssize(generalList) || !history->actor(generalList[index])) return;
+    current_actor_yv = history->actor(generalList[index]);
     selectedIndex = index;
     if (!mainView) return loadResource();
     mainView->setVisible(true);
@@ -126,13 +132,7 @@ void CharactorDetailsViewNew::choose(int index) {
 void CharactorDetailsViewNew::initSelectScreenLayer() {
     filterPopup.bind(
         child<ui::Component>(selectView, "n18"), this, filter,
-        [this](std::vector<HistoryActor*> listed) {
-            generalList = std::move(listed);
-            auto* list = child<ui::List>(selectView, "n15");
-            list->setNumItems(static_cast<int>(generalList.size()));
-            list->refreshVirtualList();
-        },
-        [this] { selectView->setPage("c1", kListPage); });
+        [this](std::vector<HistoryActor*> listed) { list(listed); }, [this] { selectView->setPage("c1", kListPage); });
 }
 
 void CharactorDetailsViewNew::loadResource() {

@@ -143,11 +143,12 @@ void CharactorDetailsViewNew::updateNationPanel() {
 
 // Both ends of the list wrap round; a general who has left the list stays shown.
 void CharactorDetailsViewNew::stepGeneral(int step) {
-    const auto found = std::ranges::find(generalList, current_actor_yv);
+    const auto found = std::ranges::find_if(
+        generalList, [](int id) { return current_actor_yv && history->actor(id) == current_actor_yv; });
     if (found != generalList.end()) {
         const int count = static_cast<int>(generalList.size());
         selectedIndex = (static_cast<int>(found - generalList.begin()) + step + count) % count;
-        current_actor_yv = generalList[selectedIndex];
+        current_actor_yv = history->actor(generalList[selectedIndex]);
     }
     loadPanels();
 }

@@ -91,6 +91,24 @@ TEST_F(HubView, ListsChoosesAndStepsRound) {
     EXPECT_EQ(shown("name"), "Brisa Vane");
 }
 
+// A game loaded while the list stands takes the place of the one that it listed: the list shows and chooses the loaded
+// game's generals, and the arrows go round them.
+TEST_F(HubView, ListsTheGameLoadedUnderIt) {
+    general(kBrisa).SetActorLv(30);
+    ASSERT_TRUE(history->SaveHistory(1));
+    general(kBrisa).SetActorLv(31);
+    open();
+    ASSERT_TRUE(history->LoadHistory(1));
+    ui::require<ui::List>(hub()->selectPage(), "n15")->refreshVirtualList();
+    EXPECT_THAT(listedNames(), testing::Contains("Brisa Vane"));
+    choose("Brisa Vane");
+    EXPECT_EQ(current_actor_yv, &general(kBrisa));
+    EXPECT_EQ(shown("lvnow"), "30");
+    play("tap n119\nwait 5\ntap n118\nwait 5");
+    EXPECT_EQ(current_actor_yv, &general(kBrisa));
+    EXPECT_EQ(shown("name"), "Brisa Vane");
+}
+
 // A filter that lists nobody is refused and leaves the list; closing the hub takes its listeners with it.
 TEST_F(HubView, RefusesAnEmptyFilterAndClosesWhole) {
     open();
