@@ -230,6 +230,13 @@ long Told::count(const std::string& words) const {
     return std::ranges::count(words_, words);
 }
 
+bool Told::stillShows(const std::string& words) const {
+    return std::ranges::any_of(seen_, [&words](const engine::Ref<GlobalPrompt>& toast) {
+        const engine::Label* caption = firstLabel(*toast);
+        return toast->getParent() && caption && caption->getString() == words;
+    });
+}
+
 void Told::lookBelow(engine::Node& node) {
     if (auto* toast = dynamic_cast<GlobalPrompt*>(&node);
         toast && std::ranges::count(seen_, toast, &engine::Ref<GlobalPrompt>::get) == 0) {

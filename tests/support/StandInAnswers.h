@@ -111,6 +111,8 @@ public:
     void look();
     const std::vector<std::string>& words() const { return words_; }
     long count(const std::string& words) const;
+    /// Whether a toast seen with these words still stands on the screen, taken away by nothing yet.
+    bool stillShows(const std::string& words) const;
 
 private:
     void lookBelow(engine::Node& node);

@@ -38,6 +38,9 @@ struct YuanbaoPurchase {
     void (*prepare)(service::Service&) = nullptr;
     /// The special goods that pay for an exchange; none for a purchase with yuanbao.
     int currency = 0;
+    /// What the service made unheard comes with the read that follows the answer, and is told by the goods that it
+    /// brings, as an answered purchase is, rather than as a purchase that may have gone through.
+    bool comesWithTheReadAfter = false;
 };
 
 constexpr int kLanternToken = 100001, kEmberSeal = 100002, kTokens = 20, kSeals = 100;
@@ -162,8 +165,8 @@ const YuanbaoPurchase kPurchases[] = {
      "wait-for text Corwen\nwait 10\ntap n15/n4[2]\nwait-for lvadd\nwait 5\ntap btn_peiyang\nwait-for rest_point\nwait "
      "20\n"
      "tap btn_xiguo\nwait 10\ntap n60\nwait 10",
-     "tap btn_queDing", "wash_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1,
-     corwensFreeWashSpent},
+     "tap btn_queDing", "wash_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1, corwensFreeWashSpent,
+     0, true},
     // The treasure hunt's exchange of a Storm Charm for five Lantern Tokens, which the service owes where the answer
     // was not heard.
     {"TreasureHuntExchange", "TreasureHunt", "/getMonthTaskActivityShopReward",
@@ -276,7 +279,9 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
     const bool refused = answer == Answer::Refusal;
     const bool unheard = answer && !refused;
     EXPECT_EQ(servicePurse() < purse, !refused) << "the service made the purchase";
-    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard ? 1 : 0) << "that it may have gone through";
+    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard && !purchase.comesWithTheReadAfter ? 1 : 0)
+        << "that it may have gone through";
+    if (unheard && purchase.comesWithTheReadAfter) play("wait-for text \"" + LL("popup_received_title") + "\"");
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
     EXPECT_EQ(told.count(LL("goumaishibai")), 0) << "that it failed";
     for (const std::string& words : support::networkWords())

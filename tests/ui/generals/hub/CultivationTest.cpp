@@ -122,7 +122,8 @@ std::vector<support::Answer> washAnswers() {
 class WashAnswered : public Cultivation, public testing::WithParamInterface<support::Answer> {};
 
 // Whatever came of the wash's answer, it is told by the rule of purchases, never as the network's error: the service's
-// refusal in its words, no word of its as a wash that may have gone through. The terms are read again before the same
+// refusal in its words, no word of its as a wash that may have gone through, or, where the terms read after it bring
+// the wash, by the fruit that it brought alone. The terms are read again before the same
 // wash is offered, so that one charged unheard comes then, and a second try of the same points finds nothing to wash
 // where the first went through, or goes through itself where it did not: one charge, the fruit back once, the general
 // at his start values, and nothing left owed once the terms are read again.
@@ -135,14 +136,28 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
     ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 0);
 
     support::answerWith(service(), "/reduceUserXiguoGold", answer);
-    const support::Told told(support::Told::Looking::EveryTick);
-    play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing");
-    for (int tick = 0; tick < 240 && told.words().empty(); ++tick) play("wait 1");
-    play("wait 10\nshot told.png\nwait 230");
-    support::answerNormally(service(), "/reduceUserXiguoGold");
     const bool refused = answer == support::Answer::Refusal || answer == support::Answer::RefusalAfterActing;
     const bool unheard = !refused && answer != support::Answer::Late;
-    EXPECT_EQ(told.count(LL("wash_unheard")), unheard ? 1 : 0) << "that it may have gone through";
+    // One word of a wash that no answer told of: the fruit that came with the terms read after it, where it went
+    // through, as an answered wash's, and else that it may have gone through, which stands its time, taken away by no
+    // popup.
+    const bool cameWithTheTerms = unheard && support::actsUnheard(answer);
+    const bool saysUnheard = unheard && !cameWithTheTerms;
+    const support::Told told(support::Told::Looking::EveryTick);
+    play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing");
+    if (refused || saysUnheard) {
+        const std::string word = refused ? support::kRefusalWords : LL("wash_unheard");
+        for (int tick = 0; tick < 2000 && told.count(word) == 0; ++tick) play("wait 1");
+    } else {
+        play("wait-for text \"" + LL("popup_received_title") + "\"");
+    }
+    play("wait 10");
+    if (saysUnheard) {
+        EXPECT_TRUE(told.stillShows(LL("wash_unheard"))) << "taken away";
+    }
+    play("shot told.png\nwait 230");
+    support::answerNormally(service(), "/reduceUserXiguoGold");
+    EXPECT_EQ(told.count(LL("wash_unheard")), saysUnheard ? 1 : 0) << "that it may have gone through";
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
     for (const std::string& words : support::networkWords()) EXPECT_EQ(told.count(words), 0) << words;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
 #include "net/KeptList.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/equipment/rules/AbilityPoints.h"
@@ -133,11 +135,19 @@ std::map<int, int> fruitsOf(const json& given) {
     return fruits;
 }
 
+/// A wash that came to no word of the service's is told once the terms read after it say whether it went through: one
+/// that comes with them is told by the fruit that it brings, as an answered wash is, and only one that does not as a
+/// wash that may have gone through, so that the player reads one word of it, never one that the other takes away.
+struct UnheardWash {
+    bool waits = false;
+};
+
 /// The washes that the service charged and lists as owed, which the game applies once each: those whose answer never
 /// reached it, lost after the service charged them. The list read, every one that it names is had. A wash that the
 /// playthrough holds, as the save that it was loaded from names it, is had whatever the settings lost of that word.
-void applyOwedWashes(const json& owed) {
-    if (!owed.is_array()) return;
+/// Whether one was applied.
+bool applyOwedWashes(const json& owed) {
+    if (!owed.is_array()) return false;
     json had = hadWashes(), listed = json::array();
     std::vector<CollectResult> received;
     for (const json& wash : owed) {
@@ -158,6 +168,7 @@ void applyOwedWashes(const json& owed) {
     }
     keepHadWashes(listed);
     if (!received.empty()) CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
+    return !received.empty();
 }
 
 }  // namespace
@@ -190,8 +201,10 @@ void requestConfigs(std::function<void(Configs)> done, std::function<void(const 
         online::addressOf(Endpoint::GetXiguoConfig), json{{"hadWashes", hadWashes()}},
         [done = std::move(done), none = std::move(none)](const ServiceReply& reply) {
             // A wash charged whose answer was lost is applied now, before the terms are shown.
-            if (js::getInt(reply.body(), "status", -1) == 1)
-                applyOwedWashes(js::member(js::member(reply.body(), "data"), "owedWashes"));
+            const bool owedCame = js::getInt(reply.body(), "status", -1) == 1 &&
+                                  applyOwedWashes(js::member(js::member(reply.body(), "data"), "owedWashes"));
+            if (std::exchange(engine::immortal<UnheardWash>().waits, false) && !owedCame)
+                online::sayPurchaseUnheard(ServiceReply::notSent(), LL("wangluocuowu"), LL("wash_unheard"));
             std::optional<Configs> configs = readConfigs(reply.body());
             if (!configs) {
                 if (none) none(reply);
@@ -300,8 +313,12 @@ void Wash::send(std::function<void(const Result&)> done) {
             // terms, its free wash counted then.
             if (HistoryActor* general = history->actor(wash.generalId_); general && wash.counted_)
                 --general->washFruitCount;
-            if (online::refusedByTheService(reply)) result.outcome = Outcome::Refused;
-            online::sayPurchaseUnheard(reply, LL("wangluocuowu"), LL("wash_unheard"));
+            if (online::refusedByTheService(reply)) {
+                result.outcome = Outcome::Refused;
+                online::sayPurchaseUnheard(reply, LL("wangluocuowu"), LL("wash_unheard"));
+            } else {
+                engine::immortal<UnheardWash>().waits = true;
+            }
         }
         if (done) done(result);
     };
