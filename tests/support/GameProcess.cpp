@@ -1,11 +1,17 @@
 #include "support/GameProcess.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "support/Paths.h"
 
@@ -14,6 +20,10 @@ namespace {
 
 /// How much of the end of the program's output a failure shows.
 constexpr size_t kOutputShown = 4000;
+
+void keepTheEnd(std::string& output) {
+    if (output.size() > kOutputShown) output.erase(0, output.size() - kOutputShown);
+}
 
 }  // namespace
 
@@ -33,7 +43,72 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
     while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) run.output.append(chunk.data(), read);
     const int status = pclose(pipe);
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (run.output.size() > kOutputShown) run.output.erase(0, run.output.size() - kOutputShown);
+    keepTheEnd(run.output);
+    return run;
+}
+
+StartedGame::StartedGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
+                         const std::string& serviceAddress)
+    : output_(folder / "steps.out") {
+    const std::filesystem::path play = folder / "steps.play";
+    std::ofstream(play) << steps << "\n";
+    // The program itself, with no shell between, so that its process id is the game's.
+    std::vector<std::string> words{
+        (binaryDir() / "qvgame").string(), "--headless", "--seed",        "1",      "--resources",
+        contentDir(variant).string(),      "--data",     folder.string(), "--play", play.string()};
+    std::vector<std::string> variables;
+    for (char** each = environ; *each; ++each)
+        if (!std::string_view(*each).starts_with("QVGAME_API_HOST=")) variables.emplace_back(*each);
+    if (!serviceAddress.empty()) variables.push_back("QVGAME_API_HOST=" + serviceAddress);
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> list;
+        for (std::string& each : strings) list.push_back(each.data());
+        list.push_back(nullptr);
+        return list;
+    };
+    std::vector<char*> argv = pointers(words), envp = pointers(variables);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+StartedGame::~StartedGame() {
+    if (running()) kill();
+}
+
+bool StartedGame::running() {
+    if (pid_ <= 0 || ended_) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return !ended_;
+}
+
+GameRun StartedGame::kill() {
+    if (running()) {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, &status_, 0);
+        ended_ = true;
+    }
+    return ended();
+}
+
+GameRun StartedGame::wait() {
+    if (running()) {
+        waitpid(pid_, &status_, 0);
+        ended_ = true;
+    }
+    return ended();
+}
+
+GameRun StartedGame::ended() const {
+    GameRun run;
+    std::ostringstream text;
+    text << std::ifstream(output_).rdbuf();
+    run.output = text.str();
+    keepTheEnd(run.output);
+    run.passed = pid_ > 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
     return run;
 }
 

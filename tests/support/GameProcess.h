@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,5 +20,33 @@ struct GameRun {
 /// test's, which then keeps it; it plays `steps`, written into the folder as "steps.play", and ends.
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
                 const std::string& serviceAddress = {});
+
+/// The game started as `runGame` starts it, left to run while the test goes on: it ends by its steps, or the test kills
+/// it by its process id where a play's `kill` cannot come, as while a tick waits for a request whose answer a service
+/// of the test's holds. A game still running as this goes is killed.
+class StartedGame {
+public:
+    StartedGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
+                const std::string& serviceAddress = {});
+    ~StartedGame();
+    StartedGame(const StartedGame&) = delete;
+    StartedGame& operator=(const StartedGame&) = delete;
+
+    /// Whether the program is still running.
+    bool running();
+    /// Ends it at once with SIGKILL, as the system kills an app, and gives what it left: a run that passed only where
+    /// it had ended well before the kill.
+    GameRun kill();
+    /// Waits for it to end by itself.
+    GameRun wait();
+
+private:
+    GameRun ended() const;
+
+    std::filesystem::path output_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
 
 }  // namespace support

@@ -11,6 +11,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -21,12 +22,14 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/Plist.h"
 #include "platform/engine/text/Label.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
 #include "state/save/CheckedSave.h"
+#include "state/save/DHistoryParser.h"
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
@@ -34,6 +37,7 @@
 #include "support/RunningGame.h"
 #include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
+#include "ui/account/cloud/StoreManager.h"
 
 namespace {
 
@@ -1395,71 +1399,171 @@ TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight)
     EXPECT_EQ(owed_receipts::waiting(), 0);
 }
 
-class VictoryReportedAsTheGameWasKilled
-    : public support::RunningGame,
-      public testing::WithParamInterface<std::tuple<const char*, service::Service::Fault>> {
-protected:
-    VictoryReportedAsTheGameWasKilled()
-        : RunningGame(Setup{.variant = roadNamed(std::get<0>(GetParam())).variant, .launch = false}) {}
+/// Tarn Ford's victory in a variant, by the road of its report.
+struct VariantsVictory {
+    const char* variant;
+    const char* road;
+    /// The story's menu saved in slot 1, and that save and the autosave loaded from the title of the next start.
+    std::string save, loadSlotOne, loadTheAutosave;
+    /// Whether the march signs a start, which the victory's report uses up: a march from a save before it is another
+    /// start, paid anew.
+    bool signsItsStart;
 };
 
+void PrintTo(const VariantsVictory& victory, std::ostream* out) {
+    *out << victory.variant;
+}
+
+/// The older title's Load Game, and the oldest's, which its hand-drawn title opens by its control.
+const std::string kOlderLoadGame = "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play");
+constexpr const char* kOldestLoadGame = "wait-for screen LogoScreen\nwait 60\ntap-control 10\nwait-for text No.1";
+/// Slot 1 or the autosave loaded from the older titles' Load Game, answering its question yes.
+constexpr const char* kLoadSlotOne = R"(
+    wait 60
+    tap text No.1
+    wait 40
+    tap text OK)";
+constexpr const char* kLoadTheAutosave = R"(
+    wait 60
+    tap Button_3
+    wait-for text "Load the autosave?"
+    wait 20
+    tap text OK)";
+
+const VariantsVictory kVariantsVictories[] = {
+    {"classic", "OlderVictory", kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne, kOlderLoadGame + kLoadTheAutosave,
+     false},
+    {"oldest", "OldestVictory", kSlotOne[1].save, kOldestLoadGame + std::string(kLoadSlotOne),
+     kOldestLoadGame + std::string(kLoadTheAutosave), false},
+    {"modern", "Victory", kSlotOne[0].save, steps("load-slot-one.play"), steps("load-autosave.play"), true},
+    {"newest", "Victory", kSlotOne[0].save, steps("load-slot-one.play"), steps("load-autosave.play"), true},
+};
+
+/// Where the next start goes on from: the save by hand at the story's menu before the battle, or the autosave of
+/// the battle's last turn, which the report's answer never followed.
+enum class LoadedFrom { HandSave, Autosave };
+
+/// What becomes of the report as the game is killed: the service acts and its answer is lost, or replaced by a proxy's
+/// page, before the kill; or the service acts and holds its answer, and the game's process is killed while the report
+/// is out, its tick waiting for the answer.
+enum class ReportFate { AnswerLost, PageAfterActing, Out };
+
+class VictoryReportedAsTheGameWasKilled
+    : public support::RunningGame,
+      public testing::WithParamInterface<std::tuple<VariantsVictory, LoadedFrom, ReportFate>> {
+protected:
+    VictoryReportedAsTheGameWasKilled()
+        : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
+};
+
+/// The herbs of the save in slot 1 of the data folder `folder`, read by the running game.
+int herbsSavedInSlotOneOf(const std::filesystem::path& folder) {
+    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    const auto save = CheckedSave::fromFile(engine::FileUtils::readText((folder / name).string()).value_or(""), name);
+    if (!save) return -1;
+    const auto herbs = save->record().consume_goods.find(kHealingHerb);
+    return herbs == save->record().consume_goods.end() ? 0 : herbs->second;
+}
+
+/// The start of the word of goods that arrive by themselves, as the baked `variant` words it, for a start of the game
+/// that is a process of its own.
+std::string arrivalWordsOf(const char* variant) {
+    const std::string words =
+        engine::Plist::load(
+            (support::contentDir(variant) / "GameResources/globalres/strings.xml").string())["owed_goods_arrived"]
+            .text;
+    return words.substr(0, words.find("%s"));
+}
+
 // The game saved at the story's menu, Tarn Ford won, the service paying the stage's first win, and the game killed
-// before the report's answer reached it, lost after the service acted or a proxy's page in its place, with nothing
-// fetched since: the next start loads the save from before the battle, and the win's goods arrive once. The battle
-// won again from there is of the same playthrough, whose first win the service has paid: the older sortie's report,
-// which no start signs, is refused and pays nothing more. A start that the service signs is another start, paid anew.
+// before the report's answer reached it, with nothing fetched since: the next start, a process of its own, loads the
+// save from before the battle or the battle's autosave, the win's goods arrive once, and the battle is won again and
+// the game saved by hand after it. The win reported again is of the same playthrough, whose first win the service
+// has paid, or of the start whose sign the first report used up: it is refused and pays nothing more. Where the march
+// signs a start, the march from the save before the battle is another start, which the service signs and pays anew.
+// The save that the player goes on with holds each win's goods once, and the service owes nothing more.
 TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
-    const Road& road = roadNamed(std::get<0>(GetParam()));
-    const SlotOne& slot = *std::ranges::find_if(
-        kSlotOne, [&road](const SlotOne& slot) { return slot.variant == std::string_view(road.variant); });
+    const auto& [victory, loaded, fate] = GetParam();
+    Road road = roadNamed(victory.road);
+    road.variant = victory.variant;
+    const support::TempDir firstRun;
     {
         service::Service first(earlierRunsService(data.path(), road.variant));
-        first.setFault(road.path, std::get<1>(GetParam()));
+        first.setFault(road.path, fate == ReportFate::Out               ? service::Service::Fault::Overdue
+                                  : fate == ReportFate::PageAfterActing ? service::Service::Fault::PageAfterActing
+                                                                        : service::Service::Fault::Lost);
         // Nor does the list of what is owed come, which would fetch the report's goods as the service next answers.
         first.setFault("/owedGoods", service::Service::Fault::Drop);
         ASSERT_TRUE(first.start());
-        const support::GameRun run =
-            support::runGame(road.variant, data.path(),
-                             fmt::format("{}\n{}\n{}\n{}\nwait-for battle-state AfterVictory\nrest 1\nkill",
-                                         toTheStoryMenu(), slot.save, road.reach, steps("auto-battle.play")),
-                             first.address());
-        EXPECT_TRUE(run.passed) << run.output;
+        support::StartedGame game(
+            road.variant, data.path(),
+            fmt::format("{}\n{}\n{}\n{}\n{}", toTheStoryMenu(), victory.save, road.reach, steps("auto-battle.play"),
+                        fate == ReportFate::Out ? "wait 36000" : "wait-for battle-state AfterVictory\nrest 1\nkill"),
+            first.address());
+        const auto started = std::chrono::steady_clock::now();
+        while (first.received(road.path).empty() && game.running()) {
+            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fate == ReportFate::Out) {
+            // The service has acted, and holds its answer: the game waits for it, and is killed.
+            ASSERT_TRUE(game.running()) << "the report is out as the game is killed: " << game.wait().output;
+            game.kill();
+        } else {
+            const support::GameRun run = game.wait();
+            EXPECT_TRUE(run.passed) << run.output;
+        }
         ASSERT_EQ(first.received(road.path).size(), 1u) << "the report went as the battle ended";
         first.stop();
         ASSERT_GT(support::stillOwed(first), 0) << "the service paid the win, and owes its goods";
     }
+    std::filesystem::copy(data.path(), firstRun.path(), std::filesystem::copy_options::recursive);
+
+    {
+        service::Service next(earlierRunsService(data.path(), road.variant));
+        ASSERT_TRUE(next.start());
+        // A game that heard the report's answer fail went on, and left its autosave after the battle; one killed while
+        // the report was out left the autosave of the battle's last turn, where the battle is won again.
+        const bool fightsAgain = loaded == LoadedFrom::HandSave || fate == ReportFate::Out;
+        const std::string won = steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play");
+        const std::string again = loaded == LoadedFrom::HandSave ? std::string(road.reach) + "\n" + won
+                                  : fightsAgain ? "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + won
+                                                : "expect not screen BattleScreen";
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(),
+            fmt::format("{}\nwait-for text \"{}\"\n{}\nuntil \"awaits menu\" {}\nwait 60\n{}",
+                        loaded == LoadedFrom::HandSave ? victory.loadSlotOne : victory.loadTheAutosave,
+                        arrivalWordsOf(road.variant), again, steps("on-to-the-menu.play"), victory.save),
+            next.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(next.received(road.path).size(), fightsAgain ? 1u : 0u) << "the battle won again is reported again";
+        EXPECT_EQ(support::stillOwed(next), 0) << "the service owes nothing more";
+        next.stop();
+    }
+    const service::Json kept = service::Json::parse(
+        engine::FileUtils::readText((data.path() / "owed_receipts.json").string()).value_or("[]"), nullptr, false);
+    EXPECT_TRUE(kept.is_array() && kept.empty()) << "no receipt waits: " << kept.dump();
 
     launch();
-    const int saved = herbsSavedInSlotOne();
-    play(slot.load);
-    play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
-    EXPECT_EQ(support::stillOwed(service()), 0);
-    EXPECT_EQ(counted(road) - saved, road.herbs) << "the win's herbs, arrived";
-
-    std::vector<std::string> told;
-    {
-        support::Told watching(support::Told::Looking::EveryTick);
-        play(road.reach);
-        play(road.claim);
-        told = watching.words();
-    }
-    shot("won-again");
-    ASSERT_EQ(service().received(road.path).size(), 1u) << "the battle won again is reported again";
-    EXPECT_EQ(counted(road) - saved, road.herbs)
-        << "the win's herbs, once: " << fmt::format("{}", fmt::join(told, " | "));
-    EXPECT_EQ(support::stillOwed(service()), 0);
-    EXPECT_EQ(owed_receipts::waiting(), 0);
+    const bool paidAnew = victory.signsItsStart && loaded == LoadedFrom::HandSave;
+    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()) - herbsSavedInSlotOneOf(firstRun.path()),
+              road.herbs * (paidAnew ? 2 : 1))
+        << (paidAnew ? "the first win's herbs, and those of the start that the march from the save began anew"
+                     : "the win's herbs, once");
 }
 
-INSTANTIATE_TEST_SUITE_P(Victories, VictoryReportedAsTheGameWasKilled,
-                         testing::Combine(testing::Values("OlderVictory"),
-                                          testing::Values(service::Service::Fault::Lost,
-                                                          service::Service::Fault::PageAfterActing)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == service::Service::Fault::Lost ? "_AnswerLost"
-                                                                                              : "_PageAfterActing");
-                         });
+std::string nameOfTheKill(const testing::TestParamInfo<std::tuple<VariantsVictory, LoadedFrom, ReportFate>>& info) {
+    constexpr const char* kFates[] = {"AnswerLost", "PageAfterActing", "KilledWhileOut"};
+    return fmt::format("{}_{}_{}", std::get<0>(info.param).variant,
+                       std::get<1>(info.param) == LoadedFrom::HandSave ? "HandSave" : "Autosave",
+                       kFates[static_cast<int>(std::get<2>(info.param))]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Victories, VictoryReportedAsTheGameWasKilled,
+    testing::Combine(testing::ValuesIn(kVariantsVictories), testing::Values(LoadedFrom::HandSave, LoadedFrom::Autosave),
+                     testing::Values(ReportFate::AnswerLost, ReportFate::PageAfterActing, ReportFate::Out)),
+    nameOfTheKill);
 
 class GrantsAfterALoad : public support::RunningGame {
 protected:

@@ -234,16 +234,7 @@ TEST_P(WinKeptAfterAKill, TheGoodsOfAWinWhoseReportWasOutComeOnce) {
     EXPECT_EQ(support::stillOwed(after), 0) << "the service owes nothing more";
 }
 
-/// The roads whose win is reported again by the newer report, which the service refuses as paid. The older report of
-/// the classic story's stage pays a win again into a game that lacks it, whose mend is the record of what each save
-/// holds, and is left to it here.
-std::vector<WinRoad> roadsReportedAgainOnce() {
-    std::vector<WinRoad> roads = everyRoad();
-    std::erase_if(roads, [](const WinRoad& road) { return road.path == std::string_view("/updateusergkreward"); });
-    return roads;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryKind, WinKeptAfterAKill, testing::ValuesIn(roadsReportedAgainOnce()),
+INSTANTIATE_TEST_SUITE_P(EveryKind, WinKeptAfterAKill, testing::ValuesIn(everyRoad()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, WinKept,
