@@ -1770,6 +1770,97 @@ TEST_P(ACopyOut, TheSavesOpenAtOnceAndTakeTheCopysAnswerOnce) {
 INSTANTIATE_TEST_SUITE_P(Variants, ACopyOut, testing::ValuesIn(kSavesRoads),
                          [](const auto& info) { return std::string(info.param.variant); });
 
+class RecordsNotRead : public support::RunningGame,
+                       public testing::WithParamInterface<std::tuple<SavesRoad, support::Answer>> {
+protected:
+    RecordsNotRead() : RunningGame(road().variant) {}
+
+    static const SavesRoad& road() { return std::get<0>(GetParam()); }
+    /// The saves opened from the bar, and the game saved into the slot by its row and the question's yes, or the list
+    /// closed, in the steps of a play.
+    static std::string openTheSaves(std::optional<int> slot) {
+        std::string steps =
+            fmt::format("wait-for {0}\nwait 20\ntap {0}\nwait-for {1}\nwait 60\n", road().save, road().list);
+        if (!slot) return steps + fmt::format("tap {}\nwait-for not node {}\nwait 30", road().close, road().list);
+        std::string row = road().row;
+        row.back() = static_cast<char>('0' + *slot);
+        return steps + fmt::format("tap {0}\nwait-for {1}\nwait 20\ntap {1}\nwait-for not node {2}\nwait 30", row,
+                                   road().yes, road().list);
+    }
+};
+
+// A save whose copy met a proxy's page waits, and the settings that held it are lost. The next start, a process of its
+// own, reads the cloud's records quietly, which would find the copy again, and that read meets each answer that a
+// network may bring while the player starts a new game: the copy still goes in that run, in every variant, as the
+// player opens the saves and the service answers him, with no save made, and the cloud holds the slot's save.
+TEST_P(RecordsNotRead, TheWaitingCopyGoesInTheRunWhoseStartCouldNotReadThem) {
+    const support::Answer answer = std::get<1>(GetParam());
+    play(toTheStoryMenu());
+    StoreManager* store = StoreManager::getInstance();
+    play(openTheSaves(2));
+    ASSERT_TRUE(store->compareLocalHistory(2));
+    engine::Clock::skip(60'000);
+    history->SetMoney(kSavedMoney);
+    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
+    play(openTheSaves(1));
+    support::answerNormally(service(), kCopy);
+    ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+    const fs::path file =
+        ChessFile::getResourcePath(DHistoryParser::slotFileName(1, store->useNewStore()), true, kGameResource);
+    const std::string digest =
+        ChessMD5::ToKqMD5(engine::base64Encode(engine::FileUtils::readText(file.string()).value_or("no file")));
+    const std::string token = qvData->playerToken;
+
+    service().stop();
+    support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::remove(next.path() / "settings.plist");
+    service::Service later(service::Config{.dataFolder = next.path() / "service",
+                                           .resources = support::contentDir(road().variant),
+                                           .secrets = service::gameSecrets()});
+    constexpr const char* kRecords = "/cloudsave/getCloud";
+    support::answerWith(later, kRecords, answer);
+    ASSERT_TRUE(later.start());
+    // The player rests at the story's menu a while after the start's reads, as the records are answered again. The
+    // package menus' saves read no records, and there the next call of his that the service answers, the mail's,
+    // sends the copy.
+    const fs::path rested = support::ownPath() / "start-read.png";
+    fs::remove(rested);
+    const bool package = road().list == std::string_view("list_items");
+    support::StartedGame game(
+        road().variant, next.path(),
+        fmt::format(
+            "{}\nwait 60\nshot {}\nrest 2\n{}\n{}\nwait 120", toTheStoryMenu(), rested.string(),
+            openTheSaves(std::nullopt),
+            package ? "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 30\nkey back\nwait 30" : ""),
+        later.address());
+    const auto started = std::chrono::steady_clock::now();
+    while (!fs::exists(rested) && game.running()) {
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(later.received(kRecords).empty()) << "the start read the records";
+    support::answerNormally(later, kRecords);
+    const support::GameRun run = game.wait();
+    ASSERT_TRUE(run.passed) << run.output;
+    later.stop();
+
+    std::set<std::string> copies;
+    later.withStore([&](service::Store& kept) {
+        const Json games = kept.allAccounts().at(token).value("cloudSaves", Json::object());
+        for (const auto& [package, saves] : games.items())
+            if (saves.contains("1")) copies.insert(saves["1"].value("fileMd5", ""));
+    });
+    EXPECT_EQ(copies, std::set<std::string>{digest}) << "the cloud holds the slot's save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordsNotRead,
+                         testing::Combine(testing::ValuesIn(kSavesRoads), testing::ValuesIn(support::kEveryAnswer)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).variant) + "_" +
+                                    support::nameOf(std::get<1>(info.param));
+                         });
+
 /// How the settings that list a waiting copy are lost before the next start: `earlier` holds them as they stood before
 /// the save whose copy waits.
 struct SettingsLoss {

@@ -117,7 +117,8 @@ private:
     void hear(int slot, const std::string& digest);
 
     StoreModel model_;
-    /// Set while a copy of this run waits after an answer that was not the service's word on it.
+    /// Set while a copy of this run waits after an answer that was not the service's word on it, or while the
+    /// cloud's records, read to find the copies of saves that the settings never heard of, could not be had.
     bool copyUnheard_ = false;
     /// Set while the records are read for the saves that the settings have not heard of.
     bool findingWaiting_ = false;

@@ -368,8 +368,13 @@ std::map<int, std::string> StoreManager::unheardSaves() const {
 void StoreManager::findWaitingThenSend() {
     if (std::exchange(findingWaiting_, true)) return;
     // Of the game's own accord, quietly: the player, who has his saves, hears nothing of a copy but the service's
-    // refusal of it, and the next road here asks again.
-    const auto ended = [this](const CloudReply&) { findingWaiting_ = false; };
+    // refusal of it, and the next road here asks again. Records that could not be had leave the copies that they
+    // would find waiting as a copy without the service's word does: the next call that the service answers asks
+    // again, in every variant, where the menus that open no list of cloud copies would send them at the next save.
+    const auto ended = [this](const CloudReply&) {
+        findingWaiting_ = false;
+        copyUnheard_ = true;
+    };
     askRecords(
         [this](const Json::Value&) {
             findingWaiting_ = false;
