@@ -236,6 +236,12 @@ void Chess::OnRPointerReleased(float x, float y) {
     pressDialogueBox();
 }
 
+void Chess::OnPointerCancelled() {
+    pointerDown = rightPressed = dragged = heldLong = false;
+    if (topScreen) topScreen->pointerCancelled();
+    if (curScreen) curScreen->pointerCancelled();
+}
+
 void Chess::OnPointerDragged(float x, float y) {
     if (!offer(topScreen, &Screen::pointerDragged, x, y)) offer(curScreen, &Screen::pointerDragged, x, y);
 }

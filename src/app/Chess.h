@@ -68,6 +68,9 @@ public:
     void OnPointerReleased(float x, float y);
     void OnRPointerPressed(float x, float y);
     void OnRPointerReleased(float x, float y);
+    /// The press under way was taken back, as when the window lost sight of it: it is held no longer, and nothing is
+    /// released or clicked.
+    void OnPointerCancelled();
     void OnPointerDragged(float x, float y);
     void OnPointerPressDragged(float x, float y);
     void OnScrolled(float dx, float dy, float x, float y);

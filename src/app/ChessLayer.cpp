@@ -220,6 +220,7 @@ void ChessLayer::onTouchEnded(Vec2 point) {
 void ChessLayer::onTouchCancelled() {
     rightPressDue = false;
     framesToLogo = 0;
+    Chess::getInstance()->OnPointerCancelled();
 }
 
 void ChessLayer::onMouseMoved(Vec2 point) const {

@@ -34,8 +34,8 @@ private:
     bool onTouchBegan(engine::Vec2 point);
     void onTouchMoved(engine::Vec2 point);
     void onTouchEnded(engine::Vec2 point);
-    /// The touch was taken back, as when the window is put away or the scene changes under the finger: the press is
-    /// held no longer, and nothing was released on the screens.
+    /// The touch was taken back, as when the window loses sight of the mouse or the scene changes under the finger: the
+    /// press is held no longer, on the screens too, and nothing is released there.
     void onTouchCancelled();
     /// A mouse moved with no button held: a hover, which a finger cannot give.
     void onMouseMoved(engine::Vec2 point) const;

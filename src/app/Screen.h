@@ -34,6 +34,8 @@ public:
     virtual bool RpointerPressed(int x, int y);
     virtual bool RpointerReleased(int x, int y);
     virtual bool pointerClicked(int x, int y);
+    /// The press under way was taken back: what it holds is let go, and nothing is released.
+    virtual void pointerCancelled() {}
     virtual bool pointerScrolled(float dx, float dy, int x, int y);
     /// The message lives only for this call.
     virtual void onMessage(Message* /*message*/) {}

@@ -73,6 +73,7 @@ public:
     bool pointerReleased(int x, int y) override;
     bool RpointerPressed(int x, int y) override;
     bool pointerClicked(int x, int y) override;
+    void pointerCancelled() override { rightPressed = false; }
     void onMessage(Message* message) override;
     void handleTimer() override;
 

@@ -5,10 +5,13 @@
 #include "core/SecretFile.h"
 #include "graphics/ChessViewTool.h"
 #include "graphics/controls/ChoiceBox.h"
+#include "platform/engine/backend/WindowPointer.h"
+#include "platform/engine/input/LongPress.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/shop/BuyScreen.h"
+#include "support/WindowEvents.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/common/WaitingView.h"
 
@@ -182,6 +185,24 @@ TEST_F(StoryGame, AHoldHurriesTheNarrationOnlyWhileItLasts) {
         map-text "The company rides east along the river, and the ford lies a long day ahead of it still.")");
     ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
     play("hold 100 100");
+    ASSERT_TRUE(stepUntil([&] { return hub.tellTypedBytes == std::ssize(hub.tellLines[0]); }));
+    step(10);
+    EXPECT_EQ(hub.state, State::Narration);
+}
+
+// A hold that the window takes back, as another window takes the focus and the release goes there, hurries no more.
+TEST_F(StoryGame, AHoldTakenBackHurriesNoMore) {
+    history->setSetting(Setting::HoldToFastForward, 1);
+    RedeScreen& hub = openStory(R"(list "Chart"
+        background mode=chart
+        map-text "The company rides east along the river, and the ford lies a long day ahead of it still.")");
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+    engine::WindowPointer pointer;
+    pointer.deliver(support::window::down(pixelAt(100, 100)), runtime());
+    step(engine::LongPress::kTicks + 1);
+    ASSERT_TRUE(chess().rightPressed);
+    pointer.deliver(support::window::changed(SDL_WINDOWEVENT_FOCUS_LOST), runtime());
+    EXPECT_FALSE(chess().rightPressed);
     ASSERT_TRUE(stepUntil([&] { return hub.tellTypedBytes == std::ssize(hub.tellLines[0]); }));
     step(10);
     EXPECT_EQ(hub.state, State::Narration);

@@ -90,15 +90,6 @@ KeyCode translateKey(SDL_Keycode key) {
     return key > 0 && key <= SDLK_DELETE ? keyOf(static_cast<char>(key)) : KeyCode::None;
 }
 
-MouseButton translateButton(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        default: return MouseButton::None;
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const RuntimeOptions& options) {
@@ -246,28 +237,17 @@ void Window::deliverEvents(Runtime& runtime) {
 }
 
 void Window::deliver(const SDL_Event& event, Runtime& runtime) {
-    using Kind = MouseEvent::Kind;
     switch (event.type) {
         case SDL_QUIT: return runtime.quit();
-        case SDL_WINDOWEVENT: return deliverWindowEvent(event, runtime);
+        case SDL_WINDOWEVENT:
+            // The buttons are let go before the window is put away.
+            pointer_.deliver(event, runtime);
+            return deliverWindowEvent(event, runtime);
         case SDL_TEXTINPUT: return runtime.text(event.text.text);
         case SDL_MOUSEWHEEL:
-            return runtime.mouse(Kind::Scroll, MouseButton::None, pointer_, {event.wheel.x, event.wheel.y});
         case SDL_MOUSEMOTION:
-            pointer_ = {event.motion.x, event.motion.y};
-            if (fingerDown_) runtime.touch(TouchPhase::Moved, pointer_);
-            return runtime.mouse(Kind::Move, MouseButton::None, pointer_);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            const MouseButton button = translateButton(event.button.button);
-            pointer_ = {event.button.x, event.button.y};
-            if (button == MouseButton::Left) {
-                fingerDown_ = down;
-                runtime.touch(down ? TouchPhase::Began : TouchPhase::Ended, pointer_);
-            }
-            return runtime.mouse(down ? Kind::Down : Kind::Up, button, pointer_);
-        }
+        case SDL_MOUSEBUTTONUP: return pointer_.deliver(event, runtime);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const KeyCode key = translateKey(event.key.keysym.sym);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Runtime.h"
 #include "platform/engine/backend/GlDevice.h"
+#include "platform/engine/backend/WindowPointer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -54,8 +55,7 @@ private:
         Size size;  ///< of the frame last copied
     } partCopy_;
     bool keptFrame_ = false;
-    Vec2 pointer_;
-    bool fingerDown_ = false;
+    WindowPointer pointer_;
 };
 
 }  // namespace engine
