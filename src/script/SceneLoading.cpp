@@ -13,6 +13,7 @@
 #include "core/DMemoryReader.h"
 #include "data/ChessData.h"
 #include "data/ModConst.h"
+#include "data/records/GoodAttr.h"
 #include "net/AnalyticsEvent.h"
 #include "net/KQDa.h"
 #include "platform/engine/system/Log.h"
@@ -184,8 +185,10 @@ bool menuLeadsBack() {
 }
 
 /// The tests of a story's lists that can never pass from where the story stands, as the lists from there on leave it: a
+/// chance of 0, a count among the gear of an item that the game holds as a count, which never stands there, a
 /// click on a general who is off the stage and whom none of them puts on it, and a comparison of a variable that only
-/// the scenes count, which none of them counts, and which fails as it holds.
+/// the scenes count, or that the game writes only away from the story (`kUnseenGameVariables`), which none of them
+/// counts, and which fails as it holds.
 class DeadTests {
 public:
     explicit DeadTests(std::span<const std::shared_ptr<CommandList>> lists) {
@@ -194,6 +197,17 @@ public:
     }
 
     bool never(const Script& test) const {
+        if (const auto* chance = dynamic_cast<const params::TestProbality*>(&test);
+            chance && test.code == ScriptCode::TestProbality)
+            return chance->percent <= 0;
+        if (const auto* items = dynamic_cast<const params::ItemCalcCheck*>(&test);
+            items && test.code == ScriptCode::ItemCalcCheck) {
+            // An item of a type that the game holds as a count never stands among the gear, whose count stays 0.
+            constexpr int kGear = 0;
+            const GoodAttr* found = qvData->dicItem.find(items->itemId - 1);
+            return items->countKind == kGear && items->kind == script::kImmediate && found &&
+                   GoodAttr::countedByType(found->itid) && !script::compare(items->op, 0, items->value);
+        }
         if (const auto* click = dynamic_cast<const params::General*>(&test);
             click && test.code == ScriptCode::TestActorClicked) {
             const int16_t general = script::generalId(click->general);
@@ -206,7 +220,7 @@ public:
         if (!comparison || test.code != ScriptCode::TestValuePlus || anyVariableMayChange_) return false;
         const int variable = comparison->value1;
         return comparison->kind1 == script::kVariable && comparison->kind2 == script::kImmediate && variable >= 0 &&
-               variable < kFirstVariableOfTheGames && !changing_.contains(variable) &&
+               (variable < kFirstVariableOfTheGames || unseenGameVariable(variable)) && !changing_.contains(variable) &&
                !script::related(comparison->op, history->var(variable), comparison->value2);
     }
 

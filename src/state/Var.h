@@ -120,6 +120,30 @@ enum class Var : int {
     TowerEnemyIds = 52201,   ///< first of those of the enemies
 };
 
+/// A variable that the game alone writes, and only while the player is away from the story's road, in the challenges'
+/// hall, a challenge or a decisive battle, and that the game clears again, or loads the story's save from before, before
+/// a story of the road runs: such a story reads it as a new game gives it, 0, unless a scene counts it, and a test of it
+/// that fails there fails for good. `why` says so to an author.
+struct UnseenGameVariable {
+    Var variable;
+    const char* why;
+};
+
+/// MenuReturnScene: the hall's menu bar, as it comes up, keeps the hall's scene in it with a save of the hall, and the
+/// decisive battle the scene that it left; the battle's leaving loads that save and clears it, and the hall's Return
+/// loads the story's own save and clears it.
+inline constexpr UnseenGameVariable kUnseenGameVariables[] = {
+    {Var::MenuReturnScene,
+     "the game writes only while the player is away in the challenges' hall, a challenge or a decisive battle, where "
+     "it keeps the scene to come back to, and clears before the story runs again"},
+};
+
+constexpr const UnseenGameVariable* unseenGameVariable(int number) {
+    for (const UnseenGameVariable& unseen : kUnseenGameVariables)
+        if (static_cast<int>(unseen.variable) == number) return &unseen;
+    return nullptr;
+}
+
 /// Boolean script variables with a fixed meaning.
 enum class BoolVar : int {
     OpenStore = 2000,  ///< setting it opens the store dialog

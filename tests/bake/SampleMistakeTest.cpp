@@ -850,6 +850,20 @@ const Mistake kMistakes[] = {
      "this tests variable 710, which only the var at {at R_{NN}.scene:var 710} counts, by nothing, as it gives no "
      "value",
      true},
+    // Its way out behind the scene that the challenges keep, which the game writes only away from the story's road.
+    {"APassageOutOnlyPastTheSceneThatTheChallengesKeep",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Back from the trials?"
+        if var-is 4001 4 {
+            free-walk none
+            scene story:3
+        }
+    }
+)")},
+     "{at R_{NN}.scene:if var-is 4001}",
+     "this tests variable 4001, which the game writes only while the player is away in the challenges' hall, a "
+     "challenge or a decisive battle",
+     true},
     // Its way out on a click on a general whom the story has taken off the stage.
     {"APassageOutOnlyByAClickOnAGeneralWhoLeft",
      {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
@@ -1615,6 +1629,14 @@ const SoundShape kSoundShapes[] = {
         }
     }
 )")}},
+    // The scene that the challenges keep, tested where the game may have set it: in the hall's story, and in the
+    // story of a decisive battle.
+    {"TheHallsStoryTestsTheSceneThatTheChallengesKeep",
+     {{"sample/scenes/R_04.scene", "list \"The keeper\"\n",
+       "list \"The keeper\"\n    if var-is 4001 4 {\n        note \"Back from a trial\"\n    }\n"}}},
+    {"ADecisiveBattlesStoryTestsTheSceneThatTheChallengesKeep",
+     {{"sample/scenes/R_08.scene", "    clear-stage\n",
+       "    clear-stage\n    if var-is 4001 0 is=above {\n        note \"Come from a chapter\"\n    }\n"}}},
 };
 
 class SampleSoundShape : public testing::TestWithParam<SoundShape> {};

@@ -391,6 +391,11 @@ constexpr DeafWayOut kDeafWaysOut[] = {
     {"PastAVariableThatNothingCounts", "", "if var-is 710 3 is=at-least {"},
     {"PastAVariableCountedByNothing", "", "if var-is 710 3 is=at-least {", "        var 710 op=add\n"},
     {"OnAClickOnAGeneralWhoLeft", "    disappear maeli\n", "block {"},
+    {"PastAChanceOfNone", "", "if chance 0 {"},
+    // A herb, which the game holds as a count and never among the gear.
+    {"PastAGearCountOfAHerb", "", "if items 21 of=gear {"},
+    // The scene that the challenges keep, which the game writes only away from the story's road.
+    {"PastTheSceneThatTheChallengesKeep", "", "if var-is 4001 4 {"},
 };
 
 class PassageWithADeafWayOut : public StoryGame, public testing::WithParamInterface<DeafWayOut> {};

@@ -746,6 +746,19 @@ struct StageRoad {
 
 }  // namespace
 
+std::set<int> storiesReachedFrom(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes,
+                                 const std::vector<int>& firsts) {
+    const std::map<int, SceneFiles> scenes = readScenes(sceneFiles);
+    const auto steps = stepsOf(scenes, stageTypes);
+    std::set<int> stories;
+    for (const int first : firsts) {
+        if (!scenes.contains(first) || !scenes.at(first).hasStory) continue;
+        for (const int node : roadsFrom(storyNode(first), steps).reached)
+            if (node >= 0 && node % 2 == 0) stories.insert(node / 2);
+    }
+    return stories;
+}
+
 void requireStageKinds(const std::vector<fs::path>& sceneFiles, const fs::path& table,
                        std::optional<int> challengeStart) {
     if (!fs::exists(table)) return;

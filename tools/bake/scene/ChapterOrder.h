@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ std::vector<std::string> chapterOrderWarnings(const std::vector<fs::path>& scene
 /// without its story, or whose victory goes on to a story that is missing. `stageTypes` has the "type" of each scene's
 /// stage row; the stories' ways are walked with `sceneEnd` as `storyWays` has it.
 void requireRoads(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes, bool sceneEnd = false);
+
+/// The scenes whose stories some road from the story of each scene of `firsts` reaches, those first among them: by
+/// every `scene` line of either kind, a story's way into its battle and a chapter's victory, as the roads from the
+/// first scene are followed.
+std::set<int> storiesReachedFrom(const std::vector<fs::path>& sceneFiles, const std::map<int, int>& stageTypes,
+                                 const std::vector<int>& firsts);
 
 /// Throws BakeError at the "type" of a stage row (`table`, dic_gk) whose kind the road that reaches its scene cannot
 /// play: the game gives a scene the menu of its row's kind, so a chapter of the road from the first scene needs a

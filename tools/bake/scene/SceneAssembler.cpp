@@ -528,6 +528,21 @@ std::optional<int> challengeStart(const fs::path& tables) {
     return start.is_number_integer() ? std::optional<int>(start.get<int>()) : std::nullopt;
 }
 
+/// The scenes that the game enters away from the story's road: the challenges' hall, and the scene of each decisive
+/// battle (its "gk_id" of juezhan_main, from 1), which the decisive battles' screen plays as a story of its own.
+std::vector<int> scenesAwayFromTheRoad(const fs::path& tables) {
+    std::vector<int> scenes;
+    if (const auto hall = challengeStart(tables)) scenes.push_back(*hall);
+    const fs::path decisive = tables / "juezhan_main.json";
+    if (!fs::exists(decisive)) return scenes;
+    const nlohmann::json rows = parseJson(decisive);
+    if (!rows.is_array()) return scenes;
+    for (const nlohmann::json& row : rows)
+        if (row.is_object() && row.value("gk_id", nlohmann::json()).is_number_integer())
+            scenes.push_back(row["gk_id"].get<int>() - 1);
+    return scenes;
+}
+
 /// The game's constant "BATTLE_INFO_STYLE", which widens the plate's counter.
 int battleInfoStyle(const fs::path& tables) {
     const fs::path constants = tables / "const.json";
@@ -664,18 +679,27 @@ void planScenes(Plan& plan) {
     const auto flagsSet = flagsThatScenesSet(scenes);
     const auto counts = variablesThatScenesCount(scenes);
     const auto heldAsACount = itemsHeldAsACount(plan.sample.source / "json/dic_item.json");
+    const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
+    // The stories where the game's own variables may stand set; scenes whose roads cannot be read are told of below,
+    // by the check of the roads.
+    std::set<int> away;
+    try {
+        away = storiesReachedFrom(files, types, scenesAwayFromTheRoad(plan.sample.source / "json"));
+    } catch (const BakeError&) {
+    }
     for (const auto& [file, statements] : scenes)
         if (file.stem().string().starts_with("R_")) {
             underEachEnd([&](bool sceneEnd) {
                 requireWalksThatBegin(statements, flagsSet, sceneEnd);
                 requireAMarchThatLeavesTheMenu(statements, flagsSet, sceneEnd);
             });
-            std::ranges::move(uncountedVariableWarnings(statements, counts), std::back_inserter(plan.warnings));
+            const bool awayFromTheRoad = away.contains(sceneNumber(file.stem().string().substr(2), file.string()));
+            std::ranges::move(uncountedVariableWarnings(statements, counts, awayFromTheRoad),
+                              std::back_inserter(plan.warnings));
             std::ranges::move(neverPassingChanceWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(gearCountOfAConsumableWarnings(statements, heldAsACount),
                               std::back_inserter(plan.warnings));
         }
-    const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     underEachEnd([&](bool sceneEnd) { requireRoads(files, types, sceneEnd); });
     requireStageKinds(files, plan.sample.source / "json/dic_gk.json", challengeStart(plan.sample.source / "json"));
     const Armies armies(scenes, names);

@@ -18,6 +18,7 @@
 #include "Arguments.h"
 #include "StoryWays.h"
 #include "data/records/GoodAttr.h"
+#include "state/Var.h"
 
 namespace bake {
 namespace {
@@ -504,7 +505,7 @@ std::optional<VariableCounts> variablesThatScenesCount(const std::map<fs::path, 
 }
 
 std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>& story,
-                                                   const std::optional<VariableCounts>& counts) {
+                                                   const std::optional<VariableCounts>& counts, bool away) {
     if (!counts) return {};
     std::vector<std::string> warnings;
     for (const Statement& statement : story) {
@@ -513,19 +514,29 @@ std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>&
         if (!arguments || !arguments->is("kind", "var") || arguments->given("valueKind")) continue;
         const auto variable = wholeNumber(arguments->word("var"));
         const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(0);
-        if (!variable || !value || *variable < 0 || *variable >= kFirstVariableOfTheGames ||
-            counts->counted.contains(*variable) || holds(*arguments, 0, *value))
+        if (!variable || !value || *variable < 0 || counts->counted.contains(*variable) ||
+            holds(*arguments, 0, *value))
             continue;
+        const UnseenGameVariable* unseen = unseenGameVariable(*variable);
+        if (unseen ? away : *variable >= kFirstVariableOfTheGames) continue;
         const auto idle = counts->countedByNothing.find(*variable);
+        const std::string writer =
+            idle == counts->countedByNothing.end()
+                ? std::string("no line of a scene counts")
+                : fmt::format("only the var at {} counts, by nothing, as it gives no value", fileAndLine(idle->second));
+        if (unseen) {
+            warnings.push_back(fmt::format(
+                "{}: this tests variable {}, which {}, and which {}: on the road from the first scene it holds 0, "
+                "which this test never passes, so what its block does is lost, and a way on among it with it; keep "
+                "what the story is to test in a variable below {} of its own, set with var N VALUE where it happens",
+                statement.place, *variable, unseen->why, writer, kFirstVariableOfTheGames));
+            continue;
+        }
         warnings.push_back(fmt::format(
             "{}: this tests variable {}, which {}: it holds 0 in every game, which this test never passes, so what "
             "its block does is lost, and a way on among it with it; count the variable with var {} N where it "
             "should count, or test what the story sets",
-            statement.place, *variable,
-            idle == counts->countedByNothing.end()
-                ? "no line of a scene counts"
-                : fmt::format("only the var at {} counts, by nothing, as it gives no value", fileAndLine(idle->second)),
-            *variable));
+            statement.place, *variable, writer, *variable));
     }
     return warnings;
 }

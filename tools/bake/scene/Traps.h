@@ -65,9 +65,12 @@ struct VariableCounts {
 std::optional<VariableCounts> variablesThatScenesCount(const std::map<fs::path, std::vector<Statement>>& scenes);
 
 /// Warnings at each `var-is` of a story that tests a variable that no scene counts against a value that the 0 which it
-/// then holds never meets: the test never passes, and what its block does, a way on among it, is lost.
+/// then holds never meets: the test never passes, and what its block does, a way on among it, is lost. That is so of a
+/// variable below those of the game's, and of one that the game writes only away from the story's road
+/// (`kUnseenGameVariables`), unless the story is `away` itself: on a road from the challenges' hall or a decisive
+/// battle, where the game may have set it.
 std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>& story,
-                                                   const std::optional<VariableCounts>& counts);
+                                                   const std::optional<VariableCounts>& counts, bool away = false);
 
 /// Warnings at each `chance` of a story whose percent is 0 or below: the test never passes, and what its block does, a
 /// way on among it, is lost.
