@@ -142,8 +142,8 @@ void RedeScreen::resumeLoadedScene() {
     if (const int last = static_cast<int>(std::ssize(script.lists)) - 1; last >= 0 && history->r_script_index > last) {
         engine::log::warn(
             "the save resumes its story at list {}, which the story no longer has: it goes on from its "
-            "last, list {}",
-            history->r_script_index + 1, last + 1);
+            "last, {}",
+            history->r_script_index + 1, script.listWords(last));
         history->r_script_index = last;
     }
     script.SetScriptList(history->r_script_index);

@@ -309,9 +309,9 @@ void ScriptHandler::tellIfNowhereToGo() const {
     const std::string scene =
         file_.empty() ? std::string("a scene") : std::filesystem::path(file_).stem().string() + ".scene";
     engine::log::warn(
-        "{}: the story stands at its list {} with nowhere to go: no battle of scene {} follows it, and no list from "
+        "{}: the story stands at its {} with nowhere to go: no battle of scene {} follows it, and no list from "
         "there leads to another scene or the ending; the player is told, and leaves for the title",
-        file_.empty() ? "a scene" : file_, listIndex + 1, history->game_scene);
+        file_.empty() ? "a scene" : file_, listWords(listIndex), history->game_scene);
     const auto leave = [](auto) { Chess::getInstance()->ExitToLogo(); };
     dialog->setDeterminMenue(checkedFormat(LL("script_nowhere_to_go"), scene, listWords(listIndex)), leave,
                              ComformScreenController::ONE_BUTTON);

@@ -32,14 +32,6 @@ constexpr ScriptCode kUnrecorded[] = {
     SkipUncondition, TestValuePlus};
 // clang-format on
 
-std::string_view commandName(ScriptCode code) {
-    std::string_view name = "block mark";
-    params::forEachCommand([&](ScriptCode each, std::string_view text, auto, auto, const auto&) {
-        if (each == code) name = text;
-    });
-    return name;
-}
-
 }  // namespace
 
 bool ScriptHandler::shouldSaveScriptForReplay(int16_t code) {
@@ -53,6 +45,7 @@ void ScriptHandler::moveTo(int index) {
 
 void ScriptHandler::rewind() {
     moveTo(0);
+    lastJump_ = -1;
 }
 
 void ScriptHandler::SetScriptList(int index) {
@@ -91,7 +84,10 @@ void ScriptHandler::TestFalse() {
 void ScriptHandler::SkipScript(int serial) {
     if (!list) return;
     const auto found = std::ranges::find(*list, serial, &Script::subScript);
-    if (found != list->end()) pc = static_cast<int>(found - list->begin()) - 1;
+    if (found == list->end()) return;
+    const int to = static_cast<int>(found - list->begin());
+    if (to <= pc) lastJump_ = pc;
+    pc = to - 1;
 }
 
 void ScriptHandler::SkipToLastOrder() {
@@ -153,16 +149,24 @@ std::string& ScriptHandler::runaway() {
     return engine::immortal<Runaway>().words;
 }
 
+std::string ScriptHandler::loopWords() const {
+    const bool jumped = lastJump_ >= 0 && lastJump_ < listSize() && (*list)[lastJump_]->code == SkipUncondition;
+    if (!jumped) return LL("script_loop_restarts");
+    const auto isJump = [](const auto& command) { return command->code == SkipUncondition; };
+    const auto jumps = std::ranges::count_if(*list, isJump);
+    if (jumps == 1) return LL("script_loop_goto");
+    const auto before = std::count_if(list->begin(), list->begin() + lastJump_, isJump);
+    return checkedFormat(LL("script_loop_goto_of"), static_cast<int>(before) + 1, static_cast<int>(jumps));
+}
+
 void ScriptHandler::warnOfRunaway() const {
     const std::string scene =
         file_.empty() ? std::string("a scene") : std::filesystem::path(file_).stem().string() + ".scene";
-    runaway() = checkedFormat(LL("script_loops_without_end"), scene, listIndex + 1, pc + 1,
-                              std::string(current ? commandName(current->code) : "its end"));
+    const std::string where = listWords(listIndex), at = loopWords();
+    runaway() = checkedFormat(LL("script_loops_without_end"), scene, where, at);
     engine::log::warn(
-        "{}: list {} has run {} commands in this tick, none of which waits, and stops at its command {} ({}): it "
-        "loops without end",
-        file_.empty() ? "a scene" : file_, listIndex + 1, kMostCommandsInATick, pc + 1,
-        current ? commandName(current->code) : "its end");
+        "{}: its {} has run {} commands in this tick, none of which waits, and stops at {}: it loops without end",
+        file_.empty() ? "a scene" : file_, where, kMostCommandsInATick, at);
 }
 
 bool ScriptHandler::RunScript() {

@@ -86,6 +86,9 @@ public:
     bool goOnFromFirst(ScriptCode code);
     /// Whether that list both begins a free walk and ends one, as a walk whose click ends it.
     bool beginsAndEndsAWalk(int index) const;
+    /// The list, from 0, as the player and the log read of it: by its number from 1 and the title that the author's
+    /// file gives it, where it has one.
+    std::string listWords(int index) const;
 
     // ---- Replays
 
@@ -161,16 +164,17 @@ private:
     bool leaveFiredSection();
     bool finishStoryList(RedeScreen& screen);
     void warnOfRunaway() const;
+    /// Where the list that runs without end loops, as the author finds it in his file, which numbers no command: at
+    /// the goto that jumped back last, among the gotos of its list, or where its sections start it over.
+    std::string loopWords() const;
     /// Where the hub stands for the player in a story that has nowhere to go: no battle follows it, nothing in the
     /// lists that the taps may run from here on leads to another scene or the ending, and the menu offers no Return.
     /// The player reads where the story stands, and the one button leads to the title, where he would stand for good
     /// with only Load leading out.
     void tellIfNowhereToGo() const;
-    /// The list, from 0, as the player reads of it: by its number from 1 and the title that the author's file gives
-    /// it, where it has one.
-    std::string listWords(int index) const;
 
     std::optional<int> pendingScene_;
+    int lastJump_ = -1;  ///< the command of the current list whose goto jumped back last, since the list began
     std::string file_;  ///< the scene file that was loaded last
     /// What the player reads of the last list that looped without end since a scene loaded: where the game goes on
     /// from the list to a scene file that it cannot find, the loop is the author's mistake, not the files'.

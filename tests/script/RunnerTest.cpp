@@ -127,8 +127,8 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
     EXPECT_EQ(path(), 12);
     EXPECT_EQ(history->var(700), ScriptHandler::kMostCommandsInATick / 2);
     EXPECT_THAT(warnings, testing::ElementsAre(testing::AllOf(
-                              testing::HasSubstr("Scenes/R_07.eex_new: list 2 has run 100000 commands in this tick"),
-                              testing::HasSubstr("stops at its command 3 (goto)"))));
+                              testing::HasSubstr("Scenes/R_07.eex_new: its list 2 has run 100000 commands in this tick"),
+                              testing::HasSubstr("stops at its goto: it loops"))));
 
     putBattle(12, "list\nwait 1\nlist\n" + mark(3) + loop + mark(9));
     ScriptHandler runner;
@@ -136,7 +136,7 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
     runner.SetScriptList(ScriptHandler::kEventList);
     EXPECT_FALSE(runner.RunScript());
     EXPECT_EQ(path(), 3);
-    EXPECT_THAT(warnings.back(), testing::HasSubstr("Scenes/S_12.eex_new: list 2 has run"));
+    EXPECT_THAT(warnings.back(), testing::HasSubstr("Scenes/S_12.eex_new: its list 2 has run"));
     runner.SetScriptList(ScriptHandler::kEventList);
     EXPECT_FALSE(runner.RunScript()) << "the list runs again when it is next due";
     EXPECT_EQ(path(), 3);
@@ -207,17 +207,30 @@ TEST_F(RunnerTest, EveryCommandDeclaredInstantIsDoneAtOnce) {
 TEST_F(RunnerTest, AStoryThatLoopsIntoAMissingBattleIsToldOfTheLoop) {
     constexpr int kPassage = 41;  // a scene with no battle, beyond the sample's
     ASSERT_FALSE(ChessReadFile(ScriptHandler::sceneFileName('S', kPassage)));
-    for (const char* instant : {"turn aren-holt facing=up", "var 700 1 op=add", "set-flag 300"}) {
-        putStory(kPassage, fmt::format("list\nlabel again\n{}\ngoto again\nscene story:1\n", instant));
+    // The place is named as the author's file shows it: the list by its number and title, the goto among those of
+    // its list, which the file does not number.
+    const std::string camp = checkedFormat(LL("script_list_named"), 2, "Camp");
+    const struct {
+        std::string story, list, at;
+    } loops[] = {
+        {"list\nlabel again\nturn aren-holt facing=up\ngoto again\nscene story:1\n",
+         checkedFormat(LL("script_list"), 1), LL("script_loop_goto")},
+        {"list\nlist \"Camp\"\nlabel again\nvar 700 1 op=add\ngoto again\nscene story:1\n", camp,
+         LL("script_loop_goto")},
+        {"list\nlist \"Camp\"\ngoto on\nlabel on\nlabel again\nset-flag 300\ngoto again\nscene story:1\n", camp,
+         checkedFormat(LL("script_loop_goto_of"), 2, 2)},
+    };
+    for (const auto& [story, list, at] : loops) {
+        putStory(kPassage, story);
         RedeScreen screen;
         screen.script.LoadRFile(kPassage);
-        EXPECT_FALSE(screen.script.RunRScript(&screen)) << instant;
+        while (screen.script.RunRScript(&screen)) {
+        }
         ScriptHandler battle;
         EXPECT_FALSE(battle.LoadSFile(kPassage));
         EXPECT_EQ(ComformScreenController::getInstance()->getMessage(),
-                  checkedFormat(LL("script_loops_without_end"), fmt::format("R_{}.scene", kPassage), 1, 3,
-                                std::string("goto")))
-            << instant;
+                  checkedFormat(LL("script_loops_without_end"), fmt::format("R_{}.scene", kPassage), list, at))
+            << story;
     }
     // A battle that is missing after a story that ran as written is a missing file.
     putStory(kPassage, "list\nvar 700 1\n");
