@@ -31,6 +31,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
+#include "state/HeldGrants.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "ui/common/GlobalPrompt.h"
@@ -62,6 +63,9 @@ struct Run {
     /// A report's answer did not come: what the service owes for it is fetched as it next answers, or as the story's
     /// menu shows again, until a list of what is owed has come.
     bool onTheNextAnswer = false;
+    /// The playthrough that the last Load put in play: a game that the player goes on with from a save, to which what
+    /// an earlier game had and no save holds is granted again.
+    std::string loadedPlaythrough;
 };
 
 Run& run() {
@@ -85,6 +89,10 @@ struct Kept {
     /// Its goods are in the bag, and the service holds it until it hears so: the word that goes with the next list of
     /// what is owed, after which it leaves the file.
     bool had = false;
+    /// Had by a game that no save of the player's holds yet: the service is not told, and keeps it, until one does
+    /// (`written_grants`). A receipt had in an older game's file has no such mark: that game told the service at once,
+    /// so its goods count as held by a save, as the service counts them.
+    bool unsaved = false;
 
     void fields(auto& f) {
         f("id", id);
@@ -99,6 +107,7 @@ struct Kept {
         f("rounds", rounds);
         f.ifSet("pieces", pieces);
         f.ifSet("had", had);
+        f.ifSet("unsaved", unsaved);
     }
 };
 
@@ -201,27 +210,33 @@ bool heldByTheGame(const std::string& id) {
     return history->held_grants.holds(GrantKind::Receipt, id);
 }
 
-/// Settles the receipt of that id by the service's last word: its yes marks it had, to be told, and its final no takes
-/// it out of the file. False when it was settled before: another answer has granted it.
+/// Settles the receipt of that id by the service's last word: its yes marks it had by the game in play, to be told
+/// once a save holds it, and its final no takes it out of the file. False when it was settled before: another answer
+/// has granted it.
 bool settle(const std::string& id, bool yes) {
     Receipts kept = load();
     const auto found = std::ranges::find(kept, id, &Kept::id);
     if (found == kept.end() || found->had) return false;
     if (yes)
-        found->had = true;
+        found->had = found->unsaved = true;
     else
         kept.letGo(*found);
     return store(kept);
 }
 
-/// The ids of the account's receipts whose goods are in the bag, for the word that tells the service so; as many as
-/// it holds at most.
+/// The ids of the account's receipts whose goods a save of the player's holds, for the word that tells the service
+/// so; as many as it holds at most.
 std::vector<std::string> hadIds(const std::string& account) {
     constexpr size_t kMostTold = 64;
     std::vector<std::string> ids;
     for (const Kept& entry : load())
-        if (entry.owner == account && entry.had && ids.size() < kMostTold) ids.push_back(entry.id);
+        if (entry.owner == account && entry.had && !entry.unsaved && ids.size() < kMostTold) ids.push_back(entry.id);
     return ids;
+}
+
+/// Whether the game in play goes on from a save that the player loaded, rather than from a new game of this run.
+bool goesOnFromALoad() {
+    return !run().loadedPlaythrough.empty() && run().loadedPlaythrough == history->playthrough_id;
 }
 
 /// The form that asks what is owed, telling of the receipts `had`.
@@ -406,11 +421,13 @@ void fetchOwed() {
                 if (id.empty() || !row || units < 1 || keeps(id)) continue;
                 const GoodsReceipt receipt = owedReceipt(*row, units, js::getBool(held, "pieces"));
                 // The save that the playthrough was loaded from holds its goods, where the device lost its word of
-                // them: kept as had, they are not granted again, and the service hears so as the round ends.
+                // them: kept as had, they are not granted again, and the service hears so as the round ends, or once
+                // a save holds them where only this run has.
                 if (heldByTheGame(id)) {
                     Receipts kept = load();
                     Kept entry = entryOf(receipt, id);
                     entry.had = true;
+                    entry.unsaved = !written_grants::held().holds(GrantKind::Receipt, id);
                     kept.add(std::move(entry));
                     store(kept);
                     continue;
@@ -430,6 +447,21 @@ void fetchOwed() {
         roundAnswered();
     });
 }
+
+/// A save of the player's was written or loaded holding these grants: the receipts whose goods it holds are told to the
+/// service as had, which then holds them no more.
+void heldByASave(const HeldGrants& grants) {
+    Receipts kept = load();
+    bool marked = false;
+    for (Kept& entry : kept) {
+        if (!entry.had || !entry.unsaved || !grants.holds(GrantKind::Receipt, entry.id)) continue;
+        entry.unsaved = false;
+        marked = true;
+    }
+    if (marked && store(kept)) tellHad();
+}
+
+[[maybe_unused]] const bool kHeard = written_grants::hear(GrantKind::Receipt, heldByASave);
 
 }  // namespace
 
@@ -454,18 +486,27 @@ void resend(std::function<void(const Fetched&)> done) {
     std::vector<std::pair<GoodsReceipt, std::string>> again;
     if (!account.empty()) {
         Receipts kept = load();
-        bool heldHere = false;
+        bool changed = false;
         for (Kept& entry : kept) {
-            if (entry.owner != account || entry.had) continue;
-            // Kept as though it were still out, where the playthrough in play holds its goods: a copy of the
-            // device's file from before its answer came.
-            if (heldByTheGame(entry.id)) {
-                heldHere = entry.had = true;
+            if (entry.owner != account) continue;
+            if (entry.had) {
+                // Had by a game that no save holds, which the player left for a save that lacks it: the service still
+                // holds it, and sent again under its id it is answered as the first time, its goods granted to the
+                // game that he goes on with. A new game of this run is no game that held it.
+                if (!entry.unsaved || heldByTheGame(entry.id) || !goesOnFromALoad()) continue;
+                entry.had = entry.unsaved = false;
+                changed = true;
+            } else if (heldByTheGame(entry.id)) {
+                // Kept as though it were still out, where the playthrough in play holds its goods: a copy of the
+                // device's file from before its answer came.
+                entry.had = true;
+                entry.unsaved = !written_grants::held().holds(GrantKind::Receipt, entry.id);
+                changed = true;
                 continue;
             }
             if (const auto receipt = receiptOf(entry)) again.emplace_back(*receipt, entry.id);
         }
-        if (heldHere) store(kept);
+        if (changed) store(kept);
     }
     // The list is the round's last request, asked for once every kept receipt has its answer, so that what they fetch
     // is not fetched again by it. Counted from the start, it holds the round open until then.
@@ -495,6 +536,14 @@ void fetchAtTheStart() {
 
 void fetchAfterALoad() {
     run().loaded = true;
+    run().loadedPlaythrough = history->playthrough_id;
+    // What a game left unsaved had, which the loaded one lacks, comes now, as what an earlier run left owing comes at
+    // the start, though this run has fetched that already.
+    const std::string account = owner();
+    if (std::ranges::any_of(load(), [&account](const Kept& entry) {
+            return entry.owner == account && entry.had && entry.unsaved && !heldByTheGame(entry.id);
+        }))
+        run().fetchedAtStart.erase(account);
     fetchAtTheStart();
 }
 

@@ -54,6 +54,11 @@ inline constexpr int Snapshot = 999;
 constexpr bool isChallengeReturn(int slot) {
     return slot >= ChallengeReturn && slot != Snapshot;
 }
+/// Whether the player loads a save of that slot himself: a numbered one, the autosave or the round's. The scene left
+/// for a challenge and the game before a replay are put back by the game alone.
+constexpr bool isThePlayers(int slot) {
+    return slot >= FirstNumbered && slot <= PerRound;
+}
 }  // namespace SaveSlot
 
 /// Side of a battle-map cell, in pixels.

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <random>
 #include <utility>
+
+#include "platform/engine/base/Immortal.h"
 
 std::string newPlaythroughId() {
     std::random_device device;
@@ -28,3 +31,36 @@ void HeldGrants::assign(std::vector<HeldGrant> grants) {
     clear();
     for (HeldGrant& grant : grants) add(grant.kind, std::move(grant.id));
 }
+
+namespace written_grants {
+namespace {
+
+struct Written {
+    HeldGrants held;
+    std::map<GrantKind, void (*)(const HeldGrants&)> hearers;
+};
+
+Written& written() {
+    return engine::immortal<Written>();
+}
+
+}  // namespace
+
+void heldBy(const HeldGrants& grants) {
+    for (const HeldGrant& grant : grants.all()) written().held.add(grant.kind, grant.id);
+    for (const auto& [kind, heard] : written().hearers) heard(grants);
+}
+
+const HeldGrants& held() {
+    return written().held;
+}
+
+bool hear(GrantKind kind, void (*heard)(const HeldGrants&)) {
+    return written().hearers.emplace(kind, heard).second;
+}
+
+bool heard(GrantKind kind) {
+    return written().hearers.contains(kind);
+}
+
+}  // namespace written_grants

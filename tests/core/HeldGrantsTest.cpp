@@ -58,6 +58,8 @@ TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
     for (const GrantRecord& row : kGrantRecords) {
         if (!row.kind) continue;
         EXPECT_TRUE(noted.contains(static_cast<int>(*row.kind))) << row.record << " is never noted";
+        // Its word that a grant is had goes only for what a save holds, which it hears of as each save is written.
+        EXPECT_TRUE(written_grants::heard(*row.kind)) << row.record << " hears of no save";
     }
 }
 

@@ -1185,7 +1185,10 @@ TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
     shot("arrived");
     EXPECT_EQ(counted(road) - before, road.herbs);
-    EXPECT_EQ(heldReceipts(service()), 0) << "the service has heard that the game has them";
+    EXPECT_GT(heldReceipts(service()), 0) << "held until a save holds their goods";
+    ASSERT_TRUE(history->SaveHistory(1));
+    play("wait 60");
+    EXPECT_EQ(heldReceipts(service()), 0) << "the service has heard that a save has them";
     EXPECT_EQ(owed_receipts::waiting(), 0);
 
     play(road.collect);
@@ -1587,9 +1590,10 @@ TEST_F(GrantsAfterALoad, TheGoodsOfAClaimWhoseAnswerNeverCameArriveWithNoTap) {
     EXPECT_EQ(support::stillOwed(service()), 0);
     EXPECT_EQ(owed_receipts::waiting(), 0);
 
-    // The same save loaded again has the herbs that it was saved with, and nothing more arrives.
+    // The same save loaded again lacks the herbs, and no save holds them yet: they come to the game that it goes on
+    // with, once. Saved with them and loaded again, it has them, and nothing more arrives.
     const int arrived = counted(mail);
-    play(R"(wait 400
+    const std::string loadSlotOne = R"(wait 400
         if "not btn_duQu" tap-ground
         wait 30
         tap btn_duQu
@@ -1599,9 +1603,16 @@ TEST_F(GrantsAfterALoad, TheGoodsOfAClaimWhoseAnswerNeverCameArriveWithNoTap) {
         wait-for view_erJi
         wait 20
         tap view_erJi/btn_queDing
-        wait 200)");
+        wait 200)";
+    play(loadSlotOne);
+    play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
+    EXPECT_EQ(counted(mail), arrived) << "the claim's herbs, once";
+    ASSERT_TRUE(history->SaveHistory(1));
+    play("wait 400\nexpect not text \"" + arrivalWords() + "\"");
+    play(loadSlotOne);
     play("expect not text \"" + arrivalWords() + "\"");
-    EXPECT_EQ(arrived - counted(mail), mail.herbs) << "the claim's herbs, once";
+    EXPECT_EQ(counted(mail), arrived) << "the claim's herbs, once";
+    EXPECT_EQ(support::stillOwed(service()), 0);
 }
 
 class ExchangeGiftWordAtTheNextStart : public support::RunningGame {

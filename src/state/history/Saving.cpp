@@ -11,6 +11,7 @@
 #include "pay/QvAccountBuy.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/Log.h"
+#include "state/HeldGrants.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/history/WorldBossBattle.h"
@@ -133,6 +134,8 @@ bool History::SaveHistory(int slot) {
         return false;
     }
 
+    // The one road by which a save of the player's slots is written: what it holds is had from now on.
+    if (SaveSlot::isThePlayers(slot)) written_grants::heldBy(held_grants);
     if (slot >= SaveSlot::FirstNumbered && slot <= SaveSlot::LastNumbered) noteInLedger(*this, slot);
     if (slot <= kLastUploadedSlot) StoreManager::getInstance()->saved(slot, written);
     return true;

@@ -11,6 +11,7 @@
 #include "net/OwedReceipts.h"
 #include "platform/engine/system/Base64.h"
 #include "scenes/RedeScreen.h"
+#include "state/HeldGrants.h"
 #include "state/History.h"
 #include "ui/account/title/LogoNew.h"
 #include "ui/account/title/LogoaController.h"
@@ -67,7 +68,9 @@ bool replaceGame(std::optional<CheckedSave> save, const LoadPlan& plan) {
 
     save->restore();
     if (plan.afterRestoring) plan.afterRestoring();
-    // What an earlier run left owing joins the loaded playthrough's bag, whatever screen shows it.
+    // The save loaded was written: what it holds is had. What an earlier run left owing, or granted to a game that no
+    // save holds, joins the loaded playthrough's bag, whatever screen shows it.
+    written_grants::heldBy(history->held_grants);
     owed_receipts::fetchAfterALoad();
     if (!opensScreen) return true;
 

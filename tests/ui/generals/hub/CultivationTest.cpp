@@ -169,8 +169,10 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
     EXPECT_EQ(aren().GetBasePower(false), qvData->dicHero[kAren].atk / 2);
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "the fruit back once";
 
-    // Off the wash's page, where the retry found nothing to wash, by a tap beside it.
+    // Off the wash's page, where the retry found nothing to wash, by a tap beside it. Saved, the game holds the wash:
+    // the next read of the terms tells the service so.
     play("tap 20 580\nwait 5\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
+    ASSERT_TRUE(history->SaveHistory(1));
     open();
     play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "not again at the next opening";
@@ -238,6 +240,8 @@ TEST_F(Cultivation, WashesLostUnderTwoAccountsComeOnceEach) {
     logIn(kOtherToken);
     loseAWash();
     reopen("the second account's wash");
+    // Saved, the game holds both washes: each account's next read of the terms tells the service so.
+    ASSERT_TRUE(history->SaveHistory(1));
     switchTo(kToken);
     reopen("the first account's wash, not again");
     switchTo(kOtherToken);

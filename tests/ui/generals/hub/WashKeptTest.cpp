@@ -154,7 +154,8 @@ TEST_P(WashKept, TheSavedWashComesOnceAfterTheSettingsAreLost) {
 
     play(kToTheCultivation);
     if (kind == WashKind::Paid) {
-        // The free wash, whose word the service hears as the terms are read again.
+        // The free wash, and the terms read again, which do not yet tell the service that the game has it: no save
+        // holds it.
         play(kFruitOnAndWashed);
         play("tap btn_close\nwait 10\ntap btn_peiyang\nwait-for rest_point\nwait 60");
     }
@@ -166,8 +167,9 @@ TEST_P(WashKept, TheSavedWashComesOnceAfterTheSettingsAreLost) {
     const int64_t goldAfter = goldBefore - (kind == WashKind::Paid ? kPaidWash : 0);
     ASSERT_EQ(support::serviceGold(service()), goldAfter);
     service().withStore([&](service::Store& store) {
-        ASSERT_EQ(store.accounts()[token].value("washesOwed", service::Json::array()).size(), 1u)
-            << "the service has not heard that the game has the wash";
+        ASSERT_EQ(store.accounts()[token].value("washesOwed", service::Json::array()).size(),
+                  kind == WashKind::Paid ? 2u : 1u)
+            << "the service has not heard that the game has the washes";
     });
 
     service().stop();

@@ -1,7 +1,9 @@
 #include "ui/generals/hub/rules/WashFruit.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "screens/classic/equipment/rules/AbilityPoints.h"
+#include "state/HeldGrants.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/CommonPopScreen.h"
@@ -88,10 +91,22 @@ void reportFruit(int item, int count) {
                                      {"good_name", qvData->getNameFromGoodID(item + 1)}});
 }
 
-/// The washes, by the service's id, that the game has applied while the service may still list them as owed: the next
-/// read of the terms names them had, after which the service lets them go. The device keeps them by the account that
-/// they were applied under (`kept_list::ownerNow`), so that another account's read of the terms lets none go.
+/// The washes, by the service's id, that a save of the player's holds while the service may still list them as owed:
+/// the next read of the terms names them had, after which the service lets them go. A wash applied to a game that no
+/// save holds is not named, so that the service lists it until one does, and a game loaded from a save that lacks it
+/// is given it then. The device keeps them by the account that they were applied under (`kept_list::ownerNow`), so
+/// that another account's read of the terms lets none go. An older game named every wash that it applied: it counts
+/// as held by a save, as that game's saves were its only witness.
 constexpr const char* kHadWashesKey = "washesHad";
+
+/// The washes that this run applied, by id, with the account that they were applied under, until a save holds them.
+struct AppliedWashes {
+    std::map<std::string, std::string> owners;
+};
+
+std::map<std::string, std::string>& appliedHere() {
+    return engine::immortal<AppliedWashes>().owners;
+}
 
 /// Every account's had washes, by owner. An older game kept one list for the device: it goes to the account now in.
 json allHadWashes() {
@@ -100,10 +115,14 @@ json allHadWashes() {
     return all.is_object() ? all : json::object();
 }
 
-json hadWashes() {
-    const json all = allHadWashes();
-    const auto had = all.find(kept_list::ownerNow());
+json hadWashesOf(const json& all, const std::string& owner) {
+    const auto had = all.find(owner);
     return had != all.end() && had->is_array() ? *had : json::array();
+}
+
+void keepAllHadWashes(const json& all) {
+    if (!engine::UserDefault::setString(kHadWashesKey, all.dump()))
+        engine::log::warn("cannot keep the washes that the saves hold");
 }
 
 void keepHadWashes(const json& had) {
@@ -112,9 +131,47 @@ void keepHadWashes(const json& had) {
         all.erase(kept_list::ownerNow());
     else
         all[kept_list::ownerNow()] = had;
-    if (!engine::UserDefault::setString(kHadWashesKey, all.dump()))
-        engine::log::warn("cannot keep the washes that the game has applied");
+    keepAllHadWashes(all);
 }
+
+/// The word of the washes had that goes with a read of the terms: those that the settings keep, and those that a save
+/// written or loaded in this run holds, which the settings may have lost. An id that the service does not list as
+/// owed changes nothing there.
+json hadWashes() {
+    json had = hadWashesOf(allHadWashes(), kept_list::ownerNow());
+    for (const HeldGrant& grant : written_grants::held().all())
+        if (grant.kind == GrantKind::Wash && std::find(had.begin(), had.end(), json(grant.id)) == had.end())
+            had.push_back(grant.id);
+    return had;
+}
+
+/// Notes a wash applied to the game in play, which the service lists until a save holds it.
+void applied(const std::string& id) {
+    history->held_grants.add(GrantKind::Wash, id);
+    appliedHere().insert_or_assign(id, kept_list::ownerNow());
+}
+
+/// A save of the player's was written or loaded holding these grants: the washes of this run that it holds are had,
+/// under the account that each was applied under.
+void heldByASave(const HeldGrants& grants) {
+    if (appliedHere().empty()) return;
+    json all = allHadWashes();
+    bool named = false;
+    for (auto wash = appliedHere().begin(); wash != appliedHere().end();) {
+        if (!grants.holds(GrantKind::Wash, wash->first)) {
+            ++wash;
+            continue;
+        }
+        json& had = all[wash->second];
+        if (!had.is_array()) had = json::array();
+        if (std::find(had.begin(), had.end(), json(wash->first)) == had.end()) had.push_back(wash->first);
+        named = true;
+        wash = appliedHere().erase(wash);
+    }
+    if (named) keepAllHadWashes(all);
+}
+
+[[maybe_unused]] const bool kHeard = written_grants::hear(GrantKind::Wash, heldByASave);
 
 /// The five values of a wash's attribute that are named `prefix` (pre or after), in shown units.
 FiveValues attributeValues(const json& attribute, const std::string& prefix) {
@@ -142,10 +199,11 @@ struct UnheardWash {
     bool waits = false;
 };
 
-/// The washes that the service charged and lists as owed, which the game applies once each: those whose answer never
-/// reached it, lost after the service charged them. The list read, every one that it names is had. A wash that the
-/// playthrough holds, as the save that it was loaded from names it, is had whatever the settings lost of that word.
-/// Whether one was applied.
+/// The washes that the service charged and lists as owed, which the game applies once each where it holds none: those
+/// whose answer never reached it, lost after the service charged them, and those applied to a game that was left with
+/// no save holding them. A wash that the playthrough holds, as the save that it was loaded from names it, is not
+/// applied again whatever the settings lost of their word. The list read, the word that went with it is kept only for
+/// what it still names. Whether one was applied.
 bool applyOwedWashes(const json& owed) {
     if (!owed.is_array()) return false;
     json had = hadWashes(), listed = json::array();
@@ -153,10 +211,11 @@ bool applyOwedWashes(const json& owed) {
     for (const json& wash : owed) {
         const json& id = js::member(wash, "id");
         if (!id.is_string()) continue;
-        listed.push_back(id);
-        if (std::ranges::find(had, id) != had.end() ||
-            history->held_grants.holds(GrantKind::Wash, id.get<std::string>()))
+        if (std::ranges::find(had, id) != had.end()) {
+            listed.push_back(id);
             continue;
+        }
+        if (history->held_grants.holds(GrantKind::Wash, id.get<std::string>())) continue;
         const int generalId = js::getInt(wash, "hid") - 1;
         const json& attribute = js::member(wash, "attribute");
         const std::map<int, int> fruits = fruitsOf(wash);
@@ -164,7 +223,7 @@ bool applyOwedWashes(const json& owed) {
         if (HistoryActor* general = history->actor(generalId); general && js::member(wash, "counted") == true)
             ++general->washFruitCount;
         for (const auto& [item, count] : fruits) received.push_back({item, count});
-        history->held_grants.add(GrantKind::Wash, id.get<std::string>());
+        applied(id.get<std::string>());
     }
     keepHadWashes(listed);
     if (!received.empty()) CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
@@ -300,13 +359,8 @@ void Wash::send(std::function<void(const Result&)> done) {
         Result result{Outcome::Unheard, {}};
         if (kept_list::wordOn(reply) == kept_list::Word::Yes) {
             wash.apply();
-            // The service lists the wash as owed until the game names it had.
-            if (const json& id = js::member(body, "washId"); id.is_string()) {
-                json had = hadWashes();
-                had.push_back(id);
-                keepHadWashes(had);
-                history->held_grants.add(GrantKind::Wash, id.get<std::string>());
-            }
+            // The service lists the wash as owed until the game names it had, once a save holds it.
+            if (const json& id = js::member(body, "washId"); id.is_string()) applied(id.get<std::string>());
             result = {Outcome::Washed, {wash.fruits_.begin(), wash.fruits_.end()}};
         } else {
             // A wash that the services did not take spends no free wash; one that they took unheard comes with the
