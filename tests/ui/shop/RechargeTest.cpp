@@ -176,10 +176,13 @@ TEST_F(Recharge, ALimitedGiftIsSoldOutAfterItsTwoPurchasesOfTheDay) {
     EXPECT_EQ(shop.xianGouGoods()[kDailyCard].btnType, XianGouShangPin::kSoldOut);
     EXPECT_EQ(shop.xianGouGoods()[kDailyCard].limitText, "A day: 0 times");
 
-    // The service says no to a third: no payment starts.
+    // The service says no to a third: no payment starts, and the player reads why.
+    support::Told told;
     shop.checkWetherCanPurchase(kDailyElixirs, 600, "");
     finishRequests();
+    told.look();
     EXPECT_FALSE(rechargeNeedCallBack);
+    EXPECT_EQ(told.count("The purchase limit is reached."), 1);
 }
 
 /// A list of the limited gifts' tab, which the shop reads as it opens, for the tab's badge, and the tab reads again.

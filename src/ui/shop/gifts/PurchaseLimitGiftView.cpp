@@ -41,9 +41,8 @@
 namespace {
 
 constexpr int kCardsInRow = 4, kGoodsTask = 5, kPackGift = 2;
-constexpr int kAccepted = 1, kLimitReached = -1;
+constexpr int kAccepted = 1;
 constexpr int kFenInYuan = 100, kMostShown = 9999;
-constexpr float kLimitToastSeconds = 1.5f;
 /// The label of each limit period, by "time_limit".
 constexpr const char* kPeriods[] = {"终身仅限", "每日仅限", "每周仅限", "每月仅限"};
 constexpr const char* kCollectAllReason = "一键领取";
@@ -265,25 +264,23 @@ widgets::Widget* PurchaseLimitGiftView::loadIcon(const Json::Value& entry) {
 }
 
 void PurchaseLimitGiftView::checkWetherCanPurchase(int goldId, int price) {
-    limitGiftCheckForm(goldId).send([goldId, price](const FormReply& reply) {
-        if (!online::heard(reply) || !reply.transferred || !reply.parsed) return;
-        const QvGoodItem* goods = limitedGoods(goldId);
-        if (reply.code() == kAccepted) {
+    checkLimitGift(
+        goldId,
+        [goldId, price] {
+            const QvGoodItem* goods = limitedGoods(goldId);
             // Only a purchase that starts is reported.
-            if (!goods) return;
-            if (!ShoppingMallController_yv::getInstance()->startPay(*goods, price))
+            if (!goods || !ShoppingMallController_yv::getInstance()->startPay(*goods, price))
                 return GlobalPrompt::showGlobalPrompt(LL("not_available"));
             KQDa::onEvent("Goldmall-in");
             timelimitgiftbuycb = true;
             KQDa::onEvent("Timelimit-gift-buy", {{"p0", goods->charge_id}, {"p1", "1"}});
-        } else if (reply.code() == kLimitReached) {
-            deliverLimitHeard(reply.json);
-            GlobalPrompt::showGlobalPrompt("已达到购买上限", {}, kLimitToastSeconds);
+        },
+        [goldId] {
+            const QvGoodItem* goods = limitedGoods(goldId);
             if (!timelimitgiftbuycb || !goods) return;
             KQDa::onEvent("Time-limit-callback", {{"p0", "Error"}, {"p1", goods->charge_id}, {"p2", "已达到购买上限"}});
             timelimitgiftbuycb = false;
-        }
-    });
+        });
 }
 
 void PurchaseLimitGiftView::collectOne(const PurchaseLimitGift& gift, const std::string& label, bool isPack,

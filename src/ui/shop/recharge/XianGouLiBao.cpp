@@ -28,12 +28,12 @@
 #include "ui/common/RedDots.h"
 #include "ui/common/WaitingView.h"
 #include "ui/shop/RechargeView.h"
+#include "ui/shop/gifts/LimitGiftForms.h"
 
 namespace {
 
 constexpr int kGoodsTask = 5;
-constexpr int kCodeAccepted = 1, kPurchaseLimitReached = -1;
-constexpr float kLimitToastSeconds = 1.5f;
+constexpr int kCodeAccepted = 1;
 constexpr const char* kGiftPicture = "libao.png";
 /// The label of each limit period, by "time_limit".
 constexpr const char* kLimitPrefixes[] = {"终身仅限", "每日仅限", "每周仅限", "每月仅限"};
@@ -253,20 +253,9 @@ void RechargeView::onXianGouDetailCollectClick(const XianGouShangPin& record) {
 }
 
 void RechargeView::checkWetherCanPurchase(int goldId, int price, const std::string& objectId) {
-    FormPost form(online::apiAddress("/checkuserlimitgift"), "checkWetherCanPurchase");
-    form.add("gamePackage", online::packageName())
-        .add("platForm", qvData->getPlatform())
-        .add("gameToken", qvData->playerToken)
-        .add("goldID", goldId);
-    form.send([goldId, price, objectId](const FormReply& reply) {
-        engine::log::info("purchase limit of {}: {}", goldId, reply.text);
-        if (!online::heard(reply) || !reply.transferred || !reply.parsed) return;
-        if (reply.code() == kPurchaseLimitReached) {
-            deliverLimitHeard(reply.json);
-            return GlobalPrompt::showGlobalPrompt("已达到购买上限", {}, kLimitToastSeconds);
-        }
+    checkLimitGift(goldId, [goldId, price, objectId] {
         const QvGoodItem* goods = qvData->gamePay->getGoodChargeLimit()->getGoodItemById(goldId);
-        RechargeView* shop = current();
-        if (reply.code() == kCodeAccepted && goods && shop) shop->startPay(*goods, price, 0, objectId);
+        if (!goods) return GlobalPrompt::showGlobalPrompt(LL("not_available"));
+        if (RechargeView* shop = current()) shop->startPay(*goods, price, 0, objectId);
     });
 }
