@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <chrono>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/ChessApplication.h"
@@ -51,6 +54,35 @@ constexpr float kStallWordsEvery = 1;
 bool isDigest(const std::string& text) {
     return text.size() == 64 &&
            std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+/// How long a part is kept for the rest of its download, which a later start may go on with: past it the download is
+/// taken as given up, and its part goes at the next start.
+constexpr auto kPartKeptFor = std::chrono::days(7);
+
+/// Whether the name in the downloads' folder is a part that a download may go on from: a package's, under the digest
+/// that the update service announced it by.
+bool isPartOfAnAnnouncedPackage(const std::string& name) {
+    const std::string ending = std::string(".zip") + kPartSuffix;
+    if (!name.ends_with(ending)) return false;
+    const std::string stem = name.substr(0, name.size() - ending.size());
+    const size_t dash = stem.rfind('-');
+    return dash != std::string::npos && isPlainName(stem.substr(0, dash)) && isDigest(stem.substr(dash + 1));
+}
+
+bool isOlderThan(const std::string& path, std::chrono::file_clock::duration age) {
+    std::error_code failed;
+    const auto written = std::filesystem::last_write_time(path, failed);
+    return failed || written < std::chrono::file_clock::now() - age;
+}
+
+/// Removes what the downloads' folder holds of the package but the file `kept`: what no package that the update
+/// service announces names any more.
+void removeDownloadsOf(const std::string& package, const std::string& kept) {
+    const std::string folder = FileUtils::getWritablePath() + kDownloadFolder;
+    for (const std::string& name : FileUtils::listFiles(folder))
+        if ((name.starts_with(package + "-") || name.starts_with(package + ".zip")) && folder + name != kept)
+            FileUtils::removeFile(folder + name);
 }
 
 GameHallLayer* hall() {
@@ -230,12 +262,19 @@ void AutoUpdateWorker::onCheckAnswer(const engine::HttpResponse& response, const
     if (!lastCheck_.answered() || !answer.is_object()) return report(kCheckFailed);
     const auto& status = js::member(answer, "status");
     if (!status.is_number()) return report(kCheckFailed);
-    if (status == kStatusUpToDate) return report(0);
+    // A module that is up to date has no download to go on with.
+    if (status == kStatusUpToDate) {
+        removeDownloadsOf(package, "");
+        return report(0);
+    }
     if (status != kStatusNewPackage) return report(kCheckFailed);
 
     const std::optional<Found> found = announced(answer, package);
     if (!found) return report(kCheckFailed);
-    if (found->version <= installedVersion(package)) return report(0);
+    if (found->version <= installedVersion(package)) {
+        removeDownloadsOf(package, "");
+        return report(0);
+    }
     // A package has bytes; a size of none cannot be held to what arrives.
     if (found->size <= 0) return report(kCheckFailed);
     found_ = *found;
@@ -270,11 +309,7 @@ void AutoUpdateWorker::downloadUpdate() {
     triesWithNothing_ = 0;
     checkedWhatCame_ = false;
     // The part of another package of the module is gone on from no more.
-    const std::string folder = FileUtils::getWritablePath() + kDownloadFolder, own = archivePath();
-    for (const std::string& name : FileUtils::listFiles(folder))
-        if ((name.starts_with(found_.package + "-") || name.starts_with(found_.package + ".zip")) &&
-            folder + name != own + kPartSuffix)
-            FileUtils::removeFile(folder + name);
+    removeDownloadsOf(found_.package, archivePath() + kPartSuffix);
     fetch();
 }
 
@@ -529,7 +564,17 @@ void AutoUpdateWorker::tidyModuleFolders() {
             FileUtils::removeDirectory(games + name);
         }
     }
-    FileUtils::removeDirectory(FileUtils::getWritablePath() + kDownloadFolder);
+    // A part of a package under its digest is kept for its download to go on, across starts, for as long as its
+    // package is announced (the check that names another removes it) and it is not too old; all else goes.
+    const std::string downloads = FileUtils::getWritablePath() + kDownloadFolder;
+    for (const std::string& name : FileUtils::listFiles(downloads)) {
+        if (isPartOfAnAnnouncedPackage(name) && !isOlderThan(downloads + name, kPartKeptFor)) continue;
+        if (name.ends_with('/'))
+            FileUtils::removeDirectory(downloads + name);
+        else
+            FileUtils::removeFile(downloads + name);
+    }
+    if (FileUtils::listFiles(downloads).empty()) FileUtils::removeDirectory(downloads);
     FileUtils::removeDirectory(FileUtils::getWritablePath() + kRemovedFolder);
 }
 

@@ -112,7 +112,7 @@ public:
     /// `tidyModuleFolders` removes them at the next start.
     static void removeFolder(const std::string& folder);
     /// Puts back a module that a kill took away in the middle of its swap, and removes what an install left half made
-    /// or half removed.
+    /// or half removed, and what the downloads' folder holds but the parts that a download may still go on from.
     static void tidyModuleFolders();
     /// The string that tells the player why the last download installed nothing.
     const char* failureKey() const { return failureKey_; }

@@ -1562,6 +1562,12 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
              fs::copy_options::recursive);
     writeWhole(games / (std::string(kModule) + ".new") / "GameResources/function.txt", "{\"GameName\": ");
     writeWhole(games / ".download" / (std::string(kModule) + ".zip.part"), "half a package");
+    // Parts under a package's digest: one that a download goes on from, and one left so long ago that it was given up.
+    const std::string kept = std::string(kModule) + "-" + std::string(64, 'a') + ".zip.part",
+                      givenUp = std::string(kModule) + "-" + std::string(64, 'b') + ".zip.part";
+    writeWhole(games / ".download" / kept, "half a package");
+    writeWhole(games / ".download" / givenUp, "half a package");
+    fs::last_write_time(games / ".download" / givenUp, fs::file_time_type::clock::now() - std::chrono::days(30));
     // And the version replaced before it, half removed.
     writeWhole(games / ".removed/1/GameResources/function.txt", "{}");
     launch();
@@ -1572,7 +1578,10 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
               readWhole(support::contentDir("hall") / "modules" / kModule / "GameResources/function.txt"));
     EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".old")));
     EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".new")));
-    EXPECT_FALSE(fs::exists(games / ".download"));
+    std::vector<std::string> downloads;
+    for (const auto& entry : fs::directory_iterator(games / ".download"))
+        downloads.push_back(entry.path().filename().string());
+    EXPECT_EQ(downloads, std::vector<std::string>{kept});
     EXPECT_FALSE(fs::exists(games / ".removed"));
     acceptAndOpenTheModule();
     EXPECT_EQ(caption(), "Start");

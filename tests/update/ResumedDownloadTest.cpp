@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -24,8 +25,11 @@
 #include "platform/engine/system/UserDefault.h"
 #include "play/Nodes.h"
 #include "service/Digests.h"
+#include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/features/GameHall.h"
+#include "support/GameProcess.h"
+#include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
@@ -260,6 +264,95 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
     const auto asked = service().received("/modules/next.zip");
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked.back().header("if-range"), "\"" + second.sha256 + "\"");
+}
+
+/// The game's own program on a data folder of its own, started again as a player starts it, against a service of the
+/// test's that is its update host too, reached through a relay of its own for each start.
+class DownloadAcrossARestart : public testing::Test {
+protected:
+    DownloadAcrossARestart() {
+        EXPECT_TRUE(host.start()) << host.fault();
+        host.makeModulePackages();
+    }
+
+    int hostPort() const { return std::stoi(host.address().substr(host.address().rfind(':') + 1)); }
+    static void run(const fs::path& data, const Relay& relay, const std::string& steps) {
+        const support::GameRun run = support::runGame("hall", data, steps, relay.address());
+        ASSERT_TRUE(run.passed) << run.output;
+    }
+    /// The parts that the downloads' folder holds.
+    static std::vector<fs::path> parts(const fs::path& data) {
+        std::vector<fs::path> found;
+        const fs::path folder = data / "games/.download";
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().extension() == ".part") found.push_back(entry.path());
+        return found;
+    }
+
+    support::TempDir hostData;
+    service::Service host{{hostData.path(), support::contentDir("hall"), service::gameSecrets()}};
+};
+
+/// From the hall's start to the module's Download, at the first start and at a later one, once the player has taken
+/// the agreement.
+const std::string kToTheDownload =
+    "wait 10\ntap com.example.lanternmarch/Image\nwait 10\ntap Button_1\nwait-for text "
+    "Download\ntap text Download\n";
+const std::string kFirstDownload = "wait 10\ntap Button_dl\nwait 5\n" + kToTheDownload;
+/// The hall's words of the network that stopped, as the program that is no process of the test's shows them.
+constexpr const char* kStalledWords = "The network has stopped.";
+
+// A download cut halfway, the game killed while the network passes nothing: the next start keeps the part, named by
+// the package's digest, and the download goes on from it with a range of the rest and installs the module, whose
+// digest is checked whole. A part damaged meanwhile installs nothing and goes, and the download that the player starts
+// again comes whole and installs. On the last main the start emptied the downloads' folder, and the download came
+// whole.
+TEST_F(DownloadAcrossARestart, GoesOnFromItsPartAndInstallsOnlyWithItsDigest) {
+    const Json announced = hall_test::announcementAt(host.address());
+    const int64_t size = announced.value("size_2", int64_t{0});
+    const std::string path = announced.value("file_2", ""), digest = announced.value("sha256_2", "");
+    ASSERT_GT(size, 1 << 20);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "the part damaged" : "the part kept");
+        const support::TempDir data;
+        const fs::path installed = data.path() / "games" / kModule / "GameResources/function.txt";
+        {
+            Relay cut(hostPort());
+            cut.arm(size / 2, std::numeric_limits<int>::max());
+            run(data.path(), cut, kFirstDownload + "patience 100000\nwait-for text \"" + kStalledWords + "\"\nkill");
+        }
+        const std::vector<fs::path> kept = parts(data.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].filename().string(), fmt::format("{}-{}.zip.part", kModule, digest));
+        const auto partSize = static_cast<int64_t>(fs::file_size(kept[0]));
+        ASSERT_GT(partSize, 0);
+        ASSERT_LT(partSize, size);
+        if (damaged) {
+            std::string bytes = readWhole(kept[0]);
+            bytes[bytes.size() / 2] ^= 0x5a;
+            std::ofstream(kept[0], std::ios::binary | std::ios::trunc) << bytes;
+        }
+
+        const size_t askedBefore = host.received(path).size();
+        Relay rest(hostPort());
+        if (damaged) {
+            run(data.path(), rest, kToTheDownload + "wait-for errorMessage");
+            EXPECT_FALSE(fs::exists(installed)) << "installed with another digest";
+            EXPECT_TRUE(parts(data.path()).empty()) << "the part that came to another digest, kept";
+        }
+        run(data.path(), rest, kToTheDownload + "wait-for text Start");
+        EXPECT_TRUE(fs::exists(installed));
+        const auto asked = host.received(path);
+        ASSERT_GT(asked.size(), askedBefore);
+        EXPECT_EQ(asked[askedBefore].header("range"), fmt::format("bytes={}-", partSize));
+        EXPECT_EQ(asked[askedBefore].header("if-range"), "\"" + digest + "\"");
+        if (damaged) {
+            EXPECT_EQ(asked.back().header("range"), "") << "the download started again, whole";
+        } else {
+            EXPECT_LE(rest.carried(), size - partSize + (256 << 10)) << "more than the rest";
+        }
+    }
 }
 
 }  // namespace
