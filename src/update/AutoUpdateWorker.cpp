@@ -341,7 +341,7 @@ void AutoUpdateWorker::fetch() {
         // The end is told once, when the whole package has come and holds what was announced.
         [this, alive = alive_, lastBytes, announced](int64_t received, int64_t expected) {
             if (!*alive || !delegate_) return;
-            if (received > partAtTheTry_) tellTheStall(false);
+            if (received > partAtTheTry_) tellTheStall(nullptr);
             if (expected <= 0) expected = announced;
             const float part = std::min(1.0f, static_cast<float>(received) / static_cast<float>(expected));
             delegate_->updateProgressingCB(part, static_cast<float>(received - *lastBytes));
@@ -364,7 +364,7 @@ bool AutoUpdateWorker::goOnLater(const std::string& archive, const std::string& 
     if (wasCancelled_ || part <= 0 || (!cut && !isBusy(answer.code))) return false;
     if (part > partAtTheTry_) triesWithNothing_ = 0;
     if (++triesWithNothing_ > kTriesWithNothing) {
-        failureKey_ = kCutKey;
+        failureKey_ = isBusy(answer.code) ? kBusyServiceKey : kCutKey;
         return false;
     }
     engine::log::info("the module download stopped at {} bytes ({}), and goes on in a moment", part, error);
@@ -372,7 +372,8 @@ bool AutoUpdateWorker::goOnLater(const std::string& archive, const std::string& 
     if (delegate_ && found_.size > 0)
         delegate_->updateProgressingCB(std::min(1.0f, static_cast<float>(part) / static_cast<float>(found_.size)), 0);
     goesOn_ = true;
-    tellTheStall(true);
+    // The host that answered, too busy for the rest now, is told as busy, not as a network that stopped.
+    tellTheStall(isBusy(answer.code) ? kBusyGoesOnKey : kStalledKey);
     engine::Scheduler::getInstance()->scheduleOnce(
         [this, alive = alive_](float) {
             if (*alive && goesOn_) fetch();
@@ -381,15 +382,16 @@ bool AutoUpdateWorker::goOnLater(const std::string& archive, const std::string& 
     return true;
 }
 
-void AutoUpdateWorker::tellTheStall(bool stalled) {
+void AutoUpdateWorker::tellTheStall(const char* key) {
     auto* scheduler = engine::Scheduler::getInstance();
-    if (!stalled) return scheduler->unschedule(kStallTimer, this);
-    if (scheduler->isScheduled(kStallTimer, this)) return;
-    const auto tell = [](float) {
-        if (GameHallLayer* layer = hall()) layer->showErrorMSG(LL(kStalledKey));
+    const char* was = std::exchange(stallKey_, key);
+    if (!key) return scheduler->unschedule(kStallTimer, this);
+    const auto tell = [this](float) {
+        if (GameHallLayer* layer = hall(); layer && stallKey_) layer->showErrorMSG(LL(stallKey_));
     };
-    tell(0);
-    scheduler->schedule(tell, this, kStallWordsEvery, kStallTimer);
+    // Words that change are told at once; the same words go on each second.
+    if (was != key) tell(0);
+    if (!scheduler->isScheduled(kStallTimer, this)) scheduler->schedule(tell, this, kStallWordsEvery, kStallTimer);
 }
 
 void AutoUpdateWorker::checkWhatCame(const std::string& archive, const std::string& digest) {
@@ -582,6 +584,6 @@ void AutoUpdateWorker::finish(bool succeeded) {
     inProgress_ = false;
     goesOn_ = false;
     cancelled_.reset();
-    tellTheStall(false);
+    tellTheStall(nullptr);
     if (delegate_) delegate_->updateResultCB(succeeded);
 }

@@ -45,6 +45,8 @@ public:
     static constexpr const char* kUnknownAccountKey = "hall_download_unknown_account";
     /// The network passes none of the download's bytes: it goes on by itself once it is back.
     static constexpr const char* kStalledKey = "hall_download_stalled";
+    /// The update host was too busy to go on with the download just now: it goes on by itself a moment later.
+    static constexpr const char* kBusyGoesOnKey = "hall_download_busy_goes_on";
     /// The network did not come back for the download's tries: what came is kept, and Download goes on from there.
     static constexpr const char* kCutKey = "hall_download_cut";
     /// How long the update host may send nothing before the download is taken as stalled, how often in a row it then
@@ -142,8 +144,9 @@ private:
     /// The network cut the download, or the host was too busy to go on with it, after its first bytes came: it goes
     /// on by itself a moment later, unless it has tried as often as it may with no byte coming.
     bool goOnLater(const std::string& archive, const std::string& error, const engine::HttpResponse& answer);
-    /// Tells the player, every second until bytes come again, that the network stopped.
-    void tellTheStall(bool stalled);
+    /// Tells the player, every second until bytes come again, why the download waits: the string `key`, that the
+    /// network stopped or that the host is busy; none stops telling.
+    void tellTheStall(const char* key);
     /// The whole came and is not the package announced: the host's package changed while it came, or is damaged.
     /// The update service is asked again, and a package that it now announces with the digest that came is installed.
     void checkWhatCame(const std::string& archive, const std::string& digest);
@@ -173,6 +176,8 @@ private:
     /// Tries in a row that brought no byte, and the size of the part as the last try began.
     int triesWithNothing_ = 0;
     int64_t partAtTheTry_ = 0;
+    /// What the stall's words say while they are told.
+    const char* stallKey_ = nullptr;
     /// This download has asked again what the package is, once the whole came as another.
     bool checkedWhatCame_ = false;
     Found found_;

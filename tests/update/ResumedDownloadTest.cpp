@@ -210,6 +210,38 @@ TEST_F(ResumedDownload, AnOutageMidwayIsToldAndTheDownloadGoesOnFromWhereItStopp
     EXPECT_EQ(asked.back().header("if-range"), "\"" + announced.value("sha256_2", "") + "\"");
 }
 
+// Once the network is back from its outage, the service has no place for the rest of the download for a few tries:
+// the hall tells the player that the service is busy, not that the network stopped, and the download goes on by itself
+// from its part once the service has a place, and installs the module.
+TEST_F(ResumedDownload, AServiceTooBusyForTheRestIsToldAsBusyAndTheDownloadGoesOnFromItsPart) {
+    const Json announced = hall_test::announcementAt(service().address());
+    const int64_t size = announced.value("size_2", int64_t{0});
+    const std::string path = announced.value("file_2", "");
+    relay->arm(size / 2, 1);
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+    play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+    auto busyAnswers = std::make_shared<std::atomic<int>>(0);
+    service().setHandler(path, [busyAnswers](service::Call&) {
+        ++*busyAnswers;
+        service::Reply busy(Json{{"message", "too many downloads at once"}});
+        busy.status = 503;
+        return busy;
+    });
+    play("wait-for text \"" + LL(AutoUpdateWorker::kBusyGoesOnKey) + "\"");
+    EXPECT_GE(busyAnswers->load(), 1);
+    play("expect not text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+    shot("hall-download-busy");
+    service().setHandler(path, {});
+    play("wait-for text Start");
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_TRUE(fs::exists(folder() / "GameResources/function.txt"));
+    const auto asked = service().received(path);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_TRUE(asked.back().header("range").starts_with("bytes=")) << asked.back().header("range");
+    EXPECT_NE(asked.back().header("range"), "bytes=0-");
+    EXPECT_LE(relay->carried(), size + (64 << 10));
+}
+
 // A download cut halfway whose package the service replaces while the network is out goes on under the digest of
 // the part, which the new package does not have: the service sends the new one whole, which comes over the part, and
 // the hall, asking the update service again, installs the version that it now announces, whose digest came.
