@@ -7,6 +7,7 @@
 #include "graphics/controls/ChoiceBox.h"
 #include "platform/engine/backend/WindowPointer.h"
 #include "platform/engine/input/LongPress.h"
+#include "platform/engine/text/Utf8.h"
 #include "scenes/EndingScreen.h"
 #include "scenes/SceneSkipperController.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
@@ -206,6 +207,39 @@ TEST_F(StoryGame, AHoldTakenBackHurriesNoMore) {
     ASSERT_TRUE(stepUntil([&] { return hub.tellTypedBytes == std::ssize(hub.tellLines[0]); }));
     step(10);
     EXPECT_EQ(hub.state, State::Narration);
+}
+
+// A held narration types ten characters at each of its steps whatever the script of its line, a character being all
+// the bytes of its sequence, so the label never shows part of one.
+TEST_F(StoryGame, AHoldHurriesANarrationOfAnyScript) {
+    history->setSetting(Setting::HoldToFastForward, 1);
+    const std::vector<std::string> lines = {
+        "The company rides east along the river, and the ford lies a long day ahead of it still.",
+        "Les cavaliers passent le gué à l'aube ; l'été s'achève déjà sur la rive.",
+        "Отряд идёт на восток вдоль реки, и до брода ещё целый день пути.",
+        "队伍沿着河向东行进，渡口还在一整天的路程之外，天色渐暗。",
+    };
+    std::string story = "list \"Chart\"\n background mode=chart\n map-text \"Dawn.\"";
+    for (const std::string& line : lines) story += "\n map-text \"" + line + "\" time=1";
+    RedeScreen& hub = openStory(story);
+    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+    engine::WindowPointer pointer;
+    pointer.deliver(support::window::down(pixelAt(100, 100)), runtime());
+    step(engine::LongPress::kTicks + 1);
+    ASSERT_TRUE(chess().rightPressed);
+
+    for (const std::string& line : lines) {
+        const auto typing = [&] { return hub.tellLines.at(std::max(hub.tellLineCount, 1) - 1) == line; };
+        ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration && typing(); })) << line;
+        const auto typed = [&] { return line.substr(0, hub.tellTypedBytes); };
+        const size_t characters = engine::utf8::length(line);
+        while (hub.tellTypedBytes < std::ssize(line)) {
+            const size_t before = engine::utf8::length(typed());
+            step(2);
+            ASSERT_EQ(engine::utf8::length(typed()), std::min(before + 10, characters)) << line;
+            ASSERT_EQ(engine::utf8::encode(engine::utf8::decode(typed())), typed()) << line;
+        }
+    }
 }
 
 TEST_F(StoryGame, EndingShowsEveryGeneralThenLeaves) {

@@ -194,19 +194,25 @@ void RedeScreen::paintNarration(DBufferGraphics* graphics) {
 
 void RedeScreen::typeNarration(const std::string& line) {
     constexpr int kHurriedCharacters = 10;
+    constexpr int kColourCodeBytes = 4;
     const bool hurried = rightPressed && history->setting(Setting::HoldToFastForward);
-    const auto byteAt = [&](int offset) {
-        return tellTypedBytes + offset < std::ssize(line) ? line[tellTypedBytes + offset] : '\0';
-    };
+    const int length = static_cast<int>(std::ssize(line));
+    const auto byteAt = [&](int at) { return at < length ? static_cast<unsigned char>(line[at]) : 0; };
 
-    if (tellTypedBytes < std::ssize(line)) {
+    if (tellTypedBytes < length) {
         if (tickCount % 2 != 0) return;
-        int characters = hurried ? kHurriedCharacters : 1;
-        do {
-            if (byteAt(0) & 0x80) tellTypedBytes += 2;
+        for (int characters = hurried ? kHurriedCharacters : 1; characters > 0 && tellTypedBytes < length;
+             --characters) {
+            // A character is its first byte and the continuation bytes after it, however many its script takes.
+            do ++tellTypedBytes;
+            while ((byteAt(tellTypedBytes) & 0xC0) == 0x80);
             // A colour code or its closing bracket comes with the character before it.
-            tellTypedBytes += byteAt(1) == '[' && byteAt(2) == 'C' ? 5 : byteAt(1) == ']' ? 2 : 1;
-        } while (--characters > 0 && (byteAt(0) & 0x80));
+            if (byteAt(tellTypedBytes) == '[' && byteAt(tellTypedBytes + 1) == 'C')
+                tellTypedBytes += kColourCodeBytes;
+            else if (byteAt(tellTypedBytes) == ']')
+                ++tellTypedBytes;
+        }
+        tellTypedBytes = std::min(tellTypedBytes, length);
     } else if (countdown <= 0) {
         state = State::Map;
     } else if (hurried) {
