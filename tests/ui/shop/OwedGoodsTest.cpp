@@ -76,10 +76,10 @@ protected:
             "until \"awaits menu\" if \"awaits talk\" tap 675 300\nwait 30");
     }
 
+    /// By the older menu's Save, then back from the slots to the story.
     void saveInSlotOne() {
-        play(
-            "tap Button_bc\nwait-for text \"Empty slot\"\nwait 60\ntap text No.1\nwait 40\nif \"text OK\" tap text OK\n"
-            "wait-for not text \"Empty slot\"\nwait 30\nkey back\nwait 30");
+        play("include " + (support::sourceDir() / "tests/play/steps/save-slot-one-classic.play").string() +
+             "\nkey back\nwait 30");
     }
 
     /// The playthrough that lacks what was bought since the save, or a new one.
