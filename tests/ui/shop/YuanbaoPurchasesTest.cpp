@@ -196,8 +196,8 @@ const YuanbaoPurchase kPurchases[] = {
      "tap Button_qd", "owed_purchase_unheard", "wait 60", 1, sixYuanPaid},
 };
 
-/// What reaches the game of the purchase's answer: the service's, or none of its word (`std::nullopt` the answer as
-/// it was given); and the screen that it is heard on, a 4:3 one too.
+/// What reaches the game of the purchase's answer: the service's, late too, or none of its word, whether it made the
+/// purchase or not (`std::nullopt` the answer as it was given); and the screen that it is heard on, a 4:3 one too.
 struct Heard {
     const char* name;
     std::optional<Answer> answer;
@@ -206,8 +206,12 @@ struct Heard {
 
 const Heard kHeard[] = {
     {"Answered", std::nullopt},
+    {"Late", Answer::Late},
     {"Overdue", Answer::Overdue},
+    {"Lost", Answer::Lost},
     {"PageAfterActing", Answer::PageAfterActing, 1024, 768},
+    // A proxy's page where the service did nothing, which the game cannot tell from the one after it acted.
+    {"ErrorPage", Answer::ErrorPage},
     {"Refused", Answer::Refusal},
 };
 
@@ -277,11 +281,13 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
     ASSERT_FALSE(service().received(purchase.path).empty()) << "the purchase, sent";
 
     const bool refused = answer == Answer::Refusal;
-    const bool unheard = answer && !refused;
-    EXPECT_EQ(servicePurse() < purse, !refused) << "the service made the purchase";
-    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard && !purchase.comesWithTheReadAfter ? 1 : 0)
+    const bool made = !refused && answer != Answer::ErrorPage;
+    const bool unheard = answer && !refused && answer != Answer::Late;
+    const bool cameWithTheRead = unheard && made && purchase.comesWithTheReadAfter;
+    EXPECT_EQ(servicePurse() < purse, made) << "the service made the purchase";
+    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard && !cameWithTheRead ? 1 : 0)
         << "that it may have gone through";
-    if (unheard && purchase.comesWithTheReadAfter) play("wait-for text \"" + LL("popup_received_title") + "\"");
+    if (cameWithTheRead) play("wait-for text \"" + LL("popup_received_title") + "\"");
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
     EXPECT_EQ(told.count(LL("goumaishibai")), 0) << "that it failed";
     for (const std::string& words : support::networkWords())
@@ -291,9 +297,9 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
 
     if (*purchase.collect != '\0') {
         play(purchase.collect);
-        EXPECT_EQ(support::piecesHeld(), pieces + (refused ? 0 : purchase.pieces)) << "the bag, once collected";
+        EXPECT_EQ(support::piecesHeld(), pieces + (made ? purchase.pieces : 0)) << "the bag, once collected";
         play(purchase.collect);
-        EXPECT_EQ(support::piecesHeld(), pieces + (refused ? 0 : purchase.pieces)) << "collected again";
+        EXPECT_EQ(support::piecesHeld(), pieces + (made ? purchase.pieces : 0)) << "collected again";
     }
     expectLedgersAgree();
 }
