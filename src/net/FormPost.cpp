@@ -220,6 +220,11 @@ void sayUnreachable() {
     GlobalPrompt::showGlobalPrompt(LL("net_unreachable"));
 }
 
+void sayNotSent() {
+    if (!serviceWasReached()) return sayUnreachable();
+    GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+}
+
 void sayUnreachableAs(const std::string& word, float seconds) {
     GlobalPrompt::withdraw(LL("net_unreachable"));
     // Counted off as the toast lets go of it, whether it ends, gives way to the same word or is destroyed with its

@@ -115,6 +115,9 @@ void sayUnreachableAs(const std::string& word, float seconds);
 /// request that cannot go for want of a login asks it whether the login was kept from the service by the network, and
 /// a screen whether the service's word on what the account holds can be had.
 bool serviceWasReached();
+/// Tells the player why a request that he asked for could not go for want of a login: that the network is needed where
+/// the network kept the login from the service (`sayUnreachable`), else that the network erred, and to try again.
+void sayNotSent();
 /// Notes, as its answer comes, whether a request found a peer.
 void noteServiceReached(bool reached);
 /// Whether the reply has a body to read, as a screen asks before it handles one. A request that found no peer has

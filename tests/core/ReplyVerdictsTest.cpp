@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "CodeText.h"
+#include "support/Paths.h"
 
 // A reply reaches the code that reads it as the one reader told it: a signed post's `ServiceReply`, a form's
 // `FormReply`, or a result of a caller's own that is made from one and says which it was, the service's yes, its
@@ -657,6 +660,124 @@ TEST(ReplyVerdicts, AFailedExchangeToldByHandIsFound) {
     EXPECT_FALSE(failuresToldByHandIn("void P::f() {\n    if (!reply_.transferred) toast(LL(\"qingqiushibai\"));\n}",
                                       "class P {\n    FormReply reply_;\n};")
                      .empty());
+}
+
+/// The words that tell the player that the network is needed, as `online::sayUnreachable` says them, and every key of
+/// the strings table that reads so.
+struct NetworksNeed {
+    std::string words;
+    std::set<std::string> keys;
+};
+
+NetworksNeed networksNeedInTheStrings() {
+    std::map<std::string, std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(support::sourceDir() / "assets/shared/strings")) {
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);)
+            if (const size_t is = line.find(" = "); is != std::string::npos)
+                texts[line.substr(0, is)] = line.substr(is + 3);
+    }
+    NetworksNeed need{texts["net_unreachable"], {}};
+    for (const auto& [key, text] : texts)
+        if (text == need.words) need.keys.insert(key);
+    return need;
+}
+
+/// Where a source tells that the network is needed otherwise than by its rule: by a key that reads so or its words as
+/// a text of its own, which show beside the rule's and ignore that it says them once; and, for a request that could
+/// not go for want of a login (`const bool sent = ...post...(...)`), a branch of `!sent` that tells in words of its
+/// own, itself or by a function of the file, and so says the network erred where the network kept the login away.
+std::vector<std::string> networksNeedToldByHandIn(const std::string& text, const NetworksNeed& need) {
+    std::vector<std::string> found;
+    const std::string withTexts = code_text::codeWithTextsOf(text), code = code_text::codeOf(text);
+    const auto fault = [&](size_t at, const std::string& why) {
+        found.push_back(std::to_string(code_text::lineOf(text, at)) + ": " + why +
+                        ": tell that the network is needed by online::sayUnreachable, or online::sayNotSent where "
+                        "the request could not go");
+    };
+    static const std::regex key(R"re(\bLL\s*\(\s*"([^"]*)"\s*\))re");
+    for (std::sregex_iterator match(withTexts.begin(), withTexts.end(), key), end; match != end; ++match)
+        if (need.keys.contains((*match)[1].str()))
+            fault(static_cast<size_t>(match->position()), "the key " + (*match)[1].str());
+    if (!need.words.empty())
+        for (size_t at = withTexts.find(need.words); at != std::string::npos; at = withTexts.find(need.words, at + 1))
+            if (code[at] != withTexts[at]) fault(at, "its words as a text of the file's own");
+
+    static const std::regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer|create)\s*\()");
+    static const std::regex ownWords(R"("|\bLL\s*\()");
+    const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+    // Whether a stretch of the code tells in words of its own, itself or by calling a function of the file that does.
+    const auto toldByHand = [&](size_t from, size_t to, int depth, const auto& self) -> bool {
+        const std::string stretch = withTexts.substr(from, to - from);
+        for (std::sregex_iterator call(stretch.begin(), stretch.end(), tells), end; call != end; ++call) {
+            const size_t open = from + static_cast<size_t>(call->position() + call->length()) - 1;
+            if (std::regex_search(code_text::argumentsAt(withTexts, open).front(), ownWords)) return true;
+        }
+        if (depth > 1) return false;
+        for (const code_text::Function& function : functions) {
+            static const std::regex called(R"(\b(\w+)\s*\()");
+            for (std::sregex_iterator call(stretch.begin(), stretch.end(), called), end; call != end; ++call)
+                if ((*call)[1].str() == function.name &&
+                    self(function.open, function.close, depth + 1, self))
+                    return true;
+        }
+        return false;
+    };
+    static const std::regex sent(R"(\bbool\s+(\w+)\s*=[^;]*?\b(?:post|send)\w*\s*\()");
+    for (std::sregex_iterator match(code.begin(), code.end(), sent), end; match != end; ++match) {
+        const std::regex unsent(R"(\bif\s*\(\s*!\s*)" + (*match)[1].str() + R"(\s*\))");
+        for (std::sregex_iterator test(code.begin() + match->position(), code.end(), unsent), none; test != none;
+             ++test) {
+            const size_t close = static_cast<size_t>(match->position() + test->position() + test->length());
+            if (toldByHand(close, endOfStatement(code, close), 0, toldByHand))
+                fault(close, "a request that could not go, told in words of the screen's own");
+        }
+    }
+    return found;
+}
+
+// No screen tells that the network is needed but by its rule, which says it once however many requests found no peer:
+// not by another key of the same words, nor by the words written out, nor by "Network error." where a request could
+// not go because the network kept the login away.
+TEST(ReplyVerdicts, TheNetworksNeedIsToldOnlyByItsRule) {
+    const NetworksNeed need = networksNeedInTheStrings();
+    ASSERT_FALSE(need.words.empty());
+    std::vector<std::string> found;
+    for (const auto& [relative, text] : code_text::sourcesIn("src")) {
+        if (relative == "net/FormPost.cpp") continue;
+        for (const std::string& fault : networksNeedToldByHandIn(text, need))
+            found.push_back("src/" + relative + ":" + fault);
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
+}
+
+// Each way of telling the network's need by hand is found: a key of its words, its words written out, and a request
+// that could not go told in the network's error, in place or by a helper of the file; the rule itself, the same words
+// in a comment, a key of other words and a request that could not go told by its rule are none.
+TEST(ReplyVerdicts, TheNetworksNeedToldByHandIsFound) {
+    const NetworksNeed need{"This needs the network.", {"net_unreachable", "meiyouwangluo"}};
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"void f(const FormReply& reply) {\n    if (!reply.reached) GlobalPrompt::showGlobalPrompt(LL(\"meiyouwangluo\"));"
+         "\n}",
+         true},
+        {"void f() {\n    toast(\"This needs the network.\");\n}", true},
+        {"void f() {\n    const bool sent = http->postJsonNew(url, {}, done);\n    if (!sent) "
+         "GlobalPrompt::showGlobalPrompt(LL(\"wangluocuowuqingchongshi\"));\n}",
+         true},
+        {"void networkError() {\n    addToRunningScene(GlobalPrompt::create(LL(\"wangluocuowuqingchongshi\"), false));\n}"
+         "\nvoid f() {\n    const bool sent = http->postJson(url, {}, done);\n    if (!sent) networkError();\n}",
+         true},
+        {"void f(const FormReply& reply) {\n    if (!reply.reached) return online::sayUnreachable();\n}", false},
+        {"void f() {\n    // This needs the network.\n    toast(LL(\"wangluocuowu\"));\n}", false},
+        {"void f() {\n    const bool sent = http->postJsonNew(url, {}, done);\n    if (!sent) online::sayNotSent();\n}",
+         false},
+        {"void f() {\n    const bool sent = http->postJsonNew(url, {}, done);\n    if (!sent) isRequesting = false;\n}",
+         false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(networksNeedToldByHandIn(c.text, need).empty(), !c.found) << c.text;
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ void DajuezhanView::getBossBattle() {
             online::sayRefused(reply, LL("wangluocuowuqingchongshi"));
             updateMainUIUnopen();
         }));
-    if (!sent) GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
+    if (!sent) online::sayNotSent();
 }
 
 /// Scores that did not come are told in the service's words or the network's, and the records stay as they were; only

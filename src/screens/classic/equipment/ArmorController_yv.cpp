@@ -1,13 +1,12 @@
 #include "screens/classic/equipment/ArmorController_yv.h"
 
-#include "app/Localization.h"
 #include "platform/engine/base/Immortal.h"
+#include "net/FormPost.h"
 #include "screens/classic/equipment/ArmorScreen_yv.h"
 #include "screens/classic/equipment/EquipmentRequests.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
 #include "state/History.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
 
 ArmorController_yv* ArmorController_yv::getInstance() {
@@ -26,15 +25,15 @@ void ArmorController_yv::addParent(engine::Node* parent) {
 
 void ArmorController_yv::show(bool visible) {
     if (visible)
-        requestMallInfo([this](bool reached) { onMallInfo(reached); });
+        requestMallInfo([this](const FormReply& reply) { onMallInfo(reply); });
     else
         close();
 }
 
-void ArmorController_yv::onMallInfo(bool reached) {
+void ArmorController_yv::onMallInfo(const FormReply& reply) {
     if (!screen_->getParent()) return;
-    if (!reached) GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
-    if (!reached || history->army.empty()) return close();
+    if (!reply.transferred) online::sayRefused(reply);
+    if (!reply.transferred || history->army.empty()) return close();
     screen_->show(true);
     KeyBackController::getInstance()->pushViewController(this);
 }

@@ -7,6 +7,7 @@ namespace engine {
 class Node;
 }
 class ArmorScreen_yv;
+struct FormReply;
 
 /// The door to the equipment screen: `show(true)`, then `addParent`. The screen appears once the service has answered.
 class ArmorController_yv final : public KeyBackDelegate {
@@ -24,7 +25,7 @@ public:
     bool popView() override;
 
 private:
-    void onMallInfo(bool reached);
+    void onMallInfo(const FormReply& reply);
     void close();
 
     engine::Ref<ArmorScreen_yv> screen_;

@@ -8,13 +8,13 @@
 #include "net/StatConfig.h"
 #include "pay/QvAccountBuy.h"
 
-void requestMallInfo(std::function<void(bool reached)> done) {
+void requestMallInfo(std::function<void(const FormReply& reply)> done) {
     FormPost(online::apiAddress("/getgamemallinfo"), "hallsetting")
         .add("gamePackage", gameHallConst->PackageName)
         .add("platForm", 1)
         .add("appToken", qvData->playerToken)
         .add("version", statGetDeviceParams(StatDeviceParamType::VersionName))
-        .sendWhateverStatus([done = std::move(done)](const FormReply& reply) { done(reply.transferred); });
+        .sendWhateverStatus(std::move(done));
 }
 
 void requestPayRecord(ScreenGeneration generation) {

@@ -62,7 +62,7 @@ bool CloudReply::refusedByTheService() const {
 }
 
 void CloudReply::sayNotHad(const std::string& fallback) const {
-    if (!answer.reached()) return GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
+    if (!answer.reached()) return online::sayUnreachable();
     if (!refusedByTheService()) return GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"));
     GlobalPrompt::showGlobalPrompt(online::refusalWords(json, fallback.empty() ? LL("qingqiushibai") : fallback));
 }

@@ -29,8 +29,8 @@ struct CloudReply {
     bool refusedByTheService() const;
     /// Tells the player why what he asked of the cloud could not be had, by the one rule of every screen: the
     /// service's refusal in its words, or `fallback` where it gave none ("The request failed." when empty); another
-    /// peer's page, JSON of another shape or an empty success in the network's words; no answer, the cloud's own word
-    /// that there is no network connection.
+    /// peer's page, JSON of another shape or an empty success in the network's words; no answer, that the network is
+    /// needed, once, as every screen says it.
     void sayNotHad(const std::string& fallback = {}) const;
 };
 

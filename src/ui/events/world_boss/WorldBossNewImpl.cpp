@@ -42,11 +42,11 @@ void networkError() {
 }
 
 /// Tells the player why a read of the boss or of its board brought nothing to show: the service's word that no boss
-/// is out, its refusal in its own words ("The request failed." where it gave none), and anything else, a page that is
-/// not the service's, JSON of another shape or no answer, in the network's.
+/// is out, its refusal in its own words ("The request failed." where it gave none), no peer found as the network's
+/// need, and anything else, a page that is not the service's or JSON of another shape, in the network's error.
 void sayNotRead(const ServiceReply& reply) {
     if (reply.code() == kNoBossNow) return GlobalPrompt::showGlobalPrompt(kNoBoss);
-    if (online::refusedByTheService(reply)) return online::sayRefused(reply);
+    if (online::refusedByTheService(reply) || !reply.reached()) return online::sayRefused(reply);
     networkError();
 }
 
@@ -147,7 +147,7 @@ void WorldBossNewImpl::readWorldBoss(std::function<void(const nlohmann::json& wo
             if (reply.code() != 1) return sayNotRead(reply);
             then(js::member(js::member(reply.body(), "message"), "worldboss"));
         }));
-    if (!sent) networkError();
+    if (!sent) online::sayNotSent();
 }
 
 void WorldBossNewImpl::getWorldBossInfo() {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Localization.h"
 #include "core/Settings.h"
 #include "data/ChessData.h"
 #include "net/AnalyticsEvent.h"
@@ -11,7 +10,6 @@
 #include "net/KQDa.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/WaitingView.h"
 #include "ui/items/forging/ForgingRules.h"
 
@@ -111,8 +109,7 @@ void sendForge(const HeCheng& recipe, int times, std::function<void(bool accepte
         settings::get(settings::kApiHost), [finish] { finish(false); });
     if (answers) return;
     // Without a login nothing goes, which the network may have kept from the service.
-    online::serviceWasReached() ? GlobalPrompt::showGlobalPrompt(LL("wangluocuowuqingchongshi"))
-                                : online::sayUnreachable();
+    online::sayNotSent();
     finish(false);
 }
 

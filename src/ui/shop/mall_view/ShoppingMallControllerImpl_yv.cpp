@@ -13,7 +13,6 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "screens/classic/menu/MenuBarView_yv.h"
 #include "state/History.h"
-#include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
 #include "ui/shop/mall_view/ShoppingMallViewImp.h"
 
@@ -95,7 +94,7 @@ void ShoppingMallControllerImpl_yv::onRecordsSynced(bool open, const FormReply& 
     }
     view->show(false);
     if (dropped)
-        GlobalPrompt::showGlobalPrompt(LL("meiyouwangluo"));
+        online::sayUnreachable();
     else
         online::sayNotGranted(reply);
     show(false);
