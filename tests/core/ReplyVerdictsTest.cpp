@@ -703,7 +703,8 @@ std::vector<std::string> networksNeedToldByHandIn(const std::string& text, const
         for (size_t at = withTexts.find(need.words); at != std::string::npos; at = withTexts.find(need.words, at + 1))
             if (code[at] != withTexts[at]) fault(at, "its words as a text of the file's own");
 
-    static const std::regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer|create)\s*\()");
+    static const std::regex tells(
+        R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer|create)\s*\()");
     static const std::regex ownWords(R"("|\bLL\s*\()");
     const std::vector<code_text::Function> functions = code_text::functionsIn(code);
     // Whether a stretch of the code tells in words of its own, itself or by calling a function of the file that does.
@@ -717,8 +718,7 @@ std::vector<std::string> networksNeedToldByHandIn(const std::string& text, const
         for (const code_text::Function& function : functions) {
             static const std::regex called(R"(\b(\w+)\s*\()");
             for (std::sregex_iterator call(stretch.begin(), stretch.end(), called), end; call != end; ++call)
-                if ((*call)[1].str() == function.name &&
-                    self(function.open, function.close, depth + 1, self))
+                if ((*call)[1].str() == function.name && self(function.open, function.close, depth + 1, self))
                     return true;
         }
         return false;
@@ -760,14 +760,16 @@ TEST(ReplyVerdicts, TheNetworksNeedToldByHandIsFound) {
         const char* text;
         bool found;
     } cases[] = {
-        {"void f(const FormReply& reply) {\n    if (!reply.reached) GlobalPrompt::showGlobalPrompt(LL(\"meiyouwangluo\"));"
+        {"void f(const FormReply& reply) {\n    if (!reply.reached) "
+         "GlobalPrompt::showGlobalPrompt(LL(\"meiyouwangluo\"));"
          "\n}",
          true},
         {"void f() {\n    toast(\"This needs the network.\");\n}", true},
         {"void f() {\n    const bool sent = http->postJsonNew(url, {}, done);\n    if (!sent) "
          "GlobalPrompt::showGlobalPrompt(LL(\"wangluocuowuqingchongshi\"));\n}",
          true},
-        {"void networkError() {\n    addToRunningScene(GlobalPrompt::create(LL(\"wangluocuowuqingchongshi\"), false));\n}"
+        {"void networkError() {\n    addToRunningScene(GlobalPrompt::create(LL(\"wangluocuowuqingchongshi\"), "
+         "false));\n}"
          "\nvoid f() {\n    const bool sent = http->postJson(url, {}, done);\n    if (!sent) networkError();\n}",
          true},
         {"void f(const FormReply& reply) {\n    if (!reply.reached) return online::sayUnreachable();\n}", false},

@@ -43,9 +43,9 @@ const MoneyShop kShops[] = {
 };
 
 /// What may come of the check in place of the service's yes or its refusal in words.
-constexpr Answer kFates[] = {Answer::None,      Answer::TimeOut, Answer::ErrorPage, Answer::Portal,
-                             Answer::OtherJson, Answer::Empty,   Answer::Refusal,   Answer::RefusalInMessage,
-                             Answer::RefusalWithoutWords};
+constexpr Answer kFates[] = {Answer::None,    Answer::TimeOut,          Answer::ErrorPage,
+                             Answer::Portal,  Answer::OtherJson,        Answer::Empty,
+                             Answer::Refusal, Answer::RefusalInMessage, Answer::RefusalWithoutWords};
 
 /// What the player may be told of each: the service's refusal in its words; one without words as a purchase not
 /// allowed now, or as a request refused where the shop's reading takes a code without its "msg" for no answer of the

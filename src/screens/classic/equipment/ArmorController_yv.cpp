@@ -1,7 +1,7 @@
 #include "screens/classic/equipment/ArmorController_yv.h"
 
-#include "platform/engine/base/Immortal.h"
 #include "net/FormPost.h"
+#include "platform/engine/base/Immortal.h"
 #include "screens/classic/equipment/ArmorScreen_yv.h"
 #include "screens/classic/equipment/EquipmentRequests.h"
 #include "screens/classic/menu/MenuBarController_yv.h"
