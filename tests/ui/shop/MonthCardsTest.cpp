@@ -150,4 +150,25 @@ TEST_F(MonthCards, TheScreenWithoutANetworkSaysOnceThatItIsNeeded) {
     EXPECT_EQ(activity_tabs::labelsShowing(LL("net_unreachable")), 1);
 }
 
+// The screen's Collect All refused by the service with a status of its own tells the service's words, by the one rule
+// of refusals, where it said that the collection failed whatever the service said.
+TEST_F(MonthCards, TheScreensCollectAllRefusedTellsTheServicesWords) {
+    constexpr const char* kWhy = "The cards are being counted: come back in a minute.";
+    bought(kSilver, 2);
+    MonthCardScreen::getInstance()->init();
+    finishRequests();
+    ASSERT_TRUE(MonthCardScreen::current());
+    service.setHandler("/updateuserallmonthcardgift", [kWhy](service::Call&) {
+        return service::Reply(service::Json{{"status", 2}, {"message", kWhy}});
+    });
+    GlobalPrompt::withdrawAll();
+    ui::Object* collectAll = ui::find<ui::Object>(MonthCardScreen::current()->view(), "n0/n5");
+    ASSERT_TRUE(collectAll);
+    collectAll->click();
+    finishRequests();
+    EXPECT_EQ(activity_tabs::labelsShowing(kWhy), 1);
+    EXPECT_EQ(activity_tabs::labelsShowing(LL("lingqushibai")), 0);
+    service.setHandler("/updateuserallmonthcardgift", {});
+}
+
 }  // namespace

@@ -111,7 +111,8 @@ void MonthCardScreen::enableCollectAll(bool on) {
         bindClick(button, [this] {
             // What the reply grants is granted whether or not the screen is still open.
             month_cards::collectAll([](const ServiceReply& reply) {
-                if (reply.code() <= 0) return online::sayRefused(reply, LL("lingqushibai"));
+                if (reply.code() <= 0 || js::getInt(reply.body(), "status") != 1)
+                    return online::sayRefused(reply, LL("lingqushibai"));
                 collectAll(reply.body());
                 if (MonthCardScreen* screen = current()) screen->getList();
             });
@@ -230,11 +231,6 @@ void MonthCardScreen::collectOne(int cardId) {
 }
 
 void MonthCardScreen::collectAll(const nlohmann::json& reply) {
-    if (js::getInt(reply, "status") != 1) {
-        GlobalPrompt::showGlobalPrompt(LL("lingqushibai"));
-        engine::log::info("MonthCardScreen::collectAll: collect monthcard gifts fail");
-        return;
-    }
     // The service has counted every card collected: a gift of no goods is passed over and the others still come.
     const nlohmann::json& cards = js::getArray(js::member(reply, "message"), "rewardList");
     if (month_cards::takeLedger(reply)) {
