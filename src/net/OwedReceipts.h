@@ -25,10 +25,10 @@
 /// the answer, or the game closed before any save held them: a receipt whose yes came stays kept as had, and once a
 /// save that the player can load holds its goods (`written_grants`) the next list that is asked for names it, after
 /// which it leaves the file. One had by a game that was left unsaved goes again after a Load to a save that lacks it,
-/// under its id, and the service answers it as the first time. The list names the receipts still held, and one that the device no longer keeps, its file
-/// removed or damaged, goes again under its id, answered as before. The file has a copy in the settings (`kCopyKey`),
-/// which gives it back what it lost: a receipt had and saved with its goods, the file lost before the service took that
-/// word, is told as had again, where the list alone would fetch it twice.
+/// under its id, and the service answers it as the first time. The list names the receipts still held, and one that the
+/// device no longer keeps, its file removed or damaged, goes again under its id, answered as before. The file has a
+/// copy in the settings (`kCopyKey`), which gives it back what it lost: a receipt had and saved with its goods, the
+/// file lost before the service took that word, is told as had again, where the list alone would fetch it twice.
 ///
 /// What a run left owing, its answer lost or the game ended before it came, reaches the bag at the next start
 /// (`fetchAtTheStart`), quietly and once, and the player hears what arrived.

@@ -175,7 +175,7 @@ private:
 
     std::optional<int> pendingScene_;
     int lastJump_ = -1;  ///< the command of the current list whose goto jumped back last, since the list began
-    std::string file_;  ///< the scene file that was loaded last
+    std::string file_;   ///< the scene file that was loaded last
     /// What the player reads of the last list that looped without end since a scene loaded: where the game goes on
     /// from the list to a scene file that it cannot find, the loop is the author's mistake, not the files'.
     static std::string& runaway();

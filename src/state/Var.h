@@ -121,9 +121,9 @@ enum class Var : int {
 };
 
 /// A variable that the game alone writes, and only while the player is away from the story's road, in the challenges'
-/// hall, a challenge or a decisive battle, and that the game clears again, or loads the story's save from before, before
-/// a story of the road runs: such a story reads it as a new game gives it, 0, unless a scene counts it, and a test of it
-/// that fails there fails for good. `why` says so to an author.
+/// hall, a challenge or a decisive battle, and that the game clears again, or loads the story's save from before,
+/// before a story of the road runs: such a story reads it as a new game gives it, 0, unless a scene counts it, and a
+/// test of it that fails there fails for good. `why` says so to an author.
 struct UnseenGameVariable {
     Var variable;
     const char* why;

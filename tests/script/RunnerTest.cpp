@@ -126,9 +126,10 @@ TEST_F(RunnerTest, AListThatLoopsWithoutWaitingStopsAndTheGameGoesOn) {
     EXPECT_FALSE(screen.script.RunRScript(&screen));
     EXPECT_EQ(path(), 12);
     EXPECT_EQ(history->var(700), ScriptHandler::kMostCommandsInATick / 2);
-    EXPECT_THAT(warnings, testing::ElementsAre(testing::AllOf(
-                              testing::HasSubstr("Scenes/R_07.eex_new: its list 2 has run 100000 commands in this tick"),
-                              testing::HasSubstr("stops at its goto: it loops"))));
+    EXPECT_THAT(warnings,
+                testing::ElementsAre(testing::AllOf(
+                    testing::HasSubstr("Scenes/R_07.eex_new: its list 2 has run 100000 commands in this tick"),
+                    testing::HasSubstr("stops at its goto: it loops"))));
 
     putBattle(12, "list\nwait 1\nlist\n" + mark(3) + loop + mark(9));
     ScriptHandler runner;

@@ -154,9 +154,9 @@ const Grant kGrants[] = {
          history->setConsumeGoodNum(kIronroot, 0, 3);
          game.findArensRow();
          game.tap(arensCultivation(game.arensRow) +
-                   "\ntap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\n"
-                   "wait 5\n" +
-                   kOffTheCultivation);
+                  "\ntap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\n"
+                  "wait 5\n" +
+                  kOffTheCultivation);
          ASSERT_EQ(history->getConsumeGoodNum(kIronroot), 0) << "the fruit went on";
      },
      [](SavesHoldTheirGrants& game) {
@@ -250,8 +250,8 @@ TEST_P(SavesHoldTheirGrants, TheNextStartHoldsEachGoodOnce) {
     const std::string afterTheSave = arensRow >= 0 ? loaded : "";
     const support::GameRun run = support::runGame(
         kVariant, next.path(),
-        fmt::format("{}\n{}\nwait 200\n{}\nexpect gold {}\n{}\nwait 60\n{}", files.notice,
-                    steps("load-slot-one.play"), loaded, gold, steps("save-slot-one.play"), afterTheSave));
+        fmt::format("{}\n{}\nwait 200\n{}\nexpect gold {}\n{}\nwait 60\n{}", files.notice, steps("load-slot-one.play"),
+                    loaded, gold, steps("save-slot-one.play"), afterTheSave));
     ASSERT_TRUE(run.passed) << run.output;
 
     EXPECT_EQ(piecesInSlotOne(next.path(), data.path()), saved + brought) << "the grant's goods, once";

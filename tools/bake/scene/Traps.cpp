@@ -514,8 +514,7 @@ std::vector<std::string> uncountedVariableWarnings(const std::vector<Statement>&
         if (!arguments || !arguments->is("kind", "var") || arguments->given("valueKind")) continue;
         const auto variable = wholeNumber(arguments->word("var"));
         const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(0);
-        if (!variable || !value || *variable < 0 || counts->counted.contains(*variable) ||
-            holds(*arguments, 0, *value))
+        if (!variable || !value || *variable < 0 || counts->counted.contains(*variable) || holds(*arguments, 0, *value))
             continue;
         const UnseenGameVariable* unseen = unseenGameVariable(*variable);
         if (unseen ? away : *variable >= kFirstVariableOfTheGames) continue;
