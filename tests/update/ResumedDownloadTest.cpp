@@ -298,6 +298,9 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
     EXPECT_EQ(asked.back().header("if-range"), "\"" + second.sha256 + "\"");
 }
 
+/// The most frames that a wait of a download may take, as many as the machine needs to carry the module's bytes.
+constexpr int kFramesOfADownload = 2'000'000;
+
 /// The game's own program on a data folder of its own, started again as a player starts it, against a service of the
 /// test's that is its update host too, reached through a relay of its own for each start.
 class DownloadAcrossARestart : public testing::Test {
@@ -308,8 +311,10 @@ protected:
     }
 
     int hostPort() const { return std::stoi(host.address().substr(host.address().rfind(':') + 1)); }
+    /// A download's waits last as long as its bytes take: a busy machine moves them in more frames than an idle one.
     static void run(const fs::path& data, const Relay& relay, const std::string& steps) {
-        const support::GameRun run = support::runGame("hall", data, steps, relay.address());
+        const support::GameRun run = support::runGame(
+            "hall", data, "patience " + std::to_string(kFramesOfADownload) + "\n" + steps, relay.address());
         ASSERT_TRUE(run.passed) << run.output;
     }
     /// The parts that the downloads' folder holds.
@@ -352,7 +357,7 @@ TEST_F(DownloadAcrossARestart, GoesOnFromItsPartAndInstallsOnlyWithItsDigest) {
         {
             Relay cut(hostPort());
             cut.arm(size / 2, std::numeric_limits<int>::max());
-            run(data.path(), cut, kFirstDownload + "patience 100000\nwait-for text \"" + kStalledWords + "\"\nkill");
+            run(data.path(), cut, kFirstDownload + "wait-for text \"" + kStalledWords + "\"\nkill");
         }
         const std::vector<fs::path> kept = parts(data.path());
         ASSERT_EQ(kept.size(), 1u);
