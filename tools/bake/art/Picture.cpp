@@ -1,5 +1,7 @@
 #include "Picture.h"
 
+#include <mutex>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -43,6 +45,10 @@ Picture::Picture(int width, int height)
 
 Picture Picture::fromSvg(const std::string& svg) {
     engine::freeSdlDataAtThreadEnd();
+    // The image library's SVG reader is not safe to run on two threads at once: run side by side, it painted a pixel
+    // here and there a shade apart from one bake to the next.
+    static std::mutex reading;
+    const std::scoped_lock one(reading);
     return Picture(IMG_LoadTyped_RW(SDL_RWFromConstMem(svg.data(), int(svg.size())), 1, "SVG"));
 }
 
