@@ -95,7 +95,7 @@ std::optional<Rect> ShownFrame::findDamage(const Renderer& record, const FrameLa
         };
         const size_t coversBefore = covers.size();
         if (stencils == 0) addCovers(command, now, scissors.back(), covers);
-        if (count != countBefore || std::memcmp(now, was, count * sizeof(Vertex)) != 0) {
+        if (count != countBefore || (count > 0 && std::memcmp(now, was, count * sizeof(Vertex)) != 0)) {
             // A command that moves hides nothing that it did not hide before.
             covers.resize(coversBefore);
             // What stayed at either end, as the letters of a label around a changed one, changed nothing.
@@ -162,8 +162,10 @@ bool ShownFrame::wouldChange(const Renderer& record, const FrameLayout& layout) 
     const auto& commands = record.commands();
     if (!std::equal(commands.begin(), commands.end(), commands_.begin(), commands_.end(), sameCommand)) return true;
     const auto& vertices = record.vertices();
-    bool changed = vertices.size() != vertices_.size() ||
-                   std::memcmp(vertices.data(), vertices_.data(), vertices.size() * sizeof(Vertex)) != 0;
+    // A frame that drew nothing has no vertices, and no memory of them to compare.
+    bool changed =
+        vertices.size() != vertices_.size() ||
+        (!vertices.empty() && std::memcmp(vertices.data(), vertices_.data(), vertices.size() * sizeof(Vertex)) != 0);
     for (size_t i = 0; i < commands.size() && !changed; ++i)
         changed = commands[i].vertexCount != commands_[i].vertexCount;
     for (const Picture& picture : pictures_) changed = changed || picture.texture->getRevision() != picture.revision;
