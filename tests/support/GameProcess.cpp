@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/system/Plist.h"
+#include "service/GameSecrets.h"
 #include "support/Paths.h"
 
 namespace support {
@@ -20,6 +23,8 @@ namespace {
 
 /// How much of the end of the program's output a failure shows.
 constexpr size_t kOutputShown = 4000;
+/// The seconds of the clock of a seeded run at its start: noon of 2 June 2025.
+constexpr int64_t kSeededStart = 1'748'865'600;
 
 void keepTheEnd(std::string& output) {
     if (output.size() > kOutputShown) output.erase(0, output.size() - kOutputShown);
@@ -45,6 +50,22 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     keepTheEnd(run.output);
     return run;
+}
+
+service::Config serviceOfRunsOn(const std::filesystem::path& folder, std::string_view variant) {
+    const auto started = std::chrono::steady_clock::now();
+    return {
+        .dataFolder = folder / "service",
+        .resources = contentDir(variant),
+        .secrets = service::gameSecrets(),
+        .now = [started] {
+            return kSeededStart +
+                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        }};
+}
+
+std::string bakedWords(std::string_view variant, const std::string& key) {
+    return engine::Plist::load((contentDir(variant) / "GameResources/globalres/strings.xml").string())[key].text;
 }
 
 StartedGame::StartedGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,

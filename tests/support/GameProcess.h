@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "service/Config.h"
+
 namespace support {
 
 /// What a start of the game as its own program left: whether it ended well, every step of its play having held, and
@@ -20,6 +22,15 @@ struct GameRun {
 /// test's, which then keeps it; it plays `steps`, written into the folder as "steps.play", and ends.
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
                 const std::string& serviceAddress = {});
+
+/// A service of the test's for such starts of the game, which keeps its store in the "service" of the data folder
+/// `folder`, as the program's own would, on the baked `variant`; its clock starts where a seeded run's does, and goes
+/// as the test's time goes.
+service::Config serviceOfRunsOn(const std::filesystem::path& folder, std::string_view variant);
+
+/// The words of a key of the strings table, as the baked `variant` has them, for a test whose game is a process of its
+/// own.
+std::string bakedWords(std::string_view variant, const std::string& key);
 
 /// The game started as `runGame` starts it, left to run while the test goes on: it ends by its steps, or the test kills
 /// it by its process id where a play's `kill` cannot come, as while a tick waits for a request whose answer a service

@@ -22,9 +22,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
-#include "platform/engine/system/Plist.h"
 #include "platform/engine/text/Label.h"
-#include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
@@ -1025,9 +1023,6 @@ void PrintTo(Ending ending, std::ostream* out) {
     *out << nameOf(ending);
 }
 
-/// The seconds of the clock of a seeded run at its start, on which the first run's service keeps time too.
-constexpr int64_t kSeededStart = 1'748'865'600;
-
 /// From the launch, by the title and the first story's talks, to its menu.
 std::string toTheStoryMenu() {
     return "include " + (support::sourceDir() / "tests/play/steps/story-menu.play").string();
@@ -1058,24 +1053,11 @@ std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
 /// A first run: the game as its own program on the data folder `folder`, against a service of the test's that acts on
 /// the road's claim and never lets its answer reach the game. Gives what the service then owes, and the receipts that
 /// the game keeps to fetch what it took.
-/// The service of a first run on the data folder `folder`, whose clock starts where a seeded run's does.
-service::Config earlierRunsService(const std::filesystem::path& folder, const char* variant) {
-    const auto started = std::chrono::steady_clock::now();
-    return {
-        .dataFolder = folder / "service",
-        .resources = support::contentDir(variant),
-        .secrets = service::gameSecrets(),
-        .now = [started] {
-            return kSeededStart +
-                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-        }};
-}
-
 /// `atTheMenu` are the steps that the run takes at the story's menu before it goes to the claim; `faulted`, the path
 /// whose answers never come, the claim's where none is named.
 int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& road, Ending ending,
                             const std::string& atTheMenu = "wait 1", const char* faulted = nullptr) {
-    service::Service first(earlierRunsService(folder, road.variant));
+    service::Service first(support::serviceOfRunsOn(folder, road.variant));
     // Held past the rest below, the answer is still on the way when the game is killed.
     first.setFault(faulted ? faulted : road.path,
                    ending == Ending::Killed ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
@@ -1298,7 +1280,7 @@ TEST_P(ReceiptsHadAndSaved, TheSavedGoodsAreNotBroughtAgainAfterTheFileIsLost) {
     const Road& road = roadNamed(std::get<0>(GetParam()));
     const SlotOne& slot = slotOne(road);
     {
-        service::Service first(earlierRunsService(data.path(), road.variant));
+        service::Service first(support::serviceOfRunsOn(data.path(), road.variant));
         if (std::get<1>(GetParam()) == HadWord::NotTaken) first.setFault("/owedGoods", service::Service::Fault::Drop);
         ASSERT_TRUE(first.start());
         const support::GameRun run = support::runGame(road.variant, data.path(),
@@ -1354,7 +1336,7 @@ protected:
 TEST_F(TowerFloorFoughtAgain, TheFloorsGoodsAreHadOnceAfterAKillAndASecondFight) {
     const Road& floor = *std::ranges::find_if(kRoads, [](const Road& road) { return road.name == "TowerFloorWon"sv; });
     {
-        service::Service first(earlierRunsService(data.path(), floor.variant));
+        service::Service first(support::serviceOfRunsOn(data.path(), floor.variant));
         first.setFault(floor.path, service::Service::Fault::Lost);
         ASSERT_TRUE(first.start());
         const support::GameRun run = support::runGame(floor.variant, data.path(),
@@ -1471,10 +1453,7 @@ int herbsSavedInSlotOneOf(const std::filesystem::path& folder) {
 /// The start of the word of goods that arrive by themselves, as the baked `variant` words it, for a start of the game
 /// that is a process of its own.
 std::string arrivalWordsOf(const char* variant) {
-    const std::string words =
-        engine::Plist::load(
-            (support::contentDir(variant) / "GameResources/globalres/strings.xml").string())["owed_goods_arrived"]
-            .text;
+    const std::string words = support::bakedWords(variant, "owed_goods_arrived");
     return words.substr(0, words.find("%s"));
 }
 
@@ -1491,7 +1470,7 @@ TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
     road.variant = victory.variant;
     const support::TempDir firstRun;
     {
-        service::Service first(earlierRunsService(data.path(), road.variant));
+        service::Service first(support::serviceOfRunsOn(data.path(), road.variant));
         first.setFault(road.path, fate == ReportFate::Out               ? service::Service::Fault::Overdue
                                   : fate == ReportFate::PageAfterActing ? service::Service::Fault::PageAfterActing
                                                                         : service::Service::Fault::Lost);
@@ -1523,7 +1502,7 @@ TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
     std::filesystem::copy(data.path(), firstRun.path(), std::filesystem::copy_options::recursive);
 
     {
-        service::Service next(earlierRunsService(data.path(), road.variant));
+        service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
         ASSERT_TRUE(next.start());
         // A game that heard the report's answer fail went on, and left its autosave after the battle; one killed while
         // the report was out left the autosave of the battle's last turn, where the battle is won again.
@@ -1625,7 +1604,7 @@ protected:
 TEST_F(ExchangeGiftWordAtTheNextStart, AGiftGrantedBeforeTheGameWasKilledIsNotGrantedAgain) {
     const Road& gift = theExchangeGift();
     {
-        service::Service first(earlierRunsService(data.path(), gift.variant));
+        service::Service first(support::serviceOfRunsOn(data.path(), gift.variant));
         first.setFault(kGiftGrantedPath, service::Service::Fault::Stall);
         ASSERT_TRUE(first.start());
         const support::GameRun run = support::runGame(
