@@ -1,0 +1,324 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "platform/engine/system/FileUtils.h"
+#include "service/GameSecrets.h"
+#include "service/Ledger.h"
+#include "service/Service.h"
+#include "service/Store.h"
+#include "state/save/CheckedSave.h"
+#include "state/save/DHistoryParser.h"
+#include "state/save/DSaveHistory.h"
+#include "support/GameProcess.h"
+#include "support/Paths.h"
+#include "support/RunningGame.h"
+#include "ui/account/cloud/StoreManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string steps(const char* name) {
+    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
+}
+
+/// The seconds of the clock of a seeded run at its start, on which the tests' services keep time too: the fair and
+/// the boss are on then.
+constexpr int64_t kSeededStart = 1'748'865'600;
+
+constexpr int kLanternToken = 100001, kEmberSeal = 100002;
+
+/// How a variant's player saves at the story's menu, and loads that save from the title of the next start.
+struct Saves {
+    std::string save, load;
+};
+
+const Saves kPackageSaves{steps("save-slot-one.play"), steps("load-slot-one.play") + "\nwait 60"};
+const Saves kOlderSaves{steps("save-slot-one-classic.play"),
+                        "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play") +
+                            "\nwait 60\ntap text No.1\nwait 40\ntap text OK\nuntil \"awaits menu\" " +
+                            steps("read.play") + "\nwait 30"};
+
+/// The package menus' mall, on its exchange page.
+const std::string kTheMallsExchanges =
+    "tap btn_shangCheng\nwait-for view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20";
+/// Collect All of the package menus' mall, from the story's menu and back to it.
+const std::string kTheMallsCollectAll =
+    "tap btn_shangCheng\nwait-for view_shangChengUI\nwait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap "
+    "btn_queDing\nwait 20\ntap btn_fanHui\nwait 30";
+/// Collect All of the older menus' Offers, from the story's menu and back to it.
+const std::string kTheOffersCollectAll =
+    "tap Button_xglb\nwait 60\nif \"Button_1\" tap Button_1\nwait 60\nif \"Button_qd\" tap Button_qd\nwait 60\nif "
+    "\"btn_queDing\" tap btn_queDing\nwait 20\nif \"Button_close\" tap Button_close\nwait 30";
+
+/// An exchange paid in special goods, as the player reaches it in a variant that opens it: the Lantern Fair's first,
+/// five Healing Herbs for two Lantern Tokens, five times, on the mall's exchange page, unless it says otherwise.
+struct Exchange {
+    const char* name;
+    const char* variant;
+    const char* path = "/siexchange/exchange";
+    const Saves* saves = &kPackageSaves;
+    /// From the story's menu to the screen that lists the exchange.
+    std::string reach = kTheMallsExchanges;
+    /// The taps that exchange once, from that list.
+    std::string exchange = "tap item_exchangeEntry[0]/btn_duiHuan\nwait 10\ntap view_duiHuanErJi/btn_queDing";
+    /// The list's words of the goods held and of the exchanges left, "{held}" and "{left}" for what the service holds
+    /// of them.
+    std::string heldWords = "wait-for node item_exchangeEntry[0]/list_xiaoHao text {held}/2";
+    std::string leftWords = "expect node item_exchangeEntry[0]/text_shengYuShuLiang text {left}";
+    /// What the player is told of an exchange made, and of one that the limit refuses.
+    const char* madeWord = "Exchanged.";
+    const char* refusedWord = "";
+    /// From the list back to the story's menu, and Collect All of what waits in the mall, from there.
+    std::string leave = "tap btn_fanHui\nwait 30";
+    std::string collect = kTheMallsCollectAll;
+    /// The goods that pay, what the service holds of them before, and the price of one exchange.
+    int currency = kLanternToken, held = 10, price = 2;
+    /// The mall's goods that an exchange counts as bought, and the pieces that it brings to the bag.
+    int goods = 21, pieces = 5;
+    /// How many exchanges the limit allows.
+    int limit = 5;
+    /// Whether the list learns what is left of the limit only from an exchange's answer, as the world boss's shop
+    /// does: until then it offers the whole limit, which the service still keeps.
+    bool leftLearnedByAnExchange = false;
+    /// Where the service counts the exchanges made: its record, and the keys of the activity and of the count in it.
+    const char* record = "creditExchanges";
+    const char* recordKey = "1";
+    const char* recordCount = "1";
+};
+
+void PrintTo(const Exchange& exchange, std::ostream* out) {
+    *out << exchange.name;
+}
+
+/// The mall view's exchanges of a fair, from the older menu's daily tasks.
+std::string theMallViewsFair(const char* fair) {
+    return steps("mall-view-from-task.play") + fmt::format("\ntap list_shopType text \"{}\"\nwait 20", fair);
+}
+const std::string kTheMallViewsExchange =
+    "tap item_exchangeRow[0]/btn_exchange\nwait-for Button_qd\nwait 10\ntap Button_qd";
+const std::string kTheMallViewsLeft = "expect node item_exchangeRow[0]/text_leftTimes text \"Exchanges left: {left}\"";
+const std::string kTheMallViewsLeave =
+    "if \"Button_qx\" tap Button_qx\nwait 10\ntap btn_close\nwait-for not view_shop\nwait 10\ntap n19[0]\nwait 30";
+
+const Exchange kExchanges[] = {
+    {.name = "MallModern", .variant = "modern"},
+    {.name = "MallNewest", .variant = "newest"},
+    // The activity screen's credits tab, past the bar's scroll.
+    {.name = "CreditsTab",
+     .variant = "classic",
+     .saves = &kOlderSaves,
+     .reach = "tap Button_py_0\nwait 60\ndrag tab_button[0] 0 -400\nwait 20\ntap tab_button[8]\nwait-for "
+              "ListView_4\nwait 20",
+     .exchange = "tap ListView_4/Panel_1[0]/Button_13\nwait 10\ntap FileNode_jifen/Button_qd",
+     .heldWords = "wait-for node ListView_4/Panel_1[0]/Panel_0[0] text {held}/2",
+     .leftWords = "expect node ListView_4/Panel_1[0]/Text_19 text \"Exchanges left: {left}\"",
+     .leave = "tap Button_close\nwait 30",
+     .collect = kTheOffersCollectAll},
+    {.name = "MallViewLanternFair",
+     .variant = "tasks",
+     .saves = &kOlderSaves,
+     .reach = theMallViewsFair("Lantern Fair"),
+     .exchange = kTheMallViewsExchange,
+     .heldWords = "wait-for node item_exchangeRow[0]/list_coast text {held}/2",
+     .leftWords = kTheMallViewsLeft,
+     .leave = kTheMallViewsLeave,
+     .collect = kTheOffersCollectAll},
+    // The Ember Market's Elixir for one token, taken once: a second tap is refused.
+    {.name = "MallViewEmberMarket",
+     .variant = "tasks",
+     .saves = &kOlderSaves,
+     .reach = theMallViewsFair("Ember Market"),
+     .exchange = kTheMallViewsExchange,
+     .heldWords = "wait-for node item_exchangeRow[0]/list_coast text {held}/1",
+     .leftWords = kTheMallViewsLeft,
+     .refusedWord = "That many exchanges are not left.",
+     .leave = kTheMallViewsLeave,
+     .collect = kTheOffersCollectAll,
+     .price = 1,
+     .goods = 22,
+     .pieces = 1,
+     .limit = 1,
+     .recordKey = "2"},
+    // The world boss's supplies: two Clear Salves for ten Ember Seals, three times a day.
+    {.name = "BossSupplies",
+     .variant = "newest",
+     .path = "/buyCurrencyShop",
+     .reach = "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n1\n"
+              "wait-for n45\nwait 10\ntap n45 text Supplies\nwait 10",
+     .exchange = "tap n45 text \"Clear Salve\"\nwait-for n45/n3/n20\nwait 10\ntap n45/n3/n20",
+     .heldWords = "wait-for node n45/n9/text_yuanBaoShu text {held}",
+     .leftWords = "expect node n45 text \"Left {left}/3\"",
+     .madeWord = "Bought.",
+     .leave = "if \"view_erJi\" tap btn_queDing\nwait 10\ntap n27\nwait 30\ntap view_wb_main/n27\nwait 30",
+     .currency = kEmberSeal,
+     .held = 100,
+     .price = 10,
+     .goods = 24,
+     .pieces = 2,
+     .limit = 3,
+     .leftLearnedByAnExchange = true,
+     .record = "shopExchange",
+     .recordCount = "extimes"},
+};
+
+/// What becomes of the device's own files between the run that was killed and the next start: kept, or the settings
+/// and the kept receipts removed, as where the app's files are cleared.
+struct DeviceFiles {
+    const char* name;
+    bool removed;
+};
+
+void PrintTo(const DeviceFiles& files, std::ostream* out) {
+    *out << files.name;
+}
+
+const DeviceFiles kDeviceFiles[] = {{"FilesKept", false}, {"FilesRemoved", true}};
+
+/// A service on the data folder `folder`, whose clock starts where a seeded run's does.
+service::Config servicesOf(const fs::path& folder, const char* variant) {
+    const auto started = std::chrono::steady_clock::now();
+    return {
+        .dataFolder = folder / "service",
+        .resources = support::contentDir(variant),
+        .secrets = service::gameSecrets(),
+        .now = [started] {
+            return kSeededStart +
+                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        }};
+}
+
+/// The pieces of goods that the save in slot 1 of `folder` holds, read by the running game; -1 without one.
+int piecesSavedInSlotOneOf(const fs::path& folder) {
+    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    const auto save = CheckedSave::fromFile(engine::FileUtils::readText((folder / name).string()).value_or(""), name);
+    if (!save) return -1;
+    int pieces = 0;
+    for (const auto& [item, count] : save->record().consume_goods) pieces += count;
+    return pieces;
+}
+
+/// What the account, the only one of the service, holds of the exchange: the goods that pay, the goods counted as
+/// bought, and the exchanges counted made.
+struct Holds {
+    int64_t currency = -1, bought = -1, made = -1;
+};
+
+Holds holdsOf(service::Service& service, const Exchange& exchange) {
+    Holds holds;
+    service.withStore([&](service::Store& store) {
+        ASSERT_EQ(store.allAccounts().size(), 1u) << "one account, the device's";
+        const service::Json& account = store.allAccounts().begin().value();
+        holds.currency = service::specialGoodsOf(account, exchange.currency);
+        holds.bought = service::purchasesOf(account, exchange.goods);
+        const service::Json record = account.value(exchange.record, service::Json::object());
+        const service::Json kept = record.value(exchange.recordKey, service::Json::object());
+        holds.made = kept.is_object() ? kept.value(exchange.recordCount, int64_t{0}) : 0;
+    });
+    return holds;
+}
+
+class ExchangeKilledWhileOut : public support::RunningGame,
+                               public testing::WithParamInterface<std::tuple<Exchange, DeviceFiles>> {
+protected:
+    ExchangeKilledWhileOut() : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
+};
+
+// The game saved at the story's menu and started again from that save, with special goods at the service; the player
+// taps an exchange, the service makes it and holds its answer, and the game is killed while it waits. The next start,
+// with the device's files kept or removed, loads the same save: the list shows the goods and the exchanges left as the
+// service holds them, a second exchange is made or refused as the limit says, in the service's words, and what the
+// exchanges brought reaches the bag once, after Collect All twice. The service has taken the price of each exchange
+// made once, and counts each once.
+TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGoodsOnce) {
+    const auto& [exchange, files] = GetParam();
+    const support::TempDir firstSave;
+    {
+        // The device's first start, which makes its account and saves.
+        service::Service first(servicesOf(data.path(), exchange.variant));
+        ASSERT_TRUE(first.start());
+        const support::GameRun run =
+            support::runGame(exchange.variant, data.path(),
+                             fmt::format("{}\n{}", steps("story-menu.play"), exchange.saves->save), first.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        first.withStore([&](service::Store& store) {
+            ASSERT_EQ(store.allAccounts().size(), 1u);
+            const std::string token = store.allAccounts().begin().key();
+            store.accounts()[token]["specialGoods"][std::to_string(exchange.currency)] = exchange.held;
+        });
+        first.stop();
+    }
+    fs::copy(data.path(), firstSave.path(), fs::copy_options::recursive);
+
+    {
+        service::Service holding(servicesOf(data.path(), exchange.variant));
+        holding.setFault(exchange.path, service::Service::Fault::Overdue);
+        ASSERT_TRUE(holding.start());
+        support::StartedGame game(
+            exchange.variant, data.path(),
+            fmt::format("{}\n{}\n{}\nwait 36000", exchange.saves->load, exchange.reach, exchange.exchange),
+            holding.address());
+        const auto started = std::chrono::steady_clock::now();
+        while (holding.received(exchange.path).empty() && game.running()) {
+            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The service has made the exchange and holds its answer: the game waits for it, and is killed.
+        ASSERT_TRUE(game.running()) << "the exchange is out as the game is killed: " << game.wait().output;
+        game.kill();
+        holding.stop();
+        const Holds made = holdsOf(holding, exchange);
+        ASSERT_EQ(made.currency, exchange.held - exchange.price) << "the service made the exchange";
+        ASSERT_EQ(made.made, 1);
+    }
+    if (files.removed)
+        for (const char* file : {"settings.plist", "owed_receipts.json"}) fs::remove(data.path() / file);
+
+    const bool again = exchange.limit > 1;
+    const int made = again ? 2 : 1;
+    {
+        service::Service next(servicesOf(data.path(), exchange.variant));
+        ASSERT_TRUE(next.start());
+        const auto shown = [&](int exchanges) {
+            const auto words = [&](const std::string& shape) {
+                return fmt::format(fmt::runtime(shape), fmt::arg("held", exchange.held - exchanges * exchange.price),
+                                   fmt::arg("left", exchange.limit - exchanges));
+            };
+            const bool leftKnown = exchanges > 1 || !exchange.leftLearnedByAnExchange;
+            return words(exchange.heldWords) + (leftKnown ? "\n" + words(exchange.leftWords) : "");
+        };
+        const std::string word = again ? exchange.madeWord : exchange.refusedWord;
+        const support::GameRun run = support::runGame(
+            exchange.variant, data.path(),
+            fmt::format("{}\n{}\n{}\n{}\nwait-for text \"{}\"\nwait 30\n{}\n{}\n{}\n{}\n{}", exchange.saves->load,
+                        exchange.reach, shown(1), exchange.exchange, word, shown(made), exchange.leave,
+                        exchange.collect, exchange.collect, exchange.saves->save),
+            next.address());
+        EXPECT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(next.received(exchange.path).size(), 1u) << "the second exchange, made or refused by the service";
+        next.stop();
+        const Holds holds = holdsOf(next, exchange);
+        EXPECT_EQ(holds.currency, exchange.held - made * exchange.price) << "the price of each exchange, once";
+        EXPECT_EQ(holds.made, made) << "the exchanges counted made";
+        EXPECT_EQ(holds.bought, made) << "the goods counted bought";
+    }
+
+    launch();
+    EXPECT_EQ(piecesSavedInSlotOneOf(data.path()) - piecesSavedInSlotOneOf(firstSave.path()), made * exchange.pieces)
+        << "the goods of each exchange, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchanges, ExchangeKilledWhileOut,
+                         testing::Combine(testing::ValuesIn(kExchanges), testing::ValuesIn(kDeviceFiles)),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}", std::get<0>(info.param).name, std::get<1>(info.param).name);
+                         });
+
+}  // namespace
