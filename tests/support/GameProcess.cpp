@@ -23,9 +23,6 @@ namespace {
 
 /// How much of the end of the program's output a failure shows.
 constexpr size_t kOutputShown = 4000;
-/// The seconds of the clock of a seeded run at its start: noon of 2 June 2025.
-constexpr int64_t kSeededStart = 1'748'865'600;
-
 void keepTheEnd(std::string& output) {
     if (output.size() > kOutputShown) output.erase(0, output.size() - kOutputShown);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct GameRun {
 /// test's, which then keeps it; it plays `steps`, written into the folder as "steps.play", and ends.
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
                 const std::string& serviceAddress = {});
+
+/// The seconds of the clock of a seeded run at its start: noon of 2 June 2025.
+inline constexpr int64_t kSeededStart = 1'748'865'600;
 
 /// A service of the test's for such starts of the game, which keeps its store in the "service" of the data folder
 /// `folder`, as the program's own would, on the baked `variant`; its clock starts where a seeded run's does, and goes

@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -114,8 +113,7 @@ void PrintTo(const StartCase& c, std::ostream* out) {
 
 constexpr const char* kNumber = "19912345678";
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
-/// The clock of a seeded run's service.
-constexpr int64_t kSeededStart = 1'748'865'600;
+using support::kSeededStart;
 /// Past the longest time-out of a request, in ticks.
 constexpr int kHeldTicksAtMost = 2 * 60 * 60;
 /// How many notices in a row the player may meet before the title is his: more is one that keeps coming back.
@@ -242,15 +240,7 @@ protected:
 TEST_P(KilledFirstStart, TheNextStartComesIntoTheAccountThatTheFirstMade) {
     std::vector<service::Request> made;
     {
-        const auto started = std::chrono::steady_clock::now();
-        service::Service first({.dataFolder = data.path() / "service",
-                                .resources = support::contentDir(GetParam()),
-                                .secrets = service::gameSecrets(),
-                                .now = [started] {
-                                    return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
-                                                              std::chrono::steady_clock::now() - started)
-                                                              .count();
-                                }});
+        service::Service first(support::serviceOfRunsOn(data.path(), GetParam()));
         first.setFault(std::string(kLogin), service::Service::Fault::Overdue);
         ASSERT_TRUE(first.start()) << first.fault();
         const support::GameRun run =

@@ -9,7 +9,6 @@
 #include <tuple>
 
 #include "platform/engine/system/FileUtils.h"
-#include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -28,10 +27,6 @@ namespace fs = std::filesystem;
 std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
 }
-
-/// The seconds of the clock of a seeded run at its start, on which the tests' services keep time too: the fair and
-/// the boss are on then.
-constexpr int64_t kSeededStart = 1'748'865'600;
 
 constexpr int kLanternToken = 100001, kEmberSeal = 100002;
 
@@ -182,19 +177,6 @@ void PrintTo(const DeviceFiles& files, std::ostream* out) {
 
 const DeviceFiles kDeviceFiles[] = {{"FilesKept", false}, {"FilesRemoved", true}};
 
-/// A service on the data folder `folder`, whose clock starts where a seeded run's does.
-service::Config servicesOf(const fs::path& folder, const char* variant) {
-    const auto started = std::chrono::steady_clock::now();
-    return {
-        .dataFolder = folder / "service",
-        .resources = support::contentDir(variant),
-        .secrets = service::gameSecrets(),
-        .now = [started] {
-            return kSeededStart +
-                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-        }};
-}
-
 /// The pieces of goods that the save in slot 1 of `folder` holds, read by the running game; -1 without one.
 int piecesSavedInSlotOneOf(const fs::path& folder) {
     const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
@@ -242,7 +224,7 @@ TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGo
     const support::TempDir firstSave;
     {
         // The device's first start, which makes its account and saves.
-        service::Service first(servicesOf(data.path(), exchange.variant));
+        service::Service first(support::serviceOfRunsOn(data.path(), exchange.variant));
         ASSERT_TRUE(first.start());
         const support::GameRun run =
             support::runGame(exchange.variant, data.path(),
@@ -258,7 +240,7 @@ TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGo
     fs::copy(data.path(), firstSave.path(), fs::copy_options::recursive);
 
     {
-        service::Service holding(servicesOf(data.path(), exchange.variant));
+        service::Service holding(support::serviceOfRunsOn(data.path(), exchange.variant));
         holding.setFault(exchange.path, service::Service::Fault::Overdue);
         ASSERT_TRUE(holding.start());
         support::StartedGame game(
@@ -284,7 +266,7 @@ TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGo
     const bool again = exchange.limit > 1;
     const int made = again ? 2 : 1;
     {
-        service::Service next(servicesOf(data.path(), exchange.variant));
+        service::Service next(support::serviceOfRunsOn(data.path(), exchange.variant));
         ASSERT_TRUE(next.start());
         const auto shown = [&](int exchanges) {
             const auto words = [&](const std::string& shape) {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -552,9 +551,6 @@ const CallAfterAnOfflineStart kCallsAfterAnOfflineStart[] = {
      "tap Button_bc\nwait-for text \"Empty slot\""},
 };
 
-/// The seconds of the clock of a seeded run at its start, on which the service of the first run keeps time too.
-constexpr int64_t kSeededStart = 1'748'865'600;
-
 class AfterAnOfflineStart : public ServiceComesBack<CallAfterAnOfflineStart> {
 protected:
     AfterAnOfflineStart()
@@ -564,15 +560,7 @@ protected:
     /// payment misses, as one that goes away as the channel takes the money: the player buys, hears that the payment
     /// waits, and leaves. Gives the order that the device keeps to report, which the service holds unpaid.
     std::string firstRunKeepsAPayment() {
-        const auto started = std::chrono::steady_clock::now();
-        service::Service first({.dataFolder = data.path() / "service",
-                                .resources = support::contentDir(GetParam().variant),
-                                .secrets = service::gameSecrets(),
-                                .now = [started] {
-                                    return kSeededStart + std::chrono::duration_cast<std::chrono::seconds>(
-                                                              std::chrono::steady_clock::now() - started)
-                                                              .count();
-                                }});
+        service::Service first(support::serviceOfRunsOn(data.path(), GetParam().variant));
         first.setFault("/setClentResult", service::Service::Fault::Drop);
         if (!first.start()) return {};
         setenv("QVGAME_API_HOST", first.address().c_str(), 1);
