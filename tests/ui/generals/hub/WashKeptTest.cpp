@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <tuple>
 
 #include "data/ChessData.h"
@@ -100,43 +105,43 @@ const SettingsFate kSettingsFates[] = {
      }},
 };
 
+/// Corwen's cultivation, opened by the menu bar's button: the hub's first general, and on to him.
+constexpr const char* kToTheCultivation = R"(tap btn_wuJiang
+    wait-for n15
+    wait 20
+    tap n15/n4[0]
+    wait-for lvadd
+    wait 10
+    until "node name text Corwen" tap n119
+    wait 10
+    tap btn_peiyang
+    wait-for rest_point
+    wait 60)";
+
+/// From the cultivation through the general's view and the list to the menu bar.
+constexpr const char* kBackToTheBar =
+    "tap btn_close\nwait 10\ntap btn_close\nwait 10\ntap btn_close\nwait-for btn_wuJiang\nwait 30";
+
+/// The three Ironroot through the slider, on Corwen.
+constexpr const char* kFruitOn = R"(tap list_item text Ironroot
+    wait-for n181/btn
+    tap btn_shuLiangJia
+    tap btn_shuLiangJia
+    tap n181/btn
+    wait 10)";
+
+/// The wash's page, and its wash confirmed.
+constexpr const char* kWashPage = "tap btn_xiguo\nwait 10";
+constexpr const char* kWashConfirmed = "tap n60\nwait-for btn_queDing\ntap btn_queDing";
+/// The fruit that the answered wash gave back, taken.
+constexpr const char* kWashAnswered = "wait-for view_lingQuJieGuo\nwait 10\ntap view_lingQuJieGuo/btn_queDing\nwait 10";
+
+/// The three Ironroot through the slider, and the wash that gives them back.
+const std::string kFruitOnAndWashed = fmt::format("{}\n{}\n{}\n{}", kFruitOn, kWashPage, kWashConfirmed, kWashAnswered);
+
 class WashKept : public support::RunningGame, public testing::WithParamInterface<std::tuple<WashKind, SettingsFate>> {
 protected:
     WashKept() : RunningGame("newest") {}
-
-    /// Corwen's cultivation, opened by the menu bar's button: the hub's first general, and on to him.
-    static constexpr const char* kToTheCultivation = R"(tap btn_wuJiang
-        wait-for n15
-        wait 20
-        tap n15/n4[0]
-        wait-for lvadd
-        wait 10
-        until "node name text Corwen" tap n119
-        wait 10
-        tap btn_peiyang
-        wait-for rest_point
-        wait 60)";
-
-    /// From the cultivation through the general's view and the list to the menu bar.
-    static constexpr const char* kBackToTheBar =
-        "tap btn_close\nwait 10\ntap btn_close\nwait 10\ntap btn_close\nwait-for btn_wuJiang\nwait 30";
-
-    /// The three Ironroot through the slider, and the wash that gives them back.
-    static constexpr const char* kFruitOnAndWashed = R"(tap list_item text Ironroot
-        wait-for n181/btn
-        tap btn_shuLiangJia
-        tap btn_shuLiangJia
-        tap n181/btn
-        wait 10
-        tap btn_xiguo
-        wait 10
-        tap n60
-        wait-for btn_queDing
-        tap btn_queDing
-        wait-for view_lingQuJieGuo
-        wait 10
-        tap view_lingQuJieGuo/btn_queDing
-        wait 10)";
 };
 
 // Corwen's fruit on and washed off, the wash answered and the game saved by hand, while the terms' read that would tell
@@ -211,5 +216,187 @@ INSTANTIATE_TEST_SUITE_P(Settings, WashKept,
                          [](const auto& info) {
                              return fmt::format("{}_{}", nameOf(std::get<0>(info.param)), std::get<1>(info.param).name);
                          });
+
+/// What was out as the game was killed: Corwen's wash, which the service charged and holds its answer to, or the read
+/// of the terms that the cultivation sends as it opens, which tells the service which washes a save holds.
+enum class Out { Wash, Terms };
+
+/// The hand save that the next start loads: made with the fruit on, which the wash gives back, or before the killed
+/// run put the fruit on, so that it holds nothing that the wash undoes.
+enum class SavedWith { FruitOn, FruitOff };
+
+struct KilledRow {
+    WashKind kind;
+    Out out;
+    SavedWith saved;
+    /// A fate of `kSettingsFates`, by name.
+    const char* fate;
+};
+
+std::string nameOf(const KilledRow& row) {
+    return fmt::format("{}_{}_{}_{}", nameOf(row.kind), row.out == Out::Wash ? "WashOut" : "TermsOut",
+                       row.saved == SavedWith::FruitOn ? "SavedWithTheFruitOn" : "SavedBeforeTheFruit", row.fate);
+}
+
+void PrintTo(const KilledRow& row, std::ostream* out) {
+    *out << nameOf(row);
+}
+
+// The fates of the settings matter only where the next start may lose the account or its washes had with them: the
+// paid wash's road, whose free wash a save holds. Once the terms' read of the killed run has settled the free wash,
+// the settings name no wash that a byte could change.
+const KilledRow kKilledRows[] = {
+    {WashKind::Free, Out::Wash, SavedWith::FruitOn, "Kept"},
+    {WashKind::Paid, Out::Wash, SavedWith::FruitOn, "Kept"},
+    {WashKind::Paid, Out::Wash, SavedWith::FruitOn, "Removed"},
+    {WashKind::Paid, Out::Wash, SavedWith::FruitOn, "RemovedWithTheGamesSettings"},
+    {WashKind::Paid, Out::Wash, SavedWith::FruitOn, "AnotherDevices"},
+    {WashKind::Free, Out::Wash, SavedWith::FruitOff, "Kept"},
+    {WashKind::Paid, Out::Terms, SavedWith::FruitOn, "Kept"},
+};
+
+const SettingsFate& fateNamed(std::string_view name) {
+    for (const SettingsFate& fate : kSettingsFates)
+        if (fate.name == name) return fate;
+    throw std::invalid_argument("no such fate of the settings");
+}
+
+/// The seconds of the clock of a seeded run at its start, on which the test's services keep time too.
+constexpr int64_t kSeededStart = 1'748'865'600;
+
+/// A service of the test's on the device's data folder, as the game's own keeps it there.
+service::Config serviceOf(const fs::path& device) {
+    const auto started = std::chrono::steady_clock::now();
+    return {
+        .dataFolder = device / "service",
+        .resources = support::contentDir("newest"),
+        .secrets = service::gameSecrets(),
+        .now = [started] {
+            return kSeededStart +
+                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        }};
+}
+
+/// The wash tried again on the page of the general whom it washed, the dialogs that it may open confirmed: a wash
+/// that came already leaves nothing to wash. A tap beside the page leaves it.
+constexpr const char* kWashTriedAgain = R"(tap btn_xiguo
+    wait 10
+    tap n60
+    wait 10
+    if "btn_queDing" tap btn_queDing
+    wait 60
+    if "btn_queDing" tap btn_queDing
+    wait 10
+    if "n60" tap 20 580
+    wait 10)";
+
+class WashKilled : public support::RunningGame, public testing::WithParamInterface<KilledRow> {
+protected:
+    WashKilled() : RunningGame("newest") {}
+};
+
+// The game saved by hand at the menu bar, Corwen's fruit on or not yet, and then started as a program of its own
+// that loads the save and opens his cultivation, where it is killed by its process id while the wash that the service
+// charged, or the read of the terms, is out. The next start, a program of its own too, after the settings are kept,
+// removed, damaged or another device's, loads the same save and opens the cultivation: a wash charged unheard comes
+// once where the save holds the fruit that it gives back, and gives nothing where the save never spent it; the wash
+// page shows its terms, a wash that is still to do goes through at the service's price, and one that came is not
+// offered again. The save made after holds the Ironroot once, the service has charged each wash once and owes none,
+// and the purse is the service's.
+TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
+    const KilledRow& row = GetParam();
+    const SettingsFate& fate = fateNamed(row.fate);
+    reachTheStoryMenu();
+    history->DealActorJoin(kCorwen, 5, false);
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    const int startPower = history->actor(kCorwen)->GetBasePower(false);
+    const int64_t goldBefore = support::serviceGold(service());
+    const std::string token = qvData->playerToken;
+    play(kToTheCultivation);
+    // The paid wash follows the free one, answered and held by the save.
+    if (row.kind == WashKind::Paid) play(kFruitOnAndWashed);
+    if (row.saved == SavedWith::FruitOn) play(kFruitOn);
+    play(std::string(kBackToTheBar) + "\n" + steps("save-slot-one.play"));
+    ASSERT_EQ(history->getConsumeGoodNum(kIronroot), row.saved == SavedWith::FruitOn ? 0 : 3);
+    service().stop();
+    const support::TempDir device;
+    fs::copy(data.path(), device.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+    const char* path = row.out == Out::Wash ? "/reduceUserXiguoGold" : "/getXiguoConfig";
+    const int64_t paidAtTheKill = row.kind == WashKind::Paid && row.out == Out::Wash ? kPaidWash : 0;
+    {
+        service::Service first(serviceOf(device.path()));
+        first.setFault(path, service::Service::Fault::Overdue);
+        ASSERT_TRUE(first.start());
+        const std::string wash = row.out == Out::Terms
+                                     ? ""
+                                     : fmt::format("{}\n{}\n{}", row.saved == SavedWith::FruitOff ? kFruitOn : "",
+                                                   kWashPage, kWashConfirmed);
+        support::StartedGame game(
+            "newest", device.path(),
+            fmt::format("{}\nwait 200\n{}\n{}\nwait 36000", steps("load-slot-one.play"), kToTheCultivation, wash),
+            first.address());
+        const auto started = std::chrono::steady_clock::now();
+        while (first.received(path).empty() && game.running()) {
+            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The service has acted, and holds its answer: the game waits for it, and is killed.
+        ASSERT_TRUE(game.running()) << "out as the game is killed: " << game.wait().output;
+        game.kill();
+        first.stop();
+        first.withStore([&](service::Store& store) {
+            const service::Json* account = store.account(token);
+            ASSERT_TRUE(account);
+            ASSERT_EQ(service::goldOf(*account), goldBefore - paidAtTheKill);
+            // The read of the killed run named the free wash had, as the save that it loaded holds it.
+            ASSERT_EQ(account->value("washesOwed", service::Json::array()).size(), row.out == Out::Wash ? 1u : 0u);
+        });
+    }
+
+    fate.lose(device.path());
+    // A wash still to do after the next start's read of the terms: the one whose terms were out, or the fruit that the
+    // killed run put on, which the loaded save never spent, put on again. Either is paid, the free wash spent.
+    const bool washesAgain = row.out == Out::Terms || row.saved == SavedWith::FruitOff;
+    const std::string again = washesAgain
+                                  ? fmt::format("{}\n{}\nexpect node list_cost text \"{}\"\n{}\n{}\nexpect gold {}",
+                                                row.saved == SavedWith::FruitOff ? kFruitOn : "", kWashPage, kPaidWash,
+                                                kWashConfirmed, kWashAnswered, goldBefore - kPaidWash)
+                                  : "";
+    const int64_t goldAfter = goldBefore - kPaidWash * (row.kind == WashKind::Paid || washesAgain ? 1 : 0);
+    service::Service next(serviceOf(device.path()));
+    ASSERT_TRUE(next.start());
+    const support::GameRun run = support::runGame(
+        "newest", device.path(),
+        fmt::format(
+            "{}\n{}\nwait 200\n{}\nif \"btn_queDing\" tap btn_queDing\nwait 10\nexpect gold {}\n{}\n{}\n{}\n{}\n{}\n"
+            "if \"btn_queDing\" tap btn_queDing\nwait 10\n{}\n{}",
+            fate.notice, steps("load-slot-one.play"), kToTheCultivation, goldBefore - paidAtTheKill, again,
+            kWashTriedAgain, kBackToTheBar, steps("save-slot-one.play"), kToTheCultivation, kBackToTheBar,
+            steps("save-slot-one.play")),
+        next.address());
+    ASSERT_TRUE(run.passed) << run.output;
+    EXPECT_EQ(next.received("/reduceUserXiguoGold").size(), washesAgain ? 1u : 0u) << "no wash paid twice";
+    next.stop();
+    next.withStore([&](service::Store& store) {
+        const service::Json* account = store.account(token);
+        ASSERT_TRUE(account) << "the next start logs in to the same account";
+        EXPECT_EQ(service::goldOf(*account), goldAfter) << "each wash charged once";
+        EXPECT_EQ(account->value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
+    });
+
+    const std::string slot = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    const auto saved =
+        CheckedSave::fromFile(engine::FileUtils::readText((device.path() / slot).string()).value_or(""), slot);
+    ASSERT_TRUE(saved);
+    const auto ironroot = saved->record().consume_goods.find(kIronroot);
+    EXPECT_EQ(ironroot == saved->record().consume_goods.end() ? 0 : ironroot->second, 3) << "the Ironroot once";
+    const auto corwen = std::ranges::find(saved->record().actors, kCorwen, &DSaveHistoryActor::actor_id);
+    ASSERT_NE(corwen, saved->record().actors.end());
+    EXPECT_EQ(corwen->base_power, startPower) << "Corwen at his start values";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, WashKilled, testing::ValuesIn(kKilledRows),
+                         [](const auto& info) { return nameOf(info.param); });
 
 }  // namespace

@@ -192,6 +192,18 @@ std::map<int, int> fruitsOf(const json& given) {
     return fruits;
 }
 
+/// Whether the general stands as a wash found him, his shown bases those that it started from, as the newer page or
+/// the older one showed them: only then has the game in play spent the fruit that the wash gives back. A save made
+/// before the fruit went on, loaded after the wash was charged, holds the fruit in the bag and none of it on him.
+bool standsAsTheWashFoundHim(const HistoryActor& general, const FiveValues& before) {
+    FiveValues capped{}, uncapped{};
+    for (int ability = 0; ability < 5; ++ability) {
+        capped[ability] = general.baseAbility(ability, true) * baseAbilityStep();
+        uncapped[ability] = general.baseAbility(ability, false) * baseAbilityStep();
+    }
+    return before == capped || before == uncapped;
+}
+
 /// A wash that came to no word of the service's is told once the terms read after it say whether it went through: one
 /// that comes with them is told by the fruit that it brings, as an answered wash is, and only one that does not as a
 /// wash that may have gone through, so that the player reads one word of it, never one that the other takes away.
@@ -202,8 +214,10 @@ struct UnheardWash {
 /// The washes that the service charged and lists as owed, which the game applies once each where it holds none: those
 /// whose answer never reached it, lost after the service charged them, and those applied to a game that was left with
 /// no save holding them. A wash that the playthrough holds, as the save that it was loaded from names it, is not
-/// applied again whatever the settings lost of their word. The list read, the word that went with it is kept only for
-/// what it still names. Whether one was applied.
+/// applied again whatever the settings lost of their word. One whose general does not stand as it found him gives
+/// nothing back, as the game in play never spent its fruit, and is held all the same: the service charged it and
+/// counted it among his free washes. The list read, the word that went with it is kept only for what it still names.
+/// Whether fruit came.
 bool applyOwedWashes(const json& owed) {
     if (!owed.is_array()) return false;
     json had = hadWashes(), listed = json::array();
@@ -217,12 +231,15 @@ bool applyOwedWashes(const json& owed) {
         }
         if (history->held_grants.holds(GrantKind::Wash, id.get<std::string>())) continue;
         const int generalId = js::getInt(wash, "hid") - 1;
+        HistoryActor* general = history->actor(generalId);
         const json& attribute = js::member(wash, "attribute");
-        const std::map<int, int> fruits = fruitsOf(wash);
-        wash::applyWash(generalId, attributeValues(attribute, "pre"), attributeValues(attribute, "after"), fruits);
-        if (HistoryActor* general = history->actor(generalId); general && js::member(wash, "counted") == true)
-            ++general->washFruitCount;
-        for (const auto& [item, count] : fruits) received.push_back({item, count});
+        const FiveValues before = attributeValues(attribute, "pre");
+        if (general && standsAsTheWashFoundHim(*general, before)) {
+            const std::map<int, int> fruits = fruitsOf(wash);
+            wash::applyWash(generalId, before, attributeValues(attribute, "after"), fruits);
+            for (const auto& [item, count] : fruits) received.push_back({item, count});
+        }
+        if (general && js::member(wash, "counted") == true) ++general->washFruitCount;
         applied(id.get<std::string>());
     }
     keepHadWashes(listed);
