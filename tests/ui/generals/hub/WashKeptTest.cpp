@@ -261,22 +261,6 @@ const SettingsFate& fateNamed(std::string_view name) {
     throw std::invalid_argument("no such fate of the settings");
 }
 
-/// The seconds of the clock of a seeded run at its start, on which the test's services keep time too.
-constexpr int64_t kSeededStart = 1'748'865'600;
-
-/// A service of the test's on the device's data folder, as the game's own keeps it there.
-service::Config serviceOf(const fs::path& device) {
-    const auto started = std::chrono::steady_clock::now();
-    return {
-        .dataFolder = device / "service",
-        .resources = support::contentDir("newest"),
-        .secrets = service::gameSecrets(),
-        .now = [started] {
-            return kSeededStart +
-                   std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
-        }};
-}
-
 /// The wash tried again on the page of the general whom it washed, the dialogs that it may open confirmed: a wash
 /// that came already leaves nothing to wash. A tap beside the page leaves it.
 constexpr const char* kWashTriedAgain = R"(tap btn_xiguo
@@ -325,7 +309,7 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
     const char* path = row.out == Out::Wash ? "/reduceUserXiguoGold" : "/getXiguoConfig";
     const int64_t paidAtTheKill = row.kind == WashKind::Paid && row.out == Out::Wash ? kPaidWash : 0;
     {
-        service::Service first(serviceOf(device.path()));
+        service::Service first(support::serviceOfRunsOn(device.path(), "newest"));
         first.setFault(path, service::Service::Fault::Overdue);
         ASSERT_TRUE(first.start());
         const std::string wash = row.out == Out::Terms
@@ -364,7 +348,7 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
                                                 kWashConfirmed, kWashAnswered, goldBefore - kPaidWash)
                                   : "";
     const int64_t goldAfter = goldBefore - kPaidWash * (row.kind == WashKind::Paid || washesAgain ? 1 : 0);
-    service::Service next(serviceOf(device.path()));
+    service::Service next(support::serviceOfRunsOn(device.path(), "newest"));
     ASSERT_TRUE(next.start());
     const support::GameRun run = support::runGame(
         "newest", device.path(),
