@@ -23,6 +23,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/text/Label.h"
+#include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
@@ -1121,13 +1122,17 @@ const char* nameOf(FileLost lost) {
     return kNames[static_cast<int>(lost)];
 }
 
-/// The receipts that the service took and holds until the game says that it has their goods.
+/// The receipts that the service took and holds until the game says that it has their goods: of the account that the
+/// game is logged in with, or, where no game has logged in here, of every account.
 int heldReceipts(service::Service& service) {
     int held = 0;
-    service.withStore([&held](service::Store& store) {
-        for (const service::Json& receipt :
-             store.accounts()[qvData->playerToken].value("receiptsTaken", service::Json::array()))
+    const auto add = [&held](const service::Json& account) {
+        for (const service::Json& receipt : account.value("receiptsTaken", service::Json::array()))
             held += receipt.value("held", false);
+    };
+    service.withStore([&add](service::Store& store) {
+        if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);
+        for (const auto& [token, account] : store.allAccounts().items()) add(account);
     });
     return held;
 }
@@ -1433,14 +1438,6 @@ enum class LoadedFrom { HandSave, Autosave };
 /// is out, its tick waiting for the answer.
 enum class ReportFate { AnswerLost, PageAfterActing, Out };
 
-class VictoryReportedAsTheGameWasKilled
-    : public support::RunningGame,
-      public testing::WithParamInterface<std::tuple<VariantsVictory, LoadedFrom, ReportFate>> {
-protected:
-    VictoryReportedAsTheGameWasKilled()
-        : RunningGame(Setup{.variant = std::get<0>(GetParam()).variant, .launch = false}) {}
-};
-
 /// The herbs of the save in slot 1 of the data folder `folder`, read by the running game.
 int herbsSavedInSlotOneOf(const std::filesystem::path& folder) {
     const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
@@ -1457,49 +1454,148 @@ std::string arrivalWordsOf(const char* variant) {
     return words.substr(0, words.find("%s"));
 }
 
+/// The gold of every account of the service: a run that is a process of its own makes one account alone.
+int64_t goldOfTheAccounts(service::Service& service) {
+    int64_t gold = 0;
+    service.withStore([&gold](service::Store& store) {
+        for (const auto& [token, account] : store.allAccounts().items()) gold += service::goldOf(account);
+    });
+    return gold;
+}
+
+/// The gold that the service held for the account of a run that was killed: as the last of the reports answered before
+/// the one that was out came, 0 where there were none, and as the game was killed.
+struct GoldOfTheKilledRun {
+    int64_t before = 0, after = 0;
+};
+
+/// A first run of the game as a program of its own on the data folder `folder`, against a service of the test's whose
+/// list of what is owed never comes, which would fetch the report's goods as the service next answers: `steps` lead
+/// from the launch to the victory whose report goes to `path`, after `reportsBefore` reports there that are answered
+/// as ever. That report is met as `fate` has it, and the game is killed.
+
+GoldOfTheKilledRun reportedAsTheGameWasKilled(const std::filesystem::path& folder, const char* variant,
+                                              const std::string& steps, const char* path, ReportFate fate,
+                                              size_t reportsBefore = 0) {
+    service::Service first(support::serviceOfRunsOn(folder, variant));
+    const service::Service::Fault fault = fate == ReportFate::Out ? service::Service::Fault::Overdue
+                                          : fate == ReportFate::PageAfterActing
+                                              ? service::Service::Fault::PageAfterActing
+                                              : service::Service::Fault::Lost;
+    if (reportsBefore == 0) first.setFault(path, fault);
+    first.setFault("/owedGoods", service::Service::Fault::Drop);
+    EXPECT_TRUE(first.start());
+    support::StartedGame game(
+        variant, folder,
+        steps + "\n" + (fate == ReportFate::Out ? "wait 36000" : "wait-for battle-state AfterVictory\nrest 1\nkill"),
+        first.address());
+    GoldOfTheKilledRun gold;
+    const auto started = std::chrono::steady_clock::now();
+    const auto reported = [&](size_t reports) {
+        while (first.received(path).size() < reports && game.running()) {
+            if (std::chrono::steady_clock::now() - started > std::chrono::minutes(5)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return first.received(path).size() >= reports;
+    };
+    if (reportsBefore > 0) {
+        // The service reads a call's fault as it takes the call, so the reports before have had theirs.
+        EXPECT_TRUE(reported(reportsBefore)) << game.kill().output;
+        gold.before = goldOfTheAccounts(first);
+        first.setFault(path, fault);
+    }
+    EXPECT_TRUE(reported(reportsBefore + 1)) << (game.running() ? game.kill() : game.wait()).output;
+    if (fate == ReportFate::Out) {
+        // The service has acted, and holds its answer: the game waits for it, and is killed.
+        EXPECT_TRUE(game.running()) << "the report is out as the game is killed: " << game.wait().output;
+        game.kill();
+    } else {
+        const support::GameRun run = game.wait();
+        EXPECT_TRUE(run.passed) << run.output;
+    }
+    EXPECT_EQ(first.received(path).size(), reportsBefore + 1) << "the report went as the battle ended";
+    first.stop();
+    EXPECT_GT(support::stillOwed(first), 0) << "the service paid the win, and owes its goods";
+    gold.after = goldOfTheAccounts(first);
+    return gold;
+}
+
+/// Whether no receipt waits in the device's file of the data folder `folder`.
+void expectNoReceiptWaits(const std::filesystem::path& folder) {
+    const service::Json kept = service::Json::parse(
+        engine::FileUtils::readText((folder / "owed_receipts.json").string()).value_or("[]"), nullptr, false);
+    EXPECT_TRUE(kept.is_array() && kept.empty()) << "no receipt waits: " << kept.dump();
+}
+
+/// What becomes of the device's records of what it applied, `owed_receipts.json` and `settings.plist`, between the run
+/// that was killed and the next start; the saves are kept.
+struct DeviceFilesAfterAKill {
+    const char* name;
+    void (*lose)(const std::filesystem::path& data, const char* variant);
+    /// What the next start shows over its title, which the player takes first.
+    const char* notice = "";
+};
+
+void PrintTo(const DeviceFilesAfterAKill& files, std::ostream* out) {
+    *out << files.name;
+}
+
+const DeviceFilesAfterAKill kFilesKept{"Kept", [](const std::filesystem::path&, const char*) {}};
+
+const DeviceFilesAfterAKill kDeviceFilesAfterAKill[] = {
+    {"BothRemoved", [](const std::filesystem::path& data, const char*) { removeBoth(data); }},
+    {"BothDamaged",
+     [](const std::filesystem::path& data, const char*) {
+         std::ofstream(data / "owed_receipts.json", std::ios::trunc) << R"([{"id":"cut short)";
+         const std::filesystem::path settings = data / "settings.plist";
+         const std::string text = engine::FileUtils::readText(settings.string()).value_or("");
+         ASSERT_FALSE(text.empty());
+         std::ofstream(settings, std::ios::trunc | std::ios::binary) << text.substr(0, text.size() / 2);
+     },
+     "wait-for text \"settings.plist\"\ntap text OK\nwait 30\nif \"text OK\" tap text OK\nwait 30"},
+    {"AnotherDevices",
+     [](const std::filesystem::path& data, const char* variant) {
+         // A device that has only started the game, with no service to reach.
+         const support::TempDir other;
+         const support::GameRun run = support::runGame(variant, other.path(), "wait 120");
+         ASSERT_TRUE(run.passed) << run.output;
+         removeBoth(data);
+         for (const char* file : {"owed_receipts.json", "settings.plist"})
+             if (std::filesystem::exists(other.path() / file))
+                 std::filesystem::copy_file(other.path() / file, data / file);
+     }},
+};
+
+/// A victory whose report met its fate as the game was killed, and the next start, a process of its own.
+class KilledVictory : public support::RunningGame {
+protected:
+    explicit KilledVictory(const char* variant) : RunningGame(Setup{.variant = variant, .launch = false}) {}
+
+    void paidOnceInThePlaythrough(const VariantsVictory& victory, LoadedFrom loaded, ReportFate fate,
+                                  const DeviceFilesAfterAKill& files);
+};
+
 // The game saved at the story's menu, Tarn Ford won, the service paying the stage's first win, and the game killed
-// before the report's answer reached it, with nothing fetched since: the next start, a process of its own, loads the
-// save from before the battle or the battle's autosave, the win's goods arrive once, and the battle is won again and
-// the game saved by hand after it. The win reported again is of the same playthrough, whose first win the service
-// has paid, or of the start whose sign the first report used up: it is refused and pays nothing more. Where the march
-// signs a start, the march from the save before the battle is another start, which the service signs and pays anew.
-// The save that the player goes on with holds each win's goods once, and the service owes nothing more.
-TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
-    const auto& [victory, loaded, fate] = GetParam();
+// before the report's answer reached it, with nothing fetched since: the device's files are kept or lost, and the next
+// start, a process of its own, loads the save from before the battle or the battle's autosave, the win's goods arrive
+// once, and the battle is won again and the game saved by hand after it. The win reported again is of the same
+// playthrough, whose first win the service has paid, or of the start whose sign the first report used up: it is
+// refused and pays nothing more. Where the march signs a start, the march from the save before the battle is another
+// start, which the service signs and pays anew. The save that the player goes on with holds each win's goods once, and
+// the service owes nothing more.
+void KilledVictory::paidOnceInThePlaythrough(const VariantsVictory& victory, LoadedFrom loaded, ReportFate fate,
+                                             const DeviceFilesAfterAKill& files) {
     Road road = roadNamed(victory.road);
     road.variant = victory.variant;
     const support::TempDir firstRun;
-    {
-        service::Service first(support::serviceOfRunsOn(data.path(), road.variant));
-        first.setFault(road.path, fate == ReportFate::Out               ? service::Service::Fault::Overdue
-                                  : fate == ReportFate::PageAfterActing ? service::Service::Fault::PageAfterActing
-                                                                        : service::Service::Fault::Lost);
-        // Nor does the list of what is owed come, which would fetch the report's goods as the service next answers.
-        first.setFault("/owedGoods", service::Service::Fault::Drop);
-        ASSERT_TRUE(first.start());
-        support::StartedGame game(
-            road.variant, data.path(),
-            fmt::format("{}\n{}\n{}\n{}\n{}", toTheStoryMenu(), victory.save, road.reach, steps("auto-battle.play"),
-                        fate == ReportFate::Out ? "wait 36000" : "wait-for battle-state AfterVictory\nrest 1\nkill"),
-            first.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (first.received(road.path).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (fate == ReportFate::Out) {
-            // The service has acted, and holds its answer: the game waits for it, and is killed.
-            ASSERT_TRUE(game.running()) << "the report is out as the game is killed: " << game.wait().output;
-            game.kill();
-        } else {
-            const support::GameRun run = game.wait();
-            EXPECT_TRUE(run.passed) << run.output;
-        }
-        ASSERT_EQ(first.received(road.path).size(), 1u) << "the report went as the battle ended";
-        first.stop();
-        ASSERT_GT(support::stillOwed(first), 0) << "the service paid the win, and owes its goods";
-    }
+    reportedAsTheGameWasKilled(
+        data.path(), road.variant,
+        fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), victory.save, road.reach, steps("auto-battle.play")), road.path,
+        fate);
+    ASSERT_FALSE(HasFailure());
     std::filesystem::copy(data.path(), firstRun.path(), std::filesystem::copy_options::recursive);
+    files.lose(data.path(), road.variant);
+    ASSERT_FALSE(HasFailure());
 
     {
         service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
@@ -1513,18 +1609,17 @@ TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
                                                 : "expect not screen BattleScreen";
         const support::GameRun run = support::runGame(
             road.variant, data.path(),
-            fmt::format("{}\nwait-for text \"{}\"\n{}\nuntil \"awaits menu\" {}\nwait 60\n{}",
+            fmt::format("{}\n{}\nwait-for text \"{}\"\n{}\nuntil \"awaits menu\" {}\nwait 60\n{}", files.notice,
                         loaded == LoadedFrom::HandSave ? victory.loadSlotOne : victory.loadTheAutosave,
                         arrivalWordsOf(road.variant), again, steps("on-to-the-menu.play"), victory.save),
             next.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(next.received(road.path).size(), fightsAgain ? 1u : 0u) << "the battle won again is reported again";
         EXPECT_EQ(support::stillOwed(next), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(next), 0) << "the service has heard that the save holds the goods";
         next.stop();
     }
-    const service::Json kept = service::Json::parse(
-        engine::FileUtils::readText((data.path() / "owed_receipts.json").string()).value_or("[]"), nullptr, false);
-    EXPECT_TRUE(kept.is_array() && kept.empty()) << "no receipt waits: " << kept.dump();
+    expectNoReceiptWaits(data.path());
 
     launch();
     const bool paidAnew = victory.signsItsStart && loaded == LoadedFrom::HandSave;
@@ -1532,6 +1627,18 @@ TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
               road.herbs * (paidAnew ? 2 : 1))
         << (paidAnew ? "the first win's herbs, and those of the start that the march from the save began anew"
                      : "the win's herbs, once");
+}
+
+class VictoryReportedAsTheGameWasKilled
+    : public KilledVictory,
+      public testing::WithParamInterface<std::tuple<VariantsVictory, LoadedFrom, ReportFate>> {
+protected:
+    VictoryReportedAsTheGameWasKilled() : KilledVictory(std::get<0>(GetParam()).variant) {}
+};
+
+TEST_P(VictoryReportedAsTheGameWasKilled, TheWinIsPaidOnceInThePlaythrough) {
+    const auto& [victory, loaded, fate] = GetParam();
+    paidOnceInThePlaythrough(victory, loaded, fate, kFilesKept);
 }
 
 std::string nameOfTheKill(const testing::TestParamInfo<std::tuple<VariantsVictory, LoadedFrom, ReportFate>>& info) {
@@ -1546,6 +1653,187 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::ValuesIn(kVariantsVictories), testing::Values(LoadedFrom::HandSave, LoadedFrom::Autosave),
                      testing::Values(ReportFate::AnswerLost, ReportFate::PageAfterActing, ReportFate::Out)),
     nameOfTheKill);
+
+class VictoryKilledWithTheDeviceFilesLost
+    : public KilledVictory,
+      public testing::WithParamInterface<std::tuple<VariantsVictory, LoadedFrom, DeviceFilesAfterAKill>> {
+protected:
+    VictoryKilledWithTheDeviceFilesLost() : KilledVictory(std::get<0>(GetParam()).variant) {}
+};
+
+// The same kill while the report is out, and the device's records of what it applied lost before the next start.
+TEST_P(VictoryKilledWithTheDeviceFilesLost, TheWinIsPaidOnceInThePlaythrough) {
+    const auto& [victory, loaded, files] = GetParam();
+    paidOnceInThePlaythrough(victory, loaded, ReportFate::Out, files);
+}
+
+// As the game is killed, the device keeps no receipt of the win, whose report's answer never came, nor a copy of one in
+// its settings: the receipts' file is not there to lose alone. What the files lost can still break is the login that
+// finds the account that the service owes, and the reading of damaged or foreign files over the title, before the
+// goods owed settle against the save loaded; so the two are lost together in each row. The older report, which the
+// playthrough's first win pays, and the newer, which a signed start pays: the oldest variant reports as the classic
+// does, and the newest as the modern.
+INSTANTIATE_TEST_SUITE_P(Victories, VictoryKilledWithTheDeviceFilesLost,
+                         testing::Combine(testing::Values(kVariantsVictories[0], kVariantsVictories[2]),
+                                          testing::Values(LoadedFrom::HandSave, LoadedFrom::Autosave),
+                                          testing::ValuesIn(kDeviceFilesAfterAKill)),
+                         [](const auto& info) {
+                             return fmt::format(
+                                 "{}_{}_{}", std::get<0>(info.param).variant,
+                                 std::get<1>(info.param) == LoadedFrom::HandSave ? "HandSave" : "Autosave",
+                                 std::get<2>(info.param).name);
+                         });
+
+/// A battle won on a road where the victory leaves no save by hand and the player goes on: from the story's menu, up
+/// to where he saves by hand before the battle, then up to its victory, whose report goes to `path`.
+struct WinLeftUnsaved {
+    const char* name;
+    const char* variant;
+    /// From the story's menu to the hand save before the battle, with what that road reports to `path` first.
+    std::string before;
+    size_t reportsBefore;
+    /// From the story's menu of the hand save into the battle, up to its first orders.
+    std::string toTheBattle;
+    /// From the first orders on to the victory, then on to the story's menu.
+    std::string won;
+    const char* path;
+    /// What the victory pays, in pieces of the bag.
+    int pieces;
+    /// The gold that the battle's start costs at the service.
+    int price;
+    /// Whether the battle is fought again from the save before it, where it is offered again as it was: a start bought
+    /// again is a start paid anew.
+    bool foughtFromTheHandSave;
+    /// The hand save at the story's menu, and that save and the autosave loaded from the title of the next start.
+    std::string save, loadSlotOne, loadTheAutosave;
+};
+
+void PrintTo(const WinLeftUnsaved& win, std::ostream* out) {
+    *out << win.name;
+}
+
+const std::string kTheFloorsFirstOrders = R"(
+    tap n17
+    wait-for Button_chuzhan
+    wait 60
+    tap Button_chuzhan
+    patience 20000
+    until "awaits orders" if "awaits talk" tap 675 300)";
+
+const WinLeftUnsaved kWinsLeftUnsaved[] = {
+    // The tower's victory offers no save, and its floors show again after it. The floors cleared are the account's:
+    // from the save before the battle, the tower offers the next floor.
+    {"TowerFloor", "newest", "wait-for btn_baoCun\nwait 30", 0, steps("tower-first-floor.play") + kTheFloorsFirstOrders,
+     R"(auto-play
+        until "view_battlevictory" if "awaits talk" tap 675 300
+        wait 60
+        tap view_battlevictory/n1
+        until "view_TowerErjiUI" if "awaits talk" tap 675 300
+        wait 60
+        tap n23
+        wait 10
+        tap n4
+        wait-for btn_baoCun
+        wait 30)",
+     "/setTowerWarEnd", 2, 0, false, steps("save-slot-one.play"), steps("load-slot-one.play"),
+     steps("load-autosave.play")},
+    // The Greywood's victory asks whether to save before going on, and the player goes on, up to the camp of Cinder
+    // Keep. Tarn Ford's report before it is answered.
+    {"Greywood", "classic", kTarnFord + "\n" + kTarnFordWon + "\n" + kAfterTarnFord, 1, steps("open-sortie.play") + R"(
+        tap ListView_wujiang_all text Corwen
+        tap ListView_wujiang_all text Maeli
+        tap ListView_wujiang_all text Ilvane
+        tap ListView_wujiang_all text Dunmarr
+        wait 10
+        tap Button_chuzhan
+        )" + "until \"awaits orders\" " + steps("read.play"),
+     steps("auto-battle.play") + "\nuntil \"text promoted\" " + steps("to-cinder-keep.play") +
+         "\nexpect scene 2\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 30",
+     "/updateusergkreward", 6, 0, true, kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne,
+     kOlderLoadGame + kLoadTheAutosave},
+    // The Ember Gauntlet's second start of the day, bought at the service, after its free first won. Its victory
+    // offers no save.
+    {"BoughtGauntletStart", "modern", steps("challenge.play") + "\nwait-for btn_baoCun\nwait 30", 1,
+     steps("ember-gauntlet.play") + "\n" + steps("gauntlet-start.play") +
+         "\nuntil \"awaits orders\" if \"awaits talk\" tap 675 300\nwait 60",
+     steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
+         "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait-for btn_baoCun\nwait 30",
+     "/updateUserGKReward2024", 5, 40, false, steps("save-slot-one.play"), steps("load-slot-one.play"),
+     steps("load-autosave.play")},
+};
+
+/// The pieces of the save in slot 1 of the data folder `folder`, loaded into the running game, whose data folder is
+/// `into`.
+int piecesInSlotOneOf(const std::filesystem::path& folder, const std::filesystem::path& into) {
+    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    if (folder != into)
+        std::filesystem::copy_file(folder / name, into / name, std::filesystem::copy_options::overwrite_existing);
+    return history->LoadHistory(1) ? support::piecesHeld() : -1;
+}
+
+class WinLeftUnsavedKilled : public KilledVictory,
+                             public testing::WithParamInterface<std::tuple<WinLeftUnsaved, LoadedFrom>> {
+protected:
+    WinLeftUnsavedKilled() : KilledVictory(std::get<0>(GetParam()).variant) {}
+};
+
+// The game saved by hand before the battle, the battle won, the service paying the win, and the game killed while the
+// victory's report is out, with nothing fetched since: the next start, a process of its own, loads the save from before
+// the battle or the autosave of its last turn, and the win's goods arrive once. The battle won again is reported again
+// and pays nothing more; a start bought is not bought again, as a march from the save before it would be. The save that
+// the player goes on with holds the win's goods once, the gold that its start cost is spent once, and the service owes
+// nothing more.
+TEST_P(WinLeftUnsavedKilled, TheWinsGoodsComeOnceAndItsStartIsPaidOnce) {
+    const auto& [win, loaded] = GetParam();
+    const support::TempDir firstRun;
+    const GoldOfTheKilledRun gold = reportedAsTheGameWasKilled(
+        data.path(), win.variant,
+        fmt::format("{}\n{}\n{}\n{}\n{}", toTheStoryMenu(), win.before, win.save, win.toTheBattle, win.won), win.path,
+        ReportFate::Out, win.reportsBefore);
+    ASSERT_FALSE(HasFailure());
+    std::filesystem::copy(data.path(), firstRun.path(), std::filesystem::copy_options::recursive);
+    if (win.reportsBefore > 0) {
+        EXPECT_EQ(gold.before - gold.after, win.price) << "the start was bought";
+    }
+
+    const bool fightsAgain = loaded == LoadedFrom::Autosave || win.foughtFromTheHandSave;
+    {
+        service::Service next(support::serviceOfRunsOn(data.path(), win.variant));
+        ASSERT_TRUE(next.start());
+        const std::string again = loaded == LoadedFrom::Autosave
+                                      ? "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + win.won
+                                  : fightsAgain ? win.toTheBattle + "\n" + win.won
+                                                : "wait 60";
+        const support::GameRun run =
+            support::runGame(win.variant, data.path(),
+                             fmt::format("{}\nwait-for text \"{}\"\nwait 30\n{}\n{}\nwait 60{}",
+                                         loaded == LoadedFrom::HandSave ? win.loadSlotOne : win.loadTheAutosave,
+                                         arrivalWordsOf(win.variant), again, win.save,
+                                         win.price > 0 ? fmt::format("\nexpect gold {}", gold.after) : ""),
+                             next.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(next.received(win.path).size(), fightsAgain ? 1u : 0u) << "the battle won again is reported again";
+        EXPECT_EQ(support::stillOwed(next), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(next), 0) << "the service has heard that the save holds the goods";
+        EXPECT_EQ(goldOfTheAccounts(next), gold.after) << "the start is paid once";
+        next.stop();
+    }
+    expectNoReceiptWaits(data.path());
+
+    launch();
+    const int piecesGoneOnWith = piecesInSlotOneOf(data.path(), data.path());
+    EXPECT_EQ(piecesGoneOnWith - piecesInSlotOneOf(firstRun.path(), data.path()), win.pieces)
+        << "the win's goods, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WinLeftUnsavedKilled,
+                         testing::Combine(testing::ValuesIn(kWinsLeftUnsaved),
+                                          testing::Values(LoadedFrom::HandSave, LoadedFrom::Autosave)),
+                         [](const auto& info) {
+                             return fmt::format(
+                                 "{}_{}", std::get<0>(info.param).name,
+                                 std::get<1>(info.param) == LoadedFrom::HandSave ? "HandSave" : "Autosave");
+                         });
 
 class GrantsAfterALoad : public support::RunningGame {
 protected:
