@@ -1684,6 +1684,69 @@ INSTANTIATE_TEST_SUITE_P(Victories, VictoryKilledWithTheDeviceFilesLost,
                                  std::get<2>(info.param).name);
                          });
 
+class VictoryKilledAndItsGoodsLeftUnsaved
+    : public KilledVictory,
+      public testing::WithParamInterface<std::tuple<VariantsVictory, DeviceFilesLost>> {
+protected:
+    VictoryKilledAndItsGoodsLeftUnsaved() : KilledVictory(std::get<0>(GetParam()).variant) {}
+};
+
+// The game killed while Tarn Ford's report is out, and the next start, which loads the save from before the battle,
+// killed too once the win's goods arrived, before any save held them: its device now keeps their receipts, had, and
+// the service holds them, until a save does. Those records lost, the start after it loads the same save: the goods
+// arrive once more, to the one game that the player goes on with, which a save then holds, and the service owes and
+// holds nothing more.
+TEST_P(VictoryKilledAndItsGoodsLeftUnsaved, TheGoodsComeOnceToTheGameThatGoesOn) {
+    const auto& [victory, lost] = GetParam();
+    Road road = roadNamed(victory.road);
+    road.variant = victory.variant;
+    reportedAsTheGameWasKilled(
+        data.path(), road.variant,
+        fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), victory.save, road.reach, steps("auto-battle.play")), road.path,
+        ReportFate::Out);
+    ASSERT_FALSE(HasFailure());
+    const support::TempDir firstRun;
+    std::filesystem::copy(data.path(), firstRun.path(), std::filesystem::copy_options::recursive);
+    const std::string arrived = fmt::format("wait-for text \"{}\"\nwait 60", arrivalWordsOf(road.variant));
+    {
+        service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(next.start());
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(), fmt::format("{}\n{}\nkill", victory.loadSlotOne, arrived), next.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_GT(heldReceipts(next), 0) << "held until a save holds the goods";
+        next.stop();
+    }
+    lost.lose(data.path());
+    ASSERT_FALSE(HasFailure());
+    {
+        service::Service after(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(after.start());
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(),
+            fmt::format("{}\n{}\n{}\n{}\nwait 60", lost.notice, victory.loadSlotOne, arrived, victory.save),
+            after.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(support::stillOwed(after), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(after), 0) << "the service has heard that the save holds the goods";
+        after.stop();
+    }
+    expectNoReceiptWaits(data.path());
+
+    launch();
+    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()) - herbsSavedInSlotOneOf(firstRun.path()), road.herbs)
+        << "the win's herbs, once";
+}
+
+// Here the device keeps the receipts as its files are lost: the receipts' file alone, which its copy in the settings
+// gives back, and both files removed, damaged or another device's, after which the service's list alone names them.
+INSTANTIATE_TEST_SUITE_P(Victories, VictoryKilledAndItsGoodsLeftUnsaved,
+                         testing::Combine(testing::Values(kVariantsVictories[0], kVariantsVictories[2]),
+                                          testing::ValuesIn(kDeviceFilesLost)),
+                         [](const auto& info) {
+                             return fmt::format("{}_{}", std::get<0>(info.param).variant, std::get<1>(info.param).name);
+                         });
+
 /// A battle won on a road where the victory leaves no save by hand and the player goes on: from the story's menu, up
 /// to where he saves by hand before the battle, then up to its victory, whose report goes to `path`.
 struct WinLeftUnsaved {
