@@ -16,4 +16,8 @@ fs::path contentDir(std::string_view variant) {
     return binaryDir() / "content" / variant;
 }
 
+std::string steps(std::string_view name) {
+    return "include " + (sourceDir() / "tests/play/steps" / name).string();
+}
+
 }  // namespace support

@@ -13,6 +13,9 @@ std::filesystem::path binaryDir();
 /// The folder that holds the baked "GameResources" of a variant.
 std::filesystem::path contentDir(std::string_view variant = "classic");
 
+/// The step of a play that includes the stretch that the plays share in "tests/play/steps/<name>".
+std::string steps(std::string_view name);
+
 /// A path of the running test's own, below "own/<program>/<Suite.Name>/" in the build folder, whose folder is made;
 /// the folder itself when `name` is empty, which is also the test's working folder. CTest runs each test in a process
 /// of its own, many at once: a file that a test writes and keeps, outside a `TempDir`, goes here, so that no two tests

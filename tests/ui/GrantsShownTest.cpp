@@ -24,9 +24,7 @@ constexpr int kHealingHerbs = 21;
 constexpr int kHealingHerb = 20;
 constexpr int kSpringWater = 22, kStormCharm = 26;
 
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 const std::string kNewGame = steps("new-game.play") +
                              "\nuntil \"awaits choice\" if \"awaits talk\" tap 675 300\nchoose 1\n"

@@ -43,9 +43,7 @@ constexpr const char* kVariant = "newest";
 constexpr int kElixirs = 22, kOwedUnits = 2;
 constexpr int kIronroot = 27;
 
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 /// Collect All of the recharge shop, from the story's menu and back to it, which fetches what is owed.
 constexpr const char* kCollectAll = R"(tap btn_chongZhi

@@ -16,10 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 /// What lies in the place of the files that a case takes away.
 enum class Fault { Missing, Emptied, CutShort, FirstByteChanged };

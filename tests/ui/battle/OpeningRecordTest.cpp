@@ -16,9 +16,7 @@ using support::Answer;
 
 constexpr const char* kDamagedWords = "Your account data is damaged";
 
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 /// Up to the sortie of the first battle, whose opening then reads the purchase record.
 const std::string kToTheSortie =

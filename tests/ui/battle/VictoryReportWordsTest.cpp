@@ -19,10 +19,7 @@
 namespace {
 
 using support::Answer;
-
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 /// A battle whose victory is reported, and how the player reaches it and fights it out.
 struct Road {

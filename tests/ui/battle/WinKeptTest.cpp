@@ -26,10 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::Answer;
-
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 /// A won battle of one kind, by the player's taps from the story's menu: up to its first orders, then fought out up to
 /// where the game goes on after it, its report to the service on `path`.

@@ -26,10 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 /// The Ember Gauntlet started again from its stage's screen with the company of its first start, marched though
 /// weaker than the stage asks, up to the battle's first orders.

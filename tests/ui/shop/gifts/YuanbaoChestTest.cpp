@@ -39,9 +39,7 @@ const ChestAnswer kChestAnswers[] = {
     {"PageAfterActing", Answer::PageAfterActing, "popgift_buy_unheard"},
 };
 
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using support::steps;
 
 class YuanbaoChest : public support::RunningGame, public testing::WithParamInterface<ChestAnswer> {
 protected:
