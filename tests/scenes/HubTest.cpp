@@ -177,42 +177,65 @@ TEST_F(StoryGame, ChartFacesAndNarration) {
     EXPECT_NE(hub.state, State::Narration);
 }
 
+/// One line of narration on the chart, long enough to be hurried.
+constexpr const char* kLongNarration = R"(list "Chart"
+    background mode=chart
+    map-text "The company rides east along the river, and the ford lies a long day ahead of it still.")";
+
+/// A story whose narration the player may hurry by holding, as his settings let him.
+class HeldNarration : public StoryGame {
+protected:
+    void SetUp() override {
+        StoryGame::SetUp();
+        history->setSetting(Setting::HoldToFastForward, 1);
+    }
+
+    /// Opens the story and steps until its narration shows.
+    testing::AssertionResult narrate(std::string_view story) {
+        hub = &openStory(story);
+        if (stepUntil([&] { return hub->state == State::Narration; })) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no narration";
+    }
+
+    /// Lays a finger on the window, through its pointer, until it counts as a hold.
+    testing::AssertionResult holdDown(engine::WindowPointer& pointer) {
+        pointer.deliver(support::window::down(pixelAt(100, 100)), runtime());
+        step(engine::LongPress::kTicks + 1);
+        if (chess().rightPressed) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no hold";
+    }
+
+    /// Once its first line is typed out, the narration stays its time.
+    void expectTheTypedLineStays() {
+        ASSERT_TRUE(stepUntil([&] { return hub->tellTypedBytes == std::ssize(hub->tellLines[0]); }));
+        step(10);
+        EXPECT_EQ(hub->state, State::Narration);
+    }
+
+    RedeScreen* hub = nullptr;
+};
+
 // Holding a narration hurries it only while the finger is down: once it lifts, the typed line stays its time, though no
 // click followed the hold.
-TEST_F(StoryGame, AHoldHurriesTheNarrationOnlyWhileItLasts) {
-    history->setSetting(Setting::HoldToFastForward, 1);
-    RedeScreen& hub = openStory(R"(list "Chart"
-        background mode=chart
-        map-text "The company rides east along the river, and the ford lies a long day ahead of it still.")");
-    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+TEST_F(HeldNarration, AHoldHurriesTheNarrationOnlyWhileItLasts) {
+    ASSERT_TRUE(narrate(kLongNarration));
     play("hold 100 100");
-    ASSERT_TRUE(stepUntil([&] { return hub.tellTypedBytes == std::ssize(hub.tellLines[0]); }));
-    step(10);
-    EXPECT_EQ(hub.state, State::Narration);
+    expectTheTypedLineStays();
 }
 
 // A hold that the window takes back, as another window takes the focus and the release goes there, hurries no more.
-TEST_F(StoryGame, AHoldTakenBackHurriesNoMore) {
-    history->setSetting(Setting::HoldToFastForward, 1);
-    RedeScreen& hub = openStory(R"(list "Chart"
-        background mode=chart
-        map-text "The company rides east along the river, and the ford lies a long day ahead of it still.")");
-    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+TEST_F(HeldNarration, AHoldTakenBackHurriesNoMore) {
+    ASSERT_TRUE(narrate(kLongNarration));
     engine::WindowPointer pointer;
-    pointer.deliver(support::window::down(pixelAt(100, 100)), runtime());
-    step(engine::LongPress::kTicks + 1);
-    ASSERT_TRUE(chess().rightPressed);
+    ASSERT_TRUE(holdDown(pointer));
     pointer.deliver(support::window::changed(SDL_WINDOWEVENT_FOCUS_LOST), runtime());
     EXPECT_FALSE(chess().rightPressed);
-    ASSERT_TRUE(stepUntil([&] { return hub.tellTypedBytes == std::ssize(hub.tellLines[0]); }));
-    step(10);
-    EXPECT_EQ(hub.state, State::Narration);
+    expectTheTypedLineStays();
 }
 
 // A held narration types ten characters at each of its steps whatever the script of its line, a character being all
 // the bytes of its sequence, so the label never shows part of one.
-TEST_F(StoryGame, AHoldHurriesANarrationOfAnyScript) {
-    history->setSetting(Setting::HoldToFastForward, 1);
+TEST_F(HeldNarration, AHoldHurriesANarrationOfAnyScript) {
     const std::vector<std::string> lines = {
         "The company rides east along the river, and the ford lies a long day ahead of it still.",
         "Les cavaliers passent le gué à l'aube ; l'été s'achève déjà sur la rive.",
@@ -221,19 +244,16 @@ TEST_F(StoryGame, AHoldHurriesANarrationOfAnyScript) {
     };
     std::string story = "list \"Chart\"\n background mode=chart\n map-text \"Dawn.\"";
     for (const std::string& line : lines) story += "\n map-text \"" + line + "\" time=1";
-    RedeScreen& hub = openStory(story);
-    ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration; }));
+    ASSERT_TRUE(narrate(story));
     engine::WindowPointer pointer;
-    pointer.deliver(support::window::down(pixelAt(100, 100)), runtime());
-    step(engine::LongPress::kTicks + 1);
-    ASSERT_TRUE(chess().rightPressed);
+    ASSERT_TRUE(holdDown(pointer));
 
     for (const std::string& line : lines) {
-        const auto typing = [&] { return hub.tellLines.at(std::max(hub.tellLineCount, 1) - 1) == line; };
-        ASSERT_TRUE(stepUntil([&] { return hub.state == State::Narration && typing(); })) << line;
-        const auto typed = [&] { return line.substr(0, hub.tellTypedBytes); };
+        const auto typing = [&] { return hub->tellLines.at(std::max(hub->tellLineCount, 1) - 1) == line; };
+        ASSERT_TRUE(stepUntil([&] { return hub->state == State::Narration && typing(); })) << line;
+        const auto typed = [&] { return line.substr(0, hub->tellTypedBytes); };
         const size_t characters = engine::utf8::length(line);
-        while (hub.tellTypedBytes < std::ssize(line)) {
+        while (hub->tellTypedBytes < std::ssize(line)) {
             const size_t before = engine::utf8::length(typed());
             step(2);
             ASSERT_EQ(engine::utf8::length(typed()), std::min(before + 10, characters)) << line;
