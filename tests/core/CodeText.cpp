@@ -71,16 +71,19 @@ size_t closing(const std::string& code, size_t open) {
 }
 
 std::vector<std::string> argumentsAt(const std::string& code, size_t open) {
+    return argumentsAt(code, open, code);
+}
+
+std::vector<std::string> argumentsAt(const std::string& code, size_t open, const std::string& withTexts) {
     std::vector<std::string> arguments(1);
     const size_t close = closing(code, open);
     int depth = 0;
     for (size_t at = open + 1; at < close; ++at) {
-        const char c = code[at];
-        depth += nesting(c);
-        if (c == ',' && depth == 0)
+        depth += nesting(code[at]);
+        if (code[at] == ',' && depth == 0)
             arguments.emplace_back();
         else
-            arguments.back() += c;
+            arguments.back() += withTexts[at];
     }
     for (std::string& argument : arguments) {
         const size_t first = argument.find_first_not_of(" \t\n");

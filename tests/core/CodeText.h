@@ -32,6 +32,9 @@ size_t closing(const std::string& code, size_t open);
 
 /// The arguments of the call whose bracket opens at `open`, over as many lines as they take.
 std::vector<std::string> argumentsAt(const std::string& code, size_t open);
+/// The same, split where `code` splits them, each read column for column from `withTexts`: the same code with the
+/// texts that `code` leaves blank.
+std::vector<std::string> argumentsAt(const std::string& code, size_t open, const std::string& withTexts);
 
 /// Whether the text holds the word whole, not as a part of a longer name.
 bool holdsWord(std::string_view text, std::string_view word);

@@ -702,27 +702,6 @@ struct Helper {
     bool member, lambda;
 };
 
-/// The arguments of the call whose bracket opens at `open`, as `code_text::argumentsAt` gives them from the code
-/// without its texts, with their texts as `withTexts` holds them, column for column.
-std::vector<std::string> argumentsWithTexts(const std::string& code, const std::string& withTexts, size_t open) {
-    std::vector<std::string> arguments(1);
-    const size_t close = code_text::closing(code, open);
-    int depth = 0;
-    for (size_t at = open + 1; at < close; ++at) {
-        depth += code_text::nesting(code[at]);
-        if (code[at] == ',' && depth == 0)
-            arguments.emplace_back();
-        else
-            arguments.back() += withTexts[at];
-    }
-    for (std::string& argument : arguments) {
-        const size_t first = argument.find_first_not_of(" \t\n");
-        argument =
-            first == std::string::npos ? "" : argument.substr(first, argument.find_last_not_of(" \t\n") + 1 - first);
-    }
-    return arguments;
-}
-
 /// The helpers of the code, read without its texts.
 std::vector<Helper> helpersIn(const std::string& code) {
     const auto parametersAt = [&](size_t bracket) {
@@ -872,7 +851,7 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 const size_t at = match->position(), before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
                 const bool onAnObject = at > 0 && before != std::string::npos &&
                                         (code[before] == '.' || (code[before] == '>' && code[before - 1] == '-'));
-                const std::vector<std::string> arguments = argumentsWithTexts(code, withTexts, bracket);
+                const std::vector<std::string> arguments = code_text::argumentsAt(code, bracket, withTexts);
                 for (const auto& helper : reached(source, (*match)[1], onAnObject)) {
                     const auto places = keeping.find(helper);
                     if (places == keeping.end()) continue;
