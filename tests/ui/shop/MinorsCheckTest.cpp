@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "ShopGame.h"
+#include "CheckAtBuy.h"
 #include "app/Localization.h"
 #include "data/ModConst.h"
 #include "support/StandInAnswers.h"
@@ -14,15 +13,9 @@ namespace {
 
 using support::Answer;
 
-/// A shop that sells for money, the steps from its opening to the tap that buys, which asks the minors' check first.
-struct MoneyShop {
-    const char* name;
-    const char* screen;
-    const char* reach;
-    const char* buy;
-};
-
-const MoneyShop kShops[] = {
+/// The shops that sell for money, and the steps from their opening to the tap that buys, which asks the minors' check
+/// first.
+const shop_screens::CheckedShop kShops[] = {
     {"Gifts", "GiftPacks", "wait-for button_goumai\nwait 20", "tap button_goumai"},
     {"OldestGifts", "OldestGifts", "wait-for button_goumai\nwait 20", "tap button_goumai"},
     {"Offers", "ClassicOffers", "wait-for Button_23\nwait 20", "tap Button_23"},
@@ -59,49 +52,18 @@ std::vector<std::string> wordsFor(Answer answer) {
     return words;
 }
 
-struct Case {
-    MoneyShop shop;
-    Answer answer;
-};
-
-std::string nameOf(const Case& c) {
-    return std::string(c.shop.name) + "_" + support::nameOf(c.answer);
-}
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << nameOf(c);
-}
-
-std::vector<Case> cases() {
-    std::vector<Case> all;
-    for (const MoneyShop& shop : kShops)
-        for (const Answer answer : kFates) all.push_back({shop, answer});
-    return all;
-}
-
-class MinorsCheck : public shop_screens::ShopGame, public testing::WithParamInterface<Case> {
-protected:
-    MinorsCheck() : ShopGame(GetParam().shop.screen) {}
-};
+class MinorsCheck : public shop_screens::CheckAtBuy {};
 
 // Whatever comes of the minors' check in place of its yes, the tap on Buy tells the player why it goes no further, in
 // the network's words, the service's, or that the purchase is not allowed now, and never in an empty dialog; no order
 // goes.
 TEST_P(MinorsCheck, ThatCameToNoYesIsToldInWords) {
-    openAndReach(GetParam().shop.reach, [] { modConst->Open_addiction_prevention = 1; });
-    support::answerWith(service(), "/addiction_prevention/canPay", GetParam().answer);
-    const support::Told told(support::Told::Looking::EveryTick);
-    tapUntilTold(GetParam().shop.buy, told);
-    shot(nameOf(GetParam()));
-    support::answerNormally(service(), "/addiction_prevention/canPay");
-    ASSERT_FALSE(service().received("/addiction_prevention/canPay").empty()) << "the check, asked";
-    ASSERT_FALSE(told.words().empty()) << "a word of why";
-    for (const std::string& words : told.words()) EXPECT_FALSE(words.empty()) << "an empty dialog";
-    EXPECT_THAT(wordsFor(GetParam().answer), testing::Contains(told.words().front())) << "the first word told";
-    EXPECT_TRUE(service().received("/createpay").empty()) << "an order";
+    ASSERT_NO_FATAL_FAILURE(
+        tapBuyAnsweredBy("/addiction_prevention/canPay", [] { modConst->Open_addiction_prevention = 1; }));
+    EXPECT_THAT(wordsFor(GetParam().answer), testing::Contains(told->words().front())) << "the first word told";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MinorsCheck, testing::ValuesIn(cases()),
-                         [](const auto& info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Table, MinorsCheck, testing::ValuesIn(shop_screens::everyCase(kShops, kFates)),
+                         [](const auto& info) { return shop_screens::nameOf(info.param); });
 
 }  // namespace
