@@ -1770,12 +1770,14 @@ TEST_P(ACopyOut, TheSavesOpenAtOnceAndTakeTheCopysAnswerOnce) {
 INSTANTIATE_TEST_SUITE_P(Variants, ACopyOut, testing::ValuesIn(kSavesRoads),
                          [](const auto& info) { return std::string(info.param.variant); });
 
-class RecordsNotRead : public support::RunningGame,
-                       public testing::WithParamInterface<std::tuple<SavesRoad, support::Answer>> {
+/// A game of one of the roads to the saves, saved into slot 2 and then, a minute later, into slot 1, whose copy met a
+/// proxy's page and waits as the run ends; the next start, a process of its own on what this run left, must send it.
+template <typename Param>
+class CopyLeftWaiting : public support::RunningGame, public testing::WithParamInterface<Param> {
 protected:
-    RecordsNotRead() : RunningGame(road().variant) {}
+    CopyLeftWaiting() : RunningGame(road().variant) {}
 
-    static const SavesRoad& road() { return std::get<0>(GetParam()); }
+    static const SavesRoad& road() { return std::get<0>(testing::WithParamInterface<Param>::GetParam()); }
     /// The saves opened from the bar, and the game saved into the slot by its row and the question's yes, or the list
     /// closed, in the steps of a play.
     static std::string openTheSaves(std::optional<int> slot) {
@@ -1787,7 +1789,56 @@ protected:
         return steps + fmt::format("tap {0}\nwait-for {1}\nwait 20\ntap {1}\nwait-for not node {2}\nwait 30", row,
                                    road().yes, road().list);
     }
+
+    /// From the title to the story's menu, both saves, `betweenTheSaves` run after the first; then the service
+    /// stopped, and the data folder as the run left it copied to `next`.
+    void leaveTheCopyWaiting(const std::function<void()>& betweenTheSaves = {}) {
+        play(toTheStoryMenu());
+        StoreManager* store = StoreManager::getInstance();
+        play(openTheSaves(2));
+        ASSERT_TRUE(store->compareLocalHistory(2));
+        if (betweenTheSaves) betweenTheSaves();
+        engine::Clock::skip(60'000);
+        history->SetMoney(kSavedMoney);
+        support::answerWith(service(), kCopy, support::Answer::ErrorPage);
+        play(openTheSaves(1));
+        support::answerNormally(service(), kCopy);
+        ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
+        const fs::path file =
+            ChessFile::getResourcePath(DHistoryParser::slotFileName(1, store->useNewStore()), true, kGameResource);
+        digest =
+            ChessMD5::ToKqMD5(engine::base64Encode(engine::FileUtils::readText(file.string()).value_or("no file")));
+        token = qvData->playerToken;
+
+        service().stop();
+        fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    /// The local service of the next start, which keeps its store in `next`.
+    service::Config nextService() const {
+        return {.dataFolder = next.path() / "service",
+                .resources = support::contentDir(road().variant),
+                .secrets = service::gameSecrets()};
+    }
+
+    /// Of the account's saves in the cloud of `kept`, those of slot 1 hold the save that waited, and no other.
+    void expectTheCloudHoldsTheCopy(service::Service& kept) const {
+        std::set<std::string> copies;
+        kept.withStore([&](service::Store& held) {
+            const Json games = held.allAccounts().at(token).value("cloudSaves", Json::object());
+            for (const auto& [package, saves] : games.items())
+                if (saves.contains("1")) copies.insert(saves["1"].value("fileMd5", ""));
+        });
+        EXPECT_EQ(copies, std::set<std::string>{digest}) << "the cloud holds the slot's save";
+    }
+
+    /// The digest of slot 1's save, as the cloud holds it once its copy has gone, and the account's token.
+    std::string digest, token;
+    /// The data folder of the next start.
+    support::TempDir next;
 };
+
+class RecordsNotRead : public CopyLeftWaiting<std::tuple<SavesRoad, support::Answer>> {};
 
 // A save whose copy met a proxy's page waits, and the settings that held it are lost. The next start, a process of its
 // own, reads the cloud's records quietly, which would find the copy again, and that read meets each answer that a
@@ -1795,29 +1846,9 @@ protected:
 // player opens the saves and the service answers him, with no save made, and the cloud holds the slot's save.
 TEST_P(RecordsNotRead, TheWaitingCopyGoesInTheRunWhoseStartCouldNotReadThem) {
     const support::Answer answer = std::get<1>(GetParam());
-    play(toTheStoryMenu());
-    StoreManager* store = StoreManager::getInstance();
-    play(openTheSaves(2));
-    ASSERT_TRUE(store->compareLocalHistory(2));
-    engine::Clock::skip(60'000);
-    history->SetMoney(kSavedMoney);
-    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
-    play(openTheSaves(1));
-    support::answerNormally(service(), kCopy);
-    ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
-    const fs::path file =
-        ChessFile::getResourcePath(DHistoryParser::slotFileName(1, store->useNewStore()), true, kGameResource);
-    const std::string digest =
-        ChessMD5::ToKqMD5(engine::base64Encode(engine::FileUtils::readText(file.string()).value_or("no file")));
-    const std::string token = qvData->playerToken;
-
-    service().stop();
-    support::TempDir next;
-    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(leaveTheCopyWaiting());
     fs::remove(next.path() / "settings.plist");
-    service::Service later(service::Config{.dataFolder = next.path() / "service",
-                                           .resources = support::contentDir(road().variant),
-                                           .secrets = service::gameSecrets()});
+    service::Service later(nextService());
     constexpr const char* kRecords = "/cloudsave/getCloud";
     support::answerWith(later, kRecords, answer);
     ASSERT_TRUE(later.start());
@@ -1844,14 +1875,7 @@ TEST_P(RecordsNotRead, TheWaitingCopyGoesInTheRunWhoseStartCouldNotReadThem) {
     const support::GameRun run = game.wait();
     ASSERT_TRUE(run.passed) << run.output;
     later.stop();
-
-    std::set<std::string> copies;
-    later.withStore([&](service::Store& kept) {
-        const Json games = kept.allAccounts().at(token).value("cloudSaves", Json::object());
-        for (const auto& [package, saves] : games.items())
-            if (saves.contains("1")) copies.insert(saves["1"].value("fileMd5", ""));
-    });
-    EXPECT_EQ(copies, std::set<std::string>{digest}) << "the cloud holds the slot's save";
+    expectTheCloudHoldsTheCopy(later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordsNotRead,
@@ -1895,65 +1919,23 @@ const SettingsLoss kSettingsLosses[] = {
      ""},
 };
 
-class LostSettings : public support::RunningGame,
-                     public testing::WithParamInterface<std::tuple<SavesRoad, SettingsLoss>> {
-protected:
-    LostSettings() : RunningGame(road().variant) {}
-
-    static const SavesRoad& road() { return std::get<0>(GetParam()); }
-    /// Saves into the slot by the bar's Save, its row, and the question's yes.
-    void saveTo(int slot) {
-        std::string row = road().row;
-        row.back() = static_cast<char>('0' + slot);
-        play(
-            fmt::format("wait-for {0}\nwait 20\ntap {0}\nwait-for {1}\nwait 40\ntap {2}\nwait-for {3}\nwait 20\ntap "
-                        "{3}\nwait-for not node {1}\nwait 30",
-                        road().save, road().list, row, road().yes));
-    }
-};
+class LostSettings : public CopyLeftWaiting<std::tuple<SavesRoad, SettingsLoss>> {};
 
 // A save whose copy met a proxy's page waits in the settings, and the settings are then lost, removed, damaged or
 // replaced by another device's: the next start of the game, a new process on what the first left, finds the copy
 // again from the slot and the cloud's records and sends it, in every variant, with no opening of the saves.
 TEST_P(LostSettings, AWaitingCopyReachesTheCloudAtTheNextStart) {
     const SettingsLoss& loss = std::get<1>(GetParam());
-    play(toTheStoryMenu());
-    StoreManager* store = StoreManager::getInstance();
-    saveTo(2);
-    ASSERT_TRUE(store->compareLocalHistory(2));
-    const fs::path settings = data.path() / "settings.plist";
-    const std::string earlier = engine::FileUtils::readText(settings.string()).value_or("");
-    // The next save is another, of a minute later.
-    engine::Clock::skip(60'000);
-    history->SetMoney(kSavedMoney);
-    support::answerWith(service(), kCopy, support::Answer::ErrorPage);
-    saveTo(1);
-    support::answerNormally(service(), kCopy);
-    ASSERT_EQ(store->waitingSlots(), std::set<int>{1});
-    const fs::path file =
-        ChessFile::getResourcePath(DHistoryParser::slotFileName(1, store->useNewStore()), true, kGameResource);
-    const std::string digest =
-        ChessMD5::ToKqMD5(engine::base64Encode(engine::FileUtils::readText(file.string()).value_or("no file")));
-    const std::string token = qvData->playerToken;
-
-    service().stop();
-    support::TempDir next;
-    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string earlier;
+    ASSERT_NO_FATAL_FAILURE(leaveTheCopyWaiting(
+        [&] { earlier = engine::FileUtils::readText((data.path() / "settings.plist").string()).value_or(""); }));
     loss.lose(next.path() / "settings.plist", earlier);
     const support::GameRun run =
         support::runGame(road().variant, next.path(), fmt::format("wait-for bglayer\n{}\nwait 120", loss.notice));
     EXPECT_TRUE(run.passed) << run.output;
 
-    service::Service after(service::Config{.dataFolder = next.path() / "service",
-                                           .resources = support::contentDir(road().variant),
-                                           .secrets = service::gameSecrets()});
-    std::set<std::string> copies;
-    after.withStore([&](service::Store& kept) {
-        const Json games = kept.allAccounts().at(token).value("cloudSaves", Json::object());
-        for (const auto& [package, saves] : games.items())
-            if (saves.contains("1")) copies.insert(saves["1"].value("fileMd5", ""));
-    });
-    EXPECT_EQ(copies, std::set<std::string>{digest}) << "the cloud holds the slot's save";
+    service::Service after(nextService());
+    expectTheCloudHoldsTheCopy(after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostSettings,
