@@ -2,10 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ostream>
+#include <string>
+#include <string_view>
+
 #include "app/Localization.h"
 #include "data/ChessData.h"
 #include "pay/QvAccountBuy.h"
 #include "platform/ui/Ui.h"
+#include "play/Nodes.h"
 #include "state/History.h"
 #include "support/WebClientWorld.h"
 #include "ui/activities/ActivityTabs.h"
@@ -170,5 +175,81 @@ TEST_F(MonthCards, TheScreensCollectAllRefusedTellsTheServicesWords) {
     EXPECT_EQ(activity_tabs::labelsShowing(LL("lingqushibai")), 0);
     service.setHandler("/updateuserallmonthcardgift", {});
 }
+
+/// A month card's request that the service refuses in its own words, by the state of the account that it keeps: the
+/// silver card bought so many times, the action of the screen or of the recharge shop's tab, done after another
+/// device collected the day's gift or filled the card, and the service's words.
+struct Refusal {
+    const char* name;
+    int purchases;
+    void (*act)(const nlohmann::json& card);
+    const char* words;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+void tap(const char* name) {
+    ui::Object* button = ui::find<ui::Object>(MonthCardScreen::current()->view(), name);
+    ASSERT_TRUE(button) << name;
+    button->click();
+}
+
+constexpr const char* kNothingToday = "Nothing to collect today.";
+constexpr const char* kFull = "The card holds as many days as it can.";
+
+const Refusal kRefusals[] = {
+    {"ScreenClaim", 2, [](const nlohmann::json&) { tap("card_1/n9"); }, kNothingToday},
+    {"ScreenCollectAll", 2, [](const nlohmann::json&) { tap("n0/n5"); }, kNothingToday},
+    {"ScreenExtend", 5, [](const nlohmann::json&) { tap("card_1/n4/n1"); }, kFull},
+    {"TabClaim", 2, [](const nlohmann::json& card) { RechargeView::current()->collectOneYueKa(card); }, kNothingToday},
+    {"TabCollectAll", 2, [](const nlohmann::json&) { RechargeView::current()->collectAllYueKaGifts(); }, kNothingToday},
+    {"TabBuyCheck", 5, [](const nlohmann::json& card) { RechargeView::current()->checkUserCanBuyYueKa(card); }, kFull},
+};
+
+class MonthCardRefusals : public MonthCards, public testing::WithParamInterface<Refusal> {};
+
+// The service's refusal of a card's request, in the shape that its routes give, is told in its words once, never as a
+// success nor as the game's word that the collection failed, and brings nothing: no goods, no ledger, and no page to
+// buy a card that the service holds full.
+TEST_P(MonthCardRefusals, AreToldInTheServicesWordsAndGrantNothing) {
+    const Refusal& refusal = GetParam();
+    bought(kSilver, refusal.purchases);
+    const bool onTheScreen = std::string_view(refusal.name).starts_with("Screen");
+    nlohmann::json silver;
+    if (onTheScreen) {
+        MonthCardScreen::getInstance()->init();
+        finishRequests();
+        ASSERT_TRUE(MonthCardScreen::current());
+    } else {
+        silver = card(openTab(), 0);
+    }
+    // Another device takes the day's gift, or buys the card once more, after the list was read here.
+    if (refusal.words == std::string_view(kNothingToday))
+        month_cards::collectOne(1, [](const ServiceReply&) {});
+    else
+        service.withStore(
+            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(kSilver)] = 6; });
+    finishRequests();
+
+    GlobalPrompt::withdrawAll();
+    const int tokensBefore = tokens(), herbsBefore = history->getConsumeGoodNum(kHerb);
+    const int goldBefore = qvData->accountBuy->GetGoldNum();
+    refusal.act(silver);
+    finishRequests();
+    EXPECT_EQ(activity_tabs::labelsShowing(refusal.words), 1) << "the service's words";
+    for (const char* other : {"lingquchenggong", "lingqushibai", "goumaichenggong1"})
+        EXPECT_EQ(activity_tabs::labelsShowing(LL(other)), 0) << other;
+    EXPECT_EQ(tokens(), tokensBefore);
+    EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbsBefore);
+    EXPECT_EQ(qvData->accountBuy->GetGoldNum(), goldBefore) << "the ledger";
+    EXPECT_EQ(qvData->accountBuy->GetPayTimes(kSilver), refusal.purchases) << "no card bought here";
+    EXPECT_TRUE(service.received("/createpay").empty()) << "an order";
+    EXPECT_FALSE(play::findNode("n0/n13")) << "the card's page, whose Buy buys";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonthCardRefusals, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
