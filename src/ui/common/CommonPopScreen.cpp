@@ -50,9 +50,10 @@ std::string goodsPicture(int goodsId) {
 
 }  // namespace
 
-void CommonPopScreen::initResource(const std::string& name, NewScreenOrder order) {
-    GlobalPrompt::withdrawAll();
-    ui::Component* dialog = openComponent("CommonUI", name, {.zOrder = order, .backKey = false});
+void CommonPopScreen::initResource(const std::string& name, NewScreenOrder order, Toasts toasts) {
+    const bool held = toasts == Toasts::Held;
+    if (!held) GlobalPrompt::withdrawAll();
+    ui::Component* dialog = openComponent("CommonUI", name, {.zOrder = order, .backKey = false, .holdsToasts = held});
     // Over the game hall, which lays out its own screens larger, a dialog stands as large as in the game.
     const float scale = kViewScale * gameScreenScale();
     dialog->setScale(scale);

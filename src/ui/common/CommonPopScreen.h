@@ -68,7 +68,10 @@ public:
 private:
     using Renderer = void (CommonPopScreen::*)(int index, ui::Object* item);
 
-    void initResource(const std::string& name, NewScreenOrder order = ORDER_TOP);
+    /// What becomes of the toasts that show as the popup opens.
+    enum class Toasts { TakenAway, Held };
+
+    void initResource(const std::string& name, NewScreenOrder order = ORDER_TOP, Toasts toasts = Toasts::TakenAway);
     void wireAnswers(ScreenType type, Callback callback);
     void setMinusPlusBtn();
 

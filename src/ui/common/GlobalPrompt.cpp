@@ -288,6 +288,25 @@ void GlobalPrompt::withdrawRaisedBefore(uint64_t frame) {
         if (std::ranges::count(liveToasts(), toast) > 0 && toast->raisedFrame_ < frame) toast->end();
 }
 
+void GlobalPrompt::holdAll() {
+    for (GlobalPrompt* toast : liveToasts())
+        if (toast->isRunning() && toast->background) toast->waitForTheDialog();
+}
+
+void GlobalPrompt::waitForTheDialog() {
+    if (isScheduled(kWaitingForTheDialog)) return;
+    setVisible(false);
+    background->pause();
+    schedule(
+        [this](float) {
+            if (dialogShows()) return;
+            setVisible(true);
+            background->resume();
+            unschedule(kWaitingForTheDialog);
+        },
+        0, kWaitingForTheDialog);
+}
+
 void GlobalPrompt::end() {
     // Once only, and nothing of the toast is touched after it has left its parent, which may free it.
     if (std::erase(liveToasts(), this) == 0) return;
@@ -300,18 +319,7 @@ void GlobalPrompt::onEnter() {
     Layer::onEnter();
     engine::Node* parent = getParent();
     if (!parent || !background) return;
-    if (dialogShows()) {
-        setVisible(false);
-        background->pause();
-        schedule(
-            [this](float) {
-                if (dialogShows()) return;
-                setVisible(true);
-                background->resume();
-                unschedule(kWaitingForTheDialog);
-            },
-            0, kWaitingForTheDialog);
-    }
+    if (dialogShows()) waitForTheDialog();
     if (!screenFound_) schedule([this](float) { followScreen(); }, 0, kFollowingTheScreen);
     // The place stands above the middle of a wide screen, and below it on a taller one, where the earlier toasts would
     // go down onto the buttons at the foot of a dialog: they give way towards the middle, or away from the window that

@@ -14,7 +14,9 @@ class Label;
 /// a new one takes the toasts' place and pushes those still showing beside it by its height towards the middle of the
 /// screen, so that none hides another nor runs onto the buttons at a dialog's foot. A dialog that opens takes the
 /// toasts away, so that none stands over its question or its buttons, and so does a screen that opens over the whole
-/// view, so that none follows onto it from the screen beneath. A word belongs to the screen on top once the frame in
+/// view, so that none follows onto it from the screen beneath; a list of goods received holds them instead, and they
+/// show out their time once it closes, as a word said while a dialog is up does, so that the word said just before the
+/// goods came, such as a refusal's, is still read. A word belongs to the screen on top once the frame in
 /// which it was said has ended, and goes when that screen closes or hides: a word said as its screen closes or hides,
 /// such as its outcome, belongs to the screen that shows in its place, and stays its time, as it does over the same
 /// screen built again in a new node. A toast on the scene keeps clear of the window of a question that shows with it,
@@ -39,6 +41,8 @@ public:
     static void withdraw(const std::string& text);
     /// Takes away every toast.
     static void withdrawAll();
+    /// Hides every toast that shows until no dialog shows, with the rest of its time and its `onClose` still to come.
+    static void holdAll();
     /// Takes away the toasts raised before this frame, those of the screen beneath a screen that opens now; a word
     /// said in the same frame, of the opening itself, stays.
     static void withdrawEarlier();
@@ -54,6 +58,8 @@ private:
     static void withdrawRaisedBefore(uint64_t frame);
     /// Finds the toast's screen, and ends the toast once that screen has gone.
     void followScreen();
+    /// Hides the toast, and stops its time, until no dialog shows.
+    void waitForTheDialog();
     void end();
 
     engine::Node* background = nullptr;

@@ -97,7 +97,12 @@ void Popup::open(engine::Node* content, const PopupOptions& options, engine::Nod
     // among the popups.
     const bool stillOpen = isOpen();
     const bool rebuilt = stillOpen || closedFrame_ == engine::Director::getInstance()->getTotalFrames();
-    if (!rebuilt && (component() || options.mask)) GlobalPrompt::withdrawEarlier();
+    if (!rebuilt && (component() || options.mask)) {
+        if (options.holdsToasts)
+            GlobalPrompt::holdAll();
+        else
+            GlobalPrompt::withdrawEarlier();
+    }
     if (!rebuilt) engine::EventDispatcher::getInstance()->noteScreenOpened();
     if (!rebuilt) KeyBackController::getInstance()->forgetHiddenPanels();
     if (!rebuilt) opening_ = ++lastOpening();

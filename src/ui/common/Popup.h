@@ -24,6 +24,9 @@ struct PopupOptions {
     /// Scales a layout down where the screen is smaller than the layout, so that all of it shows: a battle's screen
     /// is narrower than the camp's on a screen that is not wide.
     bool fitToScreen = true;
+    /// The toasts of the screen beneath wait until it closes, and show out their time then, where a view that opens
+    /// over the whole screen takes them away: a list that tells what came leaves the word said before it to be read.
+    bool holdsToasts = false;
 };
 
 /// The base of a screen made from a layout or a package. The popup is the node that goes on the scene, with the view in

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -359,6 +361,28 @@ TEST_F(Popups, ToastsLeaveTheDialogsClearAndANewerWordReplacesAnOlder) {
     Pop::getInstance()->updateInfoConfirmLayer("Buy again?", Pop::TYPE_CONFIRM_CANCEL);
     play("wait 5\nexpect not text Bought.\nexpect not text Saved elsewhere.");
     EXPECT_THAT(heard, ElementsAre(1, 7));
+}
+
+// A list of goods received that opens over a word, as the goods that the service gave come after its refusal in words,
+// holds the word, which stands over no part of the list and shows out its time once the list is closed: neither its
+// words nor its close action are lost to the goods. A question that follows still takes the toasts away.
+TEST_F(Popups, AWordSaidBeforeTheGoodsReceivedIsReadOnceTheirListCloses) {
+    const std::string refused = "The service is being updated. Please come back later.";
+    GlobalPrompt::showGlobalPrompt(refused, [this] { heard.push_back(1); });
+    play("wait 5");
+    Pop::getInstance()->updateGoodListConfirmLayerByGoldId(std::map<int, int>{{kHerbGoods, 2}});
+    play("wait 300\nexpect view_lingQuJieGuo\nexpect not text \"" + refused + "\"");
+    EXPECT_THAT(heard, ElementsAre()) << "the word, ended under the list";
+    play("tap btn_queDing\nwait 10\nexpect not view_lingQuJieGuo\nexpect text \"" + refused + "\"");
+    shot("word-after-the-goods");
+    play("wait 200");
+    EXPECT_THAT(heard, ElementsAre(1));
+
+    GlobalPrompt::showGlobalPrompt(refused, [this] { heard.push_back(2); });
+    play("wait 5");
+    Pop::getInstance()->updateGoodListConfirmLayerByGoldId(std::map<int, int>{{kHerbGoods, 2}});
+    Pop::getInstance()->updateInfoConfirmLayer("Buy again?", Pop::TYPE_CONFIRM_CANCEL);
+    EXPECT_THAT(heard, ElementsAre(1, 2)) << "taken away by the question";
 }
 
 // A word belongs to the screen on top as it is said: said again, it stands once; it goes with its screen, unless it

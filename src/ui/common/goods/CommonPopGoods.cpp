@@ -55,7 +55,8 @@ void CommonPopScreen::loadGoodListResource(std::vector<CollectResult> lines, Ren
                                            std::function<void()> callback) {
     entries_ = std::move(lines);
     std::erase_if(entries_, [](const CollectResult& line) { return line.id == CollectResult::kEmpty; });
-    initResource("view_lingQuJieGuo");
+    // The word said before the goods came, a refusal's too, is read once the list is closed.
+    initResource("view_lingQuJieGuo", ORDER_TOP, Toasts::Held);
     wayOut_ = [this, callback = std::move(callback)] {
         if (callback) callback();
         remove();

@@ -139,8 +139,9 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
     const bool refused = answer == support::Answer::Refusal || answer == support::Answer::RefusalAfterActing;
     const bool unheard = !refused && answer != support::Answer::Late;
     // One word of a wash that no answer told of: the fruit that came with the terms read after it, where it went
-    // through, as an answered wash's, and else that it may have gone through, which stands its time, taken away by no
-    // popup.
+    // through, as an answered wash's, and else that it may have gone through. That word, or the service's refusal,
+    // stands its time, taken away by no popup: the Received of a wash that the service made though it said no holds
+    // the refusal's words until it is closed.
     const bool cameWithTheTerms = unheard && support::actsUnheard(answer);
     const bool saysUnheard = unheard && !cameWithTheTerms;
     const support::Told told(support::Told::Looking::EveryTick);
@@ -152,10 +153,14 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
         play("wait-for text \"" + LL("popup_received_title") + "\"");
     }
     play("wait 10");
-    if (saysUnheard) {
-        EXPECT_TRUE(told.stillShows(LL("wash_unheard"))) << "taken away";
+    if (refused || saysUnheard) {
+        EXPECT_TRUE(told.stillShows(refused ? support::kRefusalWords : LL("wash_unheard"))) << "taken away";
     }
     play("shot told.png\nwait 230");
+    if (answer == support::Answer::RefusalAfterActing) {
+        play("expect view_lingQuJieGuo\ntap view_lingQuJieGuo/btn_queDing\nwait 10\nexpect text \"" +
+             std::string(support::kRefusalWords) + "\"\nwait 200");
+    }
     support::answerNormally(service(), "/reduceUserXiguoGold");
     EXPECT_EQ(told.count(LL("wash_unheard")), saysUnheard ? 1 : 0) << "that it may have gone through";
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
