@@ -31,7 +31,7 @@ struct YuanbaoPurchase {
     const char* tap;
     /// What the player is told where no word of the service's came of it.
     const char* unheardWord;
-    const char* collect;
+    std::string collect;
     /// The pieces that it brings to the bag, once collected.
     int pieces;
     /// What the account holds before the screen opens, where the player's road alone does not lead to the purchase.
@@ -97,6 +97,13 @@ const std::string kTheScreensWheel = "wait 60\ntap tab_button[3]\nwait-for node 
 const std::string kTheTowersFirstFloor =
     "wait-for view_TowerMainUI\nwait 30\ntap 210 300\nwait-for node n12 text \"Floor 1: The Gate\"\nwait 30\n";
 
+/// Collect All of the older menus' Offers, from the activity screen and back to it, which brings the goods that the
+/// ledger holds of its group buy and its bargains.
+const std::string kTheOffersCollectAll =
+    "tap Button_close\nwait 30\ntap Button_xglb\nwait 60\nif \"Button_1\" tap Button_1\nwait 60\nif \"Button_qd\" tap "
+    "Button_qd\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20\nif \"Button_close\" tap Button_close\nwait 30\n"
+    "tap Button_py_0\nwait 60";
+
 const YuanbaoPurchase kPurchases[] = {
     // The mall's Healing Herb, which its Collect All brings where its answer was not heard.
     {"MallGoldShop", "Mall", "/buyCurrencyShop",
@@ -112,15 +119,17 @@ const YuanbaoPurchase kPurchases[] = {
      "wait-for view_shangChengUI\nwait 20\ntap btn_teHuiShangCheng\nwait 20\ntap text \"Elixir\"\nwait 5",
      "tap btn_gouMai", "purchase_unheard",
      "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
-    // The activity screen's bargain of the Seal of Rank.
+    // The activity screen's bargain of the Seal of Rank, which the Offers' Collect All brings.
     {"ActivityBargain", "ActivityScreen", "/buydiscountitem",
      "wait 60\ntap tab_button[5]\nwait-for node ListView_3 text \"Seal of Rank\"\nwait 10\ntap Panel_2[0]/Button_2\n"
      "wait 10",
-     "tap Button_QueDing", "purchase_unheard", "", 0},
-    // The group buy's first item, which its question asks the player to confirm.
+     "tap Button_QueDing", "purchase_unheard", kTheOffersCollectAll, 1},
+    // The group buy's third item, which its question asks the player to confirm and the Offers' Collect All brings:
+    // five of the mall's Healing Herb x5, twenty-five herbs.
     {"GroupBuy", "ActivityScreen", "/buygroupbuyitem",
-     "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap Button_gm\nwait-for Button_qd\nwait 10",
-     "tap Button_qd", "purchase_unheard", "", 0},
+     "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap ListView_tuangou/Panel_1[2]/Button_gm\nwait-for "
+     "Button_qd\nwait 10",
+     "tap Button_qd", "purchase_unheard", kTheOffersCollectAll, 25},
     // The yuanbao chest on the pop-up offers' second page.
     {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
      "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 gold on this offer?\"\nwait 10",
@@ -295,7 +304,7 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
     EXPECT_EQ(history->GetGold(), serviceGold()) << "the purse, as the service holds it";
     EXPECT_EQ(gamePurse(), servicePurse()) << "the price's goods, as the service holds them";
 
-    if (*purchase.collect != '\0') {
+    if (!purchase.collect.empty()) {
         play(purchase.collect);
         EXPECT_EQ(support::piecesHeld(), pieces + (made ? purchase.pieces : 0)) << "the bag, once collected";
         play(purchase.collect);
