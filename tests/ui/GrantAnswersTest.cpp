@@ -1775,18 +1775,10 @@ void PrintTo(const WinLeftUnsaved& win, std::ostream* out) {
     *out << win.name;
 }
 
-const std::string kTheFloorsFirstOrders = R"(
-    tap n17
-    wait-for Button_chuzhan
-    wait 60
-    tap Button_chuzhan
-    patience 20000
-    until "awaits orders" if "awaits talk" tap 675 300)";
-
 const WinLeftUnsaved kWinsLeftUnsaved[] = {
     // The tower's victory offers no save, and its floors show again after it. The floors cleared are the account's:
     // from the save before the battle, the tower offers the next floor.
-    {"TowerFloor", "newest", "wait-for btn_baoCun\nwait 30", 0, steps("tower-first-floor.play") + kTheFloorsFirstOrders,
+    {"TowerFloor", "newest", "wait-for btn_baoCun\nwait 30", 0, steps("tower-first-floor-orders.play"),
      R"(auto-play
         until "view_battlevictory" if "awaits talk" tap 675 300
         wait 60

@@ -52,13 +52,6 @@ const std::string kStoryAfterTheWin = "\nuntil \"screen RedeScreen\" " + steps("
 /// On from where the story stands to its menu, where goods that come later are kept.
 const std::string kOnToTheMenu = "\nuntil \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 60";
 
-const std::string kTheFloorsFirstOrders = R"(
-    tap n17
-    wait-for Button_chuzhan
-    wait 60
-    tap Button_chuzhan
-    patience 20000
-    until "awaits orders" if "awaits talk" tap 675 300)";
 const std::string kTheFloorWon = R"(auto-play
     until "view_battlevictory" if "awaits talk" tap 675 300
     wait 60
@@ -90,8 +83,7 @@ WinRoad roadOf(BattleKind kind) {
                         "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30",
                     5};
         case BattleKind::Tower:
-            return {"TowerFloor", "newest", steps("tower-first-floor.play") + kTheFloorsFirstOrders, "/setTowerWarEnd",
-                    kTheFloorWon, 2,
+            return {"TowerFloor", "newest", steps("tower-first-floor-orders.play"), "/setTowerWarEnd", kTheFloorWon, 2,
                     // The tower's floors show again over the story, as they did after the win.
                     "wait-for view_TowerErjiUI\nwait 30\ntap n23\nwait 10\ntap n4\nwait 30"};
         case BattleKind::WorldBoss:
