@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/system/Plist.h"
 #include "service/GameSecrets.h"
+#include "service/Service.h"
 #include "support/Paths.h"
 
 namespace support {
@@ -99,25 +101,58 @@ StartedGame::~StartedGame() {
 
 bool StartedGame::running() {
     if (pid_ <= 0 || ended_) return false;
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    if (exited()) reap();
     return !ended_;
+}
+
+bool StartedGame::exited() const {
+    // Looked at without reaping it: until it is reaped, its id is its own for a kill from another thread.
+    siginfo_t info{};
+    return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
 }
 
 GameRun StartedGame::kill() {
     if (running()) {
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, &status_, 0);
-        ended_ = true;
+        killNow();
+        reap();
     }
     return ended();
 }
 
 GameRun StartedGame::wait() {
-    if (running()) {
-        waitpid(pid_, &status_, 0);
-        ended_ = true;
-    }
+    if (running()) reap();
     return ended();
+}
+
+void StartedGame::killNow() {
+    if (pid_ > 0 && !reaped_) ::kill(pid_, SIGKILL);
+}
+
+GameRun StartedGame::killWhenAnswered(service::Service& service, const std::string& path, size_t answeredFirst,
+                                      const service::Service::AnswerHearer& alongside) {
+    bool killed = false;
+    size_t answered = 0;
+    // Run by the service's threads one at a time, with it locked.
+    service.hearAnswers([&](const std::string& answeredPath, service::Store& store) {
+        if (alongside) alongside(answeredPath, store);
+        if (answeredPath != path || killed || answered++ < answeredFirst) return;
+        killed = true;
+        killNow();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    while (pid_ > 0 && !ended_ && !exited() && std::chrono::steady_clock::now() - started < std::chrono::minutes(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The hearer runs with the service locked, so that none runs on once this is done, and the game may be reaped.
+    service.hearAnswers({});
+    GameRun run = kill();
+    run.killedWhileOut = killed && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+    return run;
+}
+
+void StartedGame::reap() {
+    reaped_ = true;
+    waitpid(pid_, &status_, 0);
+    ended_ = true;
 }
 
 GameRun StartedGame::ended() const {

@@ -2,12 +2,14 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "service/Config.h"
+#include "service/Service.h"
 
 namespace support {
 
@@ -15,6 +17,8 @@ namespace support {
 /// the end of what it wrote, for the test's message.
 struct GameRun {
     bool passed = false;
+    /// Whether it was killed while a call of its was out, the service having acted on it (`killWhenAnswered`).
+    bool killedWhileOut = false;
     std::string output;
 };
 
@@ -54,13 +58,28 @@ public:
     GameRun kill();
     /// Waits for it to end by itself.
     GameRun wait();
+    /// Sends SIGKILL at once, from any thread, and leaves the wait for its end to `kill` or `wait`.
+    void killNow();
+    /// Kills it from within `service` the moment the service has answered its call to `path` that follows the first
+    /// `answeredFirst`, before that answer goes or while it is held: the kill lands after the service acted and before
+    /// the game hears of it, however late the test's own thread comes to run. `alongside` hears every answer before
+    /// that, as `Service::hearAnswers` does. Waits for the end and gives what the game left; one that ended otherwise,
+    /// or still ran after five minutes, which is then killed, was not killed while out.
+    GameRun killWhenAnswered(service::Service& service, const std::string& path, size_t answeredFirst = 0,
+                             const service::Service::AnswerHearer& alongside = {});
 
 private:
     GameRun ended() const;
+    /// Whether the process has ended, which leaves it to be reaped.
+    bool exited() const;
+    /// Waits for the process's end and takes its status.
+    void reap();
 
     std::filesystem::path output_;
     pid_t pid_ = -1;
     bool ended_ = false;
+    /// Set before the process is reaped, after which its id may be another's.
+    std::atomic<bool> reaped_ = false;
     int status_ = 0;
 };
 

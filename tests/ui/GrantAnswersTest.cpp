@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <ranges>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -1455,11 +1453,15 @@ std::string arrivalWordsOf(const char* variant) {
 }
 
 /// The gold of every account of the service: a run that is a process of its own makes one account alone.
+int64_t goldOfTheAccounts(service::Store& store) {
+    int64_t gold = 0;
+    for (const auto& [token, account] : store.allAccounts().items()) gold += service::goldOf(account);
+    return gold;
+}
+
 int64_t goldOfTheAccounts(service::Service& service) {
     int64_t gold = 0;
-    service.withStore([&gold](service::Store& store) {
-        for (const auto& [token, account] : store.allAccounts().items()) gold += service::goldOf(account);
-    });
+    service.withStore([&gold](service::Store& store) { gold = goldOfTheAccounts(store); });
     return gold;
 }
 
@@ -1482,7 +1484,8 @@ GoldOfTheKilledRun reportedAsTheGameWasKilled(const std::filesystem::path& folde
                                           : fate == ReportFate::PageAfterActing
                                               ? service::Service::Fault::PageAfterActing
                                               : service::Service::Fault::Lost;
-    if (reportsBefore == 0) first.setFault(path, fault);
+    // The reports before meet no fault, however soon the one that is out follows them.
+    first.setFault(path, fault, reportsBefore);
     first.setFault("/owedGoods", service::Service::Fault::Drop);
     EXPECT_TRUE(first.start());
     support::StartedGame game(
@@ -1490,27 +1493,19 @@ GoldOfTheKilledRun reportedAsTheGameWasKilled(const std::filesystem::path& folde
         steps + "\n" + (fate == ReportFate::Out ? "wait 36000" : "wait-for battle-state AfterVictory\nrest 1\nkill"),
         first.address());
     GoldOfTheKilledRun gold;
-    const auto started = std::chrono::steady_clock::now();
-    const auto reported = [&](size_t reports) {
-        while (first.received(path).size() < reports && game.running()) {
-            if (std::chrono::steady_clock::now() - started > std::chrono::minutes(5)) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return first.received(path).size() >= reports;
+    // Read as the service answers the last report before, ahead of anything that the game goes on to buy.
+    size_t reports = 0;
+    const service::Service::AnswerHearer goldBefore = [&](const std::string& answered, service::Store& store) {
+        if (answered == path && ++reports == reportsBefore) gold.before = goldOfTheAccounts(store);
     };
-    if (reportsBefore > 0) {
-        // The service reads a call's fault as it takes the call, so the reports before have had theirs.
-        EXPECT_TRUE(reported(reportsBefore)) << game.kill().output;
-        gold.before = goldOfTheAccounts(first);
-        first.setFault(path, fault);
-    }
-    EXPECT_TRUE(reported(reportsBefore + 1)) << (game.running() ? game.kill() : game.wait()).output;
     if (fate == ReportFate::Out) {
         // The service has acted, and holds its answer: the game waits for it, and is killed.
-        EXPECT_TRUE(game.running()) << "the report is out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun run = game.killWhenAnswered(first, path, reportsBefore, goldBefore);
+        EXPECT_TRUE(run.killedWhileOut) << "the report is out as the game is killed: " << run.output;
     } else {
+        first.hearAnswers(goldBefore);
         const support::GameRun run = game.wait();
+        first.hearAnswers({});
         EXPECT_TRUE(run.passed) << run.output;
     }
     EXPECT_EQ(first.received(path).size(), reportsBefore + 1) << "the report went as the battle ended";

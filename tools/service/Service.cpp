@@ -386,7 +386,10 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     keep(request);
     ++calls_;
 
-    const Fault fault = entryFor(faults_, request.path);
+    Fault fault = entryFor(faults_, request.path);
+    if (const auto from = faultsFrom_.find(request.path);
+        from != faultsFrom_.end() && from->second.second++ < from->second.first)
+        fault = Fault::None;
     // The waits let go of the service, which answers other calls in the meantime. A stall and the answer that comes
     // after the time-out are held on purpose, and their client is told so.
     const auto hold = [&] {
@@ -402,6 +405,7 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
     Reply reply = answers                   ? answer(std::move(request))
                   : fault == Fault::Garbage ? Reply::bytes("<html>\xff{\"status\":")
                                             : refusal(path, kServerError, "failing on request");
+    if (answers && answerHearer_) answerHearer_(path, store_);
     if (fault == Fault::PageAfterActing) {
         reply = Reply::bytes(
             "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1></body>"
@@ -503,6 +507,18 @@ void Service::rest() {
 void Service::setFault(const std::string& path, Fault fault) {
     const std::scoped_lock lock(mutex_);
     faults_[path] = fault;
+    faultsFrom_.erase(path);
+}
+
+void Service::setFault(const std::string& path, Fault fault, size_t answeredFirst) {
+    const std::scoped_lock lock(mutex_);
+    faults_[path] = fault;
+    faultsFrom_[path] = {answeredFirst, 0};
+}
+
+void Service::hearAnswers(AnswerHearer hearer) {
+    const std::scoped_lock lock(mutex_);
+    answerHearer_ = std::move(hearer);
 }
 
 void Service::setSlowAnswersWait(std::chrono::milliseconds wait) {

@@ -53,6 +53,15 @@ public:
     // For tests. The path "*" stands for every endpoint.
 
     void setFault(const std::string& path, Fault fault);
+    /// The same, for the calls to `path` that come after the first `answeredFirst`, which are answered as ever: a
+    /// fault meant for one call of many meets that call, however soon after the others it comes.
+    void setFault(const std::string& path, Fault fault, size_t answeredFirst);
+    /// Hears each call that the service acts on, once it has answered it and before the answer goes or is held
+    /// (`Overdue`), with the service locked: its path, and the store as the call left it. A test acts at that moment,
+    /// as on a game of its own process that it kills while the answer is out; the hearer may read the store, and calls
+    /// nothing of the service.
+    using AnswerHearer = std::function<void(const std::string& path, Store& store)>;
+    void hearAnswers(AnswerHearer hearer);
     /// How long a slow answer waits before it goes: a second unless a test needs its answer held longer, as one that
     /// plays on while it waits, whose ticks take what the machine gives them. It stays short of the game's time-out.
     void setSlowAnswersWait(std::chrono::milliseconds wait);
@@ -101,6 +110,9 @@ private:
     /// Calls answered since the start, and when the store was last checkpointed.
     size_t calls_ = 0, restedAt_ = 0;
     std::map<std::string, Fault> faults_;
+    /// Of the faults set for the later calls to a path: how many are answered first, and how many have come.
+    std::map<std::string, std::pair<size_t, size_t>> faultsFrom_;
+    AnswerHearer answerHearer_;
     std::chrono::milliseconds slowWait_{std::chrono::seconds(1)};
     std::map<std::string, Routes::Handler> replacements_;
     std::function<void(const std::string& path, std::string& body)> replyFilter_;

@@ -1,11 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "platform/engine/system/FileUtils.h"
@@ -247,14 +245,9 @@ TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGo
             exchange.variant, data.path(),
             fmt::format("{}\n{}\n{}\nwait 36000", exchange.saves->load, exchange.reach, exchange.exchange),
             holding.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (holding.received(exchange.path).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         // The service has made the exchange and holds its answer: the game waits for it, and is killed.
-        ASSERT_TRUE(game.running()) << "the exchange is out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun killed = game.killWhenAnswered(holding, exchange.path);
+        ASSERT_TRUE(killed.killedWhileOut) << "the exchange is out as the game is killed: " << killed.output;
         holding.stop();
         const Holds made = holdsOf(holding, exchange);
         ASSERT_EQ(made.currency, exchange.held - exchange.price) << "the service made the exchange";

@@ -1,11 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "platform/engine/system/FileUtils.h"
@@ -208,14 +206,9 @@ TEST_P(HuntKilledWhileOut, TheHuntShowsWhatTheServiceHoldsAndItsGoodsComeOnce) {
                                   fmt::format("{}\n{}\n{}\n{}\nwait 36000", steps("story-menu.play"),
                                               steps("save-slot-one.play"), claim.reach, claim.claim),
                                   first.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (first.received(claim.path).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         // The service has acted, and holds its answer: the game waits for it, and is killed.
-        ASSERT_TRUE(game.running()) << "the claim is out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun killed = game.killWhenAnswered(first, claim.path);
+        ASSERT_TRUE(killed.killedWhileOut) << "the claim is out as the game is killed: " << killed.output;
         first.stop();
         ASSERT_EQ(first.received(claim.path).size(), 1u);
         held = heldBy(first);

@@ -3,14 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 
 #include "data/ChessData.h"
@@ -320,14 +318,9 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
             "newest", device.path(),
             fmt::format("{}\nwait 200\n{}\n{}\nwait 36000", steps("load-slot-one.play"), kToTheCultivation, wash),
             first.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (first.received(path).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         // The service has acted, and holds its answer: the game waits for it, and is killed.
-        ASSERT_TRUE(game.running()) << "out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun killed = game.killWhenAnswered(first, path);
+        ASSERT_TRUE(killed.killedWhileOut) << "out as the game is killed: " << killed.output;
         first.stop();
         first.withStore([&](service::Store& store) {
             const service::Json* account = store.account(token);
