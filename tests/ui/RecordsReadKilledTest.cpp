@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "core/ChessFile.h"
 #include "core/ChessMD5.h"
@@ -101,13 +99,8 @@ TEST_P(RecordsReadKilled, TheWaitingCopyGoesUpOnceAtTheStartAfter) {
         killed.setFault(kRecords, service::Service::Fault::Overdue);
         ASSERT_TRUE(killed.start());
         support::StartedGame game(variant, next.path(), "wait-for bglayer\nwait 36000", killed.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (killed.received(kRecords).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(game.running()) << "the read is out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun out = game.killWhenAnswered(killed, kRecords);
+        ASSERT_TRUE(out.killedWhileOut) << "the read is out as the game is killed: " << out.output;
         killed.stop();
         EXPECT_EQ(copiesOf(killed, 1), 0u) << "the copy went before the records came";
         EXPECT_EQ(cloudCopiesOf(killed, token, 1), std::set<std::string>{});

@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "platform/engine/system/FileUtils.h"
 #include "service/GameSecrets.h"
@@ -124,13 +122,8 @@ TEST_P(MinorsCheckKilled, NothingIsChargedAndTheNextStartBuysOnce) {
                                   fmt::format("{}\n{}\n{}\n{}\nwait 36000", steps("story-menu.play"),
                                               steps("save-slot-one-classic.play"), shop.reach, shop.buy),
                                   first.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (first.received(kCheck).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(game.running()) << "the check is out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun out = game.killWhenAnswered(first, kCheck);
+        ASSERT_TRUE(out.killedWhileOut) << "the check is out as the game is killed: " << out.output;
         first.stop();
         EXPECT_TRUE(first.received("/createpay").empty()) << "an order";
         EXPECT_TRUE(first.received("/setClentResult").empty()) << "a payment";

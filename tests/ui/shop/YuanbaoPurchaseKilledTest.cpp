@@ -1,11 +1,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "platform/engine/system/FileUtils.h"
@@ -291,14 +289,9 @@ TEST_P(YuanbaoPurchaseKilled, TheNextStartShowsWhatTheServiceHoldsAndBringsTheGo
             purchase.variant, data.path(),
             fmt::format("{}\n{}\n{}\nwait 36000", purchase.saves->load, purchase.reach, purchase.tap),
             holding.address());
-        const auto started = std::chrono::steady_clock::now();
-        while (holding.received(purchase.path).empty() && game.running()) {
-            ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         // The service has made the purchase and holds its answer: the game waits for it, and is killed.
-        ASSERT_TRUE(game.running()) << "the purchase is out as the game is killed: " << game.wait().output;
-        game.kill();
+        const support::GameRun killed = game.killWhenAnswered(holding, purchase.path);
+        ASSERT_TRUE(killed.killedWhileOut) << "the purchase is out as the game is killed: " << killed.output;
         holding.stop();
         made = holdsOf(holding);
         ASSERT_LT(made.gold, goldBefore) << "the service made the purchase";
