@@ -81,8 +81,9 @@ private:
 /// What the saves that the player can load hold, as this run wrote or loaded them. A record of applied grants tells the
 /// service that a grant is had only once such a save holds it: a grant applied to a game that was then closed unsaved
 /// stays owed, and a later load brings it to the game that the player goes on with. Every write of a save of the
-/// player's slots names its grants here (`History::SaveHistory`), and so does a Load, whose save was written too; each
-/// record of `kGrantRecords` that names a kind hears of it by `hear`.
+/// player's slots names its grants here (`History::SaveHistory`), so does the one cloud save once the cloud keeps it,
+/// and so does a Load, whose save was written too; each record of `kGrantRecords` that names a kind hears of it by
+/// `hear`.
 namespace written_grants {
 
 /// Notes that a save that the player can load holds these grants, and tells the records that hear of their kinds.

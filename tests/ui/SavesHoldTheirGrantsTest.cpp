@@ -17,14 +17,13 @@
 #include "state/GameModes.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
-#include "state/save/DHistoryParser.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
+#include "support/SavedGrants.h"
 #include "support/ServiceHolds.h"
-#include "ui/account/cloud/StoreManager.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 
 // A grant that the service counts given reaches the game that the player goes on with once, whether or not a save held
@@ -197,32 +196,6 @@ const DeviceFiles kDeviceFiles[] = {
      }},
 };
 
-/// The pieces that the save in slot 1 of `folder` holds, loaded into the running game, whose data folder is `into`.
-int piecesInSlotOne(const fs::path& folder, const fs::path& into) {
-    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
-    fs::copy_file(folder / name, into / name, fs::copy_options::overwrite_existing);
-    return history->LoadHistory(1) ? support::piecesHeld() : -1;
-}
-
-/// What the service keeps for the game of every account: receipts held until it hears that a save has their goods,
-/// and washes owed until it hears so.
-struct HeldForTheGame {
-    int receipts = 0;
-    int washes = 0;
-};
-
-HeldForTheGame heldForTheGame(service::Service& service) {
-    HeldForTheGame held;
-    service.withStore([&held](service::Store& store) {
-        for (const auto& [token, account] : store.accounts().items()) {
-            for (const service::Json& receipt : account.value("receiptsTaken", service::Json::array()))
-                held.receipts += receipt.value("held", false);
-            held.washes += static_cast<int>(account.value("washesOwed", service::Json::array()).size());
-        }
-    });
-    return held;
-}
-
 TEST_P(SavesHoldTheirGrants, TheNextStartHoldsEachGoodOnce) {
     const auto& [grant, closed, files] = GetParam();
     reachTheStoryMenu();
@@ -252,11 +225,11 @@ TEST_P(SavesHoldTheirGrants, TheNextStartHoldsEachGoodOnce) {
                     loaded, gold, steps("save-slot-one.play"), afterTheSave));
     ASSERT_TRUE(run.passed) << run.output;
 
-    EXPECT_EQ(piecesInSlotOne(next.path(), data.path()), saved + brought) << "the grant's goods, once";
+    EXPECT_EQ(support::piecesInSlotOne(next.path(), data.path()), saved + brought) << "the grant's goods, once";
     service::Service after(service::Config{.dataFolder = next.path() / "service",
                                            .resources = support::contentDir(kVariant),
                                            .secrets = service::gameSecrets()});
-    const HeldForTheGame held = heldForTheGame(after);
+    const support::HeldForTheGame held = support::heldForTheGame(after);
     EXPECT_EQ(support::stillOwed(after), 0) << "the service owes nothing more";
     EXPECT_EQ(held.receipts, 0) << "the service has heard that a save holds the receipts' goods";
     EXPECT_EQ(held.washes, 0) << "the service has heard that a save holds the wash";

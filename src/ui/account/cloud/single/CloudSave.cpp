@@ -6,9 +6,11 @@
 #include "core/JsonAccess.h"
 #include "core/SecretFile.h"
 #include "platform/engine/system/Base64.h"
+#include "state/HeldGrants.h"
 #include "state/History.h"
 #include "state/save/CloudCopy.h"
 #include "state/save/DHistoryParser.h"
+#include "state/save/DSaveHistory.h"
 #include "ui/account/cloud/CloudForm.h"
 #include "ui/account/saves/BattleClock.h"
 #include "ui/common/GlobalPrompt.h"
@@ -32,10 +34,14 @@ std::string notAvailable() {
 }
 
 void sendUpload(CloudForm form, const CloudCopy& copy, Stored done) {
+    // The one cloud save is a save that the player loads: once the cloud keeps it, what it holds is had.
+    HeldGrants held;
+    held.assign(copy.record().grants_held);
     form.addSummary()
         .withFile(engine::base64Encode(copy.bytes()))
-        .send([done = std::move(done)](const CloudReply& reply) {
+        .send([held = std::move(held), done = std::move(done)](const CloudReply& reply) {
             if (!reply.accepted()) return reply.sayNotHad();
+            written_grants::heldBy(held);
             GlobalPrompt::showGlobalPrompt(LL("shangchuanchenggong"));
             done(js::member(reply.json, "data"));
         });
