@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "KilledAtTheShop.h"
 #include "platform/engine/system/FileUtils.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
@@ -22,34 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string steps(const char* name) {
-    return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
-}
+using namespace shop_kills;
+using support::steps;
 
 constexpr int kLanternToken = 100001, kEmberSeal = 100002;
-
-/// How a variant's player saves at the story's menu, and loads that save from the title of the next start.
-struct Saves {
-    std::string save, load;
-};
-
-const Saves kPackageSaves{steps("save-slot-one.play"), steps("load-slot-one.play") + "\nwait 60"};
-const Saves kOlderSaves{steps("save-slot-one-classic.play"),
-                        "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play") +
-                            "\nwait 60\ntap text No.1\nwait 40\ntap text OK\nuntil \"awaits menu\" " +
-                            steps("read.play") + "\nwait 30"};
 
 /// The package menus' mall, on its exchange page.
 const std::string kTheMallsExchanges =
     "tap btn_shangCheng\nwait-for view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20";
-/// Collect All of the package menus' mall, from the story's menu and back to it.
-const std::string kTheMallsCollectAll =
-    "tap btn_shangCheng\nwait-for view_shangChengUI\nwait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap "
-    "btn_queDing\nwait 20\ntap btn_fanHui\nwait 30";
-/// Collect All of the older menus' Offers, from the story's menu and back to it.
-const std::string kTheOffersCollectAll =
-    "tap Button_xglb\nwait 60\nif \"Button_1\" tap Button_1\nwait 60\nif \"Button_qd\" tap Button_qd\nwait 60\nif "
-    "\"btn_queDing\" tap btn_queDing\nwait 20\nif \"Button_close\" tap Button_close\nwait 30";
 
 /// An exchange paid in special goods, as the player reaches it in a variant that opens it: the Lantern Fair's first,
 /// five Healing Herbs for two Lantern Tokens, five times, on the mall's exchange page, unless it says otherwise.
@@ -162,29 +143,6 @@ const Exchange kExchanges[] = {
      .recordCount = "extimes"},
 };
 
-/// What becomes of the device's own files between the run that was killed and the next start: kept, or the settings
-/// and the kept receipts removed, as where the app's files are cleared.
-struct DeviceFiles {
-    const char* name;
-    bool removed;
-};
-
-void PrintTo(const DeviceFiles& files, std::ostream* out) {
-    *out << files.name;
-}
-
-const DeviceFiles kDeviceFiles[] = {{"FilesKept", false}, {"FilesRemoved", true}};
-
-/// The pieces of goods that the save in slot 1 of `folder` holds, read by the running game; -1 without one.
-int piecesSavedInSlotOneOf(const fs::path& folder) {
-    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
-    const auto save = CheckedSave::fromFile(engine::FileUtils::readText((folder / name).string()).value_or(""), name);
-    if (!save) return -1;
-    int pieces = 0;
-    for (const auto& [item, count] : save->record().consume_goods) pieces += count;
-    return pieces;
-}
-
 /// What the account, the only one of the service, holds of the exchange: the goods that pay, the goods counted as
 /// bought, and the exchanges counted made.
 struct Holds {
@@ -220,41 +178,21 @@ protected:
 TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGoodsOnce) {
     const auto& [exchange, files] = GetParam();
     const support::TempDir firstSave;
-    {
-        // The device's first start, which makes its account and saves.
-        service::Service first(support::serviceOfRunsOn(data.path(), exchange.variant));
-        ASSERT_TRUE(first.start());
-        const support::GameRun run =
-            support::runGame(exchange.variant, data.path(),
-                             fmt::format("{}\n{}", steps("story-menu.play"), exchange.saves->save), first.address());
-        ASSERT_TRUE(run.passed) << run.output;
-        first.withStore([&](service::Store& store) {
-            ASSERT_EQ(store.allAccounts().size(), 1u);
-            const std::string token = store.allAccounts().begin().key();
+    ASSERT_NO_FATAL_FAILURE(savedAtTheMenu(
+        data.path(), exchange.variant, *exchange.saves,
+        [&](service::Store& store, const std::string& token) {
             store.accounts()[token]["specialGoods"][std::to_string(exchange.currency)] = exchange.held;
-        });
-        first.stop();
-    }
-    fs::copy(data.path(), firstSave.path(), fs::copy_options::recursive);
-
-    {
-        service::Service holding(support::serviceOfRunsOn(data.path(), exchange.variant));
-        holding.setFault(exchange.path, service::Service::Fault::Overdue);
-        ASSERT_TRUE(holding.start());
-        support::StartedGame game(
-            exchange.variant, data.path(),
-            fmt::format("{}\n{}\n{}\nwait 36000", exchange.saves->load, exchange.reach, exchange.exchange),
-            holding.address());
-        // The service has made the exchange and holds its answer: the game waits for it, and is killed.
-        const support::GameRun killed = game.killWhenAnswered(holding, exchange.path);
-        ASSERT_TRUE(killed.killedWhileOut) << "the exchange is out as the game is killed: " << killed.output;
-        holding.stop();
-        const Holds made = holdsOf(holding, exchange);
-        ASSERT_EQ(made.currency, exchange.held - exchange.price) << "the service made the exchange";
-        ASSERT_EQ(made.made, 1);
-    }
-    if (files.removed)
-        for (const char* file : {"settings.plist", "owed_receipts.json"}) fs::remove(data.path() / file);
+        },
+        firstSave.path()));
+    // The service has made the exchange and holds its answer: the game waits for it, and is killed.
+    ASSERT_NO_FATAL_FAILURE(killedWhileOut(data.path(), exchange.variant, *exchange.saves, exchange.path,
+                                           exchange.reach + "\n" + exchange.exchange, [&](service::Service& holding) {
+                                               const Holds made = holdsOf(holding, exchange);
+                                               ASSERT_EQ(made.currency, exchange.held - exchange.price)
+                                                   << "the service made the exchange";
+                                               ASSERT_EQ(made.made, 1);
+                                           }));
+    befall(files, data.path());
 
     const bool again = exchange.limit > 1;
     const int made = again ? 2 : 1;

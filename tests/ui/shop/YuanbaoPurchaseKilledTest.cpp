@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "KilledAtTheShop.h"
 #include "platform/engine/system/FileUtils.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
@@ -22,18 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace shop_kills;
 using support::steps;
-
-/// How a variant's player saves at the story's menu, and loads that save from the title of the next start.
-struct Saves {
-    std::string save, load;
-};
-
-const Saves kPackageSaves{steps("save-slot-one.play"), steps("load-slot-one.play") + "\nwait 60"};
-const Saves kOlderSaves{steps("save-slot-one-classic.play"),
-                        "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play") +
-                            "\nwait 60\ntap text No.1\nwait 40\ntap text OK\nuntil \"awaits menu\" " +
-                            steps("read.play") + "\nwait 30"};
 
 /// How the goods that the service made reach the player once its answer was never heard.
 enum class Reach {
@@ -44,15 +35,6 @@ enum class Reach {
     /// They are the ledger's, which the screen's next read brings, and Collect All then.
     WithTheNextRead,
 };
-
-/// Collect All of the package menus' mall, from the story's menu and back to it.
-const std::string kTheMallsCollectAll =
-    "tap btn_shangCheng\nwait-for view_shangChengUI\nwait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap "
-    "btn_queDing\nwait 20\ntap btn_fanHui\nwait 30";
-/// Collect All of the older menus' Offers, from the story's menu and back to it.
-const std::string kTheOffersCollectAll =
-    "tap Button_xglb\nwait 60\nif \"Button_1\" tap Button_1\nwait 60\nif \"Button_qd\" tap Button_qd\nwait 60\nif "
-    "\"btn_queDing\" tap btn_queDing\nwait 20\nif \"Button_close\" tap Button_close\nwait 30";
 
 /// The tower's list, by its button, to the floors of the first tower, on the floor named.
 std::string theTowersFloors(const char* floor) {
@@ -201,29 +183,6 @@ const YuanbaoPurchase kPurchases[] = {
               kTheOffersCollectAll},
 };
 
-/// What becomes of the device's own files between the run that was killed and the next start: kept, or the settings
-/// and the kept receipts removed, as where the app's files are cleared.
-struct DeviceFiles {
-    const char* name;
-    bool removed;
-};
-
-void PrintTo(const DeviceFiles& files, std::ostream* out) {
-    *out << files.name;
-}
-
-const DeviceFiles kDeviceFiles[] = {{"FilesKept", false}, {"FilesRemoved", true}};
-
-/// The pieces of goods that the save in slot 1 of `folder` holds, read by the running game; -1 without one.
-int piecesSavedInSlotOneOf(const fs::path& folder) {
-    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
-    const auto save = CheckedSave::fromFile(engine::FileUtils::readText((folder / name).string()).value_or(""), name);
-    if (!save) return -1;
-    int pieces = 0;
-    for (const auto& [item, count] : save->record().consume_goods) pieces += count;
-    return pieces;
-}
-
 /// What the service holds of the account, the only one, as the player should see it at the next start: its yuanbao,
 /// what its ledger counts bought, what it still owes, and the receipts that it took and holds until a save holds their
 /// goods.
@@ -263,41 +222,21 @@ TEST_P(YuanbaoPurchaseKilled, TheNextStartShowsWhatTheServiceHoldsAndBringsTheGo
     const auto& [purchase, files] = GetParam();
     const support::TempDir firstSave;
     int64_t goldBefore = 0;
-    {
-        // The device's first start, which makes its account and saves.
-        service::Service first(support::serviceOfRunsOn(data.path(), purchase.variant));
-        ASSERT_TRUE(first.start());
-        const support::GameRun run =
-            support::runGame(purchase.variant, data.path(),
-                             fmt::format("{}\n{}", steps("story-menu.play"), purchase.saves->save), first.address());
-        ASSERT_TRUE(run.passed) << run.output;
-        first.withStore([&](service::Store& store) {
-            ASSERT_EQ(store.allAccounts().size(), 1u);
-            if (purchase.prepare) purchase.prepare(store, store.allAccounts().begin().key());
-        });
-        first.stop();
-        goldBefore = holdsOf(first).gold;
-    }
-    fs::copy(data.path(), firstSave.path(), fs::copy_options::recursive);
-
+    ASSERT_NO_FATAL_FAILURE(savedAtTheMenu(
+        data.path(), purchase.variant, *purchase.saves,
+        [&](service::Store& store, const std::string& token) {
+            if (purchase.prepare) purchase.prepare(store, token);
+            goldBefore = service::goldOf(store.accounts()[token]);
+        },
+        firstSave.path()));
     Holds made;
-    {
-        service::Service holding(support::serviceOfRunsOn(data.path(), purchase.variant));
-        holding.setFault(purchase.path, service::Service::Fault::Overdue);
-        ASSERT_TRUE(holding.start());
-        support::StartedGame game(
-            purchase.variant, data.path(),
-            fmt::format("{}\n{}\n{}\nwait 36000", purchase.saves->load, purchase.reach, purchase.tap),
-            holding.address());
-        // The service has made the purchase and holds its answer: the game waits for it, and is killed.
-        const support::GameRun killed = game.killWhenAnswered(holding, purchase.path);
-        ASSERT_TRUE(killed.killedWhileOut) << "the purchase is out as the game is killed: " << killed.output;
-        holding.stop();
-        made = holdsOf(holding);
-        ASSERT_LT(made.gold, goldBefore) << "the service made the purchase";
-    }
-    if (files.removed)
-        for (const char* file : {"settings.plist", "owed_receipts.json"}) fs::remove(data.path() / file);
+    // The service has made the purchase and holds its answer: the game waits for it, and is killed.
+    ASSERT_NO_FATAL_FAILURE(killedWhileOut(data.path(), purchase.variant, *purchase.saves, purchase.path,
+                                           purchase.reach + "\n" + purchase.tap, [&](service::Service& holding) {
+                                               made = holdsOf(holding);
+                                               ASSERT_LT(made.gold, goldBefore) << "the service made the purchase";
+                                           }));
+    befall(files, data.path());
 
     {
         service::Service next(support::serviceOfRunsOn(data.path(), purchase.variant));
