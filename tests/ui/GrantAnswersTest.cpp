@@ -136,18 +136,6 @@ constexpr const char* kTheWheelsShopAfterADraw = R"(tap btn_huoDong
     wait-for n15/n3
     wait 10)";
 
-/// Collect All of the older menus' Offers, from the story's menu and back to it: with no purchase waiting it says that
-/// nothing does, and fetches what rewards still owe all the same.
-constexpr const char* kOffersCollectAll = R"(tap Button_xglb
-    wait 60
-    if "Button_1" tap Button_1
-    wait 60
-    if "Button_qd" tap Button_qd
-    wait 60
-    if "btn_queDing" tap btn_queDing
-    wait 20
-    if "Button_close" tap Button_close
-    wait 30)";
 /// The activity screen's lucky wheel, from the older menus' story menu.
 constexpr const char* kTheScreensWheel = R"(tap Button_py_0
     wait 60
@@ -359,7 +347,7 @@ const Road kRoads[] = {
      .leave = "tap n2\nwait 30",
      .herbs = 5,
      .variant = "classic",
-     .collect = kOffersCollectAll},
+     .collect = support::kOffersCollectAll},
     // The same day gift, claimed by the month cards' Collect All.
     {.name = "MonthCardsCollectAll",
      .path = "/updateuserallmonthcardgift",
@@ -368,16 +356,18 @@ const Road kRoads[] = {
      .leave = "tap n2\nwait 30",
      .herbs = 5,
      .variant = "classic",
-     .collect = kOffersCollectAll},
+     .collect = support::kOffersCollectAll},
     // A start that the service signed: the first win of its stage is owed to the receipts.
     tarnFordsVictory({.name = "Victory", .path = "/updateUserGKReward2024"}),
     // The older sortie's victory, which no start signs: the stage's first win in the playthrough is owed as a start's.
-    tarnFordsVictory(
-        {.name = "OlderVictory", .path = "/updateusergkreward", .variant = "classic", .collect = kOffersCollectAll}),
+    tarnFordsVictory({.name = "OlderVictory",
+                      .path = "/updateusergkreward",
+                      .variant = "classic",
+                      .collect = support::kOffersCollectAll}),
     tarnFordsVictory({.name = "OldestVictory",
                       .path = "/updateusergkreward",
                       .variant = "oldest",
-                      .collect = kOffersCollectAll,
+                      .collect = support::kOffersCollectAll,
                       .tappedToTheMenu = true}),
     {.name = "RechargeTier",
      .path = "/updateuserpayactivitygifts",
@@ -488,7 +478,7 @@ const Road kRoads[] = {
      .leave = "key back\nwait 30",
      .herbs = 10,
      .variant = "classic",
-     .collect = kOffersCollectAll,
+     .collect = support::kOffersCollectAll,
      .networkWordsNotFound = kAPurchase},
     {.name = "ScreenWheelTenDraws",
      .path = "/userDrawTen",
@@ -497,7 +487,7 @@ const Road kRoads[] = {
      .leave = "key back\nwait 30",
      .pieces = 53,
      .variant = "classic",
-     .collect = kOffersCollectAll,
+     .collect = support::kOffersCollectAll,
      .networkWordsNotFound = kAPurchase},
     {.name = "ScreenWheelExchange",
      .path = "/exchangeitem",
@@ -506,7 +496,7 @@ const Road kRoads[] = {
      .leave = "tap Button_5\nwait 20\nkey back\nwait 30",
      .pieces = 1,
      .variant = "classic",
-     .collect = kOffersCollectAll},
+     .collect = support::kOffersCollectAll},
     // The activity screen's Beacon Days, whose first tier six yuan paid today reach: the screen reads its tiers again
     // as it closes.
     {.name = "ScreenRechargeTier",
@@ -516,7 +506,7 @@ const Road kRoads[] = {
      .leave = "if \"Button_close\" tap Button_close\nwait 30",
      .pieces = 2,
      .variant = "classic",
-     .collect = kOffersCollectAll,
+     .collect = support::kOffersCollectAll,
      .prepare = sixYuanPaidToday},
     {.name = "Sweep",
      .path = "/sweepUserGKReward2024",
@@ -599,7 +589,7 @@ const Road kRoads[] = {
      .leave = "if \"Button_16\" tap Button_16\nwait 20\ntap n19\nwait 30",
      .herbs = 15,
      .variant = "classic",
-     .collect = kOffersCollectAll},
+     .collect = support::kOffersCollectAll},
     {.name = "OlderBossFight",
      .path = "/updateusergkreward",
      .reach = kTheOlderBossesBattle,
@@ -607,7 +597,7 @@ const Road kRoads[] = {
      .leave = "wait 10",
      .pieces = 5,
      .variant = "oldest",
-     .collect = kOffersCollectAll,
+     .collect = support::kOffersCollectAll,
      .tappedToTheMenu = true,
      .claimsAgain = false,
      .networkWordsNotFound = kAReport},
@@ -642,7 +632,7 @@ const Road kRoads[] = {
      .leave = "tap button_close\nwait 30",
      .pieces = 6,
      .variant = "oldest",
-     .collect = kOffersCollectAll,
+     .collect = support::kOffersCollectAll,
      .prepare = hurtTheBoss,
      .tappedToTheMenu = true,
      .refusalWordsNotFound = "not yet looked into"},

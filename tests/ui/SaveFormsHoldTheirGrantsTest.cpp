@@ -34,31 +34,6 @@ std::string steps(const char* name) {
     return "include " + (support::sourceDir() / "tests/play/steps" / name).string();
 }
 
-/// Collect All of the recharge shop of the package menus, from the story's menu and back to it.
-constexpr const char* kRechargeCollectAll = R"(tap btn_chongZhi
-    wait-for btn_yiJianLingQu
-    wait 60
-    tap btn_yiJianLingQu
-    wait 60
-    if "btn_queDing" tap btn_queDing
-    wait 20
-    tap btn_fanHui
-    wait-for not view_chongZhiUI
-    wait 30)";
-
-/// Collect All of the older menus' Offers, from the story's menu and back to it: with no purchase waiting it says that
-/// nothing does, and fetches what rewards still owe all the same.
-constexpr const char* kOffersCollectAll = R"(tap Button_xglb
-    wait 60
-    if "Button_1" tap Button_1
-    wait 60
-    if "Button_qd" tap Button_qd
-    wait 60
-    if "btn_queDing" tap btn_queDing
-    wait 20
-    if "Button_close" tap Button_close
-    wait 30)";
-
 /// Slot 1 loaded from the older titles' Load Game, answering its question yes, up to the story's menu.
 constexpr const char* kOlderSlotOne = R"(
     wait 60
@@ -161,21 +136,21 @@ void PrintTo(const SaveForm& form, std::ostream* out) {
 
 const SaveForm kSaveForms[] = {
     // The package menus' save and load lists, of the device's newer store.
-    {"Package", "modern", "wait-for btn_baoCun\nwait 30", kRechargeCollectAll, steps("save-slot-one.play"),
+    {"Package", "modern", "wait-for btn_baoCun\nwait 30", support::kRechargeCollectAll, steps("save-slot-one.play"),
      steps("load-slot-one.play") + "\nwait 30"},
     // The one cloud save of the account, sent up and brought back by the package lists' cloud panel.
-    {"PackageCloud", "modern", "wait-for btn_baoCun\nwait 30", kRechargeCollectAll, kUpToTheCloud, kDownFromTheCloud,
-     false, steps("save-slot-one.play")},
+    {"PackageCloud", "modern", "wait-for btn_baoCun\nwait 30", support::kRechargeCollectAll, kUpToTheCloud,
+     kDownFromTheCloud, false, steps("save-slot-one.play")},
     // The older menus' save slots and the older title's Load Game.
-    {"Older", "classic", "wait-for Button_bc\nwait 30", kOffersCollectAll, steps("save-slot-one-classic.play"),
+    {"Older", "classic", "wait-for Button_bc\nwait 30", support::kOffersCollectAll, steps("save-slot-one-classic.play"),
      kOlderLoadGame + kOlderSlotOne},
     // The same, in the older store of an account whose cloud keeps no copies of the slots, and its one cloud save.
-    {"OlderStore", "classic", "wait-for Button_bc\nwait 30", kOffersCollectAll, steps("save-slot-one-classic.play"),
-     kOlderLoadGame + kOlderSlotOne, false, "", keepsNoCopiesOfTheSlots},
-    {"OlderCloud", "classic", "wait-for Button_bc\nwait 30", kOffersCollectAll, kUpToTheOlderCloud,
+    {"OlderStore", "classic", "wait-for Button_bc\nwait 30", support::kOffersCollectAll,
+     steps("save-slot-one-classic.play"), kOlderLoadGame + kOlderSlotOne, false, "", keepsNoCopiesOfTheSlots},
+    {"OlderCloud", "classic", "wait-for Button_bc\nwait 30", support::kOffersCollectAll, kUpToTheOlderCloud,
      kOlderLoadGame + kDownFromTheOlderCloud, false, steps("save-slot-one-classic.play"), keepsNoCopiesOfTheSlots},
     // The same slots, loaded from the oldest's hand-drawn title by its control.
-    {"Oldest", "oldest", "wait-for Button_bc\nwait 30", kOffersCollectAll, steps("save-slot-one-classic.play"),
+    {"Oldest", "oldest", "wait-for Button_bc\nwait 30", support::kOffersCollectAll, steps("save-slot-one-classic.play"),
      std::string("wait-for screen LogoScreen\nwait 60\ntap-control 10\nwait-for text No.1") + kOlderSlotOne, true},
 };
 

@@ -44,18 +44,6 @@ constexpr int kIronroot = 27;
 
 using support::steps;
 
-/// Collect All of the recharge shop, from the story's menu and back to it, which fetches what is owed.
-constexpr const char* kCollectAll = R"(tap btn_chongZhi
-    wait-for btn_yiJianLingQu
-    wait 60
-    tap btn_yiJianLingQu
-    wait 60
-    if "btn_queDing" tap btn_queDing
-    wait 20
-    tap btn_fanHui
-    wait-for not view_chongZhiUI
-    wait 30)";
-
 /// From the story's menu to Aren's cultivation, by the generals' button and his row, `row`: the page reads the wash's
 /// terms as it opens, and applies the washes that they list as owed, whose fruit is shown and taken.
 std::string arensCultivation(int row) {
@@ -140,7 +128,7 @@ const Grant kGrants[] = {
          game.local().withStore([](service::Store& store) {
              store.accounts()[qvData->playerToken]["owedGoods"][std::to_string(kElixirs)] = kOwedUnits;
          });
-         game.tap(kCollectAll);
+         game.tap(support::kRechargeCollectAll);
      }},
     // A wash whose answer was lost after the service charged it, applied from the terms read again at once, and the
     // page opened once more, which reads them again.
@@ -217,7 +205,8 @@ TEST_P(SavesHoldTheirGrants, TheNextStartHoldsEachGoodOnce) {
     files.lose(next.path());
     // The loaded game's fetch, a Collect All or the cultivation's terms, the purse that the game then shows, and a
     // save; the wash's word that a save holds it goes with the terms read after it.
-    const std::string loaded = arensRow >= 0 ? arensCultivation(arensRow) + "\n" + kOffTheCultivation : kCollectAll;
+    const std::string loaded =
+        arensRow >= 0 ? arensCultivation(arensRow) + "\n" + kOffTheCultivation : support::kRechargeCollectAll;
     const std::string afterTheSave = arensRow >= 0 ? loaded : "";
     const support::GameRun run = support::runGame(
         kVariant, next.path(),

@@ -16,6 +16,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/Roads.h"
 #include "ui/account/cloud/StoreManager.h"
 
 // The road of a shop's tables whose game is killed while the service holds the answer it acted on: the device's first
@@ -41,9 +42,7 @@ inline const std::string kTheMallsCollectAll =
     "tap btn_shangCheng\nwait-for view_shangChengUI\nwait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap "
     "btn_queDing\nwait 20\ntap btn_fanHui\nwait 30";
 /// Collect All of the older menus' Offers, from the story's menu and back to it.
-inline const std::string kTheOffersCollectAll =
-    "tap Button_xglb\nwait 60\nif \"Button_1\" tap Button_1\nwait 60\nif \"Button_qd\" tap Button_qd\nwait 60\nif "
-    "\"btn_queDing\" tap btn_queDing\nwait 20\nif \"Button_close\" tap Button_close\nwait 30";
+inline const std::string kTheOffersCollectAll = support::kOffersCollectAll;
 
 /// What becomes of the device's own files between the run that was killed and the next start: kept, or the settings
 /// and the kept receipts removed, as where the app's files are cleared.
