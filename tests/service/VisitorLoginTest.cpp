@@ -321,49 +321,90 @@ TEST_F(VisitorLogin, ALostRecordOfTheTriesIsMadeAgainAndOneOfAnotherShapeIsRefus
     }
 }
 
-// An account's row that a hand emptied to `{}` in the service's file holds nothing of the account that the number
-// names: the login is refused in the words of an account that cannot be read, makes no account in its place, and the
-// service's log names the row for the operator, by the account's mark and never its token. The row mended, the device
-// comes into its account again.
+// An account's row that a hand emptied or cut down in the service's file holds nothing of the account that the number
+// names, and would go on as a new player's: the login is refused in the words of an account that cannot be read,
+// by its number and by the try that made it alike, makes no account in its place, and the service's log names the
+// row and what it lacks for the operator, by the account's mark and never its token. Nothing that the service writes
+// as it opens the folder goes into the row, as the try that the section of tries names. So is a record that a route
+// reads through, as a playthrough's wins set to null. The row mended, the device comes into its account again.
 TEST_F(VisitorLogin, AnEmptiedRowIsRefusedAndNamedForTheOperator) {
-    const Json made = logIn("", "LCdevice-a");
+    constexpr const char* kTry = "try-of-the-hollow-row";
+    const Json made = logIn("", "LCdevice-a", kTry);
     const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
     ASSERT_FALSE(token.empty()) << made;
     const size_t accountsMade = accounts();
     client.reset();
     service.stop();
-    // A copy of its folder, which the fixture's service holds still.
-    const std::filesystem::path data = folder.path() / "by hand", file = data / "service.db";
-    std::filesystem::copy(folder.path() / "service", data, std::filesystem::copy_options::recursive);
-    std::optional<std::string> kept;
-    service::Database(file).run("SELECT data FROM accounts WHERE token = ?", {token},
-                                [&](const service::Database::Row& row) { kept = row[0]; });
-    ASSERT_TRUE(kept);
-    const auto rowHolds = [&](const std::string& data) {
-        ASSERT_TRUE(service::Database(file).run("UPDATE accounts SET data = ? WHERE token = ?", {data, token}));
+    const std::string mark = service::tokenMark(token);
+    const struct {
+        const char* what;
+        std::function<std::string(const Json& kept)> row;
+        std::string logged;
+        const char* words = "This account cannot be read now.";
+    } cases[] = {
+        {"emptied", [](const Json&) { return std::string("{}"); },
+         fmt::format("[service] to mend by hand: the account {}'s row is empty", mark)},
+        {"one member left", [](const Json&) { return std::string(R"({"createTime":1})"); },
+         fmt::format("[service] to mend by hand: the account {}'s row names no visitorDevice", mark)},
+        {"the rest without its time",
+         [](Json kept) {
+             kept.erase("createTime");
+             return kept.dump();
+         },
+         fmt::format("[service] to mend by hand: the account {}'s row holds no createTime", mark)},
+        {"a playthrough's wins null",
+         [](Json kept) {
+             kept["gameWins"] = Json::array({Json(), {{"game", "g"}, {"wins", Json::array({1})}}});
+             return kept.dump();
+         },
+         fmt::format("[service] to mend by hand: the account {}'s gameWins is of another shape than the service "
+                     "writes (/0 holds null",
+                     mark),
+         "This account's record of its won stages cannot be read now."},
     };
-    const service::Config config{data, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }};
-    rowHolds("{}");
-    {
-        service::Service emptied(config);
-        ASSERT_TRUE(emptied.start()) << emptied.fault();
-        client = std::make_unique<httplib::Client>(emptied.address());
-        testing::internal::CaptureStderr();
-        EXPECT_TRUE(refused(logIn(number, "LCdevice-a"), "This account cannot be read now."));
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_THAT(log, testing::HasSubstr(fmt::format("[service] to mend by hand: the account {}'s row is empty",
-                                                        service::tokenMark(token))));
-        EXPECT_THAT(log, testing::HasSubstr("/vlogin2017 refused until it is mended"));
-        EXPECT_THAT(log, testing::Not(testing::HasSubstr(token)));
-        EXPECT_EQ(accountsOf(emptied), accountsMade) << "no new player in its place";
+    for (const auto& hollow : cases) {
+        SCOPED_TRACE(hollow.what);
+        // A copy of its folder, which the fixture's service holds still.
+        const std::filesystem::path data = folder.path() / hollow.what, file = data / "service.db";
+        std::filesystem::copy(folder.path() / "service", data, std::filesystem::copy_options::recursive);
+        const auto rowOf = [&] {
+            std::optional<std::string> kept;
+            service::Database(file).run("SELECT data FROM accounts WHERE token = ?", {token},
+                                        [&](const service::Database::Row& row) { kept = row[0]; });
+            return kept;
+        };
+        const std::optional<std::string> kept = rowOf();
+        ASSERT_TRUE(kept);
+        const std::string left = hollow.row(Json::parse(*kept));
+
+        const auto rowHolds = [&](const std::string& text) {
+            ASSERT_TRUE(service::Database(file).run("UPDATE accounts SET data = ? WHERE token = ?", {text, token}));
+        };
+        rowHolds(left);
+        const service::Config config{data, support::contentDir("classic"), service::gameSecrets(),
+                                     [this] { return now; }};
+        {
+            testing::internal::CaptureStderr();
+            service::Service emptied(config);
+            ASSERT_TRUE(emptied.start()) << emptied.fault();
+            client = std::make_unique<httplib::Client>(emptied.address());
+            EXPECT_TRUE(refused(logIn(number, "LCdevice-a"), hollow.words));
+            EXPECT_TRUE(refused(logIn("", "LCdevice-a", kTry), hollow.words));
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_THAT(log, testing::HasSubstr(hollow.logged));
+            EXPECT_THAT(log, testing::HasSubstr("/vlogin2017 refused until it is mended"));
+            EXPECT_THAT(log, testing::Not(testing::HasSubstr(token)));
+            EXPECT_EQ(accountsOf(emptied), accountsMade) << "no new player in its place";
+            client.reset();
+        }
+        EXPECT_EQ(rowOf(), left) << "the row as the hand left it";
+        rowHolds(*kept);
+        service::Service mended(config);
+        ASSERT_TRUE(mended.start()) << mended.fault();
+        client = std::make_unique<httplib::Client>(mended.address());
+        EXPECT_EQ(logIn(number, "LCdevice-a").value("token", ""), token);
         client.reset();
     }
-    rowHolds(*kept);
-    service::Service mended(config);
-    ASSERT_TRUE(mended.start()) << mended.fault();
-    client = std::make_unique<httplib::Client>(mended.address());
-    EXPECT_EQ(logIn(number, "LCdevice-a").value("token", ""), token);
-    client.reset();
 }
 
 // A refusal that the same login meets again however often the device sends it says so, and the game tries it no more;

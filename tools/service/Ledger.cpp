@@ -132,17 +132,21 @@ struct Misfit {
 
 /// Where `value` first leaves `shape`; none where it is of that shape. Null fits wherever a value within a record
 /// stands: a reader that makes an entry and leaves it (`record["taken"][id]`, refused before it writes) leaves it so,
-/// and the routes take that for none.
+/// and the routes take that for none; but not where the shape ends in `!`, as an entry that a route reads through.
 std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
     const std::string_view whole = shape;
-    if (shape.ends_with('?')) {
-        if (value.is_null()) return std::nullopt;
-        shape.remove_suffix(1);
-    }
     const auto misfit = [&](bool fits) -> std::optional<Misfit> {
         if (fits) return std::nullopt;
         return Misfit{"", kindOf(value), whole};
     };
+    if (shape.ends_with('!')) {
+        if (value.is_null()) return misfit(false);
+        shape.remove_suffix(1);
+    }
+    if (shape.ends_with('?')) {
+        if (value.is_null()) return std::nullopt;
+        shape.remove_suffix(1);
+    }
     if (shape == "int") return misfit(value.is_number_integer());
     if (shape == "num") return misfit(value.is_number());
     if (shape == "str") return misfit(value.is_string());
@@ -157,7 +161,7 @@ std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
     std::optional<Misfit> found;
     // Whether the entry fits; where it does not, `found` says where, from the value's own place.
     const auto fits = [&](const Json& entry, std::string_view entryShape, const auto& key) {
-        if (entry.is_null() || !(found = misfitIn(entry, entryShape))) return true;
+        if ((entry.is_null() && !entryShape.ends_with('!')) || !(found = misfitIn(entry, entryShape))) return true;
         found->at = pointerStep(key) + found->at;
         return false;
     };
@@ -238,7 +242,8 @@ const Record kOthers[] = {
     {"codex", "its codex", "{tasks:{any},grades:{any}}"},
     {"stageSigns", "its stage starts", "{str}"},
     {"playthroughWins", "its won stages", "[int]"},
-    {"gameWins", "its won stages", "[{game:str,wins:[int]}]"},
+    // Each entry is read through for its game: none of them null, nor its game.
+    {"gameWins", "its won stages", "[{game:str!,wins:[int]}!]"},
     {"decisiveScores", "its challenges", "{int}"},
     {"challengeLog", "its challenges", "[any]"},
     {"towerFloors", "its tower", "{int}"},

@@ -151,8 +151,9 @@ int64_t playerIdOf(Store& store, Json& account);
 ///   {S}                        an object whose every value is S, whatever its keys;
 ///   {a:S,b:T}                  an object whose members of those names, where it holds them, are S and T;
 ///   S?                         S, or null.
-/// A list or an object may be null as well, and so may any value within one, as where a reader made the member and
-/// left it.
+///   S!                         S and never null, within a list or an object: an entry that a route reads through.
+/// A list or an object may be null as well, and so may any other value within one, as where a reader made the member
+/// and left it.
 struct Record {
     const char* member;
     const char* keeps;

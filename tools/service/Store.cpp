@@ -268,6 +268,9 @@ std::string Store::load() {
         return unreadable();
     if (!damage.empty()) return damage;
     if (std::string lost = disagreement(settledRows); !lost.empty()) return lost;
+    // A row that a hand emptied or cut down is set aside before the sections are made again from the accounts, so
+    // that nothing written as the folder opens makes it look whole.
+    setAsideHollowRows();
     countedAnew |= makeAgainWhatIsHeldElsewhere();
     // An account of an older service counts its rows of orders from now on, as the folder holds them.
     for (auto& [token, account] : accounts_.items()) {

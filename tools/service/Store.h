@@ -102,8 +102,12 @@ public:
     /// Why the data folder's database cannot be used, naming the file, as when it cannot be read or is gone beside
     /// the files of its accounts; empty when it can. A store with a fault keeps nothing.
     const std::string& fault() const { return fault_; }
-    /// Whether the token names an account whose row is there but cannot be read: it is no one's to take.
+    /// Whether the token names an account whose row is there but cannot be read: it is no one's to take. A row that
+    /// reads as an object and lacks what the service writes in every account it makes, as one that a hand emptied or
+    /// cut down, is no more read than one that is no object: it would go on as a new player's.
     bool isUnreadable(const std::string& token) const;
+    /// What is wrong with that row, for the operator; empty when it reads.
+    std::string unreadableWhy(const std::string& token) const;
 
     /// The account with that token, or null. It counts as in use lately.
     ///
@@ -267,7 +271,10 @@ private:
     void importStateFile();
     void open();
     void refuse(std::string why);
-    void noteUnreadable(const std::string& token) const;
+    void noteUnreadable(const std::string& token, std::string why = "is no JSON object") const;
+    /// Takes out of memory, as rows that cannot be read, the accounts whose rows lack what the service writes in
+    /// every account it makes, before anything that opens the folder writes into them.
+    void setAsideHollowRows();
     void markInUse(const std::string& token);
     /// Reads the account from its row unless it is in memory; false when there is none.
     bool hold(const std::string& token) const;
@@ -288,8 +295,9 @@ private:
     std::string fault_;
     /// The folder, held while the store is open: one service a folder. It goes after the database is closed.
     FolderLock hold_;
-    /// Accounts whose rows are no JSON objects, logged once each.
+    /// Accounts whose rows cannot be read, logged once each, and what is wrong with each.
     mutable std::set<std::string> unreadable_;
+    mutable std::map<std::string, std::string> unreadableWhy_;
     std::unique_ptr<Database> database_;
     /// The files of `blobs/` that the rows name, recorded in the database beside them. It goes before the database.
     std::unique_ptr<KeptFiles> files_;

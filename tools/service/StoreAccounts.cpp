@@ -5,7 +5,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "service/Database.h"
 #include "service/Digests.h"
@@ -36,18 +39,63 @@ std::optional<int64_t> wholeNumber(const Json& value) {
 
 }  // namespace
 
-void Store::noteUnreadable(const std::string& token) const {
+void Store::noteUnreadable(const std::string& token, std::string why) const {
     if (!unreadable_.insert(token).second) return;
     fmt::print(stderr,
-               "[service] to mend by hand: the row of the account {} in {} is no JSON object: it is left as it is, and "
-               "nothing that "
-               "names it goes to another account\n",
-               tokenMark(token), (folder_ / kDatabaseName).string());
+               "[service] to mend by hand: the account {}'s row in {} {}: it is left as it is, and nothing that names "
+               "it goes to another account\n",
+               tokenMark(token), (folder_ / kDatabaseName).string(), why);
+    unreadableWhy_[token] = std::move(why);
 }
 
 bool Store::isUnreadable(const std::string& token) const {
     hold(token);
     return unreadable_.contains(token);
+}
+
+std::string Store::unreadableWhy(const std::string& token) const {
+    if (!isUnreadable(token)) return {};
+    const auto why = unreadableWhy_.find(token);
+    return why != unreadableWhy_.end() ? why->second : "cannot be read";
+}
+
+void Store::setAsideHollowRows() {
+    // The accounts that a login made, which the numbers lead to: none of them is empty. Those that the devices'
+    // section leads to came in by a login that wrote in them their time and their device, whatever else a hand took.
+    std::set<std::string> booked, ofDevices;
+    for (const char* book : {kVisitorBook, kPhoneBook})
+        if (const Json& numbers = peek(book); numbers.is_object())
+            for (const auto& [number, token] : numbers.items())
+                if (token.is_string()) booked.insert(token.get<std::string>());
+    if (const Json& devices = peek(kDeviceAccounts); devices.is_object())
+        for (const auto& [device, token] : devices.items())
+            if (token.is_string()) ofDevices.insert(token.get<std::string>());
+    std::vector<std::string> hollow;
+    for (const auto& [token, account] : accounts_.items()) {
+        std::string why;
+        if (!booked.contains(token) && !ofDevices.contains(token))
+            continue;
+        else if (account.empty())
+            why = "is empty, where the service writes its records";
+        else if (!ofDevices.contains(token))
+            continue;
+        else if (!account.contains("createTime"))
+            why = "holds no createTime, which the service writes in every account it makes";
+        else if (!account.contains(kVisitorDevice))
+            why =
+                fmt::format("names no {}, though the section {} leads a device to it", kVisitorDevice, kDeviceAccounts);
+        if (why.empty()) continue;
+        noteUnreadable(token, std::move(why));
+        hollow.push_back(token);
+    }
+    for (const std::string& token : hollow) {
+        accounts_.erase(token);
+        touchedAccounts_.erase(token);
+        if (const auto at = heldAt_.find(token); at != heldAt_.end()) {
+            heldOrder_.erase(at->second);
+            heldAt_.erase(at);
+        }
+    }
 }
 
 void Store::noteInUse(const std::string& token) {

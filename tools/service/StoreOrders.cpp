@@ -117,6 +117,8 @@ void Store::diffOrder(const std::string& token, const std::string& id, bool sett
 
 void Store::diffOrders(const std::string& token, bool settle, std::vector<Write>& writes) {
     const auto account = accounts_.find(token);
+    // The orders of a row that cannot be read stay as they are, with it, for whoever mends it.
+    if (account == accounts_.end() && unreadable_.contains(token)) return;
     std::vector<std::string> held;
     if (account != accounts_.end())
         for (const auto& order : ordersIn(*account).items()) held.push_back(order.key());

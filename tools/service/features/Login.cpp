@@ -138,15 +138,14 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     std::string token = held.is_string() ? held.get<std::string>() : std::string();
     Json* found = token.empty() ? nullptr : call.store.account(token);
     // The number stays with its account, whose row an operator may yet mend: one that does not read, and one that a
-    // hand emptied, in which the login would go on as a new player's. The operator hears which.
-    const bool emptied = found && found->empty();
-    if (emptied)
-        fmt::print(stderr,
-                   "[service] to mend by hand: the account {}'s row is empty, where the service writes its "
-                   "records: {} refused until it is mended\n",
-                   tokenMark(token), call.path);
-    if (emptied || (!found && !token.empty() && call.store.isUnreadable(token)))
+    // hand emptied or cut down, in which the login would go on as a new player's (`Store::isUnreadable`). The
+    // operator hears which, and why.
+    if (const std::string why = found || token.empty() ? std::string() : call.store.unreadableWhy(token);
+        !why.empty()) {
+        fmt::print(stderr, "[service] to mend by hand: the account {}'s row {}: {} refused until it is mended\n",
+                   tokenMark(token), why, call.path);
         return refusedLogin("This account cannot be read now. Nothing of it is lost; try again later.");
+    }
     // So is a record of it that a hand left in another shape, which the login would read or write over.
     if (const std::optional<UnreadableRecord> unreadable = found ? unreadableIn(*found) : std::nullopt) {
         noteUnreadable(call, *unreadable, token);
