@@ -751,7 +751,10 @@ std::vector<size_t> helpersAt(const std::vector<Helper>& helpers, size_t at) {
 std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Source>& sources,
                                                const std::set<std::string, std::less<>>& records) {
     static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(\w+)"\s*;)re");
-    static const std::regex bound(R"(\bJson\s*&\s*(\w+)\s*=\s*(?:\w+\s*(?:\.|->)\s*)?account\s*(?:\(\s*\))?\s*;)");
+    // A name bound to the account, by `Json&` or `auto&`, from the call, the store, a checked form or another name.
+    static const std::regex bound(
+        R"(\b(?:const\s+)?(?:Json|auto)\s*&\s*(\w+)\s*=\s*\*?\s*(?:\w+\s*(?:\.|->)\s*)*)"
+        R"((?:account|otherAccount|checkedPlayer|checkedBuyer)\s*(?:\([^;()]*(?:\([^;()]*\)[^;()]*)*\))?\s*;)");
     // Each source with its texts, and without them, where brackets and names are read.
     struct Read {
         std::string code, blanked;
@@ -792,7 +795,19 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
             names += "|" + (*match)[1].str();
         const std::regex member(
             R"(\b(?:)" + names +
-            R"re()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at)\s*\(\s*)("\w+"|(?:\w+::)?[A-Za-z_]\w*)\s*[\],)])re");
+            R"re()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at|emplace|try_emplace|erase)\s*\(\s*)("\w+"|(?:\w+::)?[A-Za-z_]\w*)\s*[\],)])re");
+        // A change of the whole account, whose members no check reads by their names.
+        const std::regex whole(R"(\b()" + names +
+                               R"()\s*(?:\(\s*\))?\s*\.\s*(update|insert|merge_patch|push_back|emplace_back)\s*\()");
+        for (std::sregex_iterator match(code.begin(), code.end(), whole), end; match != end; ++match)
+            found.push_back(
+                "tools/service/" + sources[source].relative + ":" +
+                std::to_string(code_text::lineOf(code, match->position())) + ": the account is changed by " +
+                (*match)[1].str() + "." + (*match)[2].str() +
+                "(...), whose members no check reads: write each member by its name, as account[\"lanterns\"] or "
+                "account[kLanterns.member], with its row in kOthers (tools/service/Ledger.cpp), its member, what it "
+                "keeps in the player's words and the shape that the service writes it in (Record, "
+                "tools/service/Ledger.h)");
         for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match) {
             const std::string argument = (*match)[1];
             if (const std::optional<std::string> name = memberNamed(argument)) {
@@ -886,6 +901,89 @@ std::set<std::string, std::less<>> membersOfTheRecords() {
     std::set<std::string, std::less<>> members;
     for (const service::Record* record : service::accountRecords()) members.insert(record->member);
     return members;
+}
+
+/// The places of the service's code, outside its door (`addGold` in tools/service/Ledger.cpp), that write the
+/// account's gold or what it spent by hand: a subscript of either, by its text or by a constant of its text, on any
+/// name, as in a helper that takes the account under another (`wallet["gold"] = goldOf(wallet) - price`), or a change
+/// of either by its name (`emplace`, `at`, `erase`). What reads it by `value` or `goldOf` changes nothing.
+std::vector<std::string> goldWrittenByHand(const std::vector<code_text::Source>& sources) {
+    static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(gold|goldSpent)"\s*;)re");
+    std::set<std::string> names = {"\"gold\"", "\"goldSpent\""};
+    for (const auto& [relative, text] : sources) {
+        const std::string code = code_text::codeWithTextsOf(text);
+        for (std::sregex_iterator match(code.begin(), code.end(), constant), end; match != end; ++match)
+            names.insert((*match)[1]);
+    }
+    std::string alternatives;
+    for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
+    const std::regex written(R"re((?:\[\s*|\.\s*(?:emplace|try_emplace|at|erase)\s*\(\s*)(?:\w+::)?()re" +
+                             alternatives + R"re()\s*[\],)])re");
+    std::vector<std::string> found;
+    for (const auto& [relative, text] : sources) {
+        if (relative == "Ledger.cpp") continue;
+        const std::string code = code_text::codeWithTextsOf(text);
+        for (std::sregex_iterator match(code.begin(), code.end(), written), end; match != end; ++match)
+            found.push_back("tools/service/" + relative + ":" +
+                            std::to_string(code_text::lineOf(code, match->position())) + ": the account's " +
+                            (*match)[1].str() +
+                            " is written by hand: read it with goldOf and change it with addGold "
+                            "(tools/service/Ledger.h) alone, the door that counts what is spent, and give a route "
+                            "that takes it its row in kPurchases (tests/ui/shop/YuanbaoPurchasesTest.cpp)");
+    }
+    return found;
+}
+
+TEST(Requests, TheAccountsGoldChangesThroughItsDoorAlone) {
+    EXPECT_THAT(goldWrittenByHand(code_text::sourcesIn("tools/service")), testing::IsEmpty());
+}
+
+// A newcomer's purchase that writes the gold by hand is named with its line and what to write, in a helper that
+// takes the account under another name, by a constant, or by a change of the member by its name; the same through
+// the door, a read of it, and a reply that names the gold, pass.
+TEST(Requests, GoldWrittenByHandIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Lanterns.cpp",
+         "constexpr const char* kSpent = \"goldSpent\";\n"
+         "void pay(Json& wallet, int64_t price) {\n    wallet[\"gold\"] = goldOf(wallet) - price;\n}\n"
+         "Reply buyLantern(Call& call) {\n    Json& account = call.account();\n"
+         "    pay(account, 5);\n    account[kSpent] = 5;\n    account.emplace(\"gold\", 1);\n"
+         "    addGold(account, -5);\n    const int64_t left = account.value(\"gold\", 0);\n"
+         "    return accepted({{\"gold\", goldOf(account)}, {\"left\", left}});\n}"},
+        {"Ledger.cpp",
+         "void addGold(Json& account, int64_t amount) {\n    account[\"gold\"] = goldOf(account) + amount;\n}"},
+    };
+    const auto named = [](int line, const std::string& what) {
+        return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) + ": the account's " +
+                                   what + " is written by hand: read it with goldOf and change it with addGold");
+    };
+    EXPECT_THAT(goldWrittenByHand(sources),
+                testing::ElementsAre(named(3, "\"gold\""), named(8, "kSpent"), named(9, "\"gold\"")));
+}
+
+// A newcomer's member written through another name of the account, bound by `auto&` or from a checked form, or added
+// by `emplace`, is named with its line as one without its record; a change of the whole account by `update` is named
+// with what to write instead. The same members with their rows pass, and `update` is named still.
+TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Lanterns.cpp",
+         "Reply light(Call& call) {\n    auto& mine = call.account();\n"
+         "    if (call.field(\"colour\") == \"red\") mine[\"redLanterns\"] = 1;\n"
+         "    Json& buyer = checkedBuyer(call);\n    buyer[\"lanternDays\"] = 2;\n"
+         "    call.account().emplace(\"lanternLog\", Json::array());\n"
+         "    mine.update({{\"lanternWick\", true}});\n    return accepted();\n}"}};
+    const auto noRecord = [](int line, const std::string& name) {
+        return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) +
+                                   ": the account's \"" + name + "\" has no record: add its row to kOthers");
+    };
+    const auto update = testing::StartsWith(
+        "tools/service/features/Lanterns.cpp:7: the account is changed by mine.update(...), whose members no check "
+        "reads: write each member by its name");
+    EXPECT_THAT(membersWithoutARecord(sources, {"gold"}),
+                testing::UnorderedElementsAre(noRecord(3, "redLanterns"), noRecord(5, "lanternDays"),
+                                              noRecord(6, "lanternLog"), update));
+    EXPECT_THAT(membersWithoutARecord(sources, {"redLanterns", "lanternDays", "lanternLog", "lanternWick"}),
+                testing::ElementsAre(update));
 }
 
 TEST(Requests, EveryMemberOfAnAccountHasItsRecord) {
