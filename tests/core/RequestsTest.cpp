@@ -808,6 +808,31 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 "account[kLanterns.member], with its row in kOthers (tools/service/Ledger.cpp), its member, what it "
                 "keeps in the player's words and the shape that the service writes it in (Record, "
                 "tools/service/Ledger.h)");
+        // A member chosen by a condition, in the subscript itself or in a name given one of two texts
+        // (`const char* kept = paid ? "lanterns" : "candles";`): each text is a member that the account may be given.
+        static const std::regex chosen(R"re(\b(\w+)\s*=\s*[^;?]*\?\s*"\w+"\s*:\s*"\w+"\s*;)re");
+        std::string choices = "(?!)";
+        for (std::sregex_iterator match(code.begin(), code.end(), chosen), end; match != end; ++match)
+            choices += "|\\b" + (*match)[1].str() + "\\b";
+        const std::regex conditional(R"(\b(?:)" + names +
+                                     R"()\s*(?:\(\s*\))?\s*\[\s*((?:[^\[\];]*\?[^\[\];]*:[^\[\];]*)|)" + choices +
+                                     R"()\s*\])");
+        for (std::sregex_iterator match(code.begin(), code.end(), conditional), end; match != end; ++match) {
+            std::string texts = (*match)[1];
+            if (texts.find('?') == std::string::npos) {
+                const std::regex of(R"(\b)" + texts + R"(\s*=\s*([^;]*);)");
+                std::smatch given;
+                if (std::regex_search(code, given, of)) texts = given[1];
+            }
+            static const std::regex branches(R"re(\?\s*"(\w+)"\s*:\s*"(\w+)")re");
+            std::smatch each;
+            if (!std::regex_search(texts, each, branches)) continue;
+            for (const std::string& name : {each[1].str(), each[2].str()})
+                if (!records.contains(name))
+                    found.push_back(noRecord(
+                        sources[source].relative + ":" + std::to_string(code_text::lineOf(code, match->position())),
+                        name, ""));
+        }
         for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match) {
             const std::string argument = (*match)[1];
             if (const std::optional<std::string> name = memberNamed(argument)) {
@@ -961,9 +986,10 @@ TEST(Requests, GoldWrittenByHandIsNamed) {
                 testing::ElementsAre(named(3, "\"gold\""), named(8, "kSpent"), named(9, "\"gold\"")));
 }
 
-// A newcomer's member written through another name of the account, bound by `auto&` or from a checked form, or added
-// by `emplace`, is named with its line as one without its record; a change of the whole account by `update` is named
-// with what to write instead. The same members with their rows pass, and `update` is named still.
+// A newcomer's member written through another name of the account, bound by `auto&` or from a checked form, added by
+// `emplace`, or chosen by a condition on a field's value, in the subscript or in a name given one of two texts, is
+// named with its line as one without its record; a change of the whole account by `update` is named with what to write
+// instead. The same members with their rows pass, and `update` is named still.
 TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
     const std::vector<code_text::Source> sources = {
         {"features/Lanterns.cpp",
@@ -971,7 +997,10 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
          "    if (call.field(\"colour\") == \"red\") mine[\"redLanterns\"] = 1;\n"
          "    Json& buyer = checkedBuyer(call);\n    buyer[\"lanternDays\"] = 2;\n"
          "    call.account().emplace(\"lanternLog\", Json::array());\n"
-         "    mine.update({{\"lanternWick\", true}});\n    return accepted();\n}"}};
+         "    mine.update({{\"lanternWick\", true}});\n"
+         "    account[call.field(\"colour\") == \"red\" ? \"redWicks\" : \"blueWicks\"] = 1;\n"
+         "    const char* kept = call.number(\"day\") > 3 ? \"lanternNights\" : \"lanternDays\";\n"
+         "    account[kept] = 1;\n    return accepted();\n}"}};
     const auto noRecord = [](int line, const std::string& name) {
         return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) +
                                    ": the account's \"" + name + "\" has no record: add its row to kOthers");
@@ -979,10 +1008,13 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
     const auto update = testing::StartsWith(
         "tools/service/features/Lanterns.cpp:7: the account is changed by mine.update(...), whose members no check "
         "reads: write each member by its name");
-    EXPECT_THAT(membersWithoutARecord(sources, {"gold"}),
-                testing::UnorderedElementsAre(noRecord(3, "redLanterns"), noRecord(5, "lanternDays"),
-                                              noRecord(6, "lanternLog"), update));
-    EXPECT_THAT(membersWithoutARecord(sources, {"redLanterns", "lanternDays", "lanternLog", "lanternWick"}),
+    EXPECT_THAT(
+        membersWithoutARecord(sources, {"gold"}),
+        testing::UnorderedElementsAre(noRecord(3, "redLanterns"), noRecord(5, "lanternDays"), noRecord(6, "lanternLog"),
+                                      update, noRecord(8, "redWicks"), noRecord(8, "blueWicks"),
+                                      noRecord(10, "lanternNights"), noRecord(10, "lanternDays")));
+    EXPECT_THAT(membersWithoutARecord(sources, {"redLanterns", "lanternDays", "lanternLog", "lanternWick", "redWicks",
+                                                "blueWicks", "lanternNights"}),
                 testing::ElementsAre(update));
 }
 
