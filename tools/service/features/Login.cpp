@@ -135,6 +135,9 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     };
     // Read, not made, so that a refused login keeps nothing of the number.
     const Json& held = call.store.peekEntry(book, number);
+    // A new account for a device that holds one here: the device lost every record of its number and its try, and
+    // its player hears that a new account begins.
+    bool madeAnother = false;
     std::string token = held.is_string() ? held.get<std::string>() : std::string();
     Json* found = token.empty() ? nullptr : call.store.account(token);
     // The number stays with its account, whose row an operator may yet mend: one that does not read, and one that a
@@ -192,6 +195,7 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
                                             waitWords(newAccounts.secondsLeft())));
         newAccounts.add();
         if (visitor) newOfDevice.add();
+        madeAnother = visitor && !call.store.peekEntry(kDeviceAccounts, device).is_null();
         if (missed) miss();
         token = randomHex(kTokenBytes);
         call.store.entry(book, number) = token;
@@ -215,15 +219,17 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     else if (!visitor)
         keepHolderAddress(call, kPhoneHolders, number);
     // There is always a ledger to fetch, as an account starts with some gold.
-    return accepted({{"token", token},
-                     {"SaveNum", 1},
-                     {"visitorphone", number},
-                     {"phone", call.field("phone")},
-                     {"idVerified", account.value("idVerified", false)},
-                     {"roleCreateTime", account.value("createTime", int64_t{0})},
-                     {"roleLevel", 1},
-                     {"qduid", call.field("qduid")},
-                     {"qdchannelId", call.field("channelName")}});
+    Json yes = accepted({{"token", token},
+                         {"SaveNum", 1},
+                         {"visitorphone", number},
+                         {"phone", call.field("phone")},
+                         {"idVerified", account.value("idVerified", false)},
+                         {"roleCreateTime", account.value("createTime", int64_t{0})},
+                         {"roleLevel", 1},
+                         {"qduid", call.field("qduid")},
+                         {"qdchannelId", call.field("channelName")}});
+    if (madeAnother) yes["anotherAccount"] = true;
+    return yes;
 }
 
 /// The section that keeps, for each device, the logins with no number that made it an account: for each, the id that
