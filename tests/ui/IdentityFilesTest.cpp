@@ -208,6 +208,173 @@ INSTANTIATE_TEST_SUITE_P(Table, IdentityFilesTest, testing::ValuesIn(cases()), [
     return name;
 });
 
+/// What the next start finds of the visitor's number: both its places gone; its file gone and the store with a byte
+/// changed; or the store gone and the file, as the game writes it, naming a number with a digit changed or another
+/// device's.
+enum class NumberLoss { BothGone, StoreDamaged, DigitChanged, AnotherDevices };
+
+const char* nameOf(NumberLoss loss) {
+    constexpr const char* kNames[] = {"both_gone", "store_damaged", "digit_changed", "another_devices"};
+    return kNames[static_cast<int>(loss)];
+}
+
+/// The number lost so, and which of the other witnesses of the account went with it: the settings, which keep the
+/// try that made the account, and that try's own file. The next start's login may be answered late.
+struct WitnessCase {
+    Purse purse;
+    NumberLoss loss;
+    bool settingsLost = false;
+    bool accountTryLost = false;
+    bool late = false;
+};
+
+void PrintTo(const WitnessCase& c, std::ostream* out) {
+    *out << c.purse.variant << " " << nameOf(c.loss) << (c.settingsLost ? " settings lost" : "")
+         << (c.accountTryLost ? " account_try lost" : "") << (c.late ? " late" : "");
+}
+
+constexpr Purse kClassic = support::kPurses[0], kOldest = support::kPurses[1], kModern = support::kPurses[2],
+                kNewest = support::kPurses[3];
+
+const WitnessCase kWitnessCases[] = {
+    {kClassic, NumberLoss::BothGone},
+    {kOldest, NumberLoss::BothGone},
+    {kModern, NumberLoss::BothGone},
+    {kNewest, NumberLoss::BothGone},
+    {support::kHall, NumberLoss::BothGone},
+    {kClassic, NumberLoss::BothGone, true},
+    {kOldest, NumberLoss::BothGone, false, true},
+    {kNewest, NumberLoss::BothGone, true, false, true},
+    {support::kHall, NumberLoss::BothGone, true},
+    {kOldest, NumberLoss::BothGone, false, false, true},
+    {kModern, NumberLoss::StoreDamaged},
+    {kClassic, NumberLoss::StoreDamaged, false, true},
+    {kClassic, NumberLoss::BothGone, true, true},
+    {kOldest, NumberLoss::BothGone, true, true, true},
+    {support::kHall, NumberLoss::BothGone, true, true},
+    {kNewest, NumberLoss::StoreDamaged, true, true},
+    {kClassic, NumberLoss::DigitChanged},
+    {kOldest, NumberLoss::DigitChanged, true},
+    {support::kHall, NumberLoss::DigitChanged},
+    {kClassic, NumberLoss::AnotherDevices},
+    {kModern, NumberLoss::AnotherDevices, false, true},
+};
+
+class AccountWitnessTest : public support::RunningGame, public testing::WithParamInterface<WitnessCase> {
+protected:
+    AccountWitnessTest() : RunningGame(Setup{.variant = GetParam().purse.variant, .launch = false}) {}
+    static const WitnessCase& kase() { return GetParam(); }
+    /// Whether a witness of the account's try stands.
+    static bool witnessed() { return !kase().settingsLost || !kase().accountTryLost; }
+    static std::string storeDamaged() {
+        return checkedFormat(LL("device_file_damaged"), "achievement.db", LL("achievements_store_damaged"));
+    }
+
+    const support::TempDir folder;
+
+    /// Writes the number file as the variant's game does, in its container where it packs its files.
+    void writeNumber(const std::string& number) {
+        const std::string own = engine::FileUtils::getWritablePath();
+        engine::FileUtils::setWritablePath(folder.path().string() + "/");
+        const bool written = ChessWriteFile(LoginViewController::kVisitorFile, number + '\0');
+        engine::FileUtils::setWritablePath(own);
+        ASSERT_TRUE(written);
+    }
+
+    void lose(const std::string& number) {
+        const std::filesystem::path store = folder.path() / "achievement.db";
+        switch (kase().loss) {
+            case NumberLoss::BothGone:
+                std::filesystem::remove(folder.path() / LoginViewController::kVisitorFile);
+                std::filesystem::remove(store);
+                break;
+            case NumberLoss::StoreDamaged: {
+                std::filesystem::remove(folder.path() / LoginViewController::kVisitorFile);
+                std::string bytes = support::readFile(store);
+                ASSERT_GT(bytes.size(), 100u);
+                bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+                folder.write("achievement.db", bytes);
+                break;
+            }
+            case NumberLoss::DigitChanged:
+                std::filesystem::remove(store);
+                writeNumber(withAByteChanged(number));
+                break;
+            case NumberLoss::AnotherDevices:
+                std::filesystem::remove(store);
+                writeNumber(kOtherNumber);
+                break;
+        }
+        if (kase().settingsLost) std::filesystem::remove(folder.path() / kSettings);
+        if (kase().accountTryLost) std::filesystem::remove(folder.path() / "account_try");
+    }
+};
+
+// The first start makes the device its account, whose try the settings and `account_try` keep. The number is then
+// lost or damaged in both its places, the other witnesses kept or lost, and the next start, a process of its own,
+// comes into the same account while any witness of it stands: its gold shows, the service keeps the one account of the
+// device, and no login sent it a number that another account holds. Where none stands, the service makes the device
+// a new account, and the player reads that it begins.
+TEST_P(AccountWitnessTest, KeepsTheAccountWhileAWitnessStands) {
+    start();
+    service().withStore([](service::Store& store) {
+        store.addAccount("00112233445566778899aabbccddeeff", {{"createTime", 1}, {"visitorDevice", kOtherDevice}});
+        store.entry("visitors", kOtherNumber) = "00112233445566778899aabbccddeeff";
+    });
+    const support::GameRun first =
+        support::runGame(kase().purse.variant, folder.path(), support::toTheLogin(kase().purse), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    ASSERT_TRUE(std::filesystem::exists(folder.path() / "account_try")) << "the try that made the account";
+    const std::string device = support::readFile(folder.path() / "device_id");
+    support::Records before;
+    service().withStore([&](service::Store& store) {
+        before = support::recordsOf(store, device);
+        (*store.account(before.token))["gold"] = 777;
+    });
+    ASSERT_EQ(before.ofTheDevice, 1u);
+    ASSERT_FALSE(before.number.empty());
+    EXPECT_EQ(support::readFile(folder.path() / kSettings).find(before.number), std::string::npos)
+        << "a plain copy of the number in the settings";
+
+    lose(before.number);
+    if (kase().late) support::answerWith(service(), "/vlogin2017", support::Answer::Late);
+    std::string steps;
+    if (kase().loss == NumberLoss::StoreDamaged)
+        steps = fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n", storeDamaged());
+    if (witnessed())
+        steps += support::toThePurse(kase().purse, 777) + "\nexpect not text \"belongs\"";
+    else
+        steps += fmt::format("wait-for text \"{}\"\n{}", LL("visitor_new_account"), support::toTheLogin(kase().purse));
+    const support::GameRun next = support::runGame(kase().purse.variant, folder.path(), steps, service().address());
+    support::answerNormally(service(), "/vlogin2017");
+    EXPECT_TRUE(next.passed) << next.output;
+    // A number that the service refused for good goes no more: the witness that stands leads the device.
+    const std::vector<service::Request> logins = service().received("/vlogin2017");
+    EXPECT_LE(std::ranges::count(logins, std::string(kOtherNumber),
+                                 [](const service::Request& login) { return login.field("visitorphone"); }),
+              1);
+    service().withStore([&](service::Store& store) {
+        const support::Records after = support::recordsOf(store, device);
+        if (witnessed()) {
+            EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
+            EXPECT_EQ(after.ofTheDevice, 1u);
+            EXPECT_EQ(after.token, before.token);
+            EXPECT_EQ(after.gold, 777);
+        } else {
+            EXPECT_EQ(after.accounts, before.accounts + 1) << "accounts made";
+            EXPECT_EQ(after.ofTheDevice, 2u);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AccountWitnessTest, testing::ValuesIn(kWitnessCases), [](const auto& info) {
+    std::string name =
+        fmt::format("{}_{}{}{}{}", info.param.purse.variant, nameOf(info.param.loss),
+                    info.param.settingsLost ? "_settings_lost" : "",
+                    info.param.accountTryLost ? "_account_try_lost" : "", info.param.late ? "_late" : "");
+    return name;
+});
+
 /// A value of the record's form, for the walk of the table.
 std::string sampleOf(identity_records::Record record) {
     switch (record) {

@@ -111,15 +111,28 @@ std::optional<std::string> waitingTry() {
     return identity_records::read(identity_records::Record::LoginTry);
 }
 
-/// The id of the try that the device owes an answer to, or a new one, kept before the login goes. A new one comes from
-/// the system's own randomness, as the clock of a headless run stands still and its rolls repeat.
+/// The try that made the device's account, which the service answers with that account from then on (`account_try`,
+/// with its copy): read at every visitor's login, so that a copy lost or changed is mended and told.
+std::optional<std::string> accountTry() {
+    return identity_records::read(identity_records::Record::AccountTry);
+}
+
+/// The id of the try that the device owes an answer to, or the try that made its account, or a new one, kept before
+/// the login goes. A device that lost every copy of its number still keeps the try that made its account, which leads
+/// it back there: a new try would make it another account. A new one comes from the system's own randomness, as the
+/// clock of a headless run stands still and its rolls repeat.
 std::string keptLoginTry() {
     if (std::optional<std::string> kept = waitingTry()) return *kept;
-    std::random_device device;
-    std::string id = fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
-    if (!identity_records::keep(identity_records::Record::LoginTry, id))
+    std::optional<std::string> id = accountTry();
+    if (id) {
+        engine::log::warn("no copy names the visitor's number: the try that made the account leads the device to it");
+    } else {
+        std::random_device device;
+        id = fmt::format("{:08x}{:08x}{:08x}{:08x}", device(), device(), device(), device());
+    }
+    if (!identity_records::keep(identity_records::Record::LoginTry, *id))
         engine::log::warn("cannot keep the login's try: a lost answer to it may make the device a second account");
-    return id;
+    return *id;
 }
 
 /// The setting that keeps the token of the yes that the kept try had, until the service answers a call under it: a yes
@@ -127,49 +140,54 @@ std::string keptLoginTry() {
 /// the try go, and the login made again as its calls are refused would make the device a second account.
 constexpr const char* kLoginTryTokenKey = "visitorLoginTryToken";
 
-/// The setting that keeps the number that the kept try's yes brought, beside its token.
-constexpr const char* kLoginTryNumberKey = "visitorLoginTryNumber";
+/// Settings that an older game kept beside the tries, the number that their yes brought, in the clear: no copy of the
+/// number stays in the settings, and none is needed, as the try alone leads the device to its account.
+constexpr const char* kOlderTryNumberKeys[] = {"visitorLoginTryNumber", "visitorAccountTryNumber"};
 
-/// The try whose yes the service confirmed, and the number that the yes brought: the try made the device's account,
-/// which the service answers it with from then on. A number of another device's account, refused for good, which
-/// a yes gave in the service's place as an intermediary that replays another's yes gives it, is then no account of
-/// the device's, and the try leads the device back to its own.
-constexpr const char* kAccountTryNumberKey = "visitorAccountTryNumber";
+void dropTheOlderTryNumbers() {
+    static bool dropped = false;
+    if (std::exchange(dropped, true)) return;
+    for (const char* key : kOlderTryNumberKeys)
+        if (!engine::UserDefault::getString(key).empty()) engine::UserDefault::remove(key);
+}
 
 /// The kept try waits for the service to answer under the token of its yes.
-void keepTheTryFor(const std::string& loginTry, const std::string& token, const std::string& number) {
+void keepTheTryFor(const std::string& loginTry, const std::string& token) {
     if (waitingTry() != loginTry) return;
-    if (!engine::UserDefault::setString(kLoginTryTokenKey, token) ||
-        !engine::UserDefault::setString(kLoginTryNumberKey, number))
+    if (!engine::UserDefault::setString(kLoginTryTokenKey, token))
         engine::log::warn("cannot keep the token of the login's try: the try goes with its yes");
 }
 
 /// The service's word on the try came: the verify token of its yes, which made the device's account. A refusal for
 /// good keeps it, as one that an intermediary gave in the service's place may stand where the service made the
-/// account, and the service answers a try that made nothing by making the account once.
+/// account, and the service answers a try that made nothing by making the account once. The try that made the
+/// account is written over only now that the account is known.
 void letTheTryGo(const std::string& loginTry) {
     if (waitingTry() != loginTry) return;
     identity_records::keep(identity_records::Record::AccountTry, loginTry);
-    engine::UserDefault::setString(kAccountTryNumberKey, engine::UserDefault::getString(kLoginTryNumberKey));
     identity_records::drop(identity_records::Record::LoginTry);
     engine::UserDefault::remove(kLoginTryTokenKey);
-    engine::UserDefault::remove(kLoginTryNumberKey);
 }
 
-/// After a visitor's login refused for good for the number `sent`: where the try that made the device's account had
-/// its yes with that number, the yes was another's, as the service binds the account that a try makes to the device
-/// that sent it. The try goes again with no number, and the service answers it with the device's own account. Once
-/// a run, and only for a try of the right form.
+/// After a visitor's login refused for good for the number `sent`: the try that made the device's account stands
+/// against it, as the service binds the account that a try makes to the device that sent it. The number was changed,
+/// another device's, or one that another's yes brought, as an intermediary that replays another device's yes gives
+/// it: the try goes again with no number, and the service answers it with the device's own account. The file that
+/// held the number refused is set aside for support to read, and takes the account's number once it is known. Once a
+/// run.
 bool comeBackByTheAccountTry(const std::string& sent) {
     static bool tried = false;
-    if (tried || sent.empty() || engine::UserDefault::getString(kAccountTryNumberKey) != sent) return false;
-    const std::optional<std::string> accountTry = identity_records::read(identity_records::Record::AccountTry);
-    if (!accountTry) return false;
+    if (tried || sent.empty()) return false;
+    const std::optional<std::string> made = accountTry();
+    if (!made) return false;
     tried = true;
     engine::log::warn(
         "the login was refused for good for a number that the device's own try did not make: the try "
         "leads it back to its account");
-    return identity_records::keep(identity_records::Record::LoginTry, *accountTry);
+    const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
+    if (holdsAnything(file))
+        engine::log::warn("{} is kept as {}", LoginViewController::kVisitorFile, setDamagedFileAside(file));
+    return identity_records::keep(identity_records::Record::LoginTry, *made);
 }
 
 /// A login's yes is an account: its token with it, or it is JSON of another shape.
@@ -211,6 +229,8 @@ void LoginViewController::httpSendGuestLoginInfo() {
 }
 
 void LoginViewController::sendVisitorLogin(Voice voice) {
+    dropTheOlderTryNumbers();
+    accountTry();
     sendLogin(Kind::Visitor, storedVisitorPhone().value_or(""), voice);
 }
 
@@ -270,7 +290,7 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         // another shape, a list or no answer, the service may have made the account, and the try stays for the next
         // login, which the service answers with that account, or by making it once where the try made nothing.
         if (!loginTry.empty() && wordOnLogin(reply) == kept_list::Word::Yes)
-            keepTheTryFor(loginTry, js::getString(reply.json, "token"), js::getString(reply.json, "visitorphone"));
+            keepTheTryFor(loginTry, js::getString(reply.json, "token"));
         if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
         // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
         // then hear their own refusals.
@@ -399,6 +419,11 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     qvData->payRecordsBeforeLogin = visitor;
     StoreManager::getInstance()->forgetRecords();
     if (visitor) storeVisitorPhone(visitorPhone);
+    // The service made the device another account, as no record of the device named the one that it holds.
+    if (visitor && js::member(account, "anotherAccount").isBool() && js::member(account, "anotherAccount").asBool()) {
+        engine::log::warn("no record of the device named its account: the service made it a new one");
+        GlobalPrompt::showGlobalPrompt(LL("visitor_new_account"), {}, kOfflineWordSeconds);
+    }
     loginAccount(token, visitor);
     qvData->visitorphone = visitorPhone;
     HttpManager::getInstance()->setToken(token);
