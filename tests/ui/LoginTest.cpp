@@ -42,6 +42,7 @@
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
+#include "ui/account/login/IdentityRecords.h"
 #include "ui/account/login/LoginViewController.h"
 #include "ui/account/title/TitleActions.h"
 #include "ui/common/CommonPopScreen.h"
@@ -197,16 +198,30 @@ protected:
             play("tap text OK\nwait 20");
         }
 
-        // Without the copy, as on a device that kept none, the player hears it.
-        AchievementsManager::getInstance()->setVisitorPhone("");
-        data.write("fake_phone_num", damaged);
-        login().httpSendGuestLoginInfo();
-        play("wait-for text \"" + LL("visitor_record_lost") + "\"\nwait 10");
-        shot("visitor-record-lost");
-        EXPECT_EQ(visitorLogins().back().field("visitorphone"), "");
-        EXPECT_NE(qvData->playerToken, token);
-        ++setAside;
-        EXPECT_EQ(bytesOf(aside()), damaged);
+        // Without the copy, the try that made the account leads the device to it; without that try too, as on a
+        // device that kept none, the player hears that he plays as a new visitor.
+        for (const bool tryStands : {true, false}) {
+            AchievementsManager::getInstance()->setVisitorPhone("");
+            if (!tryStands) identity_records::drop(identity_records::Record::AccountTry);
+            data.write("fake_phone_num", damaged);
+            login().httpSendGuestLoginInfo();
+            play("wait-for text \"" + LL(tryStands ? "visitor_record_found_by_try" : "visitor_record_lost") +
+                 "\"\nwait 10");
+            shot(tryStands ? "visitor-record-found-by-try" : "visitor-record-lost");
+            EXPECT_EQ(visitorLogins().back().field("visitorphone"), "");
+            if (tryStands) {
+                EXPECT_EQ(qvData->playerToken, token);
+                EXPECT_EQ(qvData->visitorphone, number);
+            } else {
+                EXPECT_NE(qvData->playerToken, token);
+            }
+            ++setAside;
+            EXPECT_EQ(bytesOf(aside()), damaged);
+            play("tap text OK\nwait 20");
+        }
+        // The service made the device another account, as it held one: the player reads that a new one begins.
+        play("wait-for text \"" + LL("visitor_new_account") + "\"");
+        shot("visitor-new-account");
     }
 };
 

@@ -43,7 +43,7 @@ constexpr Place kAccountTryPlaces[] = {
 constexpr RecordRow kTable[] = {
     {Record::DeviceId, "device id", kDeviceIdPlaces, "device_id_mended", "device_id_restored", "device_id_lost"},
     {Record::VisitorNumber, "visitor's number", kVisitorNumberPlaces, "visitor_record_mended",
-     "visitor_record_restored", "visitor_record_lost"},
+     "visitor_record_restored", "visitor_record_lost", "visitor_record_found_by_try"},
     {Record::LoginTry, "login's try", kLoginTryPlaces, "login_try_mended", "login_try_restored", "login_try_lost"},
     {Record::AccountTry, "account's try", kAccountTryPlaces, "login_try_mended", "login_try_restored",
      "login_try_lost"},
@@ -245,7 +245,7 @@ std::optional<std::string> read(Record record) {
         const Place& place = row.places[i];
         engine::log::warn("{} is damaged, and no copy names the {}: it is kept as {}", place.name, row.name,
                           setDamagedFileAside(keptFilePath(place.name)));
-        tell(place.name, row.lost);
+        tell(place.name, row.foundByTheTry && read(Record::AccountTry) ? row.foundByTheTry : row.lost);
     }
     return std::nullopt;
 }

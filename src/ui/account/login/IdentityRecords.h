@@ -51,6 +51,9 @@ struct RecordRow {
     const char* mended;
     const char* restored;
     const char* lost;
+    /// A file of it damaged that no copy mends, while the try that made the account stands and leads the device to it
+    /// still; none where the try is no witness of the record.
+    const char* foundByTheTry = nullptr;
 };
 
 /// Every record, walked by the tests of the rule.
