@@ -45,6 +45,9 @@ struct GrantRecord {
 inline constexpr GrantRecord kGrantRecords[] = {
     {"owed_receipts.json", GrantKind::Receipt},
     {"washesHad", GrantKind::Wash},
+    {"washesNotApplied", std::nullopt,
+     "a wash that the game could not apply holds nothing of the game's; its price goes back to the account, which the "
+     "service holds"},
     {"payments_to_confirm.json", std::nullopt,
      "a purchase is counted received in the save itself, by the counts of the goods received that each save keeps"},
     {"activity_orders.json", std::nullopt,

@@ -40,6 +40,58 @@ Json& owedWashes(Json& account) {
     return owed;
 }
 
+/// The owed washes that the game could not apply, their price given back, the newest last: kept so that a game whose
+/// answer was lost hears of them at its next read of the terms, and a wash is never given back twice.
+Json& returnedWashes(Json& account) {
+    Json& returned = account["washesReturned"];
+    if (!returned.is_array()) returned = Json::array();
+    return returned;
+}
+
+/// Gives back the price of each owed wash that the game names as one that it could no longer apply (`notApplied`),
+/// the general changed since it was asked for: the price and the free wash that the service's own record of the
+/// charge holds, whatever the request says, and the wash is owed no more. The returned washes that the game names
+/// are listed in the answer, those given back earlier too, so that a game that lost the answer hears of them.
+Json returnNotApplied(Json& account, const Json& notApplied) {
+    Json listed = Json::array();
+    if (!notApplied.is_array()) return listed;
+    const auto named = [&](const Json& wash) {
+        return std::find(notApplied.begin(), notApplied.end(), wash.value("id", Json())) != notApplied.end();
+    };
+    Json& owed = owedWashes(account);
+    Json kept = Json::array();
+    for (const Json& wash : owed) {
+        if (!named(wash)) {
+            kept.push_back(wash);
+            continue;
+        }
+        const int64_t price = wash.value("price", int64_t{0});
+        const bool gold = wash.value("gold", true);
+        const int goods = wash.value("goods", 0);
+        if (gold) {
+            addGold(account, price);
+            touchLedger(account);
+        } else {
+            addSpecialGoods(account, goods, price);
+        }
+        const int64_t hid = wash.value("hid", int64_t{0});
+        const bool counted = wash.value("counted", false);
+        if (counted) account["washes"][std::to_string(hid)] = std::max<int64_t>(washesOf(account, hid) - 1, 0);
+        Json& returned = returnedWashes(account);
+        returned.push_back({{"id", wash.value("id", "")},
+                            {"hid", hid},
+                            {"counted", counted},
+                            {"price", price},
+                            {"gold", gold},
+                            {"goods", goods}});
+        if (returned.size() > kMostOwedWashes) returned.erase(returned.begin());
+    }
+    owed = std::move(kept);
+    for (const Json& wash : returnedWashes(account))
+        if (named(wash)) listed.push_back(wash);
+    return listed;
+}
+
 /// Lets go of the owed washes that the game names had.
 void dropHadWashes(Json& account, const Json& had) {
     if (!had.is_array()) return;
@@ -54,6 +106,7 @@ Reply describeWashes(Call& call) {
     call.checkSignedCode();
     Json& account = call.account();
     dropHadWashes(account, memberOf(call.json(), "hadWashes", Json()));
+    const Json returned = returnNotApplied(account, memberOf(call.json(), "notAppliedWashes", Json()));
     const Json terms = shownTerms(call);
     Json items = Json::array();
     for (const Json& general : terms) {
@@ -66,7 +119,8 @@ Reply describeWashes(Call& call) {
                  {{"configList", terms},
                   {"goldNum", goldOf(account)},
                   {"spItemList", items},
-                  {"owedWashes", owedWashes(account)}}}};
+                  {"owedWashes", owedWashes(account)},
+                  {"returnedWashes", returned}}}};
 }
 
 /// The points raised above the start values, which a per-point wash charges; the start values are the table's.
@@ -131,6 +185,9 @@ Reply chargeWash(Call& call) {
     owedWashes(account).push_back({{"id", id},
                                    {"hid", hid},
                                    {"counted", flatFee},
+                                   {"price", price},
+                                   {"gold", gold},
+                                   {"goods", goods},
                                    {"attribute", memberOf(request, "attribute", Json::object())},
                                    {"guoziInfo", memberOf(request, "guoziInfo", Json::array())}});
     Json& owed = owedWashes(account);

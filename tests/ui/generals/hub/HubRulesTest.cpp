@@ -314,4 +314,60 @@ TEST_F(HubRules, WashRefusalsChargeNothing) {
     EXPECT_EQ(brisa.washFruitCount, 1);
 }
 
+// A wash named as one that the game could not apply gets back what the service's own record of the charge holds, once:
+// figures beside the name, a name that the service never charged or already let go, and a second naming give nothing
+// more, and the answer lists only what the service gave back.
+TEST_F(HubRules, AWashNotAppliedGivesBackTheServicesOwnPriceOnce) {
+    const ActorAttr& row = qvData->dicHero[kAren];
+    const auto post = [this](Endpoint endpoint, const nlohmann::json& body) {
+        nlohmann::json answer;
+        HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), body,
+                                                [&](const ServiceReply& reply) { answer = reply.body(); });
+        play("wait 10");
+        return answer;
+    };
+    const auto attribute = [&](int raised) {
+        return nlohmann::json{{"prePowerAttribute", row.atk + raised}, {"afterPowerAttribute", row.atk},
+                              {"preIntellegenceAttribute", row.ints},  {"afterIntellegenceAttribute", row.ints},
+                              {"preDefenceAttribute", row.def},        {"afterDefenceAttribute", row.def},
+                              {"preExplosionAttribute", row.burst},    {"afterExplosionAttribute", row.burst},
+                              {"preFortuneAttribute", row.fortune},    {"afterFortuneAttribute", row.fortune}};
+    };
+    const nlohmann::json charged =
+        post(Endpoint::ReduceUserXiguoGold, {{"hid", kAren + 1}, {"num", 6}, {"attribute", attribute(6)}});
+    ASSERT_EQ(charged.value("status", -1), 1) << charged;
+    const std::string id = charged.value("washId", "");
+    const int64_t afterTheCharge = serviceGold();
+    ASSERT_EQ(afterTheCharge, 500 - 6 * 2);
+
+    struct Naming {
+        const char* what;
+        nlohmann::json body;
+        int64_t gold;
+        size_t listed;
+    };
+    const Naming namings[] = {
+        {"a wash never charged", {{"notAppliedWashes", {"never-charged"}}}, afterTheCharge, 0},
+        {"a word of the wrong shape", {{"notAppliedWashes", id}}, afterTheCharge, 0},
+        {"the wash, with a price of the game's beside it",
+         {{"notAppliedWashes", {id}}, {"price", 400}, {"returnedWashes", {{{"id", id}, {"price", 400}}}}},
+         500,
+         1},
+        {"the wash again", {{"notAppliedWashes", {id, id}}}, 500, 1},
+        {"no word of it", nlohmann::json::object(), 500, 0},
+    };
+    for (const Naming& naming : namings) {
+        const nlohmann::json answer = post(Endpoint::GetXiguoConfig, naming.body);
+        EXPECT_EQ(serviceGold(), naming.gold) << naming.what;
+        const nlohmann::json returned = answer["data"].value("returnedWashes", nlohmann::json::array());
+        ASSERT_EQ(returned.size(), naming.listed) << naming.what << ": " << answer;
+        if (naming.listed > 0) {
+            EXPECT_EQ(returned[0].value("price", -1), 12) << naming.what;
+        }
+        EXPECT_EQ(answer["data"].value("owedWashes", nlohmann::json::array()).size(),
+                  naming.gold == afterTheCharge ? 1u : 0u)
+            << naming.what << ": owed until it is given back";
+    }
+}
+
 }  // namespace

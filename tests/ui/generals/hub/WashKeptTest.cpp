@@ -11,6 +11,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "app/Localization.h"
+#include "core/CheckedFormat.h"
 #include "data/ChessData.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/ui/Ui.h"
@@ -28,6 +30,7 @@
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "support/ServiceHolds.h"
+#include "support/StandInAnswers.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/generals/CharactorDetailsViewNew.h"
 
@@ -281,9 +284,9 @@ protected:
 // that loads the save and opens his cultivation, where it is killed by its process id while the wash that the service
 // charged, or the read of the terms, is out. The next start, a program of its own too, after the settings are kept,
 // removed, damaged or another device's, loads the same save and opens the cultivation: a wash charged unheard comes
-// once where the save holds the fruit that it gives back, and gives nothing where the save never spent it; the wash
-// page shows its terms, a wash that is still to do goes through at the service's price, and one that came is not
-// offered again. The save made after holds the Ironroot once, the service has charged each wash once and owes none,
+// once where the save holds the fruit that it gives back, and gives back its free wash where the save never spent it;
+// the wash page shows its terms, a wash that is still to do goes through at the service's price, and one that came is
+// not offered again. The save made after holds the Ironroot once, the service has charged each wash once and owes none,
 // and the purse is the service's.
 TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
     const KilledRow& row = GetParam();
@@ -332,15 +335,18 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
     }
 
     fate.lose(device.path());
-    // A wash still to do after the next start's read of the terms: the one whose terms were out, or the fruit that the
-    // killed run put on, which the loaded save never spent, put on again. Either is paid, the free wash spent.
+    // A wash still to do after the next start's read of the terms: the one whose terms were out, paid as the free wash
+    // is spent, or the fruit that the killed run put on, which the loaded save never spent, put on again: the wash
+    // charged for it could not be applied, and the service gave back the free wash that it counted.
     const bool washesAgain = row.out == Out::Terms || row.saved == SavedWith::FruitOff;
-    const std::string again = washesAgain
-                                  ? fmt::format("{}\n{}\nexpect node list_cost text \"{}\"\n{}\n{}\nexpect gold {}",
-                                                row.saved == SavedWith::FruitOff ? kFruitOn : "", kWashPage, kPaidWash,
-                                                kWashConfirmed, kWashAnswered, goldBefore - kPaidWash)
-                                  : "";
-    const int64_t goldAfter = goldBefore - kPaidWash * (row.kind == WashKind::Paid || washesAgain ? 1 : 0);
+    const bool freeAgain = row.saved == SavedWith::FruitOff;
+    const std::string again =
+        washesAgain ? fmt::format("{}\n{}\nexpect node list_cost text \"{}\"\n{}\n{}\nexpect gold {}",
+                                  freeAgain ? kFruitOn : "", kWashPage, freeAgain ? "1/1" : std::to_string(kPaidWash),
+                                  kWashConfirmed, kWashAnswered, goldBefore - (freeAgain ? 0 : kPaidWash))
+                    : "";
+    const int64_t goldAfter =
+        goldBefore - kPaidWash * (row.kind == WashKind::Paid || (washesAgain && !freeAgain) ? 1 : 0);
     service::Service next(support::serviceOfRunsOn(device.path(), "newest"));
     ASSERT_TRUE(next.start());
     const support::GameRun run = support::runGame(
@@ -375,5 +381,114 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Kills, WashKilled, testing::ValuesIn(kKilledRows),
                          [](const auto& info) { return nameOf(info.param); });
+
+/// The screen that the player plays on.
+struct Screen {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+class WashNotApplied : public support::RunningGame, public testing::WithParamInterface<Screen> {
+protected:
+    WashNotApplied()
+        : RunningGame(Setup{.variant = "newest", .width = GetParam().width, .height = GetParam().height}) {}
+};
+
+// Corwen's paid wash, after his free one, is charged by the service and its answer lost, and the terms' read after it
+// meets a portal's page: the player hears that it may have gone through. He spends a training point on Corwen and
+// opens the wash's page again: the wash that the service lists as owed can no longer be applied as it was paid, and
+// the service gives back its 20 gold, which the player is told. Saved, the next start, a process of its own, loads the
+// save and washes Corwen for the service's price: the general, the bag and the purse are what the service's records
+// say, the 20 gold spent once, on the wash that went on.
+TEST_P(WashNotApplied, APaidWashThatCanNoLongerBeAppliedGivesBackItsPrice) {
+    reachTheStoryMenu();
+    history->DealActorJoin(kCorwen, 5, false);
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    history->actor(kCorwen)->SetCurTrainingPoints(1);
+    const int startPower = history->actor(kCorwen)->GetBasePower(false);
+    const int64_t goldBefore = support::serviceGold(service());
+    const std::string token = qvData->playerToken;
+
+    play(kToTheCultivation);
+    play(kFruitOnAndWashed);
+    play(kFruitOn);
+    const int fruitPower = history->actor(kCorwen)->GetBasePower(false);
+    ASSERT_GT(fruitPower, startPower);
+    play(kWashPage);
+    service().setFault("/reduceUserXiguoGold", service::Service::Fault::Lost);
+    support::answerWith(service(), "/getXiguoConfig", support::Answer::Portal);
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        play(kWashConfirmed);
+        for (int tick = 0; tick < 2000 && told.count(LL("wash_unheard")) == 0; ++tick) play("wait 1");
+        ASSERT_EQ(told.count(LL("wash_unheard")), 1) << "that it may have gone through";
+        play("wait 20");
+        shot("unheard");
+    }
+    service().setFault("/reduceUserXiguoGold", service::Service::Fault::None);
+    support::answerNormally(service(), "/getXiguoConfig");
+    ASSERT_EQ(support::serviceGold(service()), goldBefore - kPaidWash) << "the service charged the wash";
+
+    // The word stands its time, and the player goes on once it has gone.
+    play("wait 600\ntap gongjiadd\nwait 10");
+    ASSERT_EQ(history->actor(kCorwen)->GetBasePower(false), fruitPower + 1) << "the training point spent";
+    const std::string returned = checkedFormat(LL("wash_returned"), "Corwen", kPaidWash, LL("yuanbao"));
+    {
+        const support::Told told(support::Told::Looking::EveryTick);
+        play(kWashPage);
+        for (int tick = 0; tick < 600 && told.count(returned) == 0; ++tick) play("wait 1");
+        shot("returned");
+        EXPECT_EQ(told.count(returned), 1) << "told once that the price came back";
+        EXPECT_EQ(told.count(LL("wash_unheard")), 0);
+    }
+    EXPECT_EQ(support::serviceGold(service()), goldBefore) << "the price given back";
+    EXPECT_EQ(history->GetGold(), goldBefore) << "the purse";
+    EXPECT_EQ(history->actor(kCorwen)->GetBasePower(false), fruitPower + 1) << "Corwen as the player left him";
+    EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 0) << "no fruit for the wash that was not applied";
+    service().withStore([&](service::Store& store) {
+        EXPECT_EQ(store.accounts()[token].value("washesReturned", service::Json::array()).size(), 1u);
+    });
+    play(std::string("wait 60\ntap 20 580\nwait 10\n") + kBackToTheBar + "\n" + steps("save-slot-one.play"));
+
+    service().stop();
+    const support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const support::GameRun run = support::runGame(
+        "newest", next.path(),
+        fmt::format("{}\nwait 200\n{}\nexpect gold {}\n{}\nexpect node list_cost text \"{}\"\n{}\n{}\nexpect gold {}\n"
+                    "{}\n{}\n{}",
+                    steps("load-slot-one.play"), kToTheCultivation, goldBefore, kWashPage, kPaidWash, kWashConfirmed,
+                    kWashAnswered, goldBefore - kPaidWash, kBackToTheBar, steps("save-slot-one.play"),
+                    kToTheCultivation));
+    ASSERT_TRUE(run.passed) << run.output;
+
+    service::Service after(service::Config{.dataFolder = next.path() / "service",
+                                           .resources = support::contentDir("newest"),
+                                           .secrets = service::gameSecrets()});
+    after.withStore([&](service::Store& store) {
+        const service::Json* account = store.account(token);
+        ASSERT_TRUE(account) << "the next start logs in to the same account";
+        EXPECT_EQ(service::goldOf(*account), goldBefore - kPaidWash) << "the 20 gold spent once, on the wash made";
+        EXPECT_EQ(account->value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
+    });
+    const std::string slot = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    const auto saved =
+        CheckedSave::fromFile(engine::FileUtils::readText((next.path() / slot).string()).value_or(""), slot);
+    ASSERT_TRUE(saved);
+    const auto ironroot = saved->record().consume_goods.find(kIronroot);
+    EXPECT_EQ(ironroot == saved->record().consume_goods.end() ? 0 : ironroot->second, 3) << "the Ironroot back once";
+    const auto corwen = std::ranges::find(saved->record().actors, kCorwen, &DSaveHistoryActor::actor_id);
+    ASSERT_NE(corwen, saved->record().actors.end());
+    EXPECT_EQ(corwen->base_power, startPower) << "Corwen washed to his start values";
+}
+
+constexpr Screen kScreens[] = {{"Wide", 1350, 600}, {"Tall", 1024, 768}};
+
+INSTANTIATE_TEST_SUITE_P(Screens, WashNotApplied, testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/Localization.h"
 #include "core/Arithmetic.h"
+#include "core/CheckedFormat.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
@@ -27,6 +28,8 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "ui/common/CommonPopScreen.h"
+#include "ui/common/GlobalPrompt.h"
+#include "ui/common/goods/GoodsTexts.h"
 
 using nlohmann::json;
 
@@ -151,6 +154,59 @@ void applied(const std::string& id) {
     appliedHere().insert_or_assign(id, kept_list::ownerNow());
 }
 
+/// The owed washes that the game could not apply, its general changed since the wash was asked for, by the service's
+/// id and by owner, as the washes had are kept: each read of the terms names them (`notAppliedWashes`) until the
+/// service answers that it gave back their price, so that a wash whose word of it was lost is not kept for nothing.
+constexpr const char* kNotAppliedKey = "washesNotApplied";
+
+json allNotApplied() {
+    const json all = json::parse(engine::UserDefault::getString(kNotAppliedKey), nullptr, false);
+    return all.is_object() ? all : json::object();
+}
+
+json notAppliedWashes() {
+    return hadWashesOf(allNotApplied(), kept_list::ownerNow());
+}
+
+void keepNotApplied(const json& ids) {
+    json all = allNotApplied();
+    if (ids.empty())
+        all.erase(kept_list::ownerNow());
+    else
+        all[kept_list::ownerNow()] = ids;
+    if (!engine::UserDefault::setString(kNotAppliedKey, all.dump()))
+        engine::log::warn("cannot keep the washes that could not be applied");
+}
+
+/// The body of every read of the terms.
+json termsRequest() {
+    return json{{"hadWashes", hadWashes()}, {"notAppliedWashes", notAppliedWashes()}};
+}
+
+/// Tells the player of each wash that the game named as not applied and the service answers given back, once: by the
+/// general's name and the price that the service's own record of the charge gave back.
+void tellReturnedWashes(const json& returned) {
+    json waiting = notAppliedWashes();
+    if (!returned.is_array() || waiting.empty()) return;
+    for (const json& wash : returned) {
+        const json& id = js::member(wash, "id");
+        const auto named = std::ranges::find(waiting, id);
+        if (!id.is_string() || named == waiting.end()) continue;
+        waiting.erase(named);
+        const std::string general = qvData->getNameFromHeroID(js::getInt(wash, "hid"));
+        const int64_t price = js::getInt64(wash, "price");
+        if (price <= 0) {
+            GlobalPrompt::showGlobalPrompt(checkedFormat(LL("wash_returned_free"), general));
+            continue;
+        }
+        const std::string currency = js::member(wash, "gold") == false
+                                         ? goodsTexts::treasure(js::getInt(wash, "goods"), false).name
+                                         : LL("yuanbao");
+        GlobalPrompt::showGlobalPrompt(checkedFormat(LL("wash_returned"), general, price, currency));
+    }
+    keepNotApplied(waiting);
+}
+
 /// A save of the player's was written or loaded holding these grants: the washes of this run that it holds are had,
 /// under the account that each was applied under.
 void heldByASave(const HeldGrants& grants) {
@@ -214,13 +270,19 @@ struct UnheardWash {
 /// The washes that the service charged and lists as owed, which the game applies once each where it holds none: those
 /// whose answer never reached it, lost after the service charged them, and those applied to a game that was left with
 /// no save holding them. A wash that the playthrough holds, as the save that it was loaded from names it, is not
-/// applied again whatever the settings lost of their word. One whose general does not stand as it found him gives
-/// nothing back, as the game in play never spent its fruit, and is held all the same: the service charged it and
-/// counted it among his free washes. The list read, the word that went with it is kept only for what it still names.
-/// Whether fruit came.
-bool applyOwedWashes(const json& owed) {
-    if (!owed.is_array()) return false;
-    json had = hadWashes(), listed = json::array();
+/// applied again whatever the settings lost of their word. One whose general does not stand as it found him, changed
+/// since or in a save made before its fruit went on, cannot be applied as it was paid: the game names it not applied,
+/// and the service gives back its price and its free wash. The list read, the word that went with it is kept only for
+/// what it still names.
+struct OwedRead {
+    bool fruitCame = false;
+    bool notApplied = false;
+};
+
+OwedRead applyOwedWashes(const json& owed) {
+    OwedRead read;
+    if (!owed.is_array()) return read;
+    json had = hadWashes(), listed = json::array(), notApplied = notAppliedWashes();
     std::vector<CollectResult> received;
     for (const json& wash : owed) {
         const json& id = js::member(wash, "id");
@@ -230,21 +292,51 @@ bool applyOwedWashes(const json& owed) {
             continue;
         }
         if (history->held_grants.holds(GrantKind::Wash, id.get<std::string>())) continue;
+        if (std::ranges::find(notApplied, id) != notApplied.end()) {
+            read.notApplied = true;
+            continue;
+        }
         const int generalId = js::getInt(wash, "hid") - 1;
         HistoryActor* general = history->actor(generalId);
         const json& attribute = js::member(wash, "attribute");
         const FiveValues before = attributeValues(attribute, "pre");
-        if (general && standsAsTheWashFoundHim(*general, before)) {
-            const std::map<int, int> fruits = fruitsOf(wash);
-            wash::applyWash(generalId, before, attributeValues(attribute, "after"), fruits);
-            for (const auto& [item, count] : fruits) received.push_back({item, count});
+        if (!general || !standsAsTheWashFoundHim(*general, before)) {
+            notApplied.push_back(id);
+            read.notApplied = true;
+            continue;
         }
-        if (general && js::member(wash, "counted") == true) ++general->washFruitCount;
+        const std::map<int, int> fruits = fruitsOf(wash);
+        wash::applyWash(generalId, before, attributeValues(attribute, "after"), fruits);
+        for (const auto& [item, count] : fruits) received.push_back({item, count});
+        if (js::member(wash, "counted") == true) ++general->washFruitCount;
         applied(id.get<std::string>());
     }
     keepHadWashes(listed);
+    keepNotApplied(notApplied);
     if (!received.empty()) CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
-    return !received.empty();
+    read.fruitCame = !received.empty();
+    return read;
+}
+
+/// The purse and the special goods, as a read of the terms gives them.
+void takePurse(const json& data) {
+    // A negative figure means the services keep no gold of the account.
+    history->SetGold(js::getInt(data, "goldNum", -1), 0);
+    const json& items = js::getArray(data, "spItemList");
+    for (int i = 0; i < js::size(items); ++i)
+        qvData->specialItemCounts[js::getInt(js::at(items, i), "goodID")] = js::getInt(js::at(items, i), "count");
+}
+
+/// Reads the terms again at once, only to name the washes that could not be applied: the service gives back their
+/// price, and the purse is taken from its answer. One whose answer is lost is named again at the next read.
+void returnNotApplied() {
+    HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::GetXiguoConfig), termsRequest(),
+                                            [](const ServiceReply& reply) {
+                                                if (js::getInt(reply.body(), "status", -1) != 1) return;
+                                                const json& data = js::member(reply.body(), "data");
+                                                tellReturnedWashes(js::member(data, "returnedWashes"));
+                                                if (wash::readConfigs(reply.body())) takePurse(data);
+                                            });
 }
 
 }  // namespace
@@ -274,25 +366,22 @@ std::optional<Configs> readConfigs(const json& reply) {
 
 void requestConfigs(std::function<void(Configs)> done, std::function<void(const ServiceReply&)> none) {
     HttpManager::getInstance()->postJsonNew(
-        online::addressOf(Endpoint::GetXiguoConfig), json{{"hadWashes", hadWashes()}},
+        online::addressOf(Endpoint::GetXiguoConfig), termsRequest(),
         [done = std::move(done), none = std::move(none)](const ServiceReply& reply) {
+            const bool heard = js::getInt(reply.body(), "status", -1) == 1;
+            const json& data = js::member(reply.body(), "data");
+            if (heard) tellReturnedWashes(js::member(data, "returnedWashes"));
             // A wash charged whose answer was lost is applied now, before the terms are shown.
-            const bool owedCame = js::getInt(reply.body(), "status", -1) == 1 &&
-                                  applyOwedWashes(js::member(js::member(reply.body(), "data"), "owedWashes"));
-            if (std::exchange(engine::immortal<UnheardWash>().waits, false) && !owedCame)
+            const OwedRead owed = heard ? applyOwedWashes(js::member(data, "owedWashes")) : OwedRead{};
+            if (std::exchange(engine::immortal<UnheardWash>().waits, false) && !owed.fruitCame && !owed.notApplied)
                 online::sayPurchaseUnheard(ServiceReply::notSent(), LL("wangluocuowu"), LL("wash_unheard"));
+            if (owed.notApplied) returnNotApplied();
             std::optional<Configs> configs = readConfigs(reply.body());
             if (!configs) {
                 if (none) none(reply);
                 return;
             }
-            const json& data = js::member(reply.body(), "data");
-            // A negative figure means the services keep no gold of the account.
-            history->SetGold(js::getInt(data, "goldNum", -1), 0);
-            const json& items = js::getArray(data, "spItemList");
-            for (int i = 0; i < js::size(items); ++i)
-                qvData->specialItemCounts[js::getInt(js::at(items, i), "goodID")] =
-                    js::getInt(js::at(items, i), "count");
+            takePurse(data);
             if (done) done(std::move(*configs));
         });
 }
