@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "net/StatConfig.h"
 #include "platform/engine/system/Base64.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/ui/Ui.h"
@@ -101,6 +102,22 @@ TEST_F(OnlinePopups, ASeenBonusStaysSeenAndItsMarksGo) {
     settle();
     EXPECT_EQ(engine::UserDefault::getInt("eSign2"), NotificationModel::kNew);
     EXPECT_EQ(engine::UserDefault::getInt("eSign4"), NotificationModel::kSeen);
+}
+
+// The share service reads its "token" header as the device's account id: the activities are asked under that id,
+// and the login's token never reaches it.
+TEST_F(OnlinePopups, TheActivitiesAreAskedByTheAccountIdNeverByTheLoginsToken) {
+    constexpr const char* kAccountId = "4719305528316604";
+    ASSERT_TRUE(FileUtils::writeFile(FileUtils::getWritablePath() + "account_id.dat", kAccountId));
+    const StatConfig client;
+    std::string named;
+    service.setHandler("/getmyactivity", [&](service::Call& call) {
+        named = call.header("token");
+        return service::Reply(json{{"results", json::array()}});
+    });
+    NotificationController::getInstance()->httpGetActivityData();
+    settle();
+    EXPECT_EQ(named, kAccountId);
 }
 
 TEST_F(OnlinePopups, NotificationVersionsOnlyRise) {

@@ -11,6 +11,7 @@
 #include "data/ChessData.h"
 #include "net/FormPost.h"
 #include "net/HttpManager.h"
+#include "net/StatConfig.h"
 #include "platform/engine/base/Immortal.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Base64.h"
@@ -91,7 +92,11 @@ void NotificationController::httpGetActivityData() {
     HttpRequest request;
     request.method = HttpRequest::Method::Post;
     request.url = settings::url(settings::kShareHost, "/getmyactivity");
-    request.headers = {"Content-Type: application/json", "token:" + qvData->playerToken};
+    // The share service knows the player by the device's account id, as its other calls name him: the login's token
+    // is a secret of the game's own service, and goes to no other.
+    const StatConfig* client = StatConfig::getInstance();
+    request.headers = {"Content-Type: application/json",
+                       std::string("token:") + (client ? client->getAccountName() : "")};
     request.body = js::dump(nlohmann::json{{"api_version", kApiVersion},
                                            {"package_name", online::packageName()},
                                            {"platform_name", statGetDeviceParams(StatDeviceParamType::Platform)},
