@@ -64,10 +64,11 @@ void canPay(int priceFen, const Manner& manner, std::function<void()> allowed,
     canPayForm(priceFen, manner)
         .sendWhateverStatus([reading = manner.reading, allowed = std::move(allowed),
                              refused = std::move(refused)](const FormReply& reply) {
-            // A check that brought no answer that the shop reads is told as every request's, in the network's words.
+            // A check that brought no answer that the shop reads is told as every request's, in the network's words;
+            // the service's refusal without words of its own, as a purchase not allowed now.
             const std::optional<Answer> answer =
                 reply.transferred && reply.parsed ? read(reply.json, reading) : std::nullopt;
-            if (!answer) return online::sayRefused(reply);
+            if (!answer) return online::sayRefused(reply, LL("pay_not_allowed"));
             if (answer->code == kAllowed) {
                 if (allowed) allowed();
             } else if (refused) {

@@ -67,6 +67,8 @@ struct KeptFile {
     Reader reader = Reader::AtStart;
     const char* plainIn = "classic";
     const char* packedIn = "modern";
+    /// Words that the notice must not hold, where they would send the player for what comes back by itself.
+    const char* notSaid = nullptr;
 };
 
 /// A file of the daily tasks as the game writes it, Base64 of its JSON and a digest, here one of another account: each
@@ -109,8 +111,9 @@ constexpr KeptFile kFiles[] = {
     // Only the classic menu's activities show the group buy, and no variant of the sample packs its files.
     {"gcpt.dat", kClaimTime, "claim_time_damaged", Reader::Activities, "classic", kPlainOnly},
     {"gybt.dat", kClaimTime, "claim_time_damaged", Reader::Activities, "classic", kPlainOnly},
+    // Its goods come by themselves once the service is heard: the notice sends the player to nobody for them.
     {"owed_receipts.json", "[{\"goldId\":1001,\"units\":1}]", "owed_receipts_damaged", Reader::AtStart, "modern",
-     kPlainOnly},
+     kPlainOnly, "support"},
     // An exchange gift that a visitor was granted, its check over the gift and its owner.
     {"gift_completions.json",
      "[{\"check\":\"f3c930da8b750575b149fc0b324db5912c370aae8331835bcb99cc4ce63e0e36\",\"giftId\":1,\"owner\":\"\"}]",
@@ -289,6 +292,9 @@ TEST_P(DamagedKeptFiles, IsNamedAndSetAsideInEveryForm) {
     const std::string bytes = damageAndReachTheReader();
     const std::string told = checkedFormat(LL("device_file_damaged"), file().name, LL(file().whatToDo));
     play("wait-for text \"" + told + "\"\nwait 10");
+    if (file().notSaid) {
+        EXPECT_EQ(told.find(file().notSaid), std::string::npos) << told;
+    }
     shot(std::string("kept-") + file().name + "-" + nameOf(GetParam().damage));
     std::ifstream kept(data.path() / (std::string(file().name) + ".damaged"), std::ios::binary);
     EXPECT_TRUE(kept.is_open()) << "set aside";

@@ -41,11 +41,10 @@ constexpr Answer kFates[] = {Answer::None,    Answer::TimeOut,          Answer::
                              Answer::Refusal, Answer::RefusalInMessage, Answer::RefusalWithoutWords};
 
 /// What the player may be told of each: the service's refusal in its words; one without words as a purchase not
-/// allowed now, or as a request refused where the shop's reading takes a code without its "msg" for no answer of the
-/// check's; and anything else in the network's words, or, where the shop reads a "code" that is missing as 0, as a
-/// purchase not allowed now.
+/// allowed now, whatever the shop's reading makes of it; and anything else in the network's words, or, where the shop
+/// reads a "code" that is missing as 0, as a purchase not allowed now.
 std::vector<std::string> wordsFor(Answer answer) {
-    if (answer == Answer::RefusalWithoutWords) return {LL("pay_not_allowed"), LL("qingqiushibai")};
+    if (answer == Answer::RefusalWithoutWords) return {LL("pay_not_allowed")};
     if (const std::optional<std::string> words = support::refusalWordsOf(answer)) return {*words};
     std::vector<std::string> words = support::networkWords();
     if (answer == Answer::OtherJson) words.push_back(LL("pay_not_allowed"));

@@ -41,6 +41,9 @@ struct YuanbaoPurchase {
     /// What the service made unheard comes with the read that follows the answer, and is told by the goods that it
     /// brings, as an answered purchase is, rather than as a purchase that may have gone through.
     bool comesWithTheReadAfter = false;
+    /// What the player is told in its place where that read shows that the service never made it; none where the
+    /// word that it may have gone through stands.
+    const char* notMadeWord = nullptr;
 };
 
 constexpr int kLanternToken = 100001, kEmberSeal = 100002, kTokens = 20, kSeals = 100;
@@ -175,7 +178,7 @@ const YuanbaoPurchase kPurchases[] = {
      "20\n"
      "tap btn_xiguo\nwait 10\ntap n60\nwait 10",
      "tap btn_queDing", "wash_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1, corwensFreeWashSpent,
-     0, true},
+     0, true, "wash_not_made"},
     // The treasure hunt's exchange of a Storm Charm for five Lantern Tokens, which the service owes where the answer
     // was not heard.
     {"TreasureHuntExchange", "TreasureHunt", "/getMonthTaskActivityShopReward",
@@ -294,8 +297,12 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
     const bool unheard = answer && !refused && answer != Answer::Late;
     const bool cameWithTheRead = unheard && made && purchase.comesWithTheReadAfter;
     EXPECT_EQ(servicePurse() < purse, made) << "the service made the purchase";
-    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard && !cameWithTheRead ? 1 : 0)
+    const bool toldNotMade = unheard && !made && purchase.notMadeWord;
+    EXPECT_EQ(told.count(LL(purchase.unheardWord)), unheard && !cameWithTheRead && !toldNotMade ? 1 : 0)
         << "that it may have gone through";
+    if (purchase.notMadeWord) {
+        EXPECT_EQ(told.count(LL(purchase.notMadeWord)), toldNotMade ? 1 : 0) << "never made";
+    }
     if (cameWithTheRead) play("wait-for text \"" + LL("popup_received_title") + "\"");
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
     EXPECT_EQ(told.count(LL("goumaishibai")), 0) << "that it failed";

@@ -122,8 +122,8 @@ std::vector<support::Answer> washAnswers() {
 class WashAnswered : public Cultivation, public testing::WithParamInterface<support::Answer> {};
 
 // Whatever came of the wash's answer, it is told by the rule of purchases, never as the network's error: the service's
-// refusal in its words, no word of its as a wash that may have gone through, or, where the terms read after it bring
-// the wash, by the fruit that it brought alone. The terms are read again before the same
+// refusal in its words, and no word of its by what the terms read after it showed: a wash never made, or, where they
+// bring the wash, the fruit that it brought alone. The terms are read again before the same
 // wash is offered, so that one charged unheard comes then, and a second try of the same points finds nothing to wash
 // where the first went through, or goes through itself where it did not: one charge, the fruit back once, the general
 // at his start values, and nothing left owed once the terms are read again.
@@ -138,23 +138,23 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
     support::answerWith(service(), "/reduceUserXiguoGold", answer);
     const bool refused = answer == support::Answer::Refusal || answer == support::Answer::RefusalAfterActing;
     const bool unheard = !refused && answer != support::Answer::Late;
-    // One word of a wash that no answer told of: the fruit that came with the terms read after it, where it went
-    // through, as an answered wash's, and else that it may have gone through. That word, or the service's refusal,
-    // stands its time, taken away by no popup: the Received of a wash that the service made though it said no holds
-    // the refusal's words until it is closed.
+    // One word of a wash that no answer told of, once the terms read after it are heard: the fruit that came with
+    // them, where it went through, as an answered wash's, and else what the service's list showed, that it was never
+    // made. That word, or the service's refusal, stands its time, taken away by no popup: the Received of a wash that
+    // the service made though it said no holds the refusal's words until it is closed.
     const bool cameWithTheTerms = unheard && support::actsUnheard(answer);
-    const bool saysUnheard = unheard && !cameWithTheTerms;
+    const bool saysNotMade = unheard && !cameWithTheTerms;
     const support::Told told(support::Told::Looking::EveryTick);
     play("tap btn_xiguo\nwait 10\ntap n60\nwait 5\ntap btn_queDing");
-    if (refused || saysUnheard) {
-        const std::string word = refused ? support::kRefusalWords : LL("wash_unheard");
+    const std::string word = refused ? support::kRefusalWords : LL("wash_not_made");
+    if (refused || saysNotMade) {
         for (int tick = 0; tick < 2000 && told.count(word) == 0; ++tick) play("wait 1");
     } else {
         play("wait-for text \"" + LL("popup_received_title") + "\"");
     }
     play("wait 10");
-    if (refused || saysUnheard) {
-        EXPECT_TRUE(told.stillShows(refused ? support::kRefusalWords : LL("wash_unheard"))) << "taken away";
+    if (refused || saysNotMade) {
+        EXPECT_TRUE(told.stillShows(word)) << "taken away";
     }
     play("shot told.png\nwait 230");
     if (answer == support::Answer::RefusalAfterActing) {
@@ -162,7 +162,8 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
              std::string(support::kRefusalWords) + "\"\nwait 200");
     }
     support::answerNormally(service(), "/reduceUserXiguoGold");
-    EXPECT_EQ(told.count(LL("wash_unheard")), saysUnheard ? 1 : 0) << "that it may have gone through";
+    EXPECT_EQ(told.count(LL("wash_not_made")), saysNotMade ? 1 : 0) << "that the service never made it";
+    EXPECT_EQ(told.count(LL("wash_unheard")), 0) << "no word that it may have gone through, once the service is heard";
     EXPECT_EQ(told.count(support::kRefusalWords), refused ? 1 : 0) << "the service's refusal in its words";
     for (const std::string& words : support::networkWords()) EXPECT_EQ(told.count(words), 0) << words;
 
@@ -255,6 +256,33 @@ TEST_F(Cultivation, WashesLostUnderTwoAccountsComeOnceEach) {
         for (const char* token : {kToken, kOtherToken})
             EXPECT_EQ(store.accounts()[token].value("washesOwed", nlohmann::json::array()).size(), 0u) << token;
     });
+}
+
+// A wash that the service never made, whose answer did not come, and the terms' read after it a portal's page: the
+// player hears that it may have gone through. The next read that is heard, as the page opens again, lists nothing
+// owed and the purse unchanged, and the player is told so in place of that word.
+TEST_F(Cultivation, AWashNeverMadeIsToldSoOnceTheServiceIsHeard) {
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    aren().SetActorLv(5);
+    open();
+    play(
+        "tap list_item text Ironroot\nwait 5\ntap btn_shuLiangJia\ntap btn_shuLiangJia\ntap n181/btn\nwait 5\ntap "
+        "btn_xiguo\nwait 10");
+    const int power = aren().GetBasePower(false);
+    support::answerWith(service(), "/reduceUserXiguoGold", support::Answer::None);
+    support::answerWith(service(), "/getXiguoConfig", support::Answer::Portal);
+    const support::Told told(support::Told::Looking::EveryTick);
+    play("tap n60\nwait 5\ntap btn_queDing\nwait 120");
+    EXPECT_EQ(told.count(LL("wash_unheard")), 1) << "that it may have gone through";
+    EXPECT_EQ(told.count(LL("wash_not_made")), 0);
+    support::answerNormally(service(), "/reduceUserXiguoGold");
+    support::answerNormally(service(), "/getXiguoConfig");
+    play("wait 200\ntap btn_xiguo\nwait 60");
+    EXPECT_EQ(told.count(LL("wash_not_made")), 1) << "what the service's answer showed";
+    EXPECT_EQ(told.count(LL("wash_unheard")), 1) << "not told again";
+    EXPECT_EQ(serviceGold(), 500);
+    EXPECT_EQ(history->GetGold(), 500);
+    EXPECT_EQ(aren().GetBasePower(false), power) << "Aren as he was";
 }
 
 /// What becomes of the settings' word that a wash was had, between the save that holds the wash and its load: the

@@ -261,10 +261,14 @@ bool standsAsTheWashFoundHim(const HistoryActor& general, const FiveValues& befo
 }
 
 /// A wash that came to no word of the service's is told once the terms read after it say whether it went through: one
-/// that comes with them is told by the fruit that it brings, as an answered wash is, and only one that does not as a
-/// wash that may have gone through, so that the player reads one word of it, never one that the other takes away.
+/// that comes with them is told by the fruit that it brings, as an answered wash is, or by its price given back where
+/// it can no longer be applied, and one that the service's list does not hold as one that was never made. Where the
+/// read itself goes unheard, the wash is told as one that may have gone through, and the next read that is heard says
+/// which it was.
 struct UnheardWash {
     bool waits = false;
+    /// Whether the player has heard that it may have gone through.
+    bool told = false;
 };
 
 /// The washes that the service charged and lists as owed, which the game applies once each where it holds none: those
@@ -316,6 +320,22 @@ OwedRead applyOwedWashes(const json& owed) {
     if (!received.empty()) CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoodId(received);
     read.fruitCame = !received.empty();
     return read;
+}
+
+void tellTheUnheardWash(bool heard, const OwedRead& owed) {
+    UnheardWash& unheard = engine::immortal<UnheardWash>();
+    if (!unheard.waits) return;
+    if (!heard) {
+        // Said once: the reads that fail after it add nothing, and the first that is heard tells the rest.
+        if (!std::exchange(unheard.told, true))
+            online::sayPurchaseUnheard(ServiceReply::notSent(), LL("wangluocuowu"), LL("wash_unheard"));
+        return;
+    }
+    const bool toldUnheard = unheard.told;
+    unheard = {};
+    if (owed.fruitCame || owed.notApplied) return;
+    if (toldUnheard) GlobalPrompt::withdraw(LL("wash_unheard"));
+    GlobalPrompt::showGlobalPrompt(LL("wash_not_made"));
 }
 
 /// The purse and the special goods, as a read of the terms gives them.
@@ -373,8 +393,7 @@ void requestConfigs(std::function<void(Configs)> done, std::function<void(const 
             if (heard) tellReturnedWashes(js::member(data, "returnedWashes"));
             // A wash charged whose answer was lost is applied now, before the terms are shown.
             const OwedRead owed = heard ? applyOwedWashes(js::member(data, "owedWashes")) : OwedRead{};
-            if (std::exchange(engine::immortal<UnheardWash>().waits, false) && !owed.fruitCame && !owed.notApplied)
-                online::sayPurchaseUnheard(ServiceReply::notSent(), LL("wangluocuowu"), LL("wash_unheard"));
+            tellTheUnheardWash(heard, owed);
             if (owed.notApplied) returnNotApplied();
             std::optional<Configs> configs = readConfigs(reply.body());
             if (!configs) {
@@ -477,7 +496,7 @@ void Wash::send(std::function<void(const Result&)> done) {
                 result.outcome = Outcome::Refused;
                 online::sayPurchaseUnheard(reply, LL("wangluocuowu"), LL("wash_unheard"));
             } else {
-                engine::immortal<UnheardWash>().waits = true;
+                engine::immortal<UnheardWash>() = {.waits = true};
             }
         }
         if (done) done(result);
