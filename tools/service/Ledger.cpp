@@ -199,6 +199,10 @@ const Record kOwedGoods{"owedGoods", "the goods owed to it", "{int}"};
 const Record kUsedGifts{"usedGifts", "its exchange gifts", "{int}"};
 const Record kPassedGifts{"passedGifts", "its exchange gifts", "{str}"};
 const Record kPassedAgainGifts{"passedAgainGifts", "its exchange gifts", "{bool}"};
+const Record kDiscountBought{"discountBought", "its purchases in the mall", "{int}"};
+const Record kCreditExchanges{"creditExchanges", "its exchanges", "{{int}}"};
+const Record kBoxOpens{"boxOpens", "its boxes", "{int}"};
+const Record kBoxDraws{"boxDraws", "its boxes", "int"};
 
 namespace {
 
@@ -219,8 +223,6 @@ const Record kOthers[] = {
     {"paidOrders", "its orders", "{count:int,fen:int,fenByDay:{int},goods:{int},activities:{{int}},popGifts:{int}}"},
     {"limitGiftPeriods", "its limited gifts", "{{before:int,period:int}}"},
     {kMallBought, "its purchases in the mall", "{int}"},
-    {"discountBought", "its purchases in the mall", "{int}"},
-    {"creditExchanges", "its exchanges", "{{int}}"},
     {"shopExchange", "its exchanges", "{{extimes:int}}"},
     {kPopGiftBuyLogs, "its offers", "{any}"},
     {"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"},
@@ -261,8 +263,6 @@ const Record kOthers[] = {
     {"huntKills", "its treasure hunt", "int"},
     {"luckyDraw", "its draws",
      "{{draws:int,freeTicketDay:int,tickets:int,points:int,taken:{int},log:[{drawDate:int,itemID:int,itemNum:int}]}}"},
-    {"boxOpens", "its boxes", "{int}"},
-    {"boxDraws", "its boxes", "int"},
     {"communityClaims", "its community rewards", "{[any]}"},
     {"forges", "its forging", "[{recipe:int,times:int,at:int}]"},
     {"washes", "its generals' training", "{int}"},
@@ -300,8 +300,9 @@ const Record kOthers[] = {
 };
 
 const std::vector<const Record*> kAccountRecords = [] {
-    std::vector<const Record*> all{&kStageStarts, &kStageTries,  &kStageWins,       &kOwedGoods,
-                                   &kUsedGifts,   &kPassedGifts, &kPassedAgainGifts};
+    std::vector<const Record*> all{&kStageStarts,     &kStageTries,  &kStageWins,        &kOwedGoods,
+                                   &kUsedGifts,       &kPassedGifts, &kPassedAgainGifts, &kDiscountBought,
+                                   &kCreditExchanges, &kBoxOpens,    &kBoxDraws};
     for (const Record& record : kOthers) all.push_back(&record);
     return all;
 }();
@@ -428,6 +429,17 @@ Json& recordToChange(Json& account, const Record& record) {
     Json& kept = account[record.member];
     if (kept.is_null()) kept = Json::object();
     return kept;
+}
+
+int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback) {
+    checkRecords(account, {&record});
+    const auto kept = account.is_object() ? account.find(record.member) : account.end();
+    return kept != account.end() && kept->is_number_integer() ? kept->get<int64_t>() : fallback;
+}
+
+void setNumberRecord(Json& account, const Record& record, int64_t value) {
+    checkRecords(account, {&record});
+    account[record.member] = value;
 }
 
 Json tableIn(const Config& config, const std::string& name) {

@@ -164,6 +164,9 @@ extern const Record kStageStarts, kStageTries, kStageWins, kOwedGoods;
 /// The exchange gifts whose grant the game has told, which the purchase ledger lists; those that a claim passed, and
 /// those passed once more to another claim.
 extern const Record kUsedGifts, kPassedGifts, kPassedAgainGifts;
+/// What it bought in the discount shop and exchanged for credits; its boxes' openings since each one's guarantee, and
+/// its draws of them.
+extern const Record kDiscountBought, kCreditExchanges, kBoxOpens, kBoxDraws;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();
@@ -210,6 +213,11 @@ void checkWritten(const Call& call);
 const Json& recordOf(const Json& account, const Record& record);
 /// The same, to change: an empty one is made where it has none.
 Json& recordToChange(Json& account, const Record& record);
+/// A record of one whole number (`int`): `fallback` where the account holds none; refuses the call where it is of
+/// another shape.
+int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback = 0);
+/// The same, to write.
+void setNumberRecord(Json& account, const Record& record, int64_t value);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

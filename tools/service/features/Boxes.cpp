@@ -20,7 +20,7 @@ std::string key(int64_t id) {
 
 /// Openings since the guarantee was last given.
 int64_t opensOf(const Json& account, int64_t boxId) {
-    return account.value("boxOpens", Json::object()).value(key(boxId), int64_t{0});
+    return recordOf(account, kBoxOpens).value(key(boxId), int64_t{0});
 }
 
 Reply describeBox(Call& call) {
@@ -55,8 +55,8 @@ const Json* draw(Json& account, const Json& rewards) {
     int64_t total = 0;
     for (const Json& reward : rewards) total += std::max<int64_t>(reward.value("odd", 0), 0);
     if (total <= 0) return nullptr;
-    const int64_t drawn = account.value("boxDraws", int64_t{0});
-    account["boxDraws"] = drawn + 1;
+    const int64_t drawn = numberRecordOf(account, kBoxDraws);
+    setNumberRecord(account, kBoxDraws, drawn + 1);
     std::mt19937 roll(static_cast<uint32_t>(drawn * 7919 + 17));
     int64_t ticket = std::uniform_int_distribution<int64_t>(0, total - 1)(roll);
     for (const Json& reward : rewards) {
@@ -95,11 +95,11 @@ Reply openBlindBox(Call& call) {
             if (const Json* reward = draw(account, box["reward_list"]))
                 give(account, given, reward->value("gid", 0), reward->value("num", 0));
         const int64_t opens = opensOf(account, boxId) + 1;
-        account["boxOpens"][key(boxId)] = opens;
+        recordToChange(account, kBoxOpens)[key(boxId)] = opens;
         if (needed <= 0 || opens < needed) continue;
         for (const Json& reward : box.value("guaranteed_list", Json::array()))
             give(account, given, reward.value("gid", 0), reward.value("num", 0));
-        account["boxOpens"][key(boxId)] = 0;
+        recordToChange(account, kBoxOpens)[key(boxId)] = 0;
     }
     return Json{{"status", kOpened}, {"curGoods", takeBoxes(account, boxId, count)}, {"goods", given}};
 }

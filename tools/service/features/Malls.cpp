@@ -13,8 +13,7 @@ constexpr int kGoldId = GoldId::kSpecialItems.first, kLastSpecialGoods = GoldId:
 // ---- The discount shop, whose counts the pop-up offers list
 
 int64_t discountBought(const Json& account, int itemId) {
-    const Json bought = account.value("discountBought", Json::object());
-    return bought.is_object() ? bought.value(std::to_string(itemId), int64_t{0}) : 0;
+    return recordOf(account, kDiscountBought).value(std::to_string(itemId), int64_t{0});
 }
 
 /// The price and the count left are the table's and the account's, never the form's.
@@ -30,7 +29,7 @@ Reply buyDiscountItem(Call& call) {
     if (goldOf(account) < cost) return Json{{"code", -1}, {"error", "You have too little gold."}};
     addGold(account, -cost);
     addPurchase(account, row.value("gold_id", 0), static_cast<int>(count));
-    account["discountBought"][std::to_string(itemId)] = discountBought(account, itemId) + count;
+    recordToChange(account, kDiscountBought)[std::to_string(itemId)] = discountBought(account, itemId) + count;
     return accepted();
 }
 
@@ -39,7 +38,7 @@ Reply buyDiscountItem(Call& call) {
 /// The activities of the table, each exchange with what this account has exchanged of it.
 Json activitiesOf(Call& call, const Json& account) {
     Json activities = table(call, "credits_exchange");
-    const Json done = account.value("creditExchanges", Json::object());
+    const Json& done = recordOf(account, kCreditExchanges);
     for (Json& activity : activities) {
         const std::string acId = std::to_string(activity.value("acID", 0));
         for (Json& entry : activity["condList"]) {
@@ -114,7 +113,7 @@ Reply exchangeCredits(Call& call) {
         }
         addPurchase(account, id, count);
     }
-    Json& record = account["creditExchanges"][std::to_string(call.number("acID"))];
+    Json& record = recordToChange(account, kCreditExchanges)[std::to_string(call.number("acID"))];
     if (!record.is_object()) record = Json::object();
     const std::string conditionId = std::to_string(call.number("conditionID"));
     record[conditionId] = record.value(conditionId, int64_t{0}) + times;

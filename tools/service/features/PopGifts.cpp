@@ -134,8 +134,7 @@ Reply closeBuyLog(Call& call) {
 }
 
 int discountLeft(Json& account, const Json& row) {
-    const Json bought = account.value("discountBought", Json::object());
-    return row.value("maxNum", 0) - bought.value(std::to_string(row.value("itemID", 0)), 0);
+    return row.value("maxNum", 0) - recordOf(account, kDiscountBought).value(std::to_string(row.value("itemID", 0)), 0);
 }
 
 Reply buyWithYuanbao(Call& call) {
@@ -156,7 +155,7 @@ Reply buyWithYuanbao(Call& call) {
     if (kind == kDiscountGoods) {
         const Json row = findRow(table(call, "DiscountShopMall"), "gold_id", goldId);
         if (row.is_null() || discountLeft(account, row) < 1) return refused("None of these are left.");
-        Json& bought = account["discountBought"][std::to_string(row.value("itemID", 0))];
+        Json& bought = recordToChange(account, kDiscountBought)[std::to_string(row.value("itemID", 0))];
         bought = bought.is_number() ? bought.get<int>() + 1 : 1;
     }
     addGold(account, -price);
