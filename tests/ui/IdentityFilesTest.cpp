@@ -375,6 +375,31 @@ INSTANTIATE_TEST_SUITE_P(Table, AccountWitnessTest, testing::ValuesIn(kWitnessCa
     return name;
 });
 
+class DeviceIdNoticeTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    DeviceIdNoticeTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    const support::TempDir folder;
+};
+
+// The notice of the device's id, told as the game starts before any screen, closes by Back as by its OK, though the
+// first screen opened after it, beneath it.
+TEST_P(DeviceIdNoticeTest, HearsBack) {
+    start();
+    const support::GameRun first =
+        support::runGame(GetParam().variant, folder.path(), support::toTheLogin(GetParam()), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    std::filesystem::remove(folder.path() / "device_id");
+    const std::string words = checkedFormat(LL("device_file_damaged"), "device_id", LL("device_id_restored"));
+    const support::GameRun next = support::runGame(
+        GetParam().variant, folder.path(),
+        fmt::format("wait-for text \"{0}\"\nwait 10\nkey back\nwait 20\nexpect not text \"{0}\"", words),
+        service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DeviceIdNoticeTest, testing::ValuesIn(support::kPurses),
+                         [](const auto& info) { return std::string(info.param.variant); });
+
 /// A value of the record's form, for the walk of the table.
 std::string sampleOf(identity_records::Record record) {
     switch (record) {

@@ -59,7 +59,10 @@ void KeyBackController::push(KeyBackDelegate* view, MouseDelegate* mouse, Keyboa
 }
 
 bool KeyBackController::covered(const ViewControllerDelegate& entry) const {
-    if (Popup::shownSince(entry.opening, entry.keyBackDelegate)) return true;
+    // A dialog stands over every screen: only a popup that stands over it as well covers it.
+    if (entry.kind == ViewControllerDelegate::kDialog ? Popup::shownOverSince(entry.opening, entry.keyBackDelegate)
+                                                      : Popup::shownSince(entry.opening, entry.keyBackDelegate))
+        return true;
     return entry.kind == ViewControllerDelegate::kPanel && std::ranges::any_of(entries_, [&entry](const auto& other) {
                return other.kind == ViewControllerDelegate::kView && other.registration > entry.registration;
            });

@@ -52,6 +52,16 @@ bool Popup::shownSince(uint64_t opening, const KeyBackDelegate* except) {
     });
 }
 
+bool Popup::shownOverSince(uint64_t opening, const KeyBackDelegate* dialog) {
+    const auto* beneath = dynamic_cast<const engine::Node*>(dialog);
+    return std::ranges::any_of(openPopups(), [opening, dialog, beneath](const Popup* popup) {
+        if (popup == dialog || popup->opening_ <= opening || !popup->isOpen() || !popup->isVisibleInTree())
+            return false;
+        return !beneath || popup->getParent() != beneath->getParent() ||
+               popup->getLocalZOrder() >= beneath->getLocalZOrder();
+    });
+}
+
 void Popup::close() {
     std::erase(openPopups(), this);
     closedFrame_ = engine::Director::getInstance()->getTotalFrames();

@@ -54,6 +54,9 @@ public:
     static uint64_t openings();
     /// Whether a popup other than `except` shows that was opened after the opening numbered `opening`.
     static bool shownSince(uint64_t opening, const KeyBackDelegate* except);
+    /// The same, of those that stand over `dialog` on the scene: one that the scene draws beneath it, as a screen that
+    /// opened after a dialog told at the start, leaves it the back key.
+    static bool shownOverSince(uint64_t opening, const KeyBackDelegate* dialog);
 
     /// The layout's root or the component; null until the first opening.
     widgets::Widget* view() const { return view_; }
