@@ -13,6 +13,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/StandInAnswers.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
@@ -142,6 +143,26 @@ TEST_F(ActivityCredits, AnExchangeTakesTheCreditsAndGrantsItsGoodsOnceAndARefusa
     EXPECT_TRUE(popup->isVisible()) << "a refusal leaves the popup open";
     EXPECT_EQ(account()["specialGoods"]["100001"], 6);
     EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs + 2 * kHerbsInOne);
+}
+
+// An exchange that the service made and whose answer was lost leaves its popup open with the figures that the
+// service's counts, read again, now show, and the tab's row with them.
+TEST_F(ActivityCredits, APopupLeftOpenByAnExchangeAnsweredUnheardShowsTheServicesCounts) {
+    tapTab(View::TabKind::Credits);
+    exchangeButton(kHerbs)->click();
+    widgets::Widget* popup = view().creditsExchangeNode;
+    tap(popup, "Button_jia");
+    support::answerWith(service, "/siexchange/exchange", support::Answer::Lost);
+    tap(popup, "Button_qd");
+    finish();
+    support::answerNormally(service, "/siexchange/exchange");
+    ASSERT_EQ(account()["specialGoods"]["100001"], 6) << "the service made the exchange";
+    ASSERT_TRUE(popup->isVisible());
+    auto* costs = widgets::require<widgets::PageView>(popup, "PageView_1");
+    ASSERT_GT(costs->numChildren(), 0);
+    EXPECT_EQ(costs->numChildren(), 1) << "its goods drawn anew";
+    EXPECT_EQ(text(costs->getItem(0)->getChildAt(0), "Text_1"), "6/2") << "the credits held";
+    EXPECT_EQ(text(row(kHerbs), "Text_19"), "Exchanges left: 3") << "the tab is drawn again";
 }
 
 TEST_F(ActivityCredits, AfterTheFairTheServiceRefusesAnExchangeAndTakesNothing) {

@@ -13,6 +13,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RunningGame.h"
+#include "support/StandInAnswers.h"
 #include "ui/common/ComformScreenController.h"
 #include "ui/shop/mall_view/ShoppingMallViewImp.h"
 
@@ -200,6 +201,26 @@ TEST_F(MallViewExchange, AnExchangeGrantsOnceEvenAfterTheViewClosedAndARefusalNo
     step(90);
     EXPECT_EQ(account()["specialGoods"]["100001"], 4);
     EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), herbs + 3 * kHerbsInOne);
+}
+
+// An exchange that the service made and whose answer was lost leaves its popup open with the figures that the
+// service's counts, read again, now show: the credits that it took and the exchanges left, so that the popup offers
+// no more than the service still allows.
+TEST_F(MallViewExchange, APopupLeftOpenByAnExchangeAnsweredUnheardShowsTheServicesCounts) {
+    view().refreshConditionList(kLanternFair);
+    tap(row(kHerbs), "btn_exchange");
+    const int left = view().exchangeTimesLeft;
+    press("Button_jia");
+    support::answerWith(service(), "/siexchange/exchange", support::Answer::Lost);
+    press("Button_qd");
+    step(120);
+    support::answerNormally(service(), "/siexchange/exchange");
+    ASSERT_EQ(account()["specialGoods"]["100001"], 6) << "the service made the exchange";
+    ASSERT_TRUE(popup()->isVisible());
+    auto* costs = widgets::require<widgets::PageView>(popup(), "PageView_1");
+    EXPECT_EQ(text(costs->getItem(0)->getChildAt(0), "Text_1"), "6/2") << "the credits held";
+    EXPECT_EQ(view().exchangeTimesLeft, left - 2) << "the exchanges left";
+    EXPECT_EQ(text(popup(), "Text_times"), "1");
 }
 
 TEST_F(MallViewExchange, ConditionsCountGoodsThatNoItemNamesAndGoodsShowTheirPictures) {

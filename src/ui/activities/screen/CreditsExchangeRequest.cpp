@@ -4,7 +4,9 @@
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
+#include "data/OnlineReplies.h"
 #include "net/FormPost.h"
+#include "platform/widgets/Widgets.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/shop/mall/CreditsRules.h"
@@ -20,19 +22,24 @@ constexpr int kMostRetries = 50;
 }  // namespace
 
 void ActivityViewImplement::sendCreditsExchangeRequest(const Json::Value& entry, int times, int acID, int) {
-    credits::sendExchange(entry, times, acID, true,
-                          [this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
-                              // An exchange that came to no yes the exchange has told.
-                              if (!credits::exchanged(reply)) return;
-                              onCreditsExchangeReply(reply, entry, times, acID);
-                              if (const std::string said = online::reasonOf(reply.json); !said.empty())
-                                  GlobalPrompt::showGlobalPrompt(said);
-                              // The screen may have closed meanwhile: the goods are the player's all the same.
-                              if (!watch) return;
-                              closeCreditsPopup(creditsExchangeNode);
-                              creditsRedrawRetries = kMostRetries;
-                              scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
-                          });
+    credits::sendExchange(
+        entry, times, acID, true, [this, watch = lifetime.watch(), entry, times, acID](const FormReply& reply) {
+            // An exchange that came to no yes the exchange has told, and has read the counts
+            // again where it may have been made: the rows and the popup left open show them.
+            if (!credits::exchanged(reply)) {
+                if (!watch) return;
+                creditsRedrawRetries = kMostRetries;
+                return scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
+            }
+            onCreditsExchangeReply(reply, entry, times, acID);
+            if (const std::string said = online::reasonOf(reply.json); !said.empty())
+                GlobalPrompt::showGlobalPrompt(said);
+            // The screen may have closed meanwhile: the goods are the player's all the same.
+            if (!watch) return;
+            closeCreditsPopup(creditsExchangeNode);
+            creditsRedrawRetries = kMostRetries;
+            scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
+        });
 }
 
 void ActivityViewImplement::onCreditsExchangeReply(const FormReply& reply, const Json::Value& entry, int times,
@@ -46,4 +53,12 @@ void ActivityViewImplement::onScheduledUpdateCreditsNode() {
     if ((!qvData->creditsItemsReceived || !qvData->creditsConditionReceived) && creditsRedrawRetries-- > 0)
         return scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRetryDelay, kRedrawKey);
     updateCreditsNode(creditsActivityIndex);
+    // A popup still open shows its exchange as the counts now have it, drawn anew; gone from the list, it closes.
+    if (!creditsExchangeNode->isVisible()) return;
+    closeCreditsPopup(creditsExchangeNode);
+    const auto found = qvData->replies->creditsExchangeLists.find(creditsExchangeActId);
+    const Json::Value entries = found == qvData->replies->creditsExchangeLists.end() ? Json::Value() : found->second;
+    for (int k = 0; k < js::size(entries); ++k)
+        if (js::getInt(js::at(entries, k), "conditionID") == js::getInt(creditsExchangeEntry, "conditionID"))
+            return showCreditsExchangeNode(js::at(entries, k), creditsExchangeActId, creditsExchangeActivityIndex);
 }

@@ -2,6 +2,8 @@
 // the credits and counts the goods as bought, and the view's goods receipts then grant them, with the view open or not.
 #include "app/Localization.h"
 #include "core/JsonAccess.h"
+#include "data/ChessData.h"
+#include "data/OnlineReplies.h"
 #include "data/records/ShopRecords.h"
 #include "net/FormPost.h"
 #include "net/GoodsReceipt.h"
@@ -16,10 +18,33 @@ namespace {
 constexpr float kToastSeconds = 2.0f;
 constexpr float kRefreshDelay = 1.02f;
 constexpr const char* kRefreshKey = "refreshConditionList";
+/// How often and how long the open popup looks again for the fresh counts.
+constexpr float kRetryDelay = 0.1f;
+constexpr int kMostRetries = 50;
+constexpr const char* kPopupKey = "refreshExchangePopup";
 
 void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(
         text, [] {}, kToastSeconds);
+}
+
+/// The popup that is still open after an exchange that came to no yes shows the exchange as the service's counts, read
+/// again since, now have it: an exchange made unheard has taken credits and an exchange left, and a second tap on the
+/// figures of before would be refused. Gone from the list, the exchange closes its popup.
+void refreshOpenPopup(ShoppingMallViewImp& view, const Json::Value& entry, int acID, int index, int retries) {
+    if (!view.creditsExchangeNode || !view.creditsExchangeNode->isVisible()) return;
+    // The counts were asked for again: drawn before they come, the popup would keep the old ones.
+    if ((!qvData->creditsItemsReceived || !qvData->creditsConditionReceived) && retries > 0)
+        return view.scheduleOnce(
+            [&view, entry, acID, index, retries](float) { refreshOpenPopup(view, entry, acID, index, retries - 1); },
+            kRetryDelay, kPopupKey);
+    const auto found = qvData->replies->creditsExchangeLists.find(acID);
+    const Json::Value entries = found == qvData->replies->creditsExchangeLists.end() ? Json::Value() : found->second;
+    // Closed first, so that its pages of goods are drawn anew rather than after the old ones.
+    credits::closePopup(view.creditsExchangeNode);
+    for (int k = 0; k < js::size(entries); ++k)
+        if (js::getInt(js::at(entries, k), "conditionID") == js::getInt(entry, "conditionID"))
+            return view.showCreditsExchangeNode(js::at(entries, k), acID, index);
 }
 
 }  // namespace
@@ -63,5 +88,10 @@ void ShoppingMallViewImp::onCreditsExchangeReply(const FormReply& reply, const J
         if (view) credits::closePopup(view->creditsExchangeNode);
     }
     if (view)
-        view->scheduleOnce([view, index](float) { view->refreshConditionList(index); }, kRefreshDelay, kRefreshKey);
+        view->scheduleOnce(
+            [view, entry, acID, index](float) {
+                view->refreshConditionList(index);
+                refreshOpenPopup(*view, entry, acID, index, kMostRetries);
+            },
+            kRefreshDelay, kRefreshKey);
 }
