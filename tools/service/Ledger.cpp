@@ -203,6 +203,14 @@ const Record kDiscountBought{"discountBought", "its purchases in the mall", "{in
 const Record kCreditExchanges{"creditExchanges", "its exchanges", "{{int}}"};
 const Record kBoxOpens{"boxOpens", "its boxes", "{int}"};
 const Record kBoxDraws{"boxDraws", "its boxes", "int"};
+const Record kGroupBuys{"groupBuys", "its group buys",
+                        "{{tickets:int,ticketDay:int,bought:[{itemID:int,costNum:int,tickNum:int}]}}"};
+const Record kMonthCards{"monthCards", "its month cards", "{{counted:int,lastDay:int,collectedDay:int}}"};
+const Record kSignIns{"signIns", "its sign-ins", "{{signs:[int]}}"};
+const Record kWelfare{"welfare", "its funds", "{{{any}}}"};
+const Record kTowerClears{"towerClears", "its tower", "{{any}}"};
+const Record kHuntKills{"huntKills", "its treasure hunt", "int"};
+const Record kMenuMinutes{"menuMinutes", "its time at the menu", "int"};
 
 namespace {
 
@@ -226,20 +234,16 @@ const Record kOthers[] = {
     {"shopExchange", "its exchanges", "{{extimes:int}}"},
     {kPopGiftBuyLogs, "its offers", "{any}"},
     {"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"},
-    {"groupBuys", "its group buys", "{{tickets:int,ticketDay:int,bought:[{itemID:int,costNum:int,tickNum:int}]}}"},
-    {"monthCards", "its month cards", "{{counted:int,lastDay:int,collectedDay:int}}"},
     {"payActivityClaims", "its recharge rewards", "{{bool}}"},
     {"dayPayClaims", "its recharge rewards", "{{bool}}"},
     {"vipGifts", "its VIP rewards", "{int}"},
     {"vipRewards", "its VIP rewards", "{int}"},
-    {"welfare", "its funds", "{{{any}}}"},
     {"giftCodes", "its gift codes", "{int}"},
     {"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"},
     // What it did.
     {"dayTasks", "its daily tasks", "{{since:int,tasks:[int],scores:[int],mallBefore:{int},paidBefore:{int}}}"},
     {"dayTaskLogin", "its daily tasks", "int"},
     {"taskProgress", "its daily tasks", "[any]"},
-    {"signIns", "its sign-ins", "{{signs:[int]}}"},
     {"achievements", "its achievements", "{any}"},
     {"codex", "its codex", "{tasks:{any},grades:{any}}"},
     {"stageSigns", "its stage starts", "{str}"},
@@ -249,7 +253,6 @@ const Record kOthers[] = {
     {"decisiveScores", "its challenges", "{int}"},
     {"challengeLog", "its challenges", "[any]"},
     {"towerFloors", "its tower", "{int}"},
-    {"towerClears", "its tower", "{{any}}"},
     {"bossHurt", "its bosses", "{int}"},
     {"bossFight", "its bosses", "{bossID:int,since:int}"},
     {"worldBossFights", "its world boss", "{{int}}"},
@@ -260,7 +263,6 @@ const Record kOthers[] = {
     {"boardScores", "its rankings", "{{at:int,best:int}}"},
     {"rankingName", "its rankings", "str"},
     {"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"},
-    {"huntKills", "its treasure hunt", "int"},
     {"luckyDraw", "its draws",
      "{{draws:int,freeTicketDay:int,tickets:int,points:int,taken:{int},log:[{drawDate:int,itemID:int,itemNum:int}]}}"},
     {"communityClaims", "its community rewards", "{[any]}"},
@@ -270,7 +272,6 @@ const Record kOthers[] = {
      "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int,attribute:any,guoziInfo:any}]"},
     {"washesReturned", "its generals' training", "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int}]"},
     {"scriptVariables", "its story's progress", "{any}"},
-    {"menuMinutes", "its time at the menu", "int"},
     {"redDots", "its notices", "any"},
     {"dataState", "its data's state", "{int}"},
     // What it keeps of its games.
@@ -300,9 +301,10 @@ const Record kOthers[] = {
 };
 
 const std::vector<const Record*> kAccountRecords = [] {
-    std::vector<const Record*> all{&kStageStarts,     &kStageTries,  &kStageWins,        &kOwedGoods,
-                                   &kUsedGifts,       &kPassedGifts, &kPassedAgainGifts, &kDiscountBought,
-                                   &kCreditExchanges, &kBoxOpens,    &kBoxDraws};
+    std::vector<const Record*> all{&kStageStarts, &kStageTries,       &kStageWins,      &kOwedGoods,       &kUsedGifts,
+                                   &kPassedGifts, &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,
+                                   &kBoxDraws,    &kGroupBuys,        &kMonthCards,     &kSignIns,         &kWelfare,
+                                   &kTowerClears, &kHuntKills,        &kMenuMinutes};
     for (const Record& record : kOthers) all.push_back(&record);
     return all;
 }();

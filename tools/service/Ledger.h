@@ -167,6 +167,9 @@ extern const Record kUsedGifts, kPassedGifts, kPassedAgainGifts;
 /// What it bought in the discount shop and exchanged for credits; its boxes' openings since each one's guarantee, and
 /// its draws of them.
 extern const Record kDiscountBought, kCreditExchanges, kBoxOpens, kBoxDraws;
+/// Its part in each group buy, its month cards, its sign-ins, its funds, its tower's cleared floors, the kills of its
+/// treasure hunt and its minutes at the menu.
+extern const Record kGroupBuys, kMonthCards, kSignIns, kWelfare, kTowerClears, kHuntKills, kMenuMinutes;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();

@@ -31,7 +31,7 @@ GroupBuy groupBuyOf(const Call& call) {
 
 /// The account's part in the group buy: "tickets", "ticketDay", "bought" [{itemID, costNum, tickNum}], "refunded".
 Json& recordOf(Json& account, const GroupBuy& buy) {
-    Json& record = account["groupBuys"][std::to_string(buy.id())];
+    Json& record = recordToChange(account, kGroupBuys)[std::to_string(buy.id())];
     if (!record.is_object()) record = {{"tickets", buy.row.value("startTickets", 0)}, {"bought", Json::array()}};
     return record;
 }

@@ -39,7 +39,7 @@ Reply redDots(Call& call) {
 
 Reply countMinute(Call& call) {
     Json& account = call.account();
-    account["menuMinutes"] = account.value("menuMinutes", 0) + 1;
+    setNumberRecord(account, kMenuMinutes, numberRecordOf(account, kMenuMinutes) + 1);
     return Json{{"status", 1}};
 }
 

@@ -20,7 +20,7 @@ int64_t today(const Call& call) {
 /// The account's record of a card, brought up to date with the purchases of its goods: each adds its days, from today
 /// or from the end of the days left.
 Json& recordOf(const Call& call, Json& account, const Json& card) {
-    Json& record = account["monthCards"][std::to_string(card.value("cardID", 0))];
+    Json& record = recordToChange(account, kMonthCards)[std::to_string(card.value("cardID", 0))];
     if (!record.is_object()) record = {{"counted", 0}, {"lastDay", -1}, {"collectedDay", -1}};
     const int bought = purchasesOf(account, card.value("goldID", 0));
     for (int counted = record.value("counted", 0); counted < bought; ++counted) {

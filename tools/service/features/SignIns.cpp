@@ -25,7 +25,7 @@ Json signInsOf(const Call& call, const std::string& kind) {
 
 /// What the account has of one sign-in: the days claimed, one date each.
 Json& progressOf(Json& account, const Json& signIn) {
-    Json& progress = account["signIns"][signIn.value("id", "")];
+    Json& progress = recordToChange(account, kSignIns)[signIn.value("id", "")];
     if (!progress.is_object()) progress = {{"signs", Json::array()}};
     return progress;
 }

@@ -63,7 +63,7 @@ Json findFloor(const Call& call, int64_t towerId, int64_t warId) {
 
 /// Cleared floors by war id, each with the generals who cleared it.
 Json& clearsOf(Json& account, int64_t towerId) {
-    Json& clears = account["towerClears"][std::to_string(towerId)];
+    Json& clears = recordToChange(account, kTowerClears)[std::to_string(towerId)];
     if (!clears.is_object()) clears = Json::object();
     return clears;
 }

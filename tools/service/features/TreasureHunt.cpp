@@ -42,7 +42,7 @@ Json success(const char* section, Json members) {
 int taskState(const Json& account, const Json& progress, const Json& task) {
     for (const Json& id : progress.at("tasks"))
         if (id == task.at("id")) return kClaimed;
-    return account.value("huntKills", int64_t{0}) >= task.value("kills", int64_t{0}) ? kClaimable : kInProgress;
+    return numberRecordOf(account, kHuntKills) >= task.value("kills", int64_t{0}) ? kClaimable : kInProgress;
 }
 
 Json findTask(const Json& event, int64_t id, int& group) {
@@ -104,7 +104,7 @@ Reply report(Call& call) {
     const Json kills = played.is_object() ? played.value("killPeople", Json()) : Json();
     if (!kills.is_number_integer() || kills < 0 || kills > kMostKills)
         throw Refusal(kBadRequest, "\"searchDragons\" names no count of kills");
-    account["huntKills"] = account.value("huntKills", int64_t{0}) + kills.get<int64_t>();
+    setNumberRecord(account, kHuntKills, numberRecordOf(account, kHuntKills) + kills.get<int64_t>());
     return Json{{"status", 1}};
 }
 

@@ -21,7 +21,7 @@ int64_t chinaDay(int64_t time) {
 }
 
 Json& fundRecordOf(Json& account, int64_t aid, const std::string& fund) {
-    Json& record = account["welfare"][std::to_string(aid)][fund];
+    Json& record = recordToChange(account, kWelfare)[std::to_string(aid)][fund];
     if (!record.is_object()) record = Json::object();
     return record;
 }
