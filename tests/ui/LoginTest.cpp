@@ -629,8 +629,12 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     if (c.anyToken) return;
     std::set<std::string> readUnderForged, readUnderOwn;
     const std::vector<service::Request> received = service().received("*");
+    service::Routes routes;
+    service::addFeatures(routes);
     service().withStore([&](service::Store& store) {
         for (const service::Request& request : received) {
+            // The share service's calls name the device's account id, never a login's token.
+            if (!routes.namesAnAccount(request.path)) continue;
             std::string token = request.header("token");
             for (const char* field : {"gameToken", "token"})
                 if (token.empty()) token = request.field(field);
