@@ -400,6 +400,47 @@ TEST_P(DeviceIdNoticeTest, HearsBack) {
 INSTANTIATE_TEST_SUITE_P(Variants, DeviceIdNoticeTest, testing::ValuesIn(support::kPurses),
                          [](const auto& info) { return std::string(info.param.variant); });
 
+class DeviceIdLostTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    DeviceIdLostTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    const support::TempDir folder;
+};
+
+// Every copy of the device's id lost with the settings: the next start, a process of its own, is another device to
+// the service, which the account's number and try lead nowhere, and the store that the lost id opened is told. The
+// player reads that a new account begins, in place of a refusal of the number at every start, and the start after it
+// comes into that account and says nothing of a number.
+TEST_P(DeviceIdLostTest, TellsThatANewAccountBegins) {
+    start();
+    // An id that the starts of a seeded game do not make again.
+    folder.write("device_id", "1111222233334444");
+    const support::GameRun first =
+        support::runGame(GetParam().variant, folder.path(), support::toTheLogin(GetParam()), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    size_t accounts = 0;
+    service().withStore([&](service::Store& store) { accounts = store.accountCount(); });
+    for (const char* file : {"device_id", "device_id.copy", kSettings}) std::filesystem::remove(folder.path() / file);
+    const support::GameRun next = support::runGame(
+        GetParam().variant, folder.path(),
+        fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait-for text \"{}\"\n{}",
+                    checkedFormat(LL("device_file_damaged"), "achievement.db", LL("achievements_store_damaged")),
+                    LL("visitor_new_account"), support::toTheLogin(GetParam())),
+        service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+    const support::GameRun later =
+        support::runGame(GetParam().variant, folder.path(),
+                         fmt::format("{}\nwait 60\nexpect not text \"belongs to\"\nexpect not text \"{}\"",
+                                     support::toTheLogin(GetParam()), LL("visitor_new_account")),
+                         service().address());
+    EXPECT_TRUE(later.passed) << later.output;
+    service().withStore([&](service::Store& store) { EXPECT_EQ(store.accountCount(), accounts + 1); });
+}
+
+// The hall asks the service for its account id again, as the game's variants, whose file of it still names the
+// device's account, need not.
+INSTANTIATE_TEST_SUITE_P(Hall, DeviceIdLostTest, testing::Values(support::kHall),
+                         [](const auto& info) { return std::string(info.param.variant); });
+
 /// A value of the record's form, for the walk of the table.
 std::string sampleOf(identity_records::Record record) {
     switch (record) {

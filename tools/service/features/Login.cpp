@@ -135,9 +135,10 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     };
     // Read, not made, so that a refused login keeps nothing of the number.
     const Json& held = call.store.peekEntry(book, number);
-    // A new account for a device that holds one here: the device lost every record of its number and its try, and
-    // its player hears that a new account begins.
-    bool madeAnother = false;
+    // Whether the login made the account: a device that sent the try of its account and gets a new one lost it, as one
+    // whose id changed; and one made for a device that holds one here, which lost every record of its number and its
+    // try. Its player hears that a new account begins.
+    bool made = false, madeAnother = false;
     std::string token = held.is_string() ? held.get<std::string>() : std::string();
     Json* found = token.empty() ? nullptr : call.store.account(token);
     // The number stays with its account, whose row an operator may yet mend: one that does not read, and one that a
@@ -195,6 +196,7 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
                                             waitWords(newAccounts.secondsLeft())));
         newAccounts.add();
         if (visitor) newOfDevice.add();
+        made = visitor;
         madeAnother = visitor && !call.store.peekEntry(kDeviceAccounts, device).is_null();
         if (missed) miss();
         token = randomHex(kTokenBytes);
@@ -228,6 +230,7 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
                          {"roleLevel", 1},
                          {"qduid", call.field("qduid")},
                          {"qdchannelId", call.field("channelName")}});
+    if (made) yes["newAccount"] = true;
     if (madeAnother) yes["anotherAccount"] = true;
     return yes;
 }

@@ -190,6 +190,18 @@ bool comeBackByTheAccountTry(const std::string& sent) {
     return identity_records::keep(identity_records::Record::LoginTry, *made);
 }
 
+bool isTrue(const Json::Value& reply, const char* member) {
+    return js::member(reply, member).isBool() && js::member(reply, member).asBool();
+}
+
+/// The device's account is not the one that a record of it named: the player reads that a new one begins, once a run.
+void tellOfTheNewAccount() {
+    static bool told = false;
+    if (std::exchange(told, true)) return;
+    engine::log::warn("no record of the device led it to its account: the service made it a new one");
+    GlobalPrompt::showGlobalPrompt(LL("visitor_new_account"), {}, kOfflineWordSeconds);
+}
+
 /// A login's yes is an account: its token with it, or it is JSON of another shape.
 constexpr const char* kLoginYesCarries[] = {"token"};
 
@@ -272,6 +284,9 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
     // answer came is answered with the account that it may already have made.
     const std::string loginTry = kind == Kind::Visitor && phone.empty() ? keptLoginTry() : std::string();
     if (!loginTry.empty()) form.add("loginTry", loginTry);
+    // The try that made the account, sent as the device knows no number of it or was refused the one it knew: an
+    // account that the service makes of it is not the one it made, as after the device's id was lost.
+    const bool byTheAccountTry = !loginTry.empty() && loginTry == accountTry().value_or("");
     form.add("uuid", getUUID())
         .add("source", funConst ? funConst->UserSource : "androidstore")
         .sign()
@@ -283,27 +298,30 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
         form.add("qvacp", engine::base64Encode(login.toStyledString()));
     }
     ++loginsOut;
-    form.sendWhateverStatus([this, kind, voice, loginTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
-        --loginsOut;
-        // Only the service's account ends the try, once the service answers a call under the yes's token, as an
-        // intermediary's yes would pass for the service's. Whatever else came, a refusal, final or not, JSON of
-        // another shape, a list or no answer, the service may have made the account, and the try stays for the next
-        // login, which the service answers with that account, or by making it once where the try made nothing.
-        if (!loginTry.empty() && wordOnLogin(reply) == kept_list::Word::Yes)
-            keepTheTryFor(loginTry, js::getString(reply.json, "token"));
-        if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
-        // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
-        // then hear their own refusals.
-        if (reply.status() == HttpManager::kSilent) {
-            online::loginEnded(false);
-            // The hall waits for its login, and so may a download: as after no answer, it shows with the network's
-            // words, and its Retry logs in again.
-            if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer(); hall && inGameHall())
-                hall->showWithoutService(LL("hall_service_unreachable"));
-            return;
-        }
-        onLoginInfoReply(kind, reply, sent, voice);
-    });
+    form.sendWhateverStatus(
+        [this, kind, voice, loginTry, byTheAccountTry, sent = visitorPhone.value_or("")](const FormReply& reply) {
+            --loginsOut;
+            if (byTheAccountTry && wordOnLogin(reply) == kept_list::Word::Yes && isTrue(reply.json, "newAccount"))
+                tellOfTheNewAccount();
+            // Only the service's account ends the try, once the service answers a call under the yes's token, as an
+            // intermediary's yes would pass for the service's. Whatever else came, a refusal, final or not, JSON of
+            // another shape, a list or no answer, the service may have made the account, and the try stays for the next
+            // login, which the service answers with that account, or by making it once where the try made nothing.
+            if (!loginTry.empty() && wordOnLogin(reply) == kept_list::Word::Yes)
+                keepTheTryFor(loginTry, js::getString(reply.json, "token"));
+            if (reply.status() == HttpManager::kLoggedInElsewhere) return online::showAndQuit(LL("yididenglu"));
+            // A reply that the service asks to drop ends the login all the same for the calls that wait for it, which
+            // then hear their own refusals.
+            if (reply.status() == HttpManager::kSilent) {
+                online::loginEnded(false);
+                // The hall waits for its login, and so may a download: as after no answer, it shows with the network's
+                // words, and its Retry logs in again.
+                if (GameHallLayer* hall = ChessApplication::getInstance()->getGameHallLayer(); hall && inGameHall())
+                    hall->showWithoutService(LL("hall_service_unreachable"));
+                return;
+            }
+            onLoginInfoReply(kind, reply, sent, voice);
+        });
 }
 
 void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, const std::string& visitorPhone,
@@ -420,10 +438,7 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     StoreManager::getInstance()->forgetRecords();
     if (visitor) storeVisitorPhone(visitorPhone);
     // The service made the device another account, as no record of the device named the one that it holds.
-    if (visitor && js::member(account, "anotherAccount").isBool() && js::member(account, "anotherAccount").asBool()) {
-        engine::log::warn("no record of the device named its account: the service made it a new one");
-        GlobalPrompt::showGlobalPrompt(LL("visitor_new_account"), {}, kOfflineWordSeconds);
-    }
+    if (visitor && isTrue(account, "anotherAccount")) tellOfTheNewAccount();
     loginAccount(token, visitor);
     qvData->visitorphone = visitorPhone;
     HttpManager::getInstance()->setToken(token);
