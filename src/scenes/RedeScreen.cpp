@@ -133,7 +133,14 @@ void RedeScreen::resumeLoadedScene() {
     // Saved while the story ran on from one list to the next with the menu offered, as between two free walks: it
     // runs on from the list where it stood, and comes to rest where the running game would have, at a later walk's
     // list or the last.
-    if (history->r_script_goes_on) goOnWithMenuOffered();
+    if (history->r_script_goes_on) {
+        goOnWithMenuOffered();
+    } else if (history->free_move) {
+        // In a walk the hub rests for a click on a general, as the running game did when it saved: the list where the
+        // walk stands, one that an end moved it on to too, runs only at that click.
+        state = State::Free;
+        countdown = 1;
+    }
     if (history->free_move) history->GenerateRMapArray(history->bg_id);
     if (history->r_script_index == -1) history->r_script_index = 0;
     // A save made before the author shortened the story resumes at its last list, rather than at one that it no longer

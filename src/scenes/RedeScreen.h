@@ -88,6 +88,8 @@ public:
     /// A free walk that the story ends, off the march: the tap that ended it is spent, its list no longer waits for
     /// taps, and the story goes on from the next list with the menu still offered.
     void endFreeWalk();
+    /// The story leaves the walk behind, for another story: the walkers halt, the tap is spent, and the walk is off.
+    void leaveFreeWalk();
     /// The story runs on from its list while the menu and its bar stay offered, as after a free walk that it ended.
     void goOnWithMenuOffered();
     /// The tap on a general is spent: no test of a click hears it again, and he faces as he did when it came.

@@ -122,12 +122,17 @@ bool RedeScreen::stepFreeWalker(HistoryActor* walker) {
     return false;
 }
 
-void RedeScreen::endFreeWalk() {
+void RedeScreen::leaveFreeWalk() {
+    history->free_move = 0;
     for (HistoryActor* walker : std::exchange(freeMovingActors, {})) halt(*walker);
     freePathStale = true;
     freePathStep = 0;
     if (BattleActor::is_default_move) BattleActor::clearMoveList();
     releaseClickedActor();
+}
+
+void RedeScreen::endFreeWalk() {
+    leaveFreeWalk();
     // Free, the end of the list would run it again at the next tap, as the walk's list or the menu's: a second walk
     // in a later list would never begin, and what leads to it would show at every tap.
     state = State::Script;

@@ -9,6 +9,7 @@
 #include "graphics/QVImage.h"
 #include "net/KQDa.h"
 #include "pay/QvAccountBuy.h"
+#include "platform/engine/system/Log.h"
 #include "scenes/RedeScreen.h"
 #include "screens/classic/menu/MenuBarController.h"
 #include "script/Command.h"
@@ -126,6 +127,12 @@ public:
         MenuBarController::getInstance()->setHideHorizontal1ButtonData(true);
         screen->withdrawMenu();
         screen->marching = false;
+        // A walk belongs to the story that began it. Carried on, it would run the next story's first list again at
+        // every tap, giving what it gives each time, and no click of that story would be heard.
+        if (history->free_move != 0) {
+            engine::log::info("the story leaves its free walk for scene {}: the walk ends", history->game_scene);
+            screen->leaveFreeWalk();
+        }
         screen->script.LoadRFile(history->game_scene);
         return kDone;
     }
