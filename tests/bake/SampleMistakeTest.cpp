@@ -822,6 +822,20 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:if battle-chosen}",
      "the march from here is the only way out of this passage, as scene {N} has no battle, and nothing in this story "
      "gives the sortie its seats"},
+    // The same whose seats a list after the walk's sets, which the walk's taps never come to before the march.
+    {"APassageOutOnlyByAMarchWhoseSeatsComeAfterTheWalk",
+     {kAfterCinderKeep, campPassage(R"(    if battle-chosen {
+        free-walk none
+        menu no
+        scene story:3
+    }
+
+list "Later"
+    sortie-limit most=4 forced=aren-holt
+)")},
+     "{at R_{NN}.scene:if battle-chosen}",
+     "the march from here is the only way out of this passage, as scene {N} has no battle, and the sortie's seats are "
+     "set only at {at R_{NN}.scene:sortie-limit}, which runs only once the player has marched"},
     // Its way out behind a count that no line makes, or one that counts by nothing.
     {"APassageOutOnlyPastAVariableThatNothingCounts",
      {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
@@ -1627,6 +1641,26 @@ const SoundShape kSoundShapes[] = {
             free-walk none
             scene story:3
         }
+    }
+)")}},
+    // The sample's once-only idiom in a walk's click, whose end moves the walk on to a second walk that leads on: a
+    // flag that only this passage sets is clear when the player first comes to it.
+    {"AWalksOnceOnlyClickThatEndsBeforeASecondWalkThatLeadsOn", {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        if flags off=381 {
+            set-flag 381
+            say maeli "Deep."
+            end
+        }
+    }
+
+list "The second camp"
+    if flags off=2 {
+        set-flag 2
+        free-walk aren-holt
+    }
+    if clicked maeli {
+        free-walk none
+        scene story:3
     }
 )")}},
     // The scene that the challenges keep, tested where the game may have set it: in the hall's story, and in the

@@ -79,6 +79,7 @@ struct SceneFiles {
     /// Of a story that gives the sortie no seat, whose March does nothing: its ways with no march.
     std::optional<std::vector<StoryWay>> waysWithoutAMarch{};
     bool seats = false;  ///< the sortie has seats there: its story gives them, or every story that leads to it does
+    std::string seatsOnlyOnTheMarch;  ///< a `sortie-limit` of its story that gives seats only once the player marches
 };
 
 std::string storyFile(int scene) {
@@ -185,17 +186,28 @@ std::optional<Chapter> chapterOf(const SourceLine& line) {
     return chapter;
 }
 
-/// Whether some `sortie-limit` of a story gives the sortie a seat: without one the scene has none.
-bool givesSeats(const std::vector<Statement>& story) {
-    return std::ranges::any_of(story, [](const Statement& statement) {
-        if (commandOf(statement) != "sortie-limit") return false;
-        const auto arguments = argumentsOf(statement);
-        if (!arguments || arguments->is("limited", "no")) return true;
-        const auto most = arguments->word("most");
-        int seats = 1;
-        if (most) std::from_chars(most->data(), most->data() + most->size(), seats);
-        return seats >= 1;
-    });
+/// Whether a `sortie-limit` gives the sortie a seat.
+bool givesASeat(const Statement& statement) {
+    if (commandOf(statement) != "sortie-limit") return false;
+    const auto arguments = argumentsOf(statement);
+    if (!arguments || arguments->is("limited", "no")) return true;
+    const auto most = arguments->word("most");
+    int seats = 1;
+    if (most) std::from_chars(most->data(), most->data() + most->size(), seats);
+    return seats >= 1;
+}
+
+/// Whether some `sortie-limit` of a story that gives the sortie a seat runs before the player marches, of those in
+/// `before` where the ways could be followed: without one the scene's March has no seat. `onlyOnTheMarch` is then the
+/// place of one that gives a seat but runs only on the march, as in a list after a free walk's, if any.
+bool givesSeats(const std::vector<Statement>& story, const std::optional<std::set<const Statement*>>& before,
+                std::string& onlyOnTheMarch) {
+    for (const Statement& statement : story) {
+        if (!givesASeat(statement)) continue;
+        if (!before || before->contains(&statement)) return true;
+        if (onlyOnTheMarch.empty()) onlyOnTheMarch = statement.place;
+    }
+    return false;
 }
 
 /// The seats that a story's `sortie-limit` gives stand while the story leads on to another by `scene story:N`, until a
@@ -226,21 +238,62 @@ void carrySeats(std::map<int, SceneFiles>& scenes) {
         if (files.seats) files.waysWithoutAMarch.reset();
 }
 
+/// Whether a road of the scenes leads from `scene` back to it: from its story or its battle, by a scene line or by a
+/// victory that goes on to the next scene.
+bool comesBackTo(int scene, const std::map<int, SceneFiles>& scenes) {
+    const auto next = [&](int from) {
+        std::vector<int> to;
+        const auto found = scenes.find(from);
+        if (found == scenes.end()) return to;
+        const SceneFiles& files = found->second;
+        for (const Ways* ways : {&files.story, &files.battle})
+            for (const Road& road : ways->roads) to.push_back(road.scene);
+        if (files.hasBattle && !files.battle.ends && std::ranges::none_of(files.battle.roads, &Road::toStory))
+            to.push_back(from + 1);
+        return to;
+    };
+    std::set<int> seen;
+    std::vector<int> open = next(scene);
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        if (at == scene) return true;
+        if (!seen.insert(at).second) continue;
+        for (const int to : next(at)) open.push_back(to);
+    }
+    return false;
+}
+
+/// The flags that may stand set when the player comes to the story `file` of `scene`: those that some scene sets, but
+/// for those that only this story sets where it is a passage that no road comes back to, which the game holds clear
+/// until the story itself sets them, as it does on the first and only time that the player comes there.
+std::optional<std::set<int>> flagsSetOnComing(const fs::path& file, int scene,
+                                              const std::map<fs::path, std::vector<Statement>>& statements,
+                                              const std::map<int, SceneFiles>& scenes,
+                                              const std::optional<std::set<int>>& flagsSet) {
+    const SceneFiles& files = scenes.at(scene);
+    if (!flagsSet || files.hasBattle || comesBackTo(scene, scenes)) return flagsSet;
+    std::map<fs::path, std::vector<Statement>> others = statements;
+    others.erase(file);
+    const auto setElsewhere = flagsThatScenesSet(others);
+    if (!setElsewhere) return flagsSet;
+    return *setElsewhere;
+}
+
 std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sceneEnd = false) {
     std::map<fs::path, std::vector<Statement>> statements;
     for (const fs::path& file : files) statements.emplace(file, readStatements(readLinedText(file), file.string()));
     const auto flagsSet = flagsThatScenesSet(statements);
     std::map<int, SceneFiles> scenes;
+    std::vector<std::pair<int, fs::path>> stories;
     for (const fs::path& file : files) {
         const std::string stem = file.stem().string();
         if (stem.size() < 3 || (stem[0] != 'R' && stem[0] != 'S') || stem[1] != '_') continue;
-        SceneFiles& scene = scenes[sceneNumber(stem.substr(2), file.string())];
+        const int number = sceneNumber(stem.substr(2), file.string());
+        SceneFiles& scene = scenes[number];
         const bool isStory = stem[0] == 'R';
         (isStory ? scene.hasStory : scene.hasBattle) = true;
-        if (isStory) scene.storyWays = storyWays(statements.at(file), flagsSet, true, sceneEnd);
-        if (isStory) scene.seats = givesSeats(statements.at(file));
-        if (isStory && !scene.seats)
-            scene.waysWithoutAMarch = storyWays(statements.at(file), flagsSet, false, sceneEnd);
+        if (isStory) stories.emplace_back(number, file);
         for (const SourceLine& line : readLines(file)) {
             Ways& ways = isStory ? scene.story : scene.battle;
             const std::size_t roads = ways.roads.size();
@@ -256,6 +309,15 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sc
                 scene.victoryWayOutright = scene.victoryWayOutright || road.outright;
             }
         }
+    }
+    // The ways through each story follow the flags as the player may find them there, which the roads tell.
+    for (const auto& [number, file] : stories) {
+        SceneFiles& scene = scenes.at(number);
+        const auto mayBeSet = flagsSetOnComing(file, number, statements, scenes, flagsSet);
+        scene.storyWays = storyWays(statements.at(file), mayBeSet, true, sceneEnd);
+        scene.seats = givesSeats(statements.at(file), runBeforeTheMarch(statements.at(file), mayBeSet, sceneEnd),
+                                 scene.seatsOnlyOnTheMarch);
+        if (!scene.seats) scene.waysWithoutAMarch = storyWays(statements.at(file), mayBeSet, false, sceneEnd);
     }
     carrySeats(scenes);
     return scenes;
@@ -622,6 +684,16 @@ void requireAWayOut(const SceneFiles& files, int scene) {
     const StoryWay* stranded = strandedOf(*files.storyWays);
     const std::string storyName = fmt::format("scene {} has no battle", scene);
     // Out only by the march, whose March has no seat and does nothing.
+    if (!stranded && files.waysWithoutAMarch && strandedOf(*files.waysWithoutAMarch) &&
+        !files.seatsOnlyOnTheMarch.empty())
+        throw BakeError(files.story.sortie,
+                        fmt::format("the march from here is the only way out of this passage, as {}, and the sortie's "
+                                    "seats are set only at {}, which runs only once the player has marched, as in a "
+                                    "list after a free walk's, whose taps run its own list again: March would open "
+                                    "with no seat and do nothing, and only Load would lead out; give it "
+                                    "sortie-limit most=N before the walk, in its list, or lead on under an if clicked "
+                                    "with scene story:N",
+                                    storyName, fs::path(files.seatsOnlyOnTheMarch).filename().string()));
     if (!stranded && files.waysWithoutAMarch && strandedOf(*files.waysWithoutAMarch))
         throw BakeError(files.story.sortie,
                         fmt::format("the march from here is the only way out of this passage, as {}, and nothing in "

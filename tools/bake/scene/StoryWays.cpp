@@ -357,6 +357,7 @@ private:
     bool act(const Line& line, State& state, Trail& trail) {
         const Statement& statement = *line.statement;
         const std::string& command = line.command;
+        if (!state.marching) runBeforeTheMarch_.insert(&statement);
         if (command == "ending") {
             end(StoryWay::End::Leaves, state, trail, statement.place);
             return false;
@@ -456,10 +457,12 @@ public:
     const std::set<int>& entered() const { return entered_; }
     /// Each list whose runs a walk's taps begin, and a walk that holds them there.
     const std::map<int, const Statement*>& holding() const { return holding_; }
+    /// The statements, not tests, that some way runs before the player marches.
+    const std::set<const Statement*>& runBeforeTheMarch() const { return runBeforeTheMarch_; }
 
 private:
     const std::vector<Statement>& statements_;
-    std::set<const Statement*> heard_, begun_;
+    std::set<const Statement*> heard_, begun_, runBeforeTheMarch_;
     std::map<int, const Statement*> holding_;
     std::set<int> entered_;
     std::set<int> testedFlags_;
@@ -485,6 +488,14 @@ bool endsTheList(std::string_view command, bool sceneEnd) {
     const std::vector<CommandLayout>& layouts = commandLayouts();
     const auto layout = std::ranges::find(layouts, command, &CommandLayout::name);
     return layout != layouts.end() && ScriptHandler::endsAStorysList(layout->code, sceneEnd);
+}
+
+std::optional<std::set<const Statement*>> runBeforeTheMarch(const std::vector<Statement>& story,
+                                                            const std::optional<std::set<int>>& mayBeSet,
+                                                            bool sceneEnd) {
+    Walker walker(story, mayBeSet, true, sceneEnd);
+    if (!walker.run()) return std::nullopt;
+    return walker.runBeforeTheMarch();
 }
 
 int walkListAfter(std::string_view command, int list, int lists) {

@@ -59,6 +59,13 @@ std::optional<std::vector<StoryWay>> storyWays(const std::vector<Statement>& sto
                                                const std::optional<std::set<int>>& mayBeSet = std::nullopt,
                                                bool marches = true, bool sceneEnd = false);
 
+/// The statements, not tests, that some way through a story runs before the player marches, as `storyWays` follows
+/// them: a free walk holds the taps in its own list, so the lists after it run only on the march. Nothing when the ways
+/// are too many to follow.
+std::optional<std::set<const Statement*>> runBeforeTheMarch(const std::vector<Statement>& story,
+                                                            const std::optional<std::set<int>>& mayBeSet,
+                                                            bool sceneEnd = false);
+
 /// A warning at each `clicked` of a story that no tap of the player's reaches: the game tests a click only in the run
 /// of a list that a tap begins, as `storyWays` follows them, so a walk's clicks in a later list than the walk's are
 /// never heard.
