@@ -56,6 +56,25 @@ list "Onward"
     }
 )",
      1},
+    // The once-only idiom in a walk's click, whose end moves the walk on to a second walk that leads on.
+    {"AOnceOnlyEndBeforeASecondWalkThatLeadsOn", kCamp + R"(    if clicked corwen {
+        if flags off=381 {
+            set-flag 381
+            say corwen "Deep."
+            end
+        }
+    }
+list "Second camp"
+    if flags off=3 {
+        set-flag 3
+        free-walk aren-holt
+    }
+    if clicked corwen {
+        free-walk none
+        scene story:1
+    }
+)",
+     3},
 };
 
 void PrintTo(const Road& road, std::ostream* out) {
