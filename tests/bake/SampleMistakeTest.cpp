@@ -74,6 +74,14 @@ fs::path authoredSources(const std::string& patchName = "walkthrough.patch") {
         fs::copy(support::sourceDir() / "tests/play", tree.path() / "tests/play", fs::copy_options::recursive);
         const fs::path patch = support::sourceDir() / "tests/play" / patchName;
         const std::string applies = folder / "applies";
+        // A file that the patch makes may stand in the sample already, as an author's chapter of the same number:
+        // laid over it, the patch would make a story of the two.
+        for (const std::string& line : bake::split(bake::readFile(patch), '\n'))
+            if (line.starts_with("+++ b/") && fs::exists(tree.path() / line.substr(6)) &&
+                bake::readFile(patch).find(line + "\n@@ -0,0 ") != std::string::npos) {
+                fs::remove(applies);
+                return;
+            }
         if (std::system(fmt::format("patch -s -f -p1 -d '{}' -i '{}' >/dev/null", tree.path().string(), patch.string())
                             .c_str()) != 0) {
             fs::remove(applies);
@@ -112,7 +120,12 @@ const BakedSample& bakedSample(const fs::path& sources = support::sourceDir() / 
         const bake::BakeResult result = bake::bakeAll(sources, folder / "content");
         if (!result.errors.empty())
             throw std::runtime_error(
-                fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; ")));
+                sources == support::sourceDir() / "assets"
+                    ? fmt::format("the sample itself does not bake: {}", fmt::join(result.errors, "; "))
+                    : fmt::format("the sample with the project's own test chapter of {} laid over it does not bake, "
+                                  "though the sample alone may: {}; the project's test chapter no longer fits the "
+                                  "sample, which is none of the author's mistakes",
+                                  sources.parent_path().filename().string(), fmt::join(result.errors, "; ")));
         // A bake that finds the sample as it was makes nothing and tells nothing: what it told stands.
         if (fs::exists(told) && result.made.empty() && result.warnings.empty()) return;
         bake::writeFile(told, fmt::format("{}", fmt::join(messagesOf(result, sources), "\n")));
@@ -800,6 +813,19 @@ const Mistake kMistakes[] = {
 )")},
      "{at R_{NN}.scene:if items 21}",
      "this counts item 21 (Healing Herb) among the gear, but dic_item gives it a type that the game holds as a count",
+     true},
+    // The other way round: a sword counted among the consumables, which the game holds as pieces in the bag.
+    {"APassageOutOnlyPastAConsumableCountOfGear",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        if items 1 of=consumable {
+            free-walk none
+            scene story:3
+        }
+    }
+)")},
+     "{at R_{NN}.scene:if items 1}",
+     "this counts item 1 (Iron Sword) among the consumables, but dic_item gives it a type that the game holds as "
+     "pieces of gear in the bag",
      true},
     // A chapter whose only road in stands past an end of the list that leads to it, under the switch: the end ends
     // the list there, and the line after it never runs.
@@ -1508,17 +1534,20 @@ void judge(const Mistake& mistake, const fs::path& sources) {
     const auto matches = AllOf(HasSubstr(place), HasSubstr(reason));
     const auto& told = mistake.warns ? result.warnings : result.errors;
     if (std::ranges::none_of(told, [&](const std::string& message) { return Matches(matches)(message); }))
-        FAIL() << "the bake no longer tells this case's mistake (" << place << ": " << reason
-               << "), and tells: " << fmt::format("{}", fmt::join(messagesOf(result, sample.assets.path()), "; "))
-               << "; where the sample has content of its own on the road that the case changes (a chapter, an "
-                  "ending, a flag), the case's changes no longer make the mistake: give it changes that do, whatever "
-                  "the sample holds";
+        FAIL() << "this case of the project's own tests makes a mistake in a copy of the sample and expects the "
+                  "bake to tell it ("
+               << place << ": " << reason << "), and the bake tells: "
+               << fmt::format("{}", fmt::join(messagesOf(result, sample.assets.path()), "; "))
+               << "; the sample itself is judged by Sample.BakesWithoutAWarning: where that passes, it is the "
+                  "project's case that no longer fits the sample's own chapters on the road that it changes, not a "
+                  "mistake of the sample";
     // A case judges its own mistake: what the sample's own content tells beside it, an author's chapter that warns,
     // is the sample's, and its own test says so.
     std::vector<std::string> more = toldBeyondTheSample(result, sample.assets.path(), sources);
     std::erase_if(more, [&](const std::string& message) { return Matches(matches)(message); });
-    EXPECT_THAT(more, IsEmpty()) << "beside this case's mistake, the bake tells what is neither the case's mistake nor "
-                                    "told by the sample as it stands";
+    EXPECT_THAT(more, IsEmpty()) << "beside the mistake that this case of the project's tests makes, the bake tells "
+                                    "what it tells neither of the case's mistake nor of the sample alone: the case "
+                                    "is to be told at its own place only, whatever chapters the sample holds";
     EXPECT_EQ(std::ranges::count_if(told, [&](const std::string& message) { return Matches(matches)(message); }), 1);
     if (mistake.warns) {
         EXPECT_THAT(result.errors, IsEmpty());
@@ -1556,9 +1585,39 @@ TEST_P(SampleMistake, IsToldAtItsPlaceWithWhatItLacks) {
 // which moves the chapters, numbers and roads after it, the case is told as it is on the shipped sample.
 TEST_P(SampleMistake, IsToldSoBesideAnAuthorsChapter) {
     if (authoredSources().empty())
-        GTEST_SKIP() << "walkthrough.patch no longer applies to the sample: give its chapter the next free numbers "
-                        "(docs/content.md)";
+        GTEST_SKIP() << "the project's test chapter walkthrough.patch takes numbers that the sample's own chapters "
+                        "have, or no longer applies to it, so this case is not judged beside it; that is none of "
+                        "the sample's mistakes (for the project: give its chapter the next free numbers, as "
+                        "docs/content.md says)";
     judge(GetParam(), authoredSources());
+}
+
+/// The cases of roads and chapters judged beside an author's passages after Tarn Ford, which take the scenes 9 to 11
+/// that docs/content.md gives an author's first chapters: a hub of passages that leads to a side passage and back, and
+/// on to the Greywood.
+std::vector<Mistake> casesBesideTheTarnFordPassages() {
+    std::vector<Mistake> cases;
+    for (const Mistake& mistake : kMistakes)
+        for (const std::string_view name :
+             {"AChapterIndexPastAStoryWithoutABattle", "AChapterCaptionedWrongPastAPassageLeftByATap",
+              "ARoadBackToAScenePassed", "ARoadBackToItself", "APassageOutOnlyByAMarchWithoutSeats",
+              "APassageOutOnlyByAMarchWhoseSeatsComeAfterTheWalk"})
+            if (mistake.name == name) cases.push_back(mistake);
+    return cases;
+}
+
+class SampleMistakeBesideTheTarnFordPassages : public SampleMistake {};
+
+// A case's words and its one place hold beside an author's hub of passages after Tarn Ford, whose ways back are
+// sound: the road through it goes on to the chapters after, and its ways round lead out.
+TEST_P(SampleMistakeBesideTheTarnFordPassages, IsToldSoBesideThem) {
+    const fs::path sources = authoredSources("tarn-ford-passages.patch");
+    if (sources.empty())
+        GTEST_SKIP() << "the project's test passages tarn-ford-passages.patch take numbers that the sample's own "
+                        "chapters have, or no longer apply to it, so this case is not judged beside them; that is "
+                        "none of the sample's mistakes (for the project: give them the next free numbers, as "
+                        "docs/content.md says)";
+    judge(GetParam(), sources);
 }
 
 // The case of a chapter captioned wrong past a passage is told so beside an author's chapter on the road before that
@@ -1567,8 +1626,10 @@ TEST_P(SampleMistake, IsToldSoBesideAnAuthorsChapter) {
 TEST(SampleMistakeBesideAChapterBeforeCinderKeep, AChapterCaptionedWrongPastAPassageLeftByATap) {
     const fs::path sources = authoredSources("reed-camp.patch");
     if (sources.empty())
-        GTEST_SKIP() << "reed-camp.patch no longer applies to the sample: give its chapter the next free numbers "
-                        "(docs/content.md)";
+        GTEST_SKIP() << "the project's test chapter reed-camp.patch takes numbers that the sample's own chapters "
+                        "have, or no longer applies to it, so this case is not judged beside it; that is none of "
+                        "the sample's mistakes (for the project: give its chapter the next free numbers, as "
+                        "docs/content.md says)";
     const auto row = std::ranges::find_if(kMistakes, [](const Mistake& mistake) {
         return std::string_view(mistake.name) == "AChapterCaptionedWrongPastAPassageLeftByATap";
     });
@@ -1683,6 +1744,9 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleSoundShape, testing::ValuesIn(kSoundShape
                          [](const testing::TestParamInfo<SoundShape>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleMistake, testing::ValuesIn(kMistakes),
+                         [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sample, SampleMistakeBesideTheTarnFordPassages,
+                         testing::ValuesIn(casesBesideTheTarnFordPassages()),
                          [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 }  // namespace

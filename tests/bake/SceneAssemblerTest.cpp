@@ -145,6 +145,7 @@ TEST(SceneAssembler, AMistakeNamesItsLine) {
         {"appear 1 5", "\"y\" is missing"},
         {"wait 70000", "70000 does not fit"},
         {"wait 1 2", "too many values"},
+        {"say 1 \u201CRest now, the road can wait.\u201D", "test.scene:1: say: its quotes are curly (\u201C)"},
         {"turn 1 facing=north", "none of keep, up, right"},
         {"give excalibur", "has no \"excalibur\""},
         {"talk \"&Nobody\" \"Hello\"", "no general is called \"Nobody\""},

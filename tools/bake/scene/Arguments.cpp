@@ -33,6 +33,14 @@ Arguments::Arguments(const CommandLayout& layout, const Statement& statement) : 
         else
             bare.push_back(word);
     }
+    // Curly quotes, as a word processor puts them, are no quotes to the bake: the text would read as values.
+    for (const std::string_view curly : {"\u201C", "\u201D", "\u2018", "\u2019"})
+        if (std::ranges::any_of(statement.words,
+                                [&](const std::string& word) { return word.find(curly) != std::string::npos; }))
+            fail(
+                fmt::format("its quotes are curly ({}), which the bake reads as part of the values, not as quotes; "
+                            "write the text between straight quotes, \"like this\"",
+                            curly));
     const auto open = unnamedFields();
     if (bare.size() > open.size()) fail("too many values");
     for (std::size_t i = 0; i < bare.size(); ++i) give(open[i]->name, bare[i]);

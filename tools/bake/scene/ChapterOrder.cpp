@@ -327,28 +327,50 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sc
 
 namespace {
 
-std::vector<int> roadOf(const std::map<int, SceneFiles>& scenes) {
-    std::vector<int> road;
-    for (int scene = kFirstStory;
-         scenes.contains(scene) && scenes.at(scene).hasStory && std::ranges::find(road, scene) == road.end();) {
+/// The main line's road from `scene` on, after the scenes of `road`. A story without a battle, such as a passage
+/// between two chapters, leads on where it says outright, or else where a way through it leaves by a tap, as under an
+/// if clicked of its walk: of those, the one whose road goes furthest, as a hub of passages may lead back to itself
+/// by one tap and on to the next chapter by another.
+void roadOn(const std::map<int, SceneFiles>& scenes, int scene, std::vector<int>& road) {
+    while (scenes.contains(scene) && scenes.at(scene).hasStory && std::ranges::find(road, scene) == road.end()) {
         road.push_back(scene);
         const SceneFiles& files = scenes.at(scene);
         if (files.hasBattle) {
             scene = files.storyAfterVictory.value_or(scene + 1);
             continue;
         }
-        // A story without a battle, such as a passage between two chapters, leads on where it says outright, or else
-        // where a way through it leaves by a tap, as under an if clicked of its walk.
-        auto on = std::ranges::find_if(files.story.roads, [](const Road& way) { return way.outright; });
-        if (on == files.story.roads.end() && files.storyWays)
-            on = std::ranges::find_if(files.story.roads, [&](const Road& way) {
-                return way.toStory && std::ranges::any_of(*files.storyWays, [&](const StoryWay& through) {
-                           return through.end == StoryWay::End::Leaves && through.place == way.place;
-                       });
-            });
-        if (on == files.story.roads.end() || !on->toStory) break;
-        scene = on->scene;
+        std::vector<int> ways;
+        for (const Road& way : files.story.roads)
+            if (way.outright) {
+                if (way.toStory) ways.push_back(way.scene);
+                break;
+            }
+        if (ways.empty() && std::ranges::none_of(files.story.roads, &Road::outright) && files.storyWays)
+            for (const Road& way : files.story.roads)
+                if (way.toStory && std::ranges::find(ways, way.scene) == ways.end() &&
+                    std::ranges::any_of(*files.storyWays, [&](const StoryWay& through) {
+                        return through.end == StoryWay::End::Leaves && through.place == way.place;
+                    }))
+                    ways.push_back(way.scene);
+        if (ways.empty()) return;
+        if (ways.size() == 1) {
+            scene = ways.front();
+            continue;
+        }
+        std::vector<int> furthest;
+        for (const int next : ways) {
+            std::vector<int> tried = road;
+            roadOn(scenes, next, tried);
+            if (tried.size() > std::max(furthest.size(), road.size())) furthest = std::move(tried);
+        }
+        if (!furthest.empty()) road = std::move(furthest);
+        return;
     }
+}
+
+std::vector<int> roadOf(const std::map<int, SceneFiles>& scenes) {
+    std::vector<int> road;
+    roadOn(scenes, kFirstStory, road);
     return road;
 }
 
@@ -477,8 +499,13 @@ std::vector<std::string> roundWarnings(const std::map<int, SceneFiles>& scenes, 
     const Roads roads = roadsFrom(storyNode(kFirstStory), steps);
     reached = roads.reached;
     const std::set<int> ending = endingReachers(steps);
+    const auto reachable = [&](int node) { return roadsFrom(node, steps).reached; };
     for (const auto& [step, from] : roads.backSteps) {
         if (ending.contains(step.to)) continue;
+        // A way round that some scene on it leads out of is no round for ever, as a hub of passages that the player
+        // leaves and comes back to: the scene where the roads go on and never come back is told of, there.
+        const std::set<int> round = reachable(step.to);
+        if (std::ranges::any_of(round, [&](int node) { return !reachable(node).contains(step.to); })) continue;
         warnings.push_back(fmt::format(
             "{}: this leads {}, which the road from the first scene has passed already, and nothing on the way round "
             "leads elsewhere: the player would go round for ever and never reach an ending; lead on to a later "

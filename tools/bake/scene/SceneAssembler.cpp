@@ -679,6 +679,7 @@ void planScenes(Plan& plan) {
     const auto flagsSet = flagsThatScenesSet(scenes);
     const auto counts = variablesThatScenesCount(scenes);
     const auto heldAsACount = itemsHeldAsACount(plan.sample.source / "json/dic_item.json");
+    const auto heldAsPieces = itemsHeldAsPieces(plan.sample.source / "json/dic_item.json");
     const std::map<int, int> types = stageTypes(plan.sample.source / "json/dic_gk.json");
     // The stories where the game's own variables may stand set; scenes whose roads cannot be read are told of below,
     // by the check of the roads.
@@ -698,6 +699,8 @@ void planScenes(Plan& plan) {
                               std::back_inserter(plan.warnings));
             std::ranges::move(neverPassingChanceWarnings(statements), std::back_inserter(plan.warnings));
             std::ranges::move(gearCountOfAConsumableWarnings(statements, heldAsACount),
+                              std::back_inserter(plan.warnings));
+            std::ranges::move(consumableCountOfGearWarnings(statements, heldAsPieces),
                               std::back_inserter(plan.warnings));
         }
     underEachEnd([&](bool sceneEnd) { requireRoads(files, types, sceneEnd); });

@@ -555,16 +555,50 @@ std::vector<std::string> neverPassingChanceWarnings(const std::vector<Statement>
     return warnings;
 }
 
-std::map<int, std::string> itemsHeldAsACount(const fs::path& dicItem) {
+namespace {
+
+/// The items of dic_item that the game holds as a count (`counted`), or else as pieces, by good_id.
+std::map<int, std::string> itemsHeld(const fs::path& dicItem, bool counted) {
     std::map<int, std::string> items;
     if (!fs::exists(dicItem)) return items;
     const nlohmann::json rows = parseJson(dicItem);
     if (!rows.is_array()) return items;
     for (const nlohmann::json& row : rows)
         if (row.is_object() && row.value("good_id", nlohmann::json()).is_number_integer() &&
-            GoodAttr::countedByType(row.value("itid", 0)))
+            GoodAttr::countedByType(row.value("itid", 0)) == counted)
             items.emplace(row["good_id"].get<int>(), row.value("name", std::string()));
     return items;
+}
+
+}  // namespace
+
+std::map<int, std::string> itemsHeldAsACount(const fs::path& dicItem) {
+    return itemsHeld(dicItem, true);
+}
+
+std::map<int, std::string> itemsHeldAsPieces(const fs::path& dicItem) {
+    return itemsHeld(dicItem, false);
+}
+
+std::vector<std::string> consumableCountOfGearWarnings(const std::vector<Statement>& story,
+                                                       const std::map<int, std::string>& heldAsPieces) {
+    std::vector<std::string> warnings;
+    for (const Statement& statement : story) {
+        if (commandOf(statement) != "items") continue;
+        const auto arguments = argumentsOf(statement);
+        if (!arguments || !arguments->is("of", "consumable") || arguments->given("valueKind")) continue;
+        const auto item = wholeNumber(arguments->word("item"));
+        const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(1);
+        const auto piece = item ? heldAsPieces.find(*item) : heldAsPieces.end();
+        if (piece == heldAsPieces.end() || !value || holds(*arguments, 0, *value)) continue;
+        // The consumables are the counts, and a piece of gear goes to the bag, never to a count.
+        warnings.push_back(fmt::format(
+            "{}: this counts item {} ({}) among the consumables, but dic_item gives it a type that the game holds as "
+            "pieces of gear in the bag, never as a count, so the test never passes and what its block does is lost, "
+            "and a way on among it with it; count it with of=gear, or test an item that is held as a count",
+            statement.place, *item, piece->second));
+    }
+    return warnings;
 }
 
 std::vector<std::string> gearCountOfAConsumableWarnings(const std::vector<Statement>& story,

@@ -80,6 +80,14 @@ std::vector<std::string> neverPassingChanceWarnings(const std::vector<Statement>
 /// its good_id, which is the item's number in a scene.
 std::map<int, std::string> itemsHeldAsACount(const fs::path& dicItem);
 
+/// The name of each item of `dicItem` that the game holds as pieces of gear in the bag, by its good_id.
+std::map<int, std::string> itemsHeldAsPieces(const fs::path& dicItem);
+
+/// Warnings at each `items` of a story that counts among the consumables an item of `heldAsPieces`, which never
+/// stands there, against a value that the count of 0 never meets.
+std::vector<std::string> consumableCountOfGearWarnings(const std::vector<Statement>& story,
+                                                       const std::map<int, std::string>& heldAsPieces);
+
 /// Warnings at each `items` of a story that counts among the gear an item of `heldAsACount`, which never stands
 /// there, against a value that the count of 0 never meets: what its block does, a way on among it, is lost.
 std::vector<std::string> gearCountOfAConsumableWarnings(const std::vector<Statement>& story,
