@@ -14,6 +14,7 @@
 #include "data/EndpointPaths.h"
 #include "data/FunctionConst.h"
 #include "data/GameHallConst.h"
+#include "data/ModConst.h"
 #include "net/HttpManager.h"
 #include "net/LoginRefusal.h"
 #include "net/OwedReceipts.h"
@@ -337,8 +338,11 @@ template <class Reply>
 void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const std::string& unheard,
                           std::function<void()> reread, Owing owing = Owing::Nothing) {
     if (refusedByTheService(reply)) return sayTheRefusal(reply, refused);
-    // What the service owes of a purchase comes by itself; the mall's goods wait in it.
-    const char* word = owing == Owing::Goods ? "owed_purchase_unheard" : "purchase_unheard";
+    // What the service owes of a purchase comes by itself; the mall's goods wait in it, and under the older menu bar,
+    // which has no mall, in its Offers.
+    const char* word = owing == Owing::Goods ? "owed_purchase_unheard"
+                       : modConst->OLD_UI    ? "older_purchase_unheard"
+                                             : "purchase_unheard";
     GlobalPrompt::showGlobalPrompt(unheard.empty() ? LL(word) : unheard);
     if (owing == Owing::Goods) {
         owed_receipts::resend();

@@ -251,7 +251,7 @@ TEST_F(ActivityCredits, AnExchangeThatFindsNoPeerIsToldAsOneThatMayHaveGoneThrou
         GlobalPrompt::withdrawAll();
         exchange();
         finish();
-        EXPECT_EQ(activity_tabs::labelsShowing(LL("mall_exchange_unheard")), 1) << name;
+        EXPECT_EQ(activity_tabs::labelsShowing(LL("older_mall_exchange_unheard")), 1) << name;
         EXPECT_EQ(View::numOfCreditsItem(kLanternToken), 10) << name;
         EXPECT_EQ(history->getConsumeGoodNum(kHerbRow), held) << name;
     }

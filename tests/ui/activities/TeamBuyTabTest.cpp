@@ -254,7 +254,7 @@ TEST_F(TeamBuyTab, EveryAnswerThatIsNoYesIsToldOnce) {
     } requests[] = {
         {"/getTickDay", [] { view().getTickDay(); }, "lingqushibai"},
         {"/getcashback", [] { view().getcashback(); }, "lingqushibai"},
-        {"/buygroupbuyitem", [] { view().buygroupbuyitem(kIronroot); }, "goumaishibai", "purchase_unheard"},
+        {"/buygroupbuyitem", [] { view().buygroupbuyitem(kIronroot); }, "goumaishibai", "older_purchase_unheard"},
     };
     const std::vector<std::string> network = support::networkWords();
     for (const auto& request : requests)

@@ -112,10 +112,12 @@ const YuanbaoPurchase kPurchases[] = {
     {"MallGoldShop", "Mall", "/buyCurrencyShop",
      "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5", "tap btn_gouMai", "purchase_unheard",
      "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 5},
-    // Two of the mall view's second goods, which its card collects where the answer was not heard.
+    // Two of the mall view's second goods, which its card collects where the answer was not heard: the Offers' under
+    // the
+    // older menu bar, whose words name no mall.
     {"MallView", "MallView", "/buyShopItem",
      "tap item_goldMallGood[1]/view_forSale/btn_buy\nwait-for view_buy\nwait 10\ntap btn_plus\nwait 5",
-     "tap btn_confirm", "purchase_unheard",
+     "tap btn_confirm", "older_purchase_unheard",
      "wait 30\nif \"item_goldMallGood[0]/btn_lingqu\" tap item_goldMallGood[0]/btn_lingqu\nwait 60", 2},
     // The mall's bargained Elixir, which its Collect All brings where the answer was not heard.
     {"MallBargain", "Mall", "/buydiscountitem",
@@ -126,13 +128,13 @@ const YuanbaoPurchase kPurchases[] = {
     {"ActivityBargain", "ActivityScreen", "/buydiscountitem",
      "wait 60\ntap tab_button[5]\nwait-for node ListView_3 text \"Seal of Rank\"\nwait 10\ntap Panel_2[0]/Button_2\n"
      "wait 10",
-     "tap Button_QueDing", "purchase_unheard", kTheOffersCollectAll, 1},
+     "tap Button_QueDing", "older_purchase_unheard", kTheOffersCollectAll, 1},
     // The group buy's third item, which its question asks the player to confirm and the Offers' Collect All brings:
     // five of the mall's Healing Herb x5, twenty-five herbs.
     {"GroupBuy", "ActivityScreen", "/buygroupbuyitem",
      "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap ListView_tuangou/Panel_1[2]/Button_gm\nwait-for "
      "Button_qd\nwait 10",
-     "tap Button_qd", "purchase_unheard", kTheOffersCollectAll, 25},
+     "tap Button_qd", "older_purchase_unheard", kTheOffersCollectAll, 25},
     // The yuanbao chest on the pop-up offers' second page.
     {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
      "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 gold on this offer?\"\nwait 10",
@@ -185,18 +187,19 @@ const YuanbaoPurchase kPurchases[] = {
      "wait 60\ntap list_acts/item_tab[3]\nwait 20\ntap n3 text \"Storm Charm\"\nwait-for n8\nwait 10", "tap n52",
      "exchange_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 20", 1,
      lanternTokensHeld, kLanternToken},
-    // The Lantern Fair's exchanges for the same tokens, whose goods wait in the mall: its own page of the mall, the
-    // activity screen's credits tab and the mall view's.
+    // The Lantern Fair's exchanges for the same tokens, whose goods wait in the mall: its own page of the mall, and
+    // under the older menu bar, which has no mall, in its Offers: the activity screen's credits tab and the mall
+    // view's.
     {"MallCreditsExchange", "Mall", "/siexchange/exchange",
      "wait-for view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20\ntap item_exchangeEntry[0]/btn_duiHuan\n"
      "wait 10",
      "tap view_duiHuanErJi/btn_queDing", "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
     {"CreditsTabExchange", "CreditsExchange", "/siexchange/exchange",
      "wait-for ListView_4\nwait 20\ntap ListView_4/Panel_1[0]/Button_13\nwait 10", "tap FileNode_jifen/Button_qd",
-     "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+     "older_mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
     {"MallViewCreditsExchange", "MallViewExchange", "/siexchange/exchange",
      "wait-for list_exchangeGoods\nwait 20\ntap list_exchangeGoods/btn_exchange\nwait 10", "tap Button_qd",
-     "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+     "older_mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
     // The world boss's supplies, a Clear Salve for Ember Seals, whose goods wait in the mall.
     {"BossSealExchange", "WorldBoss", "/buyCurrencyShop",
      "wait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n1\nwait-for n45\nwait 10\ntap n45 text "

@@ -4,6 +4,7 @@
 #include "core/JsonAccess.h"
 #include "data/ChessData.h"
 #include "data/GoldMallRow.h"
+#include "data/ModConst.h"
 #include "data/OnlineReplies.h"
 #include "net/FormPost.h"
 #include "pay/QvAccountBuy.h"
@@ -41,7 +42,7 @@ void credits::sendExchange(const Json::Value& entry, int times, int acID, bool c
     // and the fair's exchanges read again; what it brought waits in the mall.
     replied = [replied = std::move(replied), acID](const FormReply& reply) {
         if (!exchanged(reply)) {
-            online::sayOwingPurchaseUnheard(reply, LL("qingqiushibai"), {}, LL("mall_exchange_unheard"));
+            online::sayOwingPurchaseUnheard(reply, LL("qingqiushibai"), {}, unheardWord());
             qvData->getCreditsExchangeCondition(acID);
         }
         if (replied) replied(reply);
@@ -50,6 +51,10 @@ void credits::sendExchange(const Json::Value& entry, int times, int acID, bool c
         form.send(std::move(replied));
     else
         form.sendWhateverStatus(std::move(replied));
+}
+
+std::string credits::unheardWord() {
+    return LL(modConst->OLD_UI ? "older_mall_exchange_unheard" : "mall_exchange_unheard");
 }
 
 bool credits::exchanged(const FormReply& reply) {

@@ -35,6 +35,9 @@ void sendExchange(const Json::Value& entry, int times, int acID, bool checksAcco
                   std::function<void(const FormReply&)> replied);
 /// Whether the service made the exchange; any other reply `sendExchange` has told.
 bool exchanged(const FormReply& reply);
+/// The word of an exchange that no word of the service's answered: its goods wait in the mall, or under the older menu
+/// bar, which has no mall, in its Offers; each with its Collect All.
+std::string unheardWord();
 /// What an accepted exchange gives, with no screen needed: the ledger of the reply, then each produced goods that the
 /// gold mall sells, `times` over, through `receive`; then a fresh copy of the credits and of the activity's exchanges.
 void takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,

@@ -16,6 +16,7 @@
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/shop/ShoppingMall.h"
+#include "ui/shop/mall/CreditsRules.h"
 #include "ui/shop/mall/ShopCommonUI.h"
 #include "ui/shop/mall/ShoppingMallImpl.h"
 
@@ -33,8 +34,7 @@ void reportFailure(const FormReply& reply, bool withYuanbao, const std::string& 
     const auto showWhatWaits = [] {
         if (auto* mall = dynamic_cast<ShoppingMallImpl*>(ShoppingMall::current())) mall->showWhatWaits();
     };
-    if (!withYuanbao)
-        return online::sayOwingPurchaseUnheard(reply, refused, showWhatWaits, LL("mall_exchange_unheard"));
+    if (!withYuanbao) return online::sayOwingPurchaseUnheard(reply, refused, showWhatWaits, credits::unheardWord());
     online::sayPurchaseUnheard(reply, refused, {}, showWhatWaits);
 }
 
