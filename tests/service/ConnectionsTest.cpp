@@ -643,6 +643,8 @@ constexpr const char* kSmallModule = "com.example.small";
 /// Larger than the buffers of a connection on both sides, so that a download's last bytes go only as its client
 /// takes the first.
 constexpr size_t kSmallPackage = 8 << 20;
+/// Places of the downloads that a test fills.
+constexpr size_t kFewPlaces = 64;
 
 /// The hall's own baked game with one module of its own, whose package is about `kSmallPackage`.
 class SmallHall {
@@ -860,7 +862,8 @@ std::string visitorOf(const std::string& address, int device) {
 
 // The package's download answers the rest of a part that a cut left, from its end on, as a range (206) under the
 // package's tag, its SHA-256, which the reply names: a part of another tag, as a package that has changed since
-// leaves, a range that is not from a byte to the end, and one that the package does not reach get the whole as 200.
+// leaves, a range that is not from a byte to the end, and one that the package does not reach get the whole as 200,
+// as do ranges that the server's library cannot read, which it refused with 416 on every route.
 // The last main answered every range of a file as 200 with the range alone, a part that the client took for the
 // whole, under any tag.
 TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
@@ -889,6 +892,10 @@ TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
         {"the last bytes", {{"Range", "bytes=-100"}, {"If-Range", tag}}, 200, 0},
         {"two ranges", {{"Range", "bytes=0-10,20-"}, {"If-Range", tag}}, 200, 0},
         {"beyond the package", {{"Range", fmt::format("bytes={}-", hall.size)}, {"If-Range", tag}}, 200, 0},
+        {"a negative start", {{"Range", "bytes=-5-"}, {"If-Range", tag}}, 200, 0},
+        {"a range that ends before it begins", {{"Range", "bytes=50-3"}}, 200, 0},
+        {"no range of bytes", {{"Range", "items=0-"}}, 200, 0},
+        {"words", {{"Range", "bytes=abc"}}, 200, 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -900,6 +907,11 @@ TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
         EXPECT_TRUE(answer->body == whole->body.substr(test.first)) << answer->body.size() << " bytes";
         EXPECT_EQ(answer->get_header_value("Content-Range"),
                   test.status == 206 ? fmt::format("bytes {}-{}/{}", test.first, hall.size - 1, hall.size) : "");
+        // Any other route answers as though no range were asked.
+        const httplib::Result list = client.Get("/getgamelist", headers);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->status, 200);
+        EXPECT_EQ(service::Json::parse(list->body, nullptr, false).value("code", 0), 1) << list->body;
     }
 }
 
@@ -932,7 +944,7 @@ TEST(HallPackages, AHoardOfSlowSingleDownloadsKeepsNoPlayerOutWhileSlowPlayersOf
         SCOPED_TRACE(test.what);
         std::vector<std::string> older;
         for (int account = 0; account < 40; ++account) older.push_back(fmt::format("older{}", account));
-        SmallHallService hall(older, {}, {.turn = std::chrono::milliseconds(500)});
+        SmallHallService hall(older, {}, {.places = kFewPlaces, .turn = std::chrono::milliseconds(500)});
         ASSERT_TRUE(hall.started) << hall.service.fault();
         std::vector<std::unique_ptr<ResumingDownload>> holders;
         std::vector<const Group*> groupOf;
@@ -980,6 +992,88 @@ TEST(HallPackages, AHoardOfSlowSingleDownloadsKeepsNoPlayerOutWhileSlowPlayersOf
             if (!groupOf[holder]->fresh) {
                 EXPECT_EQ(service::sha256(holders[holder]->package()), hall.sha256);
             }
+    }
+}
+
+/// The threads of a process and what it holds in memory, in KiB, as the system tells them.
+std::pair<int, long> threadsAndMemoryOf(pid_t pid) {
+    const std::string status = service::readFile(fmt::format("/proc/{}/status", pid)).value_or("");
+    const auto field = [&](std::string_view name) {
+        const size_t at = status.find(name);
+        return at == status.npos ? 0L : std::atol(status.c_str() + at + name.size());
+    };
+    return {static_cast<int>(field("Threads:")), field("VmRSS:")};
+}
+
+// A hoard of free accounts made by the game's own login, on eight addresses, their making dated a day and a week back
+// in the service's own records, each reads one download at 2 KB/s, as many as the last service had places for; beside
+// it, forty players behind one address whose accounts are a week old read at 20 KB/s to 2 MB/s, and one reader at
+// 60 KB/s. Players of another address read the package whole at once, and no reader is cut. The service is its own
+// program, whose readers hold no worker, and it tells what they cost. The last main held a place on one of its 64
+// workers for each download, and the players were told busy until they gave up.
+TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) {
+    constexpr int kHoard = 64, kForty = 40, kPlayers = 4;
+    constexpr size_t kHoardPace = 2'000;
+    const support::TempDir folder;
+    const SmallHall hall;
+    const fs::path data = folder.path() / "service";
+    std::vector<std::string> hoard, forty;
+    std::string reader;
+    {
+        Program made(data, hall.resources());
+        ASSERT_FALSE(made.address().empty()) << "the service printed no address";
+        for (int account = 0; account < kHoard; ++account) hoard.push_back(visitorOf(made.address(), account));
+        for (int account = 0; account < kForty; ++account) forty.push_back(visitorOf(made.address(), 100 + account));
+        reader = visitorOf(made.address(), 200);
+        ASSERT_TRUE(made.signal(SIGTERM, std::chrono::seconds(10)));
+    }
+    {
+        service::Service records({data, hall.resources(), service::gameSecrets()});
+        const int64_t now = std::time(nullptr), day = 86'400;
+        records.withStore([&](service::Store& store) {
+            for (size_t account = 0; account < hoard.size(); ++account)
+                (*store.otherAccount(hoard[account]))["createTime"] = now - (account % 2 ? 7 * day : day + 60);
+            for (const std::string& account : forty) (*store.otherAccount(account))["createTime"] = now - 7 * day;
+        });
+    }
+    for (const auto& token : hoard) ASSERT_FALSE(token.empty());
+
+    Program program(data, hall.resources());
+    ASSERT_FALSE(program.address().empty()) << "the service printed no address";
+    const int port = portOf(program.address());
+    httplib::Client client(program.address());
+    const httplib::Result checked = client.Post(
+        "/checkupdate", service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
+        "application/json");
+    ASSERT_TRUE(checked);
+    const std::string sha256 = service::Json::parse(checked->body).value("sha256_2", "");
+
+    std::vector<std::unique_ptr<ResumingDownload>> readers;
+    const auto begin = [&](uint32_t address, const std::string& token, size_t pace) {
+        readers.push_back(std::make_unique<ResumingDownload>(port, address, token, sha256, pace));
+        for (int look = 0; look < 600 && !readers.back()->reading(); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return readers.back()->reading();
+    };
+    for (int account = 0; account < kHoard; ++account)
+        ASSERT_TRUE(begin(INADDR_LOOPBACK + 0x100 + account % 8, hoard[account], kHoardPace)) << account;
+    constexpr size_t kPaces[] = {20'000, 200'000, 2'000'000};
+    for (int account = 0; account < kForty; ++account)
+        ASSERT_TRUE(begin(INADDR_LOOPBACK + 0x200, forty[account], kPaces[account % 3])) << account;
+    ASSERT_TRUE(begin(INADDR_LOOPBACK + 0x300, reader, 60'000));
+    const auto [threads, memory] = threadsAndMemoryOf(program.pid());
+    fmt::print("{} readers: the service runs {} threads and holds {} KiB\n", readers.size(), threads, memory);
+
+    std::vector<std::unique_ptr<ResumingDownload>> players;
+    for (int player = 0; player < kPlayers; ++player)
+        players.push_back(std::make_unique<ResumingDownload>(port, INADDR_LOOPBACK + 0x400 + player,
+                                                             visitorOf(program.address(), 300 + player), sha256, 0));
+    for (const auto& player : players) EXPECT_EQ(service::sha256(player->package()), sha256);
+    for (size_t at = 0; at < readers.size(); ++at) EXPECT_EQ(readers[at]->cuts(), 0) << "reader " << at;
+    for (size_t at = kHoard; at < readers.size(); ++at) readers[at]->hurry();
+    for (size_t at = kHoard; at < readers.size(); ++at) {
+        EXPECT_EQ(service::sha256(readers[at]->package()), sha256) << "reader " << at;
+        EXPECT_EQ(readers[at]->cuts(), 0) << "reader " << at;
     }
 }
 
@@ -1033,7 +1127,7 @@ TEST(HallPackages, APlayersDownloadIsNotCutForAnothersFreshAccount) {
     for (int player = 0; player < kPlayers; ++player) accounts.push_back("player" + std::to_string(player));
     for (int hoarder = 0; hoarder < kHoarders + kFresh; ++hoarder)
         accounts.push_back("hoarder" + std::to_string(hoarder));
-    SmallHallService hall(accounts);
+    SmallHallService hall(accounts, {}, {.places = kFewPlaces});
     ASSERT_TRUE(hall.started) << hall.service.fault();
     const auto hoarderAddress = [](int hoarder) { return INADDR_LOOPBACK + 2 + hoarder % kHoarderAddresses; };
 

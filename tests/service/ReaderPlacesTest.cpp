@@ -12,9 +12,12 @@ namespace {
 
 using service::ReaderPlaces;
 
+/// Few enough places for a test to fill.
+constexpr size_t kPlaces = 64;
+
 /// Readers holding places, with the account and the address of each.
 struct Holders {
-    std::shared_ptr<ReaderPlaces> places = std::make_shared<ReaderPlaces>();
+    std::shared_ptr<ReaderPlaces> places = std::make_shared<ReaderPlaces>(service::ReaderTurns{.places = kPlaces});
     struct Held {
         std::string account, address;
         ReaderPlaces::Place place;
@@ -104,7 +107,7 @@ TEST(ReaderPlaces, OnceAllAreHeldAPlayerWhoHoldsNoneTakesOneFromWhoeverHoldsTheM
             for (size_t account = 0; account < holding.accounts; ++account)
                 ASSERT_TRUE(
                     holders.take(holding.address + std::to_string(account), holding.address, holding.placesOfEach));
-        ASSERT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+        ASSERT_EQ(holders.places->held(), kPlaces);
         EXPECT_EQ(holders.take(test.asking, test.from), !test.taken.empty());
         EXPECT_EQ(holders.takenFrom(),
                   test.taken.empty() ? std::vector<std::string>() : std::vector<std::string>{test.taken});
@@ -114,7 +117,7 @@ TEST(ReaderPlaces, OnceAllAreHeldAPlayerWhoHoldsNoneTakesOneFromWhoeverHoldsTheM
                 EXPECT_FALSE(holders.take(reader.account, reader.address)) << reader.account;
             }
         EXPECT_THAT(holders.takenFrom(), testing::IsEmpty());
-        EXPECT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+        EXPECT_EQ(holders.places->held(), kPlaces);
     }
 }
 
@@ -127,7 +130,7 @@ TEST(ReaderPlaces, FreshAccountsTakeNoPlaceFromAPlayerWhoHoldsOne) {
     for (int account = 0; account < 6; ++account)
         ASSERT_TRUE(holders.take("hoarder" + std::to_string(account),
                                  std::string(1, static_cast<char>('b' + account % 4)), ReaderPlaces::kOfAnAccount));
-    ASSERT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+    ASSERT_EQ(holders.places->held(), kPlaces);
     std::vector<std::string> cut;
     int fresh = 6;
     for (; holders.take("hoarder" + std::to_string(fresh), std::string(1, static_cast<char>('b' + fresh % 4)));
@@ -138,19 +141,22 @@ TEST(ReaderPlaces, FreshAccountsTakeNoPlaceFromAPlayerWhoHoldsOne) {
     EXPECT_EQ(fresh, 6 + 6 * (ReaderPlaces::kOfAnAccount - 1)) << "a fresh account for each place that the hoarder's "
                                                                   "first accounts held beyond one";
     for (const std::string& account : cut) EXPECT_TRUE(account.starts_with("hoarder")) << account;
-    EXPECT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+    EXPECT_EQ(holders.places->held(), kPlaces);
     for (int player = 0; player < 40; ++player)
         EXPECT_EQ(std::ranges::count(holders.held, "player" + std::to_string(player), &Holders::Held::account), 1);
 }
 
 // Where every place is held by an account's only download, a player who holds none takes the place of one whose turn
-// is over: held for its turn, the short one of an account made within a day or the long one of an older account,
-// read slower than the kept pace, and of an address that holds two more places than the player's. Of those, the
-// address that holds the most, its newest account, and the reader that has held longest. A reader at the kept pace,
-// one alone on its address, one of the asker's address and an asker who holds a place already take or lose none.
+// is over: held for its turn, the long one of an older account against an address that holds some or while a fresh
+// account's reader holds one, else the short one however old the account, read slower than the kept pace, and of an
+// address that holds two more places than the player's. Of those, a fresh account's, the slowest, the address that
+// holds the most, its newest account, and the reader that has held longest. A reader at the kept pace, one alone on
+// its address, one of the asker's address and an asker who holds a place already take or lose none. The last main
+// gave a hoard of older accounts the long turn against every player, who was kept out for half an hour.
 TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver) {
     constexpr int64_t kFresh = 60, kOld = 90 * 86'400;
-    const service::ReaderTurns turns{.turn = std::chrono::seconds(10),
+    const service::ReaderTurns turns{.places = kPlaces,
+                                     .turn = std::chrono::seconds(10),
                                      .settledTurn = std::chrono::seconds(100),
                                      .settledAgeSeconds = 86'400,
                                      .keptPace = 1000};
@@ -178,8 +184,21 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
          "player",
          "a",
          "b56"},
-        {"older accounts, within their long turn", {{"b", 64, kOld, 10}}, 50, "player", "a", ""},
-        {"older accounts, once it is over", {{"b", 64, kOld, 10}}, 101, "player", "a", "b0"},
+        {"older accounts, against an address that holds none", {{"b", 64, kOld, 10}}, 11, "player", "a", "b0"},
+        {"older accounts, within their long turn against one that holds some",
+         {{"b", 62, kOld, 10}, {"a", 2, kFresh, 1000}},
+         50,
+         "player",
+         "a",
+         ""},
+        {"older accounts, once it is over", {{"b", 62, kOld, 10}, {"a", 2, kFresh, 1000}}, 101, "player", "a", "b0"},
+        {"the slowest reader", {{"b", 32, kFresh, 10}, {"b", 32, kFresh, 5}}, 11, "player", "a", "b32"},
+        {"a hoard of older accounts beside faster players of one older address",
+         {{"a", 40, kOld, 200}, {"b", 24, kOld, 10}},
+         11,
+         "player",
+         "e",
+         "b40"},
         {"a player of the hoard's address", {{"b", 64, kFresh, 10}}, 11, "player", "b", ""},
         {"an account that holds a place already", {{"b", 64, kFresh, 10}}, 11, "b3", "b", ""},
         {"a fresh account of the hoarder beside forty older players of one address",
@@ -212,7 +231,7 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
                 place->taken = holding.pace * static_cast<uint64_t>(test.held);
                 holders.held.push_back({holding.address + std::to_string(account), address, std::move(place)});
             }
-        ASSERT_EQ(holders.places->held(), ReaderPlaces::kPlaces);
+        ASSERT_EQ(holders.places->held(), kPlaces);
         now += std::chrono::seconds(test.held);
         EXPECT_EQ(holders.take(test.asking, test.from, 1, kFresh), !test.taken.empty());
         std::vector<std::string> cut;

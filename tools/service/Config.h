@@ -46,13 +46,18 @@ struct LoginLimits {
     Bucket missesPerNumber{5, 60};
 };
 
-/// When a download's place may be taken back for a player who holds none, once every place is held (`ReaderPlaces`).
-/// A cut costs a player nothing, as the hall asks for the rest of the package; what tells a hoard from players is how
-/// long a place has been held, how fast it is read and how new its account is.
+/// How many downloads read at once, and when a download's place may be taken back for a player who holds none, once
+/// every place is held (`ReaderPlaces`). A cut costs a player nothing, as the hall asks for the rest of the package;
+/// what tells a hoard from players is how long a place has been held, how fast it is read and how new its account is.
 struct ReaderTurns {
-    /// How long a reader of an account made within `settledAge` holds its place before it may be taken back, and one
-    /// of an older account: long enough for a slow network to take a good part of the package.
+    /// A reader holds no worker, only its connection (`Workers::sendTheRest`): thousands read beside the game's calls.
+    size_t places = 4096;
+    /// How long a reader holds its place before a player of an address that holds none may take it back, whatever
+    /// the age of its account: long enough for a slow network to take a good part of the package.
     std::chrono::milliseconds turn = std::chrono::seconds(60);
+    /// How long one of an account older than `settledAgeSeconds` holds it against a player of an address that holds
+    /// places already, as a hoard's address does: players behind one address, a school's or a carrier's, keep theirs
+    /// beside fresh accounts of another address.
     std::chrono::milliseconds settledTurn = std::chrono::minutes(30);
     int64_t settledAgeSeconds = 86'400;
     /// A reader that has taken at least this many bytes a second over its hold keeps its place for as long as it

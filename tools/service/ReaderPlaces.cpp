@@ -10,7 +10,7 @@ ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::st
     const std::scoped_lock lock(mutex_);
     const auto ofAccount = std::ranges::count(reading_, account, &Reader::account);
     if (static_cast<size_t>(ofAccount) >= kOfAnAccount) return nullptr;
-    if (reading_.size() >= kPlaces) {
+    if (reading_.size() >= turns_.places) {
         const Reader* taken = account.empty() ? nullptr : whoseToTake(account, address);
         if (!taken) return nullptr;
         // Its reply sends no more, and gives back nothing as it goes.
@@ -37,9 +37,14 @@ size_t ReaderPlaces::held() const {
     return reading_.size();
 }
 
-bool ReaderPlaces::turnIsOver(const Reader& reader, Clock::time_point now) const {
+uint64_t ReaderPlaces::paceOf(const Reader& reader, Clock::time_point now) const {
+    const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(now - reader.began).count();
+    return reader.watch->taken.load() * 1000 * 1000 / static_cast<uint64_t>(std::max<int64_t>(1, held));
+}
+
+bool ReaderPlaces::turnIsOver(const Reader& reader, Clock::time_point now, bool longTurn) const {
     const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(now - reader.began);
-    if (held < (reader.settled ? turns_.settledTurn : turns_.turn)) return false;
+    if (held < (reader.settled && longTurn ? turns_.settledTurn : turns_.turn)) return false;
     // Slower than the kept pace over the whole hold: a reader cannot bank a fast start for longer than the package
     // lasts it.
     return reader.watch->taken.load() * 1000 < turns_.keptPace * static_cast<uint64_t>(held.count());
@@ -74,14 +79,22 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     if (chosen || mine > 0) return chosen;
 
     // A download that is its account's only one goes to a player who holds none once its turn is over, from an
-    // address that holds more than his: the address that holds the most, its newest account, and the reader that has
-    // held longest.
+    // address that holds more than his: a fresh account's before an older one's, the slowest, then the address that
+    // holds the most, its newest account, and the reader that has held longest.
     const Clock::time_point now = now_();
-    std::tuple<size_t, int64_t, int64_t> bestOver{};
+    const auto mayLose = [&](const Reader& reader) {
+        return reader.address != address && ofAddress[reader.address] >= here + 2;
+    };
+    // An older account's reader keeps the long turn while a fresh one may lose its place before it.
+    const bool longTurn = here > 0 || std::ranges::any_of(reading_, [&](const Reader& reader) {
+                              return !reader.settled && mayLose(reader);
+                          });
+    std::tuple<bool, int64_t, size_t, int64_t, int64_t> bestOver{};
     for (const Reader& reader : reading_) {
         const size_t there = ofAddress[reader.address];
-        if (reader.address == address || there < here + 2 || !turnIsOver(reader, now)) continue;
-        const std::tuple rank{there, -reader.accountAge, -static_cast<int64_t>(reader.id)};
+        if (!mayLose(reader) || !turnIsOver(reader, now, longTurn)) continue;
+        const std::tuple rank{!reader.settled, -static_cast<int64_t>(paceOf(reader, now)), there, -reader.accountAge,
+                              -static_cast<int64_t>(reader.id)};
         if (!chosen || rank > bestOver) {
             chosen = &reader;
             bestOver = rank;

@@ -15,8 +15,8 @@
 
 namespace service {
 
-/// The places of the replies that send a file a piece at a time: each holds a worker until its client has taken the
-/// last byte, so slow readers could otherwise leave no worker for anyone else's call.
+/// The places of the replies that send a file a piece at a time, `ReaderTurns::places` of them. A reader holds no
+/// worker, so the places are many; they bound what a crowd of readers costs in connections and buffers.
 ///
 /// While a place is free, any reader takes it, up to `kOfAnAccount` of an account. Once they are all taken, a reader
 /// of an account that the service knows takes one from another account's reader where that account holds two or more
@@ -27,20 +27,21 @@ namespace service {
 ///
 /// Where none holds more than one, an account that holds none takes the place of a reader whose turn is over
 /// (`ReaderTurns`): one that has held it for its turn, reads slower than the kept pace, and is of an address that holds
-/// two more places than the asker's. Of those, the place is taken from the address that holds the most, its newest
-/// account, and of it the reader that has held its place longest. A cut costs the hall's player nothing, as the
-/// download asks for the rest; so one client's free accounts, however many and on however many addresses, keep no
-/// player of another address out for longer than a turn, while a player who reads at the kept pace, or is alone on his
-/// address, keeps his place, and players behind one address, a school's or a carrier's, whose accounts are older
-/// than a day keep theirs for the long turn beside fresh accounts of another address. As each taking leaves the places
-/// more evenly shared, no two readers take one back and forth.
+/// two more places than the asker's. An older account's is the long turn against a player of an address that holds
+/// places, as a hoard's does, or while a fresh account's reader may lose its place first; else, against a player of an
+/// address that holds none where every such reader is of an older account, it is the short one, so that no hoard of
+/// however old accounts keeps a new player out for longer. Of those readers, the place is taken from a fresh
+/// account before an older one, from the one that has read the least a second, then from the address that holds the
+/// most, its newest account, and the reader that has held its place longest. A cut costs the hall's player nothing,
+/// as the download asks for the rest; so one client's free accounts, however many, however old and on however many
+/// addresses, keep no player of another address out for longer than a turn, and lose their places before players who
+/// read faster. As each taking leaves the places more evenly shared, no two readers take one back and forth.
 class ReaderPlaces : public std::enable_shared_from_this<ReaderPlaces> {
 public:
     using Clock = std::chrono::steady_clock;
 
-    /// Of all clients, and of one account: far more than the game reads, and few enough of the workers that they
-    /// always leave some for the other calls.
-    static constexpr size_t kPlaces = 64, kOfAnAccount = 4;
+    /// Of one account: far more than the game reads.
+    static constexpr size_t kOfAnAccount = 4;
     /// The age of an account whose making the service did not keep: older than any it makes.
     static constexpr int64_t kAgeUnknown = std::numeric_limits<int64_t>::max();
 
@@ -72,8 +73,11 @@ private:
     /// The reader whose place the account's reader takes when all are held; null when taking any would share them
     /// less evenly.
     const Reader* whoseToTake(const std::string& account, const std::string& address) const;
-    /// Whether the reader has had its turn: held long enough, and read slower than the kept pace.
-    bool turnIsOver(const Reader& reader, Clock::time_point now) const;
+    /// Whether the reader has had its turn, the long one of an older account or the short one: held long enough, and
+    /// read slower than the kept pace.
+    bool turnIsOver(const Reader& reader, Clock::time_point now, bool longTurn) const;
+    /// The bytes a thousand seconds that it has taken over its hold.
+    uint64_t paceOf(const Reader& reader, Clock::time_point now) const;
     void giveBack(uint64_t id);
 
     const ReaderTurns turns_;

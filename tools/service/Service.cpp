@@ -5,11 +5,13 @@
 #include <httplib.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <utility>
 
@@ -172,8 +174,55 @@ std::string wholeFile(const Reply& reply) {
     return bytes;
 }
 
-/// Sends the file as the client reads it, a piece at a time, outside the service's lock: a slow reader holds a worker
-/// and a piece, and delays no one else.
+/// What the loop of the workers sends of a file: from `next` to `end`, and of a reply that changes its bytes or decodes
+/// them, what the last piece left unsent.
+struct FileSending {
+    Reply reply;
+    size_t next, end;
+    std::string piece;
+    size_t pieceSent = 0;
+};
+
+/// Bytes that one connection with room is sent at a time, before the loop comes to the next: a fast client takes its
+/// share, and no more.
+constexpr size_t kSentAtATime = 256 << 10;
+
+/// Sends what the connection has room for. A file whose bytes go out as they are goes from the system's cache to the
+/// connection, with no copy in the service; any other, a piece at a time.
+Workers::Sent sendSome(FileSending& sending, int socket) {
+    if (sending.reply.place && sending.reply.place->cut.load()) return Workers::Sent::Failed;
+    size_t sent = 0;
+    while (sent < kSentAtATime) {
+        if (sending.pieceSent == sending.piece.size() && sending.next >= sending.end) return Workers::Sent::Done;
+        ssize_t wrote = 0;
+        if (!sending.reply.base64 && !sending.reply.change) {
+            off_t offset = static_cast<off_t>(sending.next);
+            wrote = ::sendfile(socket, fileno(sending.reply.file.get()), &offset,
+                               std::min(sending.end - sending.next, kSentAtATime - sent));
+            // The file ends short of what it was: it changed under the reply.
+            if (wrote == 0) return Workers::Sent::Failed;
+            if (wrote > 0) sending.next += static_cast<size_t>(wrote);
+        } else {
+            if (sending.pieceSent == sending.piece.size()) {
+                sending.piece = pieceOf(sending.reply, sending.next, sending.end - sending.next);
+                sending.pieceSent = 0;
+                if (sending.piece.empty()) return Workers::Sent::Failed;
+                sending.next += sending.piece.size();
+            }
+            wrote = ::send(socket, sending.piece.data() + sending.pieceSent, sending.piece.size() - sending.pieceSent,
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (wrote > 0) sending.pieceSent += static_cast<size_t>(wrote);
+        }
+        if (wrote < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Workers::Sent::More
+                                                                             : Workers::Sent::Failed;
+        sent += static_cast<size_t>(wrote);
+    }
+    return Workers::Sent::More;
+}
+
+/// Sends the file as the client reads it, outside the service's lock: once the headers are out, the workers' loop
+/// sends the rest (`Workers::sendTheRest`), and the reader holds no worker, only its place and its connection.
 void sendFile(Reply reply, httplib::Response& outgoing) {
     const std::optional<size_t> size = servedSize(reply);
     if (!size) {
@@ -189,10 +238,15 @@ void sendFile(Reply reply, httplib::Response& outgoing) {
     // Once another reader takes its place, the connection closes at once, rather than once its client has taken
     // room for the next piece; meanwhile what its client takes is its pace.
     Workers::followReply(reply.place);
+    auto sending = std::make_shared<FileSending>(FileSending{std::move(reply), from, *size});
     outgoing.set_content_provider(
-        *size - from, type, [reply = std::move(reply), from](size_t offset, size_t length, httplib::DataSink& sink) {
+        *size - from, type, [sending, from](size_t offset, size_t length, httplib::DataSink& sink) {
+            const Reply& reply = sending->reply;
             // Another reader took its place: the client hears the file cut short.
             if (reply.place && reply.place->cut.load()) return false;
+            // The library returns at once, as for a client that went, and the loop goes on.
+            if (offset == 0 && Workers::sendTheRest([sending](int socket) { return sendSome(*sending, socket); }))
+                return false;
             const std::string piece = pieceOf(reply, from + offset, length);
             return !piece.empty() && sink.write(piece.data(), piece.size());
         });
@@ -301,6 +355,18 @@ bool Service::start(int port) {
         if (size > kLargeBody) malloc_trim(0);
     };
     server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
+    // The library refuses a `Range` that it cannot read, a negative start or a range that ends before it begins, with
+    // 416 before any route sees the request; the routes answer every range but the rest of a file from a byte with the
+    // whole, and so such a request is answered as any other.
+    server_->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request& incoming, httplib::Response& outgoing) {
+            constexpr int kRangeNotSatisfiable = 416;
+            if (outgoing.status != kRangeNotSatisfiable || incoming.method != "GET")
+                return httplib::Server::HandlerResponse::Unhandled;
+            outgoing.status = 200;
+            serve(incoming, {}, outgoing);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     server_->Get(
         ".*", [this](const httplib::Request& incoming, httplib::Response& outgoing) { serve(incoming, {}, outgoing); });
 

@@ -1,6 +1,9 @@
 #include "service/Workers.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +17,8 @@ namespace service {
 namespace {
 
 constexpr auto kCheckEvery = std::chrono::milliseconds(100);
+/// The connections with room that the loop hears of at one look.
+constexpr int kReadyAtOnce = 256;
 /// Free descriptors in a row past which no socket was just accepted.
 constexpr int kFreeDescriptorsToEnd = 256;
 
@@ -50,7 +55,13 @@ Workers::Workers(size_t most, int port, Clock::duration deadline, Clock::duratio
       deadline_(deadline),
       patience_(patience),
       readerPatience_(readerPatience),
+      epoll_(::epoll_create1(EPOLL_CLOEXEC)),
       watchdog_([this](std::stop_token stop) { watch(stop); }) {}
+
+Workers::~Workers() {
+    shutdown();
+    if (epoll_ >= 0) ::close(epoll_);
+}
 
 void Workers::enqueue(std::function<void()> job) {
     // The library hands over the socket that it has just accepted only inside the job: it is the one connected socket
@@ -82,7 +93,14 @@ void Workers::shutdown() {
         const std::scoped_lock lock(mutex_);
         stopping_ = true;
         for (auto& [id, connection] : connections_)
-            if (!connection.arrived || !connection.watch.expired()) cut(connection);
+            if (connection.writer)
+                drop(connection);
+            else if (!connection.arrived || !connection.watch.expired())
+                cut(connection);
+        std::vector<uint64_t> sending;
+        for (const auto& [id, connection] : connections_)
+            if (connection.writer && connection.worked) sending.push_back(id);
+        for (const uint64_t id : sending) close(id);
     }
     ready_.notify_all();
     // The server enqueues nothing more once it has stopped listening, so the list no longer changes.
@@ -106,6 +124,58 @@ void Workers::followReply(std::weak_ptr<ReplyWatch> watch) {
     const std::scoped_lock lock(owner->mutex_);
     if (const auto found = owner->connections_.find(current.id); found != owner->connections_.end())
         found->second.watch = std::move(watch);
+}
+
+bool Workers::sendTheRest(Writer writer) {
+    Workers* owner = current.owner;
+    if (!owner || owner->epoll_ < 0) return false;
+    const std::scoped_lock lock(owner->mutex_);
+    const auto found = owner->connections_.find(current.id);
+    if (found == owner->connections_.end() || found->second.cut || owner->stopping_) return false;
+    Connection& connection = found->second;
+    // The library shuts its descriptor down and closes it as the job returns: it is made a socket of no connection
+    // first, so that the connection goes on through the loop's own descriptor alone.
+    const int stand_in = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (stand_in < 0) return false;
+    const int flags = ::fcntl(connection.watched, F_GETFL);
+    epoll_event room{.events = EPOLLOUT, .data = {.u64 = current.id}};
+    if (flags < 0 || ::fcntl(connection.watched, F_SETFL, flags | O_NONBLOCK) != 0 ||
+        ::epoll_ctl(owner->epoll_, EPOLL_CTL_ADD, connection.watched, &room) != 0) {
+        ::close(stand_in);
+        return false;
+    }
+    if (::dup3(stand_in, connection.descriptor, O_CLOEXEC) < 0) {
+        ::epoll_ctl(owner->epoll_, EPOLL_CTL_DEL, connection.watched, nullptr);
+        ::fcntl(connection.watched, F_SETFL, flags);
+        ::close(stand_in);
+        return false;
+    }
+    ::close(stand_in);
+    connection.writer = std::move(writer);
+    return true;
+}
+
+void Workers::send(uint64_t id) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end() || !found->second.writer) return;
+    Connection& connection = found->second;
+    if (connection.cut) return;
+    const Sent sent = connection.writer(connection.watched);
+    if (sent == Sent::More) return;
+    // What was written goes on to the client after the descriptor closes, as the system sends what it holds.
+    if (sent == Sent::Failed) drop(connection);
+    cut(connection);
+    if (connection.worked) close(id);
+}
+
+void Workers::close(uint64_t id) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, found->second.watched, nullptr);
+    ::close(found->second.watched);
+    sockets_.erase(found->second.socket);
+    // The writer holds the reply and its place, which go with it.
+    connections_.erase(found);
 }
 
 void Workers::work() {
@@ -140,7 +210,7 @@ std::optional<Workers::Connection> Workers::newestConnection() {
         if (portOf(descriptor) != port_ || !isConnected(descriptor)) continue;
         const int watched = ::dup(descriptor);
         if (watched < 0) return std::nullopt;
-        return Connection{.socket = status.st_ino, .watched = watched, .since = Clock::now()};
+        return Connection{.socket = status.st_ino, .descriptor = descriptor, .watched = watched, .since = Clock::now()};
     }
     return std::nullopt;
 }
@@ -154,6 +224,10 @@ void Workers::finish(uint64_t id) {
     const std::scoped_lock lock(mutex_);
     const auto found = connections_.find(id);
     if (found == connections_.end()) return;
+    found->second.worked = true;
+    // The loop sends the rest, and closes it once all is sent, or at once where it was cut meanwhile.
+    if (found->second.writer && !found->second.cut) return;
+    if (found->second.writer) return close(id);
     ::close(found->second.watched);
     sockets_.erase(found->second.socket);
     connections_.erase(found);
@@ -161,8 +235,9 @@ void Workers::finish(uint64_t id) {
 
 void Workers::cut(Connection& connection) {
     if (connection.cut) return;
-    // Its worker's read ends at once, and the library closes the connection.
-    ::shutdown(connection.watched, SHUT_RDWR);
+    // Its worker's read ends at once, and the library closes the connection; the loop closes one that it sends to.
+    // What it has written goes on to the client, unless it is dropped.
+    if (!connection.writer) ::shutdown(connection.watched, SHUT_RDWR);
     connection.cut = true;
 }
 
@@ -214,14 +289,39 @@ void Workers::makeRoom() {
 }
 
 void Workers::watch(std::stop_token stop) {
-    std::unique_lock lock(mutex_);
-    while (!watching_.wait_for(lock, stop, kCheckEvery, [] { return false; }) && !stop.stop_requested()) {
-        const Clock::time_point now = Clock::now(), late = now - deadline_;
-        for (auto& [id, connection] : connections_) {
-            if (connection.cut) continue;
-            if (!connection.arrived && connection.since < late) cut(connection);
-            if (connection.arrived) watchReply(connection, now);
+    // A write to a client that has gone fails with a signal on this thread: it is held here, and the write's error
+    // tells the loop.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    Clock::time_point checked = Clock::now();
+    while (!stop.stop_requested()) {
+        const auto untilCheck =
+            std::chrono::duration_cast<std::chrono::milliseconds>(checked + kCheckEvery - Clock::now());
+        epoll_event ready[kReadyAtOnce];
+        const int count = epoll_ >= 0 ? ::epoll_wait(epoll_, ready, kReadyAtOnce,
+                                                     static_cast<int>(std::max<int64_t>(0, untilCheck.count())))
+                                      : 0;
+        if (epoll_ < 0) std::this_thread::sleep_for(untilCheck);
+        const std::scoped_lock lock(mutex_);
+        for (int at = 0; at < count; ++at) send(ready[at].data.u64);
+        const timespec none{};
+        while (sigtimedwait(&pipe, nullptr, &none) > 0) {
         }
+        const Clock::time_point now = Clock::now();
+        if (now - checked < kCheckEvery) continue;
+        checked = now;
+        const Clock::time_point late = now - deadline_;
+        std::vector<uint64_t> closed;
+        for (auto& [id, connection] : connections_) {
+            if (!connection.cut) {
+                if (!connection.arrived && connection.since < late) cut(connection);
+                if (connection.arrived) watchReply(connection, now);
+            }
+            if (connection.cut && connection.writer && connection.worked) closed.push_back(id);
+        }
+        for (const uint64_t id : closed) close(id);
         makeRoom();
     }
 }

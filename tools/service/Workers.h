@@ -31,15 +31,20 @@ namespace service {
 /// connection that waits, so that no number of clients that trickle their bytes holds up another's call.
 ///
 /// A connection that is answered is closed once its client has taken no byte of the reply for `readerPatience` while
-/// the reply waits to go, as a client that stalls or vanishes does; one that takes them slowly keeps its worker for as
-/// long as it reads, however long one write waits for room, so that a slow download is slow, never refused.
+/// the reply waits to go, as a client that stalls or vanishes does; one that takes them slowly is served for as long as
+/// it reads, however long one write waits for room, so that a slow download is slow, never refused.
+///
+/// A reply that sends a file holds no worker while its client reads it: once its headers are out, the rest goes from
+/// the workers' own loop (`sendTheRest`), which writes to each such connection as its client makes room and frees its
+/// worker at once. A reader then costs the service a connection's buffers and no thread, so that thousands read at
+/// once while every other call finds a worker.
 class Workers : public httplib::TaskQueue {
 public:
     using Clock = std::chrono::steady_clock;
 
     /// `port` is the one that the server listens on, by which its connections are told from the game's own.
     Workers(size_t most, int port, Clock::duration deadline, Clock::duration patience, Clock::duration readerPatience);
-    ~Workers() override { shutdown(); }
+    ~Workers() override;
 
     void enqueue(std::function<void()> job) override;
     /// Lets every worker finish what it has and what waits, then joins them. Connections still sending their
@@ -54,9 +59,20 @@ public:
     /// the write that waits now for its client is done, and its `taken` follows what the client takes.
     static void followReply(std::weak_ptr<ReplyWatch> watch);
 
+    /// What the loop's writer did with the room that its connection had: it has more to send, it has sent the last
+    /// byte, or the connection failed.
+    enum class Sent { More, Done, Failed };
+    /// Writes what it can to the connection's socket, which never waits.
+    using Writer = std::function<Sent(int socket)>;
+    /// Called on a connection's worker once its reply's headers are out: the rest of the reply goes from the loop,
+    /// by `writer`, which lives until the connection closes, and the worker is free as soon as its job returns, which
+    /// it does with the reply unsent. False, with the connection as it was, where it cannot be handed over.
+    static bool sendTheRest(Writer writer);
+
 private:
     struct Connection {
         uint64_t socket = 0;  ///< Its inode, which no other open socket has.
+        int descriptor = -1;  ///< The library's, by which its job serves it.
         int watched = -1;     ///< A descriptor of its own, through which it is closed.
         Clock::time_point since;
         /// When a worker began to read it; none while it waits for one.
@@ -67,6 +83,9 @@ private:
         uint64_t taken = 0;
         Clock::time_point taking;
         std::weak_ptr<ReplyWatch> watch;
+        /// Set once the loop sends the rest of its reply; from then on it is the loop's to close.
+        Writer writer;
+        bool worked = false;  ///< Its job has returned.
     };
 
     void work();
@@ -82,6 +101,10 @@ private:
     /// Closes, for each job that waits for a worker beyond those about to be free, the connection that has kept a
     /// worker reading its request for longest, if that is longer than the patience.
     void makeRoom();
+    /// Writes what the connection's client has room for; closes the connection once all is sent or it fails.
+    void send(uint64_t id);
+    /// Closes a connection that the loop sends the rest of and lets go of its writer.
+    void close(uint64_t id);
     void watch(std::stop_token stop);
 
     const size_t most_;
@@ -89,7 +112,6 @@ private:
     const Clock::duration deadline_, patience_, readerPatience_;
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::condition_variable_any watching_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     std::map<uint64_t, Connection> connections_;
@@ -97,6 +119,8 @@ private:
     uint64_t nextId_ = 0;
     size_t idle_ = 0;
     bool stopping_ = false;
+    /// Hears which of the connections that the loop sends to have room.
+    int epoll_ = -1;
     std::jthread watchdog_;
 };
 
