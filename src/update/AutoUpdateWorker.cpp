@@ -359,8 +359,10 @@ void AutoUpdateWorker::fetch() {
 bool AutoUpdateWorker::goOnLater(const std::string& archive, const std::string& error,
                                  const engine::HttpResponse& answer) {
     const int64_t part = FileUtils::getFileSize(archive + kPartSuffix);
-    // The network's failure, not the part's own nor the host's refusal; the host too busy now would go on later.
-    const bool cut = answer.code == 0 && answer.error == error;
+    // The network's failure, not the part's own nor the host's refusal; the host too busy now would go on later. An
+    // answer that is not the package, such as a portal's page where the network is not yet the internet, is no more
+    // than the network's failure: the part stays, and the download goes on once the package answers.
+    const bool cut = (answer.code == 0 && answer.error == error) || error == engine::Downloader::kNotTheFile;
     if (wasCancelled_ || part <= 0 || (!cut && !isBusy(answer.code))) return false;
     if (part > partAtTheTry_) triesWithNothing_ = 0;
     if (++triesWithNothing_ > kTriesWithNothing) {
@@ -417,9 +419,8 @@ void AutoUpdateWorker::cancelDownload() {
     if (cancelled_) cancelled_->store(true);
     owedToLogin_ = false;
     if (std::exchange(goesOn_, false)) {
-        // The part goes with the download that the player gave up.
+        // The part stays for the download that the player starts again: only a package that is another replaces it.
         engine::Scheduler::getInstance()->unschedule(kGoOnTimer, this);
-        FileUtils::removeFile(archivePath() + kPartSuffix);
         wasCancelled_ = true;
         return finish(false);
     }

@@ -325,9 +325,12 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
 }
 
 // A download that keeps its part goes on from the part's end under its tag, and the file comes whole with every byte
-// seen once, in order, and counted as progress from the part on: where the host answers that range, where it answers
-// with the whole, as one whose file has changed or that serves no ranges does, and where it answers another range,
-// which fails and leaves nothing. A download that the host cuts keeps what came for the next; one given up keeps none.
+// seen once, in order, and counted as progress from the part on: where the host answers that range, and where it
+// answers with the whole under a tag, as one whose file has changed does, however much larger than the limit the new
+// file is. An answer that is not the file, a page without a tag or another range, fails and leaves the part as it was.
+// A download that the host cuts keeps what came for the next, and so does one given up. The last main wrote a page
+// over the part, refused a larger new file as longer than the limit, and let the part go with a download given up or
+// met by another range.
 TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
     httplib::Server server;
     const std::string body = [] {
@@ -337,41 +340,49 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
     }();
     std::vector<std::string> asked;
     std::mutex mutex;
-    // Answers the rest of the file from its "Range" as the service does, "/whole" the whole file, "/other" a range from
-    // another byte, and "/cut" half of the file before it closes the connection.
+    const std::string larger = body + body;
+    // Answers the rest of the file from its "Range" as the service does, "/whole" the whole file under another tag,
+    // "/larger" a file twice as long under another tag, "/page" a portal's page, "/other" a range from another byte,
+    // and "/cut" half of the file before it closes the connection.
     const auto answer = [&](const httplib::Request& in, httplib::Response& out) {
         {
             const std::scoped_lock lock(mutex);
             asked.push_back(in.get_header_value("Range") + " " + in.get_header_value("If-Range"));
         }
         const_cast<httplib::Request&>(in).ranges.clear();
+        if (in.path == "/page") return out.set_content("<html><body>Log in to the network</body></html>", "text/html");
+        const bool another = in.path == "/whole" || in.path == "/larger";
+        const std::string& file = in.path == "/larger" ? larger : body;
+        out.set_header("ETag", another ? "\"other\"" : "\"tag\"");
         size_t from = 0;
-        if (in.path != "/whole" && in.has_header("Range")) from = std::stoul(in.get_header_value("Range").substr(6));
+        if (!another && in.has_header("Range")) from = std::stoul(in.get_header_value("Range").substr(6));
         if (in.path == "/other" && from > 0) from -= 10;
         out.status = from > 0 ? 206 : 200;
         if (from > 0)
-            out.set_header("Content-Range", fmt::format("bytes {}-{}/{}", from, body.size() - 1, body.size()));
+            out.set_header("Content-Range", fmt::format("bytes {}-{}/{}", from, file.size() - 1, file.size()));
         const bool cuts = in.path == "/cut";
-        out.set_content_provider(body.size() - from, "application/zip",
+        out.set_content_provider(file.size() - from, "application/zip",
                                  [&, from, cuts](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     if (cuts && offset >= body.size() / 2) return false;
-                                     return sink.write(body.data() + from + offset,
+                                     if (cuts && offset >= file.size() / 2) return false;
+                                     return sink.write(file.data() + from + offset,
                                                        std::min<size_t>(length, cuts ? 1000 : length));
                                  });
     };
-    for (const char* path : {"/file", "/whole", "/other", "/cut"}) server.Get(path, answer);
+    for (const char* path : {"/file", "/whole", "/larger", "/page", "/other", "/cut"}) server.Get(path, answer);
     const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
     const std::jthread listener([&] { server.listen_after_bind(); });
 
     const struct {
         const char* what;
         const char* path;
-        bool whole;
-        std::string asked;
+        /// What comes; none for a download that fails.
+        const std::string* comes;
     } cases[] = {
-        {"the rest", "/file", true, "bytes=80000- \"tag\""},
-        {"the whole over the part", "/whole", true, "bytes=80000- \"tag\""},
-        {"another range", "/other", false, "bytes=80000- \"tag\""},
+        {"the rest", "/file", &body},
+        {"the whole over the part", "/whole", &body},
+        {"a larger file over the part", "/larger", &larger},
+        {"a portal's page", "/page", nullptr},
+        {"another range", "/other", nullptr},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -388,21 +399,25 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
              .resumeTag = "tag"});
         settle();
         settle();
-        EXPECT_EQ(asked, std::vector<std::string>{test.asked});
-        EXPECT_EQ(error.empty(), test.whole) << error;
-        EXPECT_EQ(std::filesystem::exists(file), test.whole);
-        EXPECT_FALSE(std::filesystem::exists(file + ".part"));
-        if (!test.whole) continue;
-        EXPECT_TRUE(*FileUtils::readText(file) == body);
-        EXPECT_TRUE(seen == body) << seen.size() << " bytes seen";
+        EXPECT_EQ(asked, std::vector<std::string>{"bytes=80000- \"tag\""});
+        EXPECT_EQ(error, test.comes ? "" : Downloader::kNotTheFile);
+        EXPECT_EQ(std::filesystem::exists(file), test.comes != nullptr);
+        EXPECT_EQ(std::filesystem::exists(file + ".part"), !test.comes);
+        if (!test.comes) {
+            EXPECT_TRUE(*FileUtils::readText(file + ".part") == body.substr(0, 80'000));
+            continue;
+        }
+        EXPECT_TRUE(*FileUtils::readText(file) == *test.comes);
+        EXPECT_TRUE(seen == *test.comes) << seen.size() << " bytes seen";
         ASSERT_FALSE(progress.empty());
         EXPECT_GE(progress.front().first, test.path == std::string("/file") ? 80'000 : 0);
-        for (const auto& [received, expected] : progress) EXPECT_EQ(expected, std::ssize(body));
-        EXPECT_EQ(progress.back().first, std::ssize(body));
+        for (const auto& [received, expected] : progress) EXPECT_EQ(expected, std::ssize(*test.comes));
+        EXPECT_EQ(progress.back().first, std::ssize(*test.comes));
         std::filesystem::remove(file);
     }
+    std::filesystem::remove((dir.path() / "module.zip.part"));
 
-    // Cut by the host, what came is kept, and the next download asks for the rest; given up, the part goes.
+    // Cut by the host, what came is kept, and the next download asks for the rest; given up, the part stays.
     const std::string cut = (dir.path() / "cut.zip").string();
     std::string error = "-";
     const auto hear = [&](const std::string& why, const HttpResponse&) { error = why; };
@@ -428,7 +443,7 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
     settle();
     settle();
     EXPECT_EQ(error, "cancelled");
-    EXPECT_FALSE(std::filesystem::exists(cut + "2.part"));
+    EXPECT_TRUE(*FileUtils::readText(cut + "2.part") == body.substr(0, 1000));
     server.stop();
 }
 

@@ -1093,6 +1093,9 @@ TEST_F(ModuleFaults, AModuleOfTheOlderHallFolderThatCannotStartIsToldAndTheHallG
     play("tap Button_1\nwait 5\nexpect node Text_2 text \"Welcome to the Lantern Hall\"");
 }
 
+// The player closes the module's panel while the host trickles the package: the download is given up with nothing
+// installed and its part kept, and the next download, of another package, starts and installs. The last main deleted
+// the part with the close.
 TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownloadStarts) {
     acceptAndOpenTheModule();
     download();
@@ -1121,7 +1124,7 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     host->goOn();
     // No tick waits for the transfer given up, so its end comes in the host's own time.
     const fs::path downloads = fs::path(engine::FileUtils::getWritablePath()) / "games/.download";
-    for (int tries = 0; tries < 1000 && !fs::is_empty(downloads); ++tries) {
+    for (int tries = 0; tries < 1000 && bar->isVisible(); ++tries) {
         step();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -1131,7 +1134,9 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     EXPECT_EQ(UserDefault::getInt(kModule), 1);
     EXPECT_EQ(readWhole(featureFile()), whole);
     EXPECT_FALSE(fs::exists(folder() / "GameResources/next.txt"));
-    EXPECT_TRUE(fs::is_empty(downloads));
+    // What came stays for the next Download of that package; the check that names another lets it go.
+    EXPECT_EQ(engine::FileUtils::listFiles(downloads.string() + "/"),
+              std::vector<std::string>{std::string(kModule) + "-" + service::sha256(readWhole(package)) + ".zip.part"});
     EXPECT_EQ(engine::FileUtils::listFiles(engine::FileUtils::getWritablePath() + "games/"),
               std::vector<std::string>({".download/", std::string(kModule) + "/"}));
 

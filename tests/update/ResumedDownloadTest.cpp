@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,12 @@ public:
     void arm(int64_t after, int tries) {
         outageAt_ = carried_ + after;
         triesLeft_ = tries;
+    }
+    /// The outage ends now: the connections that come from now on pass again.
+    void pass() {
+        const std::scoped_lock lock(mutex_);
+        outage_ = false;
+        triesLeft_ = 0;
     }
     /// The bytes that the replies carried to the game.
     int64_t carried() const { return carried_; }
@@ -243,8 +250,10 @@ TEST_F(ResumedDownload, AServiceTooBusyForTheRestIsToldAsBusyAndTheDownloadGoesO
 }
 
 // A download cut halfway whose package the service replaces while the network is out goes on under the digest of
-// the part, which the new package does not have: the service sends the new one whole, which comes over the part, and
-// the hall, asking the update service again, installs the version that it now announces, whose digest came.
+// the part, which the new package does not have: the service sends the new one whole, which comes over the part once,
+// however much larger than the old, and the hall, asking the update service again, installs the version
+// that it now announces, whose digest came. On the last main a larger package came whole and was refused as longer
+// than the old one, and the player's Download brought it whole again.
 TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersionInstalls) {
     play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text Start");
     ASSERT_EQ(UserDefault::getInt(kModule), 1);
@@ -254,16 +263,15 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
         std::string sha256, filler;
         int version;
     };
-    const auto make = [&](int version) {
-        std::string filler(4 << 20, '\0');
+    const auto make = [&](int version, size_t filler) {
+        std::string bytes(filler, '\0');
         std::mt19937 draw(version);
-        for (char& byte : filler) byte = static_cast<char>(draw());
+        for (char& byte : bytes) byte = static_cast<char>(draw());
         const fs::path file = data.path() / fmt::format("version{}.zip", version);
-        EXPECT_TRUE(hall_test::writeFolderArchive(file, folder(), {{"GameResources/next.bin", filler}}));
-        return Package{file, service::sha256(readWhole(file)), filler, version};
+        EXPECT_TRUE(hall_test::writeFolderArchive(file, folder(), {{"GameResources/next.bin", bytes}}));
+        return Package{file, service::sha256(readWhole(file)), bytes, version};
     };
-    const Package second = make(2), third = make(3);
-    auto served = std::make_shared<Package>(second);
+    auto served = std::make_shared<Package>();
     auto mutex = std::make_shared<std::mutex>();
     const auto now = [served, mutex] {
         const std::scoped_lock lock(*mutex);
@@ -282,20 +290,101 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
         return service::packageReply(call, package.file, package.sha256);
     });
 
-    relay->arm(static_cast<int64_t>(fs::file_size(second.file) / 2), kTriesInTheOutage);
+    // Larger than the old one by half again, and than the third again that the old one's check could have borne.
+    const Package before = make(2, 4 << 20), after = make(3, 6 << 20);
+    {
+        const std::scoped_lock lock(*mutex);
+        *served = before;
+    }
+    const int64_t carried = relay->carried();
+    relay->arm(static_cast<int64_t>(fs::file_size(before.file) / 2), kTriesInTheOutage);
     play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
     play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
     {
         const std::scoped_lock lock(*mutex);
-        *served = third;
+        *served = after;
     }
     // The button says Start all along, as version 1 is installed, until the first bytes come.
     play("wait-for not text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"\nwait-for text Start");
     EXPECT_EQ(UserDefault::getInt(kModule), 3);
-    EXPECT_TRUE(readWhole(folder() / "GameResources/next.bin") == third.filler);
+    EXPECT_TRUE(readWhole(folder() / "GameResources/next.bin") == after.filler);
     const auto asked = service().received("/modules/next.zip");
     ASSERT_GE(asked.size(), 2u);
-    EXPECT_EQ(asked.back().header("if-range"), "\"" + second.sha256 + "\"");
+    EXPECT_EQ(asked.back().header("if-range"), "\"" + before.sha256 + "\"");
+    // Half of the old package, the new one once, and the checks' answers and the replies' heads.
+    EXPECT_LE(relay->carried() - carried,
+              static_cast<int64_t>(fs::file_size(before.file) / 2 + fs::file_size(after.file)) + (64 << 10));
+}
+
+/// The hall's download as in `ResumedDownload`, which the network cuts halfway.
+class DownloadPastTheStall : public ResumedDownload {
+protected:
+    /// Plays `meanwhile` while the network passes nothing, and lets the download go on: it goes on from its part and
+    /// installs the module, the network having carried at most the package and a third again.
+    void goesOnFromItsPart(const std::function<void(const std::string& path)>& meanwhile) {
+        const Json announced = hall_test::announcementAt(service().address());
+        const int64_t size = announced.value("size_2", int64_t{0});
+        const std::string path = announced.value("file_2", "");
+        ASSERT_GT(size, 1 << 20);
+        relay->arm(size / 2, std::numeric_limits<int>::max());
+        play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+        play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+        meanwhile(path);
+        play("wait-for text Start");
+        EXPECT_EQ(UserDefault::getInt(kModule), 1);
+        EXPECT_TRUE(fs::exists(folder() / "GameResources/function.txt"));
+        EXPECT_LE(relay->carried(), size + size / 3);
+        const auto asked = service().received(path);
+        ASSERT_GE(asked.size(), 2u);
+        EXPECT_TRUE(asked.back().header("range").starts_with("bytes=")) << asked.back().header("range");
+        EXPECT_NE(asked.back().header("range"), "bytes=0-");
+    }
+
+    /// While the network passes again, the package's route answers in place of the package for a few tries.
+    void answeredInItsPlace(const std::string& path, std::function<service::Reply()> answer) {
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        service().setHandler(path, [answered, answer](service::Call&) {
+            ++*answered;
+            return answer();
+        });
+        relay->pass();
+        for (int look = 0; look < 600 && answered->load() < 2; ++look) play("wait 5");
+        EXPECT_GE(answered->load(), 2);
+        service().setHandler(path, {});
+    }
+};
+
+// A portal's page, as a network that is not yet the internet answers with status 200, or JSON of another shape, met
+// as the download goes on, is no package: the part stays, the download goes on by itself once the package answers,
+// and installs. On the last main the page was written over the part, and the download began again from byte 0.
+TEST_F(DownloadPastTheStall, AfterAPortalsPage) {
+    goesOnFromItsPart([&](const std::string& path) {
+        answeredInItsPlace(path, [] {
+            service::Reply page = service::Reply::bytes(
+                "<html><head><title>Wi-Fi</title></head><body>Log in to use the network</body></html>");
+            page.type = "text/html";
+            return page;
+        });
+    });
+}
+
+TEST_F(DownloadPastTheStall, AfterJsonOfAnotherShape) {
+    goesOnFromItsPart([&](const std::string& path) {
+        answeredInItsPlace(path, [] { return service::Reply(Json{{"code", 1}, {"gameList", Json::array()}}); });
+    });
+}
+
+// The module's panel closed while the download waits for the network gives the download up and keeps its part: the
+// player's Download, once the panel is open again, goes on from it. On the last main the close deleted the part, right
+// after the screen said that the download goes on by itself, and the download came whole again.
+TEST_F(DownloadPastTheStall, AfterThePanelIsClosedDuringTheStall) {
+    goesOnFromItsPart([&](const std::string&) {
+        play("tap Button_2\nwait 5");
+        relay->pass();
+        play(
+            "tap com.example.lanternmarch/Image\nwait 10\ntap Button_1\nwait-for text \"The update is\"\ntap text "
+            "Download\nwait 5");
+    });
 }
 
 /// The most frames that a wait of a download may take, as many as the machine needs to carry the module's bytes.

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <optional>
+#include <string_view>
 
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/FileUtils.h"
@@ -24,6 +27,8 @@ struct PartFile {
     /// What it held from before, which the range asked for goes on from; read on the main thread by the progress.
     std::atomic<int64_t> kept = 0;
     std::string error;
+    /// The answer was not the file: what the part held stays.
+    bool notTheFile = false;
 
     ~PartFile() { closeFile(); }
 
@@ -39,7 +44,44 @@ struct PartFile {
             startOver();
     }
 
-    /// The host answers with the whole: it goes over what the part held.
+    /// The answer is no file that the part may be gone on from or written over.
+    bool refuse() {
+        notTheFile = true;
+        error = Downloader::kNotTheFile;
+        return false;
+    }
+
+    /// The host answers with the whole. Going on from a part, the whole goes over it only where the answer names the
+    /// file by a tag, and one whose tag is another than the part's is held to its own length.
+    bool takeTheWhole(const std::vector<std::string>& head, const std::string& tag) {
+        if (tag.empty()) return startOver();
+        const std::optional<std::string> named = headerOf(head, "etag");
+        if (!named) return kept > 0 ? refuse() : startOver();
+        if (*named != "\"" + tag + "\"") {
+            const std::optional<std::string> length = headerOf(head, "content-length");
+            int64_t given = -1;
+            if (length) std::from_chars(length->data(), length->data() + length->size(), given);
+            if (given >= 0) maxBytes = given;
+        }
+        return startOver();
+    }
+
+    /// The value of the header, which the head names in any case; none where it names none.
+    static std::optional<std::string> headerOf(const std::vector<std::string>& head, std::string_view name) {
+        for (const std::string& line : head) {
+            if (line.size() <= name.size() || line[name.size()] != ':' ||
+                !std::ranges::equal(std::string_view(line).substr(0, name.size()), name,
+                                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+                continue;
+            std::string_view value = std::string_view(line).substr(name.size() + 1);
+            while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+            while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+            return std::string(value);
+        }
+        return std::nullopt;
+    }
+
+    /// Writes from the first byte on, over what the part held.
     bool startOver() {
         kept = 0;
         written = 0;
@@ -56,10 +98,7 @@ struct PartFile {
                    std::ranges::equal(std::string_view(line).substr(0, from.size()), from,
                                       [](char a, char b) { return std::tolower(a) == b; });
         });
-        if (kept == 0 || !thatRange) {
-            error = "the host answered another range than the rest of the part";
-            return false;
-        }
+        if (kept == 0 || !thatRange) return refuse();
         std::string piece(size_t{1} << 16, '\0');
         for (int64_t at = 0; at < kept;) {
             const ssize_t count = ::pread(descriptor, piece.data(), std::min<int64_t>(piece.size(), kept - at), at);
@@ -129,8 +168,8 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
             progress(kept + received, expected > 0 ? kept + expected : expected);
         };
     auto onBytes = std::make_shared<std::function<void(std::string_view)>>(std::move(options.onBytes));
-    request.onHead = [part, onBytes](int status, const std::vector<std::string>& head) {
-        return status == kPartialContent ? part->goOn(head, *onBytes) : part->startOver();
+    request.onHead = [part, onBytes, tag = options.resumeTag](int status, const std::vector<std::string>& head) {
+        return status == kPartialContent ? part->goOn(head, *onBytes) : part->takeTheWhole(head, tag);
     };
     request.onData = [part, onBytes](std::string_view bytes) {
         if (!part->take(bytes)) return false;
@@ -144,10 +183,10 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
         if (error.empty() && !part->finish()) error = "cannot write " + part->path;
         part->closeFile();
         if (error.empty() && !FileUtils::renameFile(part->path, path)) error = "cannot write " + path;
-        // What the network cut short is kept for the rest; a download given up, or one that went wrong of itself,
-        // leaves nothing.
-        const bool goesOn = resumes && part->error.empty() && response.error != HttpResponse::kCancelled &&
-                            FileUtils::getFileSize(part->path) > 0;
+        // What the network cut short, or the player gave up, is kept for the rest, and so is the part that an answer
+        // which is not the file met; one that went wrong of itself leaves nothing.
+        const bool goesOn =
+            resumes && (part->error.empty() || part->notTheFile) && FileUtils::getFileSize(part->path) > 0;
         if (!error.empty() && !goesOn) FileUtils::removeFile(part->path);
         if (done) done(error, response);
     });

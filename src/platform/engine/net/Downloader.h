@@ -21,10 +21,13 @@ struct DownloadOptions {
     std::shared_ptr<const std::atomic<bool>> cancelled;
     /// "Name: value", sent with the request.
     std::vector<std::string> headers;
-    /// When set, the part that a download cut short leaves is kept, and the next download to the same path asks for
-    /// the rest from its end under this tag ("If-Range"): a host that answers with the whole, as one does whose file
-    /// has changed since, is read from its first byte over the part. `onBytes` sees the part's bytes first once the
-    /// host answers the rest. A download given up, or refused as longer than `maxBytes`, leaves nothing.
+    /// When set, the part that a download cut short or given up leaves is kept, and the next download to the same path
+    /// asks for the rest from its end under this tag ("If-Range"). A host that answers with the whole under a tag of
+    /// its own ("ETag"), as one does whose file has changed since, is read from its first byte over the part, and,
+    /// where the tag is another, is held to the length that it gives in place of `maxBytes`: the file that it is now
+    /// comes whatever its size. An answer without a tag, such as a portal's page, or with another range than the
+    /// rest, is no file: the download fails with `kNotTheFile` and the part stays as it was. `onBytes` sees the part's
+    /// bytes first once the host answers the rest. A download refused as longer than its limit leaves nothing.
     std::string resumeTag;
     /// How long the host may send nothing before the download is given up as stalled.
     int stallSeconds = 60;
@@ -37,6 +40,8 @@ public:
     /// file.
     using Done = std::function<void(const std::string& error, const HttpResponse& answer)>;
     using Progress = std::function<void(int64_t received, int64_t expected)>;
+    /// The error of an answer that is not the file whose part the download goes on from (`DownloadOptions::resumeTag`).
+    static constexpr const char* kNotTheFile = "the host answered with something other than the file";
 
     /// Fetches the address into the file piece by piece, never holding it whole; the file is only replaced by a whole
     /// download. Both callbacks run on the main thread, `done` exactly once; the progress counts the part kept from
