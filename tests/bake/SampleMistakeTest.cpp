@@ -1268,6 +1268,22 @@ list "Later"
      "no tap reaches this test of a click, nor the others of its list: the free walk begun at "
      "{at R_02.scene:free-walk aren-holt} runs its own list again at every tap",
      true},
+    // A walk's list that ends with an end outside every block, and a list after it that leads on: the end moves the
+    // walk on as it begins, and the clicks of its list are never heard.
+    {"AWalksClicksBeforeABareEndOfItsList",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Enough for tonight."
+        free-walk none
+    }
+    end
+
+list "Onward"
+    scene story:3
+)")},
+     "{at R_{NN}.scene:if clicked maeli}",
+     "no tap reaches this test of a click, nor the others of its list: the end at {at R_{NN}.scene:    end}, outside "
+     "every block, moves the free walk on to the next list",
+     true},
     // A second walk in a later list, where the first walk never ends: only the march comes to it, where no walk begins.
     {"ASecondWalkBehindOneThatNeverEnds",
      {{"sample/scenes/R_02.scene", "        say aren-holt \"One more light. Quietly, now.\"\n    }\n",

@@ -541,6 +541,32 @@ std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& stor
         const Statement& statement = story[at];
         if (commandOf(statement) != "clicked" || told == lists[at] || walker.heard().contains(&statement)) continue;
         told = lists[at];
+        // An end outside every block of a list that begins a walk moves the walk on whenever the list runs, as when
+        // the walk begins, before any tap: the clicks of that list are never heard.
+        const Statement* movesOn = nullptr;
+        if (!sceneEnd) {
+            bool walks = false;
+            int depth = 0;
+            for (std::size_t in = 0; in < story.size() && !movesOn; ++in) {
+                if (lists[in] != lists[at]) continue;
+                const Statement& line = story[in];
+                const std::string command = commandOf(line);
+                if (line.closesBlock) --depth;
+                if (command == "free-walk")
+                    if (const auto arguments = argumentsOf(line); arguments && !arguments->is("general", "none"))
+                        walks = true;
+                if (walks && depth == 0 && command == "end") movesOn = &line;
+                if (line.opensBlock) ++depth;
+            }
+        }
+        if (movesOn) {
+            warnings.push_back(fmt::format(
+                "{}: no tap reaches this test of a click, nor the others of its list: the end at {}, outside every "
+                "block, moves the free walk on to the next list whenever this list runs, as it does when the walk "
+                "begins, before any tap comes; put that end in the block of the click that is to lead on",
+                statement.place, fs::path(movesOn->place).filename().string()));
+            continue;
+        }
         const Statement* walk = walkHoldingBefore(walker.holding(), lists[at]);
         warnings.push_back(
             walk ? fmt::format("{}: no tap reaches this test of a click, nor the others of its list: the free walk "
