@@ -69,15 +69,19 @@ TEST_F(PaidStart, ThePurseShowsTheGoldThatTheStartTook) {
     shot("bag");
 }
 
-// The same paid start, whose answer is lost after the service took the gold: the battle does not begin, and the purse
-// shows the gold that the service's ledger holds.
+// The same paid start, whose answer is lost after the service took the gold: the battle does not begin, the player
+// is told that the start may have gone through, as a purchase whose answer was lost, never that the network cannot be
+// reached, and the purse shows the gold that the service's ledger holds.
 TEST_F(PaidStart, APaidStartWhoseAnswerWasLostShowsTheLedgersGold) {
     reachTheStoryMenu();
     play(steps("challenge.play"));
     const int64_t before = goldAtTheService();
     support::answerWith(service(), "/userStartGKInfo2024", support::Answer::Lost);
+    const support::Told told(support::Told::Looking::EveryTick);
     play(steps("ember-gauntlet.play") + "\n" + steps("gauntlet-start.play") + R"(
         wait 120)");
+    EXPECT_EQ(told.count(LL("paid_start_unheard")), 1) << "that it may have gone through";
+    EXPECT_EQ(told.count(LL("net_unreachable")), 0);
     support::answerNormally(service(), "/userStartGKInfo2024");
     const int64_t after = goldAtTheService();
     ASSERT_LT(after, before) << "the service took the gold";

@@ -41,6 +41,15 @@ std::set<int>& pricedStages() {
     return engine::immortal<std::set<int>>();
 }
 
+/// The stages whose last read named a price and no free start left: their next start takes that price at the service.
+struct PaidStages {
+    std::set<int> stages;
+};
+
+std::set<int>& paidStages() {
+    return engine::immortal<PaidStages>().stages;
+}
+
 /// What a start took is the service's to count: the purse and the items held show its ledger as the answer leaves it,
 /// not what the game held before the start. Only the service's refusal took nothing: a start whose answer never came
 /// may have been paid all the same.
@@ -187,8 +196,14 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         if (&exchange == &kRegister && !startTry.empty() && kept_list::dropsTheEntry(reply, kStartYesCarries))
             answeredStartTry(stage, startTry);
         StageStartInfo info = parse(reply);
-        if (&exchange == &kRead && (info.payNum > 0 || info.paySiNum > 0 || info.payGoldNum > 0))
-            pricedStages().insert(stage);
+        const bool priced = info.payNum > 0 || info.paySiNum > 0 || info.payGoldNum > 0;
+        if (&exchange == &kRead && priced) pricedStages().insert(stage);
+        if (&exchange == &kRead && info.heard()) {
+            if (priced && info.freeNum <= 0)
+                paidStages().insert(stage);
+            else
+                paidStages().erase(stage);
+        }
         if (&exchange == &kRegister && (reply.code() == 1 || !online::refusedByTheService(reply)))
             readWhatTheStartTook(stage);
         info.reached = reply.reached();
@@ -197,6 +212,10 @@ void send(const Exchange& exchange, int stage, int bossId, const Callback& done)
         // start may.
         info.err_msg = online::refusedByTheService(reply) ? online::refusalWords(reply, LL("qingqiushibai"))
                                                           : LL("wangluocuowuqingchongshi");
+        // A paid start that came to no word of the service's is told by the rule of purchases: it may have been paid,
+        // and its next try, the same to the service, is not paid again.
+        info.mayHaveBeenPaid = &exchange == &kRegister && reply.code() != 1 && !online::refusedByTheService(reply) &&
+                               paidStages().contains(stage);
         if (exchange.issuesSign(reply)) info.sign = js::getString(messageOf(reply), "sign").substr(0, kLongestSign);
         done(info);
     };
@@ -225,6 +244,7 @@ void keepSign(const StageStartInfo& answer) {
 }
 
 void tellNotStarted(const StageStartInfo& answer) {
+    if (answer.mayHaveBeenPaid) return GlobalPrompt::showGlobalPrompt(LL("paid_start_unheard"));
     if (!answer.reached) return online::sayUnreachable();
     GlobalPrompt::showGlobalPrompt(answer.err_msg);
 }

@@ -39,6 +39,8 @@ struct StageStartInfo {
     int costSiID = 0, paySiNum = 0, curTicketGoodsNum = 0;  ///< The item of a double price,
     int payGoldNum = 0, curTicketGoldNum = 0;               ///< and its ingots, which are `costID`.
     bool reached = true;  ///< Whether the request reached the service, which answered, if only with an error.
+    /// A start of a priced stage that came to no word of the service's, which may have taken its price all the same.
+    bool mayHaveBeenPaid = false;
 };
 
 /// The two exchanges before a stage, each in the older or the newer form as the stage asks. Both answer also when
