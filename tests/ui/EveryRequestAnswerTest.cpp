@@ -723,8 +723,9 @@ struct PlayersRequest {
     /// The key of the game's word for the service's refusal that gives no reason: the request's failure, or the
     /// screen's own word for what was not granted.
     const char* refusedWord = "qingqiushibai";
-    /// For a purchase paid in yuanbao, the key of the word told of an answer that is not the service's, or of none, in
-    /// place of the network's: the service may have made the purchase.
+    /// For a purchase paid in yuanbao or an upload of the one cloud save, the key of the word told of an answer that is
+    /// not the service's, or of none, in place of the network's: the service may have made the purchase or kept the
+    /// copy.
     const char* unheardWord = "";
     /// What stands while the request is not granted, such as the sortie whose party has not marched: it holds after
     /// every answer but one that comes late, the service's own that the network lost too.
@@ -1015,7 +1016,8 @@ const PlayersRequest kPlayersRequests[] = {
      .screen = "ModernSave",
      .path = "/cloudsave/upload",
      .reach = "wait-for list_items\nwait 30\ntap btn_cloud\nwait-for btn_save\nwait 30\ntap btn_save\nwait 40",
-     .tap = "tap view_erJi/btn_queDing"},
+     .tap = "tap view_erJi/btn_queDing",
+     .unheardWord = "cloud_upload_unheard"},
     // A slot's cloud copy, which goes as the slot is saved: the player, who has his save, hears the service's refusal,
     // and nothing of any other answer, after which the copy waits and goes again by itself.
     {.name = "SlotCopy",

@@ -40,6 +40,10 @@ void sendUpload(CloudForm form, const CloudCopy& copy, Stored done) {
     form.addSummary()
         .withFile(engine::base64Encode(copy.bytes()))
         .send([held = std::move(held), done = std::move(done)](const CloudReply& reply) {
+            // An upload that came to no word of the service's may have been kept all the same: the player, whose save
+            // stays on this device, hears so, and the cloud's records, read again, show which.
+            if (!reply.accepted() && !reply.refusedByTheService())
+                return GlobalPrompt::showGlobalPrompt(LL("cloud_upload_unheard"));
             if (!reply.accepted()) return reply.sayNotHad();
             written_grants::heldBy(held);
             GlobalPrompt::showGlobalPrompt(LL("shangchuanchenggong"));
