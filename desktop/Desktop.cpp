@@ -5,6 +5,7 @@
 #include "app/Entry.h"
 #include "core/Settings.h"
 #include "platform/engine/audio/Audio.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -56,6 +57,7 @@ Desktop::Desktop(Options options, TellPlayer tellPlayer) : options_(std::move(op
     else
         engine::Audio::open();
     if (options_.seed) engine::Random::fixSeed(*options_.seed);
+    if (options_.timeouts > 0) engine::HttpClient::limitTimeouts(options_.timeouts);
 
     startService(tellPlayer);
     runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{.headless = options_.headless,

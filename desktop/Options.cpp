@@ -113,6 +113,10 @@ std::variant<Options, int> parseOptions(int argc, char** argv,
     app.add_option("--preview", options.preview, "Show one layout or package component alone: FILE[:COMPONENT]");
     app.add_flag("--no-service", options.noService, "Do not start the local stand-in for the online services");
     app.add_flag("--verbose", options.verbose, "Log the details too");
+    app.add_option(
+           "--time-outs", options.timeouts,
+           "Shorten every network time-out to this many seconds, so that a test of a silent service needn't wait")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
         std::tie(options.width, options.height) = *parseSize(size);

@@ -22,6 +22,8 @@ struct Options {
     /// module's first check, as a run that never opens one may rather do.
     bool packModules = true;
     bool verbose = false;
+    /// Every network time-out shortened to this many seconds, as a test of a silent service has it; 0 leaves them.
+    int timeouts = 0;
 };
 
 /// The options, or the status to exit with after help or a complaint was printed. A game meant for a window also

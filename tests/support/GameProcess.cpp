@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Plist.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
@@ -29,6 +31,14 @@ void keepTheEnd(std::string& output) {
     if (output.size() > kOutputShown) output.erase(0, output.size() - kOutputShown);
 }
 
+/// The options that give the program the time-outs of the test's own requests, where the test has shortened them, as it
+/// does for a service that it holds silent: a program of its own waits on the machine's clock, which no hold reaches.
+std::vector<std::string> timeoutsOfTheTest() {
+    const int limit = engine::HttpClient::timeoutsLimit();
+    if (limit <= 0) return {};
+    return {"--time-outs", std::to_string(limit)};
+}
+
 }  // namespace
 
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
@@ -37,9 +47,9 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
     std::ofstream(play) << steps << "\n";
     // A service named by the variable serves every host of the game, and the program starts none of its own.
     const std::string service = serviceAddress.empty() ? "" : fmt::format("QVGAME_API_HOST={} ", serviceAddress);
-    const std::string command =
-        fmt::format("{}{} --headless --seed 1 --resources {} --data {} --play {} 2>&1", service,
-                    (binaryDir() / "qvgame").string(), contentDir(variant).string(), folder.string(), play.string());
+    const std::string command = fmt::format("{}{} --headless --seed 1 --resources {} --data {} --play {} {} 2>&1",
+                                            service, (binaryDir() / "qvgame").string(), contentDir(variant).string(),
+                                            folder.string(), play.string(), fmt::join(timeoutsOfTheTest(), " "));
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -76,6 +86,7 @@ StartedGame::StartedGame(std::string_view variant, const std::filesystem::path& 
     std::vector<std::string> words{
         (binaryDir() / "qvgame").string(), "--headless", "--seed",        "1",      "--resources",
         contentDir(variant).string(),      "--data",     folder.string(), "--play", play.string()};
+    for (std::string& option : timeoutsOfTheTest()) words.push_back(std::move(option));
     std::vector<std::string> variables;
     for (char** each = environ; *each; ++each)
         if (!std::string_view(*each).starts_with("QVGAME_API_HOST=")) variables.emplace_back(*each);

@@ -24,7 +24,9 @@ struct GameRun {
 
 /// Starts the game as a player starts it again, its own program, headless and seeded, on the baked `variant` and the
 /// data folder `folder`, whose "service" its own local service keeps, or against the service at `serviceAddress`, a
-/// test's, which then keeps it; it plays `steps`, written into the folder as "steps.play", and ends.
+/// test's, which then keeps it; it plays `steps`, written into the folder as "steps.play", and ends. Where the test has
+/// shortened its time-outs (`engine::HttpClient::limitTimeouts`, as `support::answerWith` does for a silent service),
+/// the program's are shortened alike for its whole run.
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
                 const std::string& serviceAddress = {});
 

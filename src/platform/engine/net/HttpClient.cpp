@@ -390,6 +390,10 @@ void HttpClient::limitTimeouts(int seconds) {
     timeoutLimit = seconds;
 }
 
+int HttpClient::timeoutsLimit() {
+    return timeoutLimit;
+}
+
 void HttpClient::peerHolds(int localPort, int peerPort, bool held) {
     Holds& all = holds();
     const std::scoped_lock lock(all.mutex);

@@ -61,6 +61,8 @@ public:
 
     /// Shortens every time-out to this, so that a test of a silent peer needn't wait. 0 lifts the limit.
     static void limitTimeouts(int seconds);
+    /// The limit that `limitTimeouts` set, 0 for none.
+    static int timeoutsLimit();
 
     /// A peer in this process that holds a call on purpose, as a test's stand-in service that answers late or not at
     /// all by the test's choice, says so by the ports of the call's connection (the one that it came from, and the
