@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,13 @@ constexpr Step kSteps[] = {
      [](Player&, const Arguments&) {
          std::fflush(nullptr);
          std::_Exit(0);
+     }},
+    // As the system ends an app: the signal that asks it to end, which the game leaves to its own end, with nothing
+    // saved, closed or sent.
+    {"terminate",
+     [](Player&, const Arguments&) {
+         std::fflush(nullptr);
+         std::raise(SIGTERM);
      }},
     {"shot", saveShot},
     {"shots", switchShots},

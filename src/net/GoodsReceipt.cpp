@@ -15,7 +15,9 @@ constexpr int kAccepted = 1;
 
 namespace {
 
-FormPost receiptForm(int itemId, int getNum, int surplusNum, const char* owed, const std::string& receiptId) {
+/// A receipt of a stage's first win names the playthrough whose win owes its goods, and the stage.
+FormPost receiptForm(int itemId, int getNum, int surplusNum, const char* owed, const std::string& receiptId,
+                     const std::string& game = {}, int stage = 0) {
     const StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::CheckItem, "Post_Pay_Recoder");
     form.add("qvid", client ? client->getAccountName() : "")
@@ -28,6 +30,8 @@ FormPost receiptForm(int itemId, int getNum, int surplusNum, const char* owed, c
         .add("surplusNum", surplusNum);
     if (owed) form.add("owed", owed);
     if (!receiptId.empty()) form.add("receiptID", receiptId);
+    if (!game.empty()) form.add("game", game);
+    if (!game.empty() && stage > 0) form.add("stage", stage);
     form.sign();
     return form;
 }
@@ -43,7 +47,7 @@ FormPost GoodsReceipt::form(const std::string& receiptId) const {
                        countsAsBought() ? "0"
                        : inPieces       ? "2"
                                         : "1",
-                       receiptId);
+                       receiptId, countsAsBought() ? std::string() : game, stage);
 }
 
 void GoodsReceipt::send(std::function<void(bool granted)> done) const {

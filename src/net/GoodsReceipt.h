@@ -42,6 +42,10 @@ struct GoodsReceipt {
     Report report = Report::None;
     std::string reason;  ///< "change_reason" of "item_changed".
     GoodsGrant grant;
+    /// A receipt of a stage's first win: the playthrough whose win owes the goods (its `History::playthrough_id`) and
+    /// the stage, of which the service owes them to that playthrough alone. None for what is owed to the account.
+    std::string game;
+    int stage = 0;
 
     /// `done` hears whether the goods were granted, after they were; guard it if it touches a screen.
     void send(std::function<void(bool granted)> done = {}) const;

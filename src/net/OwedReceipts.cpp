@@ -93,6 +93,10 @@ struct Kept {
     /// (`written_grants`). A receipt had in an older game's file has no such mark: that game told the service at once,
     /// so its goods count as held by a save, as the service counts them.
     bool unsaved = false;
+    /// The playthrough whose stage's first win owes the goods, and the stage: they reach only a game of that
+    /// playthrough. A receipt of what the account is owed, as a letter's or an older game's, names none.
+    std::string game;
+    int stage = 0;
 
     void fields(auto& f) {
         f("id", id);
@@ -108,6 +112,8 @@ struct Kept {
         f.ifSet("pieces", pieces);
         f.ifSet("had", had);
         f.ifSet("unsaved", unsaved);
+        f.ifSet("game", game);
+        f.ifSet("stage", stage);
     }
 };
 
@@ -180,7 +186,9 @@ Kept entryOf(const GoodsReceipt& receipt, const std::string& id) {
             .report = static_cast<int>(receipt.report),
             .reason = receipt.reason,
             .rounds = receipt.grant.buysRounds,
-            .pieces = receipt.inPieces};
+            .pieces = receipt.inPieces,
+            .game = receipt.game,
+            .stage = receipt.stage};
 }
 
 /// The receipt of a kept entry; none when its goods have left the tables.
@@ -195,13 +203,22 @@ std::optional<GoodsReceipt> receiptOf(const Kept& entry) {
                         .inPieces = entry.pieces,
                         .report = static_cast<GoodsReceipt::Report>(entry.report),
                         .reason = entry.reason,
-                        .grant = {.buysRounds = entry.rounds}};
+                        .grant = {.buysRounds = entry.rounds},
+                        .game = entry.game,
+                        .stage = entry.stage};
 }
 
-/// Grants a receipt's goods to the playthrough in play, which its saves then name as held.
+/// Whether the receipt's goods are the playthrough's in play: it names that one, or none, as an older game's.
+bool ofTheGame(const std::string& game) {
+    return game.empty() || game == history->playthrough_id;
+}
+
+/// Grants a receipt's goods to the playthrough in play, which its saves then name as held, with the win whose goods
+/// they are.
 void grantToTheGame(const GoodsReceipt& receipt, const std::string& id) {
     receipt.grantUnits();
     history->held_grants.add(GrantKind::Receipt, id);
+    if (receipt.stage > 0) history->held_grants.add(GrantKind::Win, std::to_string(receipt.stage));
 }
 
 /// Whether the playthrough in play holds the receipt's goods: a save that it was loaded from names it, or this run
@@ -240,7 +257,7 @@ bool goesOnFromALoad() {
 }
 
 /// The form that asks what is owed, telling of the receipts `had`.
-FormPost owedForm(const std::vector<std::string>& had) {
+FormPost owedForm(const std::vector<std::string>& had, const std::string& game) {
     const StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::OwedGoods, "Owed_Goods");
     form.add("qvid", client ? client->getAccountName() : "")
@@ -248,6 +265,7 @@ FormPost owedForm(const std::vector<std::string>& had) {
         .add("gameToken", qvData->playerToken)
         .add("platform", qvData->getPlatform());
     if (!had.empty()) form.add("hadReceipts", fmt::format("{}", fmt::join(had, ",")));
+    if (!game.empty()) form.add("game", game);
     form.sign();
     return form;
 }
@@ -332,7 +350,9 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
                   run().underWay.erase(id);
                   const bool settled = answered && kept_list::dropsTheEntry(reply);
                   const bool taken = settled && settle(id, reply.code() == kAccepted);
-                  const bool granted = taken && reply.code() == kAccepted;
+                  // Taken while a game of another playthrough is in play, as after a Load, the goods wait, had by
+                  // no save, for a game of theirs (`resend`).
+                  const bool granted = taken && reply.code() == kAccepted && ofTheGame(receipt.game);
                   if (granted) grantToTheGame(receipt, id);
                   if (granted && !ofTheRound) tellHad();
                   if (ofTheRound) {
@@ -355,7 +375,7 @@ void tellHad() {
     if (qvData->playerToken.empty()) return;
     const std::vector<std::string> had = hadIds(owner());
     if (had.empty()) return;
-    sendHeard(owedForm(had), [had](const FormReply& reply, bool answered) {
+    sendHeard(owedForm(had, history->playthrough_id), [had](const FormReply& reply, bool answered) {
         if (answered && kept_list::dropsTheEntry(reply)) letGoOfTold(had);
     });
 }
@@ -371,13 +391,14 @@ void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<voi
     post(receipt, id, ofTheRound, std::move(done));
 }
 
-/// What the account's kept receipts are still to fetch, by whether they count pieces and by gold id: units of the
-/// rows, or pieces.
-std::map<std::pair<bool, int>, int> keptUnits() {
-    std::map<std::pair<bool, int>, int> units;
+/// What the account's kept receipts are still to fetch for the playthrough `game`, by whether they count pieces, by
+/// the stage whose win owes them (0 for what the account is owed) and by gold id: units of the rows, or pieces.
+std::map<std::tuple<bool, int, int>, int> keptUnits(const std::string& game) {
+    std::map<std::tuple<bool, int, int>, int> units;
     const std::string account = owner();
     for (const Kept& entry : load())
-        if (entry.owner == account && !entry.had) units[{entry.pieces, entry.goldId}] += std::max(entry.units, 0);
+        if (entry.owner == account && !entry.had && (entry.stage == 0 || entry.game == game))
+            units[{entry.pieces, entry.stage, entry.goldId}] += std::max(entry.units, 0);
     return units;
 }
 
@@ -387,14 +408,17 @@ bool keeps(const std::string& id) {
     return std::ranges::find(kept, id, &Kept::id) != kept.end();
 }
 
-/// The receipt that fetches what is owed, in units of the row or in pieces.
-GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces) {
+/// The receipt that fetches what is owed, in units of the row or in pieces: to the account, or to the playthrough
+/// `game` for its win of `stage`.
+GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces, const std::string& game, int stage) {
     return GoodsReceipt{.goods = &row,
                         .surplusNum = units,
                         .recordsTask = !inPieces,
                         .inPieces = inPieces,
                         .report = inPieces ? GoodsReceipt::Report::None : GoodsReceipt::Report::Once,
-                        .reason = kOwedReason};
+                        .reason = kOwedReason,
+                        .game = game,
+                        .stage = stage};
 }
 
 /// Asks the service what rewards still owe, and fetches what no kept receipt fetches already, as the round's last
@@ -404,7 +428,8 @@ GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces) {
 /// id, answered as it was the first time.
 void fetchOwed() {
     const std::vector<std::string> had = hadIds(owner());
-    sendHeard(owedForm(had), [account = owner(), had](const FormReply& reply, bool answered) {
+    const std::string game = history->playthrough_id;
+    sendHeard(owedForm(had, game), [account = owner(), had, game](const FormReply& reply, bool answered) {
         // The service's word on the list, whatever it is, ends the start's fetch for that account; a list of the
         // account that was logged in as it was asked for grants: another that has logged in since gets its own.
         if (answered) {
@@ -413,17 +438,23 @@ void fetchOwed() {
         }
         if (!answered || reply.code() != kAccepted) noteUnanswered(reply);
         if (answered && kept_list::dropsTheEntry(reply)) letGoOfTold(had);
-        if (answered && reply.code() == kAccepted && account == owner()) {
+        // A list of another playthrough than the one now in play, after a Load, is not this one's.
+        if (answered && reply.code() == kAccepted && account == owner() && game == history->playthrough_id) {
             for (const Json::Value& held : js::getArray(reply.json, "heldList")) {
                 const std::string id = js::getString(held, "receiptID");
                 const GoldMall* row = goldMallRow(js::getInt(held, "itemID"));
                 const int units = js::getInt(held, "num");
-                if (id.empty() || !row || units < 1 || keeps(id)) continue;
-                const GoodsReceipt receipt = owedReceipt(*row, units, js::getBool(held, "pieces"));
+                const std::string of = js::getString(held, "game");
+                if (id.empty() || !row || units < 1 || keeps(id) || !ofTheGame(of)) continue;
+                const int stage = js::getInt(held, "stage");
+                const GoodsReceipt receipt = owedReceipt(*row, units, js::getBool(held, "pieces"), of, stage);
                 // The save that the playthrough was loaded from holds its goods, where the device lost its word of
                 // them: kept as had, they are not granted again, and the service hears so as the round ends, or once
-                // a save holds them where only this run has.
-                if (heldByTheGame(id)) {
+                // a save holds them where only this run has. So does a save of the older game, which names nothing,
+                // of a receipt that names no playthrough, as that game took them: its saves hold what it took.
+                const bool ofTheOlderGame = of.empty() && stage == 0 && game == kOlderPlaythrough;
+                const bool winHeld = stage > 0 && history->held_grants.holds(GrantKind::Win, std::to_string(stage));
+                if (heldByTheGame(id) || winHeld || ofTheOlderGame) {
                     Receipts kept = load();
                     Kept entry = entryOf(receipt, id);
                     entry.had = true;
@@ -434,14 +465,15 @@ void fetchOwed() {
                 }
                 keepAndPost(receipt, true, {}, id);
             }
-            const auto kept = keptUnits();
+            const auto kept = keptUnits(game);
             for (const bool inPieces : {false, true})
                 for (const Json::Value& owed : js::getArray(reply.json, inPieces ? "piecesList" : "owedList")) {
                     const int goldId = js::getInt(owed, "itemID");
-                    const auto keptOfIt = kept.find({inPieces, goldId});
+                    const int stage = inPieces ? 0 : std::max(js::getInt(owed, "stage"), 0);
+                    const auto keptOfIt = kept.find({inPieces, stage, goldId});
                     const int units = js::getInt(owed, "num") - (keptOfIt == kept.end() ? 0 : keptOfIt->second);
                     if (const GoldMall* row = goldMallRow(goldId); row && units > 0)
-                        keepAndPost(owedReceipt(*row, units, inPieces), true, {});
+                        keepAndPost(owedReceipt(*row, units, inPieces, stage > 0 ? game : "", stage), true, {});
                 }
         }
         roundAnswered();
@@ -488,12 +520,19 @@ void resend(std::function<void(const Fetched&)> done) {
         Receipts kept = load();
         bool changed = false;
         for (Kept& entry : kept) {
-            if (entry.owner != account) continue;
+            // A receipt of another playthrough waits for a game of its own.
+            if (entry.owner != account || !ofTheGame(entry.game)) continue;
+            const bool winHeld =
+                entry.stage > 0 && history->held_grants.holds(GrantKind::Win, std::to_string(entry.stage));
             if (entry.had) {
                 // Had by a game that no save holds, which the player left for a save that lacks it: the service still
                 // holds it, and sent again under its id it is answered as the first time, its goods granted to the
-                // game that he goes on with. A new game of this run is no game that held it.
-                if (!entry.unsaved || heldByTheGame(entry.id) || !goesOnFromALoad()) continue;
+                // game that he goes on with, once: a game that holds the win's goods by another receipt, as that of
+                // the battle won again, is not granted them by this one. A new game of this run is no game that held
+                // it; a receipt that names its playthrough, taken while another was in play, waits for one of its
+                // own.
+                if (!entry.unsaved || heldByTheGame(entry.id) || winHeld) continue;
+                if (entry.game.empty() && !goesOnFromALoad()) continue;
                 entry.had = entry.unsaved = false;
                 changed = true;
             } else if (heldByTheGame(entry.id)) {
@@ -541,7 +580,8 @@ void fetchAfterALoad() {
     // the start, though this run has fetched that already.
     const std::string account = owner();
     if (std::ranges::any_of(load(), [&account](const Kept& entry) {
-            return entry.owner == account && entry.had && entry.unsaved && !heldByTheGame(entry.id);
+            return entry.owner == account && entry.had && entry.unsaved && ofTheGame(entry.game) &&
+                   !heldByTheGame(entry.id);
         }))
         run().fetchedAtStart.erase(account);
     fetchAtTheStart();

@@ -12,7 +12,14 @@
 enum class GrantKind : int32_t {
     Receipt = 1,  ///< a kept goods receipt of what a reward left owing (`owed_receipts`)
     Wash = 2,     ///< a wash of fruit that the service charged and lists as owed until it hears that it is had
+    /// the goods of a stage's first win in the playthrough, by the stage's number, which its report names as had: a
+    /// game that lacks them, loaded from a save before they came, is paid them anew, once
+    Win = 3,
 };
+
+/// The playthrough of every save written before saves kept their playthrough's id: one for the account, as the service
+/// counted the reports of the older game that wrote them, which named none.
+inline constexpr const char* kOlderPlaythrough = "older";
 
 /// One grant that the playthrough holds.
 struct HeldGrant {

@@ -1,6 +1,9 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "ServiceFixture.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
 #include "service/Ledger.h"
 
 namespace {
@@ -155,6 +158,68 @@ TEST_F(BattleResults, ANewPlaythroughPaysEachStageAsTheFirstDid) {
     EXPECT_EQ(account()["stageWins"].value("1", 0), 4);
     EXPECT_EQ(account()["stageWins"].value("2", 0), 2);
     EXPECT_EQ(account()["stageWins"].value("3", 0), 1);
+}
+
+// A stage's first win is owed to the playthrough that its report names: a list or a receipt of another playthrough
+// fetches none of it. A game of that playthrough that holds the goods is paid nothing more, in words that say so; one
+// that lacks them, loaded from a save before they came, is owed them anew, once, and the receipt that fetched them
+// for the game that it left, which no save had, is answered no more. The win is counted once for the account.
+TEST_F(BattleResults, AFirstWinIsOwedToItsPlaythroughAndComesOnceToEachOfItsGamesThatLacksIt) {
+    const auto report = [&](const char* game, int heldWin) {
+        return postSigned("/updateusergkreward", {{"gkid", 2},
+                                                  {"cycle", 1},
+                                                  {"difficulty", 1},
+                                                  {"sign", ""},
+                                                  {"rewardFlag", ""},
+                                                  {"game", game},
+                                                  {"heldWin", heldWin}});
+    };
+    const auto buyerForm = [&](const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=1&gameToken=" + std::string(kToken) + fields;
+        return post(path, "playerToken=verify&" + text +
+                              "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text))
+            .body;
+    };
+    const auto receipt = [&](const char* id, const char* game) {
+        return buyerForm("/checkItem", fmt::format("&itemID=23&getNum=0&surplusNum=1&owed=1&receiptID={}&game={}"
+                                                   "&stage=2",
+                                                   id, game));
+    };
+    const auto listed = [&](const char* game, const char* list) {
+        std::vector<std::string> entries;
+        for (const Json& entry : buyerForm("/owedGoods", fmt::format("&game={}", game)).value(list, Json::array()))
+            entries.push_back(entry.dump());
+        return entries;
+    };
+    const int64_t pointsAtFirst = communityPoints();
+
+    ASSERT_TRUE(paid(report("a", 0)));
+    EXPECT_EQ(account()["gameOwed"], (Json{{"a", {{"2", {{"23", 1}, {"27", 1}}}}}}));
+    EXPECT_TRUE(service::owedGoodsOf(account()).empty()) << "nothing of it is the account's";
+    EXPECT_THAT(listed("b", "owedList"), testing::IsEmpty()) << "another playthrough is listed none of it";
+    EXPECT_THAT(listed("a", "owedList"),
+                testing::ElementsAre(R"({"itemID":23,"num":1,"stage":2})", R"({"itemID":27,"num":1,"stage":2})"));
+    EXPECT_EQ(receipt("b-receipt", "b").value("code", 0), -1) << "nor does its receipt fetch it";
+    EXPECT_EQ(receipt("a-receipt", "a").value("code", 0), 1);
+    EXPECT_EQ(receipt("a-receipt", "a").value("code", 0), 1) << "sent again, answered as before";
+    EXPECT_THAT(listed("b", "heldList"), testing::IsEmpty());
+    EXPECT_EQ(listed("a", "heldList").size(), 1u);
+
+    const Answer held = report("a", 1);
+    EXPECT_FALSE(paid(held)) << held.text;
+    EXPECT_EQ(held.body["message"].value("err_msg", ""),
+              "This stage's first-win rewards were received before in this game.");
+
+    const Answer lacking = report("a", 0);
+    ASSERT_TRUE(paid(lacking)) << lacking.text;
+    EXPECT_EQ(lacking.body["message"]["rewardList"].size(), 2u);
+    EXPECT_EQ(account()["gameOwed"], (Json{{"a", {{"2", {{"23", 1}, {"27", 1}}}}}})) << "owed anew, once";
+    const Json replaced = receipt("a-receipt", "a");
+    EXPECT_EQ(replaced.value("code", 0), -1) << "the goods come by the win: " << replaced;
+    EXPECT_TRUE(replaced.value("final", false));
+    EXPECT_THAT(listed("a", "heldList"), testing::IsEmpty());
+    EXPECT_EQ(account()["stageWins"].value("2", 0), 1) << "the win is the account's once";
+    EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
 }
 
 TEST_F(BattleResults, AStageOfLimitedStartsPaysOnceForEachStartsSign) {

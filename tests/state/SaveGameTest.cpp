@@ -153,8 +153,8 @@ TEST_F(SavedGame, ABattleSurvivesARestartAndSavesTheSameAgain) {
 }
 
 // A save of the classic sample after Tarn Ford, as the game wrote it before saves named their playthrough and the
-// service's grants that they hold: it loads whole, goes on as a playthrough of its own, and saved again keeps all that
-// it held, beside the id and the grants that it holds from then on.
+// service's grants that they hold: it loads whole, goes on as the older game's one playthrough, whose id its saves
+// keep from then on, and saved again keeps all that it held, beside the grants that it holds from then on.
 TEST_F(SavedGame, ASaveFromBeforeHeldGrantsLoadsAndKeepsAllThatItHolds) {
     constexpr int kHealingHerb = 20;
     std::ifstream in(support::sourceDir() / "tests/state/saves/classic_1143_after_tarn_ford.LM", std::ios::binary);
@@ -170,7 +170,7 @@ TEST_F(SavedGame, ASaveFromBeforeHeldGrantsLoadsAndKeepsAllThatItHolds) {
     older->restore();
     EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb), 7);
     const std::string playthrough = history->playthrough_id;
-    EXPECT_EQ(playthrough.size(), 32u) << "an id of its own";
+    EXPECT_EQ(playthrough, kOlderPlaythrough) << "the older game's playthrough, loaded from any of its saves";
     history->held_grants.add(GrantKind::Receipt, "a-receipt");
     ASSERT_TRUE(history->SaveHistory(3));
 

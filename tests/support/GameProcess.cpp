@@ -57,6 +57,9 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
     while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) run.output.append(chunk.data(), read);
     const int status = pclose(pipe);
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // The shell tells a command that a signal ended by the signal's number above 128.
+    run.terminated = (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+                     (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
     keepTheEnd(run.output);
     return run;
 }
@@ -173,6 +176,7 @@ GameRun StartedGame::ended() const {
     run.output = text.str();
     keepTheEnd(run.output);
     run.passed = pid_ > 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+    run.terminated = pid_ > 0 && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGTERM;
     return run;
 }
 

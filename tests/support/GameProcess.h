@@ -19,6 +19,8 @@ struct GameRun {
     bool passed = false;
     /// Whether it was killed while a call of its was out, the service having acted on it (`killWhenAnswered`).
     bool killedWhileOut = false;
+    /// Whether SIGTERM ended it, as the system ends an app (a play's `terminate`).
+    bool terminated = false;
     std::string output;
 };
 

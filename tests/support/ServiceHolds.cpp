@@ -13,6 +13,17 @@ namespace {
 
 constexpr const char* kOwed[] = {"owedGoods", "owedPieces"};
 
+/// What the stages' first wins left owing to the account's playthroughs, of the goods `goldId`, or of every goods.
+int64_t owedToItsGames(const service::Json& account, int goldId = 0) {
+    int64_t owed = 0;
+    const service::Json games = account.value(service::kGameOwed, service::Json::object());
+    for (const auto& [game, stages] : games.items())
+        for (const auto& [stage, goods] : stages.items())
+            for (const auto& [id, units] : goods.items())
+                if (goldId == 0 || id == std::to_string(goldId)) owed += units.get<int64_t>();
+    return owed;
+}
+
 }  // namespace
 
 int64_t serviceGold(service::Service& service) {
@@ -28,6 +39,7 @@ int64_t owedOf(service::Service& service, int goldId) {
         const service::Json& account = store.accounts()[qvData->playerToken];
         for (const char* kind : kOwed)
             owed += account.value(kind, service::Json::object()).value(std::to_string(goldId), 0);
+        owed += owedToItsGames(account, goldId);
     });
     return owed;
 }
@@ -39,6 +51,7 @@ int64_t stillOwed(service::Service& service) {
             const service::Json counts = account.value(kind, service::Json::object());
             for (const auto& [goldId, units] : counts.items()) owed += units.get<int64_t>();
         }
+        owed += owedToItsGames(account);
     };
     service.withStore([&](service::Store& store) {
         if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);

@@ -1023,6 +1023,22 @@ std::string arrivalWords() {
     return words.substr(0, words.find("%s"));
 }
 
+/// The older title's Load Game, and the oldest's, which its hand-drawn title opens by its control.
+const std::string kOlderLoadGame = "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play");
+constexpr const char* kOldestLoadGame = "wait-for screen LogoScreen\nwait 60\ntap-control 10\nwait-for text No.1";
+/// Slot 1 or the autosave loaded from the older titles' Load Game, answering its question yes.
+constexpr const char* kLoadSlotOne = R"(
+    wait 60
+    tap text No.1
+    wait 40
+    tap text OK)";
+constexpr const char* kLoadTheAutosave = R"(
+    wait 60
+    tap Button_3
+    wait-for text "Load the autosave?"
+    wait 20
+    tap text OK)";
+
 /// Each ending of the roads whose claims the service books, and whose screens the player's road alone opens, with no
 /// payment made before: the first run's account is only made as it starts. A claim that the service only checks is
 /// made again by its own tap.
@@ -1031,8 +1047,11 @@ std::string arrivalWords() {
 std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
     std::vector<std::tuple<Road, Ending>> endings;
     for (const Road& road : kRoads) {
-        // The next start is led to the story's menu directly, which the roads reached by taps alone do not take.
-        if (!road.booked || road.yuanPaid > 0 || road.prepare || road.tappedToTheMenu) continue;
+        // The next start is led to the story's menu directly, which the roads reached by taps alone do not take. A
+        // stage's first win is its playthrough's, whose goods a new game never gets (`AnotherPlaythroughsWin`).
+        if (!road.booked || road.yuanPaid > 0 || road.prepare || road.tappedToTheMenu ||
+            road.path == "/updateusergkreward"sv)
+            continue;
         endings.emplace_back(road, Ending::AnswerLost);
         if (road.claimsAgain) endings.emplace_back(road, Ending::Killed);
     }
@@ -1138,7 +1157,8 @@ protected:
 
 // A victory's report answered, its receipts taken by the service and their answers lost, and the device's file that
 // kept them removed or damaged before the next start: the service holds what it handed out until the game has it, so
-// the next start brings the goods once, and a Collect All after it nothing more.
+// the next start brings the goods once, and a Collect All after it nothing more. A signed start's goods come to the
+// new game that the next start begins; a stage's first win is its playthrough's, whose autosave the next start loads.
 TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
     const Road& road = victory();
     ASSERT_GT(claimInAnEarlierRun(data.path(), road, Ending::AnswerLost, "wait 1", "/checkItem"), 0);
@@ -1152,12 +1172,28 @@ TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
         std::filesystem::remove(data.path() / "settings.plist");
 
     launch();
-    startNewGame();
-    const int before = counted(road);
-    reachTheStoryMenu();
+    const bool ofThePlaythrough = road.path == "/updateusergkreward"sv;
+    int before = 0;
+    if (ofThePlaythrough) {
+        const auto autosave = CheckedSave::fromSlot(static_cast<int>(SaveSlot::Auto));
+        ASSERT_TRUE(autosave);
+        before = autosave->record().consume_goods.contains(kHealingHerb)
+                     ? autosave->record().consume_goods.at(kHealingHerb)
+                     : 0;
+        // The older title tells of the damaged file over itself, before the Load.
+        if (std::get<1>(GetParam()) == FileLost::Damaged)
+            play("wait-for text \"owed_receipts.json\"\nwait 10\ntap text OK\nwait 30");
+        play(kOlderLoadGame + kLoadTheAutosave);
+    } else {
+        startNewGame();
+        before = counted(road);
+        reachTheStoryMenu();
+    }
     // The notice of the damaged file, which the player reads first.
-    if (std::get<1>(GetParam()) == FileLost::Damaged) play("wait-for view_xinXi\nwait 10\ntap btn_queDing");
+    if (!ofThePlaythrough && std::get<1>(GetParam()) == FileLost::Damaged)
+        play("wait-for view_xinXi\nwait 10\ntap btn_queDing");
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
+    if (ofThePlaythrough) play("until \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 30");
     shot("arrived");
     EXPECT_EQ(counted(road) - before, road.herbs);
     EXPECT_GT(heldReceipts(service()), 0) << "held until a save holds their goods";
@@ -1391,22 +1427,6 @@ struct VariantsVictory {
 void PrintTo(const VariantsVictory& victory, std::ostream* out) {
     *out << victory.variant;
 }
-
-/// The older title's Load Game, and the oldest's, which its hand-drawn title opens by its control.
-const std::string kOlderLoadGame = "wait-for Button_dqjd\nwait 30\nuntil \"text No.1\" " + steps("title-load.play");
-constexpr const char* kOldestLoadGame = "wait-for screen LogoScreen\nwait 60\ntap-control 10\nwait-for text No.1";
-/// Slot 1 or the autosave loaded from the older titles' Load Game, answering its question yes.
-constexpr const char* kLoadSlotOne = R"(
-    wait 60
-    tap text No.1
-    wait 40
-    tap text OK)";
-constexpr const char* kLoadTheAutosave = R"(
-    wait 60
-    tap Button_3
-    wait-for text "Load the autosave?"
-    wait 20
-    tap text OK)";
 
 const VariantsVictory kVariantsVictories[] = {
     {"classic", "OlderVictory", kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne, kOlderLoadGame + kLoadTheAutosave,
@@ -1874,6 +1894,242 @@ INSTANTIATE_TEST_SUITE_P(Roads, WinLeftUnsavedKilled,
                                  "{}_{}", std::get<0>(info.param).name,
                                  std::get<1>(info.param) == LoadedFrom::HandSave ? "HandSave" : "Autosave");
                          });
+
+/// What becomes of a victory's report before its game is closed at the save question: answered, its answer lost
+/// after the service acted, or held past the game's own time-out.
+enum class ReportEnds { Answered, AnswerLost, Late };
+/// How the game is closed there: killed, or ended by SIGTERM, as the system ends an app.
+enum class Closed { Killed, Terminated };
+
+/// A row of the roads of a playthrough's grants: the variant's victory, the report's end, the close and what the
+/// device keeps of its records after it.
+struct PlaythroughsRow {
+    const char* name;
+    const VariantsVictory& victory;
+    ReportEnds report;
+    Closed closed;
+    const DeviceFilesAfterAKill& files;
+};
+
+void PrintTo(const PlaythroughsRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+/// A victory's battle fought out and its game closed at "Save your progress before going on?", as `row` has it.
+std::string closedAtTheSaveQuestion(const PlaythroughsRow& row) {
+    return fmt::format("{}\nuntil \"Button_jx\" {}\nrest 1\n{}", steps("auto-battle.play"),
+                       steps("to-the-save-question.play"),
+                       row.closed == Closed::Killed ? "kill" : "terminate\nwait 600");
+}
+
+/// A service of the test's for a start of its own on the data folder, which meets the report to `path` as `row` has it.
+std::unique_ptr<service::Service> serviceMeeting(const std::filesystem::path& folder, const PlaythroughsRow& row,
+                                                 const char* path) {
+    auto service = std::make_unique<service::Service>(support::serviceOfRunsOn(folder, row.victory.variant));
+    if (row.report != ReportEnds::Answered)
+        service->setFault(
+            path, row.report == ReportEnds::Late ? service::Service::Fault::Overdue : service::Service::Fault::Lost);
+    EXPECT_TRUE(service->start());
+    return service;
+}
+
+/// From the battle's first orders to its victory, and on to the story's menu.
+std::string wonAndOnToTheMenu() {
+    return steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
+           "\nuntil \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 60";
+}
+
+/// A start of its own that plays a new game past Tarn Ford, its report answered, and saves it in slot 1 at the story's
+/// menu before the Greywood.
+void playedPastTarnFordAndSaved(const std::filesystem::path& folder, const VariantsVictory& victory, const Road& road) {
+    service::Service first(support::serviceOfRunsOn(folder, victory.variant));
+    ASSERT_TRUE(first.start());
+    const support::GameRun run =
+        support::runGame(victory.variant, folder,
+                         fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), road.reach, wonAndOnToTheMenu(), victory.save),
+                         first.address());
+    ASSERT_TRUE(run.passed) << run.output;
+    EXPECT_EQ(support::stillOwed(first), 0);
+    first.stop();
+}
+
+/// A copy of the data folder's save in slot 1, read once the test's own game runs.
+void keepSlotOne(const std::filesystem::path& folder, const std::filesystem::path& into) {
+    std::filesystem::copy(folder, into, std::filesystem::copy_options::recursive);
+}
+
+class AnotherPlaythroughsWin : public KilledVictory, public testing::WithParamInterface<PlaythroughsRow> {
+protected:
+    AnotherPlaythroughsWin() : KilledVictory(GetParam().victory.variant) {}
+};
+
+// A game saved in slot 1 past Tarn Ford; a next start begins a new game, wins Tarn Ford, its report met as the row has
+// it, and is closed at the save question; the device's files kept or removed. A next start loads the first game's
+// slot: nothing of the other's win reaches it, and saved again it holds what it held. A start after it loads the
+// other game's autosave, written as the question showed: the win's goods come to it once where it lacks them, and a
+// save of it holds them once. The service owes and holds nothing more.
+TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
+    const PlaythroughsRow& row = GetParam();
+    Road road = roadNamed(row.victory.road);
+    road.variant = row.victory.variant;
+    playedPastTarnFordAndSaved(data.path(), row.victory, road);
+    ASSERT_FALSE(HasFailure());
+    const support::TempDir savedByTheFirst, goneOnWithTheFirst;
+    keepSlotOne(data.path(), savedByTheFirst.path());
+
+    {
+        const auto second = serviceMeeting(data.path(), row, road.path);
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(),
+            fmt::format("{}\n{}\n{}", toTheStoryMenu(), road.reach, closedAtTheSaveQuestion(row)), second->address());
+        EXPECT_TRUE(run.passed || run.terminated) << run.output;
+        EXPECT_EQ(second->received(road.path).size(), 1u) << "the new game's win was reported";
+        second->stop();
+    }
+    row.files.lose(data.path(), road.variant);
+    ASSERT_FALSE(HasFailure());
+
+    // Where the other game's autosave, written at the save question, holds its goods, the service has heard so; else
+    // it holds them for that game still.
+    bool heldForTheOther = false;
+    {
+        service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(next.start());
+        const int64_t heldBefore = support::stillOwed(next) + heldReceipts(next);
+        const support::GameRun run =
+            support::runGame(road.variant, data.path(),
+                             fmt::format("{}\n{}\nwait 240\nexpect not text \"{}\"\n{}\nwait 60", row.files.notice,
+                                         row.victory.loadSlotOne, arrivalWordsOf(road.variant), row.victory.save),
+                             next.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        heldForTheOther = support::stillOwed(next) + heldReceipts(next) > 0;
+        EXPECT_EQ(heldForTheOther, heldBefore > 0) << "the first game takes nothing of it";
+        next.stop();
+    }
+    EXPECT_TRUE(heldForTheOther || row.report == ReportEnds::Answered) << "the goods of a win whose answer never came";
+    keepSlotOne(data.path(), goneOnWithTheFirst.path());
+
+    {
+        service::Service last(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(last.start());
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(),
+            fmt::format("{}\n{} text \"{}\"\nuntil \"awaits menu\" {}\nwait 60\n{}", row.victory.loadTheAutosave,
+                        heldForTheOther ? "wait-for" : "wait 240\nexpect not", arrivalWordsOf(road.variant),
+                        steps("on-to-the-menu.play"), row.victory.save),
+            last.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(support::stillOwed(last), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(last), 0) << "the service has heard that the save holds the goods";
+        last.stop();
+    }
+    expectNoReceiptWaits(data.path());
+
+    launch();
+    const int first = herbsSavedInSlotOneOf(savedByTheFirst.path());
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(herbsSavedInSlotOneOf(goneOnWithTheFirst.path()), first) << "none of the other game's herbs";
+    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()), first)
+        << "the other game's own herbs, once, as the first had its own";
+}
+
+const PlaythroughsRow kAnotherPlaythroughsWins[] = {
+    {"classic_Answered_Killed_Kept", kVariantsVictories[0], ReportEnds::Answered, Closed::Killed, kFilesKept},
+    {"classic_AnswerLost_Terminated_Removed", kVariantsVictories[0], ReportEnds::AnswerLost, Closed::Terminated,
+     kDeviceFilesAfterAKill[0]},
+    {"classic_Late_Killed_Removed", kVariantsVictories[0], ReportEnds::Late, Closed::Killed, kDeviceFilesAfterAKill[0]},
+    {"oldest_AnswerLost_Killed_Kept", kVariantsVictories[1], ReportEnds::AnswerLost, Closed::Killed, kFilesKept},
+    {"oldest_Late_Terminated_Kept", kVariantsVictories[1], ReportEnds::Late, Closed::Terminated, kFilesKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Victories, AnotherPlaythroughsWin, testing::ValuesIn(kAnotherPlaythroughsWins),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WinFoughtAgainFromAnOlderSave : public KilledVictory, public testing::WithParamInterface<PlaythroughsRow> {
+protected:
+    WinFoughtAgainFromAnOlderSave() : KilledVictory(GetParam().victory.variant) {}
+};
+
+// A game saved in slot 1 at the Greywood's menu; a next start loads it and wins the Greywood, going on to Cinder Keep,
+// whose autosave holds the win's goods. A start after it loads slot 1 again and wins the Greywood again, its report met
+// as the row has it, and is closed at the save question, where the battle's autosave takes the place of the one that
+// held them. The start after that loads the autosave: the goods come to it once, by the win or by what the service
+// owes it, and a save of it holds them once; the service owes and holds nothing more.
+TEST_P(WinFoughtAgainFromAnOlderSave, TheWinsGoodsComeOnceToTheGameThatLacksThem) {
+    const PlaythroughsRow& row = GetParam();
+    const WinLeftUnsaved& greywood = kWinsLeftUnsaved[1];
+    ASSERT_STREQ(greywood.name, "Greywood");
+    // On from the victory to the story's menu of Cinder Keep, by the big map where the variant shows one.
+    const std::string onToCinderKeep = "until \"awaits menu\" " + steps("to-cinder-keep.play") + "\nwait 60";
+    Road road = roadNamed(row.victory.road);
+    road.variant = row.victory.variant;
+    playedPastTarnFordAndSaved(data.path(), row.victory, road);
+    ASSERT_FALSE(HasFailure());
+    const support::TempDir beforeTheGreywood, wonFirst;
+    keepSlotOne(data.path(), beforeTheGreywood.path());
+
+    {
+        service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(next.start());
+        const support::GameRun run =
+            support::runGame(road.variant, data.path(),
+                             fmt::format("{}\n{}\n{}\n{}\nwait 120", row.victory.loadSlotOne, greywood.toTheBattle,
+                                         steps("auto-battle.play"), onToCinderKeep),
+                             next.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(support::stillOwed(next) + heldReceipts(next), 0) << "the autosave holds the Greywood's goods";
+        next.stop();
+    }
+    keepSlotOne(data.path(), wonFirst.path());
+
+    {
+        const auto again = serviceMeeting(data.path(), row, greywood.path);
+        const support::GameRun run = support::runGame(
+            road.variant, data.path(),
+            fmt::format("{}\n{}\n{}", row.victory.loadSlotOne, greywood.toTheBattle, closedAtTheSaveQuestion(row)),
+            again->address());
+        EXPECT_TRUE(run.passed || run.terminated) << run.output;
+        EXPECT_EQ(again->received(greywood.path).size(), 1u) << "the Greywood won again is reported";
+        again->stop();
+    }
+    row.files.lose(data.path(), road.variant);
+    ASSERT_FALSE(HasFailure());
+
+    {
+        service::Service last(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(last.start());
+        const bool owed = support::stillOwed(last) + heldReceipts(last) > 0;
+        const support::GameRun run =
+            support::runGame(road.variant, data.path(),
+                             fmt::format("{}\n{}\n{} text \"{}\"\n{}\n{}", row.files.notice,
+                                         row.victory.loadTheAutosave, owed ? "wait-for" : "wait 240\nexpect not",
+                                         arrivalWordsOf(road.variant), onToCinderKeep, row.victory.save),
+                             last.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(support::stillOwed(last), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(last), 0) << "the service has heard that the save holds the goods";
+        last.stop();
+    }
+    expectNoReceiptWaits(data.path());
+
+    launch();
+    const int goneOnWith = piecesInSlotOneOf(data.path(), data.path());
+    const int before = piecesInSlotOneOf(beforeTheGreywood.path(), data.path());
+    EXPECT_EQ(goneOnWith - before, greywood.pieces) << "the Greywood's goods, once";
+}
+
+const PlaythroughsRow kWinsFoughtAgain[] = {
+    {"classic_Answered_Killed_Kept", kVariantsVictories[0], ReportEnds::Answered, Closed::Killed, kFilesKept},
+    {"classic_AnswerLost_Terminated_Removed", kVariantsVictories[0], ReportEnds::AnswerLost, Closed::Terminated,
+     kDeviceFilesAfterAKill[0]},
+    {"classic_Late_Killed_Kept", kVariantsVictories[0], ReportEnds::Late, Closed::Killed, kFilesKept},
+    {"oldest_Answered_Terminated_Removed", kVariantsVictories[1], ReportEnds::Answered, Closed::Terminated,
+     kDeviceFilesAfterAKill[0]},
+    {"oldest_AnswerLost_Killed_Kept", kVariantsVictories[1], ReportEnds::AnswerLost, Closed::Killed, kFilesKept},
+};
+
+INSTANTIATE_TEST_SUITE_P(Victories, WinFoughtAgainFromAnOlderSave, testing::ValuesIn(kWinsFoughtAgain),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class GrantsAfterALoad : public support::RunningGame {
 protected:

@@ -220,7 +220,9 @@ const Record kOthers[] = {
     {"goldSpent", "its gold", "int"},
     {"purchases", "its purchases", "{int}"},
     {"receivedGoods", "its purchases", "{int}"},
-    {"receiptsTaken", "its receipts", "[{id:str,goldId:int,units:int,held:bool,pieces:bool}]"},
+    {"receiptsTaken", "its receipts",
+     "[{id:str,goldId:int,units:int,held:bool,pieces:bool,game:str,stage:int,replaced:bool}]"},
+    {kGameOwed, "the goods owed to it", "{{{int}}}"},
     {"owedPieces", "the goods owed to it", "{int}"},
     {"specialGoods", "its special goods", "{int}"},
     {"ledgerVersion", "its purchases", "int"},
@@ -780,6 +782,61 @@ bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, Re
     if (fromOwed > 0) recordToChange(account, kOwedGoods)[std::to_string(goldId)] = owed - fromOwed;
     if (fromBought > 0 && received + fromBought > counter(account, "receivedGoods", goldId))
         account["receivedGoods"][std::to_string(goldId)] = received + fromBought;
+    return true;
+}
+
+void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count) {
+    Json& games = account[kGameOwed];
+    if (!games.is_object()) games = Json::object();
+    if (!games.contains(game) && games.size() >= kOwingGamesKept) {
+        // The playthrough that owes the least is let go first; its goods stay the account's.
+        auto least = games.begin();
+        const auto units = [](const Json& stages) {
+            int64_t sum = 0;
+            for (const Json& goods : stages)
+                for (const Json& count : goods)
+                    if (count.is_number_integer()) sum += count.get<int64_t>();
+            return sum;
+        };
+        for (auto each = games.begin(); each != games.end(); ++each)
+            if (units(*each) < units(*least)) least = each;
+        for (const Json& goods : *least)
+            for (const auto& [id, count] : goods.items())
+                if (count.is_number_integer() && count.get<int64_t>() > 0)
+                    oweGoods(account, std::stoi(id), static_cast<int>(count.get<int64_t>()));
+        games.erase(least);
+    }
+    Json& owed = games[game][std::to_string(stage)][std::to_string(goldId)];
+    owed = (owed.is_number_integer() ? owed.get<int64_t>() : 0) + count;
+}
+
+Json owedToAWin(const Json& account, const std::string& game, int64_t stage) {
+    const Json& games = objectIn(account, kGameOwed);
+    const auto played = games.find(game);
+    if (played == games.end() || !played->is_object()) return Json::object();
+    const auto won = played->find(std::to_string(stage));
+    if (won == played->end() || !won->is_object()) return Json::object();
+    Json owed = Json::object();
+    for (const auto& [goldId, units] : won->items())
+        if (units.is_number_integer() && units.get<int64_t>() > 0) owed[goldId] = units;
+    return owed;
+}
+
+void forgetTheWinsOwing(Json& account, const std::string& game, int64_t stage) {
+    const auto games = account.find(kGameOwed);
+    if (games == account.end() || !games->is_object() || !games->contains(game)) return;
+    Json& played = (*games)[game];
+    if (played.is_object()) played.erase(std::to_string(stage));
+    if (!played.is_object() || played.empty()) games->erase(game);
+}
+
+bool receiveFromAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count) {
+    if (count < 1) return false;
+    const int64_t owed = owedToAWin(account, game, stage).value(std::to_string(goldId), int64_t{0});
+    if (count > owed) return false;
+    Json& stages = account[kGameOwed][game];
+    stages[std::to_string(stage)][std::to_string(goldId)] = owed - count;
+    if (owedToAWin(account, game, stage).empty()) forgetTheWinsOwing(account, game, stage);
     return true;
 }
 

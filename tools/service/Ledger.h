@@ -120,6 +120,20 @@ void oweGoods(Json& account, int goldId, int count);
 /// The same for a reward that counts its goods in pieces of the item of a gold id, as the tower's do, where the other
 /// rewards count units of the row, each of the row's "num" pieces. Owed apart, so that neither is fetched as the other.
 void owePieces(Json& account, int goldId, int64_t pieces);
+/// Where an account keeps the goods that a stage's first win in a playthrough left owing: the playthrough's id (the
+/// report's "game"), the stage, the gold id, the units. They are that playthrough's alone: only a list or a receipt
+/// that names it fetches them. As many playthroughs as `kOwingGamesKept` owe at a time; the goods of one that leaves
+/// go to the account's own, so that none is lost.
+inline constexpr const char* kGameOwed = "gameOwed";
+inline constexpr size_t kOwingGamesKept = 16;
+/// Owes the goods of a stage's first win to the playthrough `game`.
+void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count);
+/// What the playthrough `game` is owed for its win of `stage`, gold id to units; empty where nothing is.
+Json owedToAWin(const Json& account, const std::string& game, int64_t stage);
+/// Drops what the playthrough is still owed for its win of `stage`, where its goods come to it anew.
+void forgetTheWinsOwing(Json& account, const std::string& game, int64_t stage);
+/// Takes `count` units of what the win left owing to the playthrough, all of them or none.
+bool receiveFromAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count);
 /// What a receipt fetches. A game that names nothing is an older one, whose receipts of rewards and of purchases look
 /// alike: what a reward left owing goes first, then the purchases.
 enum class ReceiptOf { OwedFirst, Purchases, Rewards, Pieces };

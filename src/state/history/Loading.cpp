@@ -140,8 +140,9 @@ void History::ParseHistory(DHistoryParser* parser) {
     DSaveHistory& save = *parser->getHistory();
     restoreScene(*this, save);
     linkCampaignFields(std::as_const(save), *this, Loading{});
-    // A save from before playthroughs had ids is of one that goes on from here under an id of its own.
-    playthrough_id = save.playthrough_id.empty() ? newPlaythroughId() : save.playthrough_id;
+    // A save from before playthroughs had ids is of the older game's one playthrough, whichever slot holds it and
+    // however often it is loaded, as the service counted that game's wins.
+    playthrough_id = save.playthrough_id.empty() ? kOlderPlaythrough : save.playthrough_id;
     held_grants.assign(save.grants_held);
     Loading{}(save.consume_goods, consume_goods);
     consume_ability_goods.clear();

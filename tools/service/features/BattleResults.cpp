@@ -147,6 +147,46 @@ std::string whyUnpaid(const Call& call, int64_t stage) {
     return "This stage's first-win rewards were received before in this game.";
 }
 
+/// The goods of the first row of "json/battle_rewards" for the stage, nothing credited.
+Json stageGoods(const Call& call, int64_t stage) {
+    for (const Json& row : table(call, "battle_rewards"))
+        if (row.at("kind") == "stage" && row.value("id", stage) == stage) return row.at("goods");
+    return Json::array();
+}
+
+/// Whether a report of a stage that its playthrough has won comes from a game that lacks the first win's goods, as one
+/// loaded from a save before they reached its bag ("heldWin" 0): a report without a sign of a stage whose rewards no
+/// start limits. A game that does not say so holds them, as an older one does.
+bool lacksTheWinsGoods(const Call& call, int64_t stage) {
+    return call.field("sign").empty() && !call.field("game").empty() && call.field("heldWin") == "0" &&
+           findRow(table(call, "stage_limits"), "gkid", stage).is_null();
+}
+
+/// The mall's goods of a stage's first win come anew to a game of its playthrough that lacks them, owed to it as they
+/// were the first time; what the service holds for the account, gold and special goods, it has had, and the win is not
+/// counted again. What the win left owing before is owed no more, and a receipt that fetched it, which no save had yet,
+/// is answered no more: the goods come once, by this win.
+Reply paidAgainToTheGame(Call& call, int64_t stage) {
+    Json& account = call.account();
+    const std::string game = call.field("game");
+    forgetTheWinsOwing(account, game, stage);
+    if (const auto taken = account.find("receiptsTaken"); taken != account.end() && taken->is_array())
+        for (Json& receipt : *taken)
+            if (receipt.is_object() && receipt.value("held", false) && receipt.value("game", "") == game &&
+                receipt.value("stage", int64_t{0}) == stage) {
+                receipt.erase("held");
+                receipt["replaced"] = true;
+            }
+    Json rewards = Json::array();
+    for (const Json& goods : stageGoods(call, stage))
+        if (const int goldId = goods.at("gid"); goldId > 0 && goldId < kGoldCurrency) {
+            rewards.push_back({{"itemID", goldId}, {"itemNum", goods.at("num")}});
+            oweToAWin(account, game, stage, goldId, goods.at("num"));
+        }
+    if (rewards.empty()) return refusedReward(whyUnpaid(call, stage));
+    return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}, {"owed", true}}}};
+}
+
 Reply stageReward(Call& call) {
     const int64_t stage = call.number("gkid");
     if (!isStage(call, stage)) return refusedReward("There is no such stage.");
@@ -154,8 +194,12 @@ Reply stageReward(Call& call) {
     if (call.fields.contains("bossID")) {
         if (const std::string refusal = countOlderBossFight(call); !refusal.empty()) return refusedReward(refusal);
     } else if (!usesUpItsStart(call, stage)) {
+        if (lacksTheWinsGoods(call, stage)) return paidAgainToTheGame(call, stage);
         return refusedReward(whyUnpaid(call, stage));
     }
+    // A stage's first win in a playthrough that its report names owes its goods to that playthrough alone; a start's
+    // sign, the older boss's fight and an older game's report owe them to the account.
+    const std::string game = call.field("sign").empty() && !call.fields.contains("bossID") ? call.field("game") : "";
     // The mall's goods of every victory that pays, a start's by its sign, a stage's first win in the playthrough and
     // the older boss's fight, are owed until the game's receipts fetch them, so that a report whose answer never
     // reaches the game loses none of them; the reply says so ("owed"). Each is paid once, by the rules above, so no
@@ -164,7 +208,8 @@ Reply stageReward(Call& call) {
     for (const Json& goods : payOut(call, "stage", stage)) {
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
         if (const int goldId = goods.at("gid"); goldId > 0 && goldId < kGoldCurrency)
-            oweGoods(call.account(), goldId, goods.at("num"));
+            game.empty() ? oweGoods(call.account(), goldId, goods.at("num"))
+                         : oweToAWin(call.account(), game, stage, goldId, goods.at("num"));
     }
     Json& wins = recordToChange(call.account(), kStageWins)[std::to_string(stage)];
     wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;

@@ -65,12 +65,18 @@ constexpr size_t kReceiptsRemembered = 64;
 
 /// Whether the receipt of that id was taken before, for the same goods; a receipt asked for again, as when its answer
 /// was lost, is answered as it was and takes nothing more. An id that named other goods names no receipt of them.
-std::optional<bool> takenBefore(const Json& account, const std::string& receiptId, int goldId, int64_t units) {
+/// A receipt whose goods a win paid anew to its playthrough (`"replaced"`) is answered no more: they came by the win.
+std::optional<Json> takenBefore(const Json& account, const std::string& receiptId, int goldId, int64_t units) {
     const auto taken = account.find("receiptsTaken");
     if (taken == account.end() || !taken->is_array()) return std::nullopt;
     for (const Json& receipt : *taken)
-        if (receipt.is_object() && receipt.value("id", "") == receiptId)
-            return receipt.value("goldId", 0) == goldId && receipt.value("units", int64_t{0}) == units;
+        if (receipt.is_object() && receipt.value("id", "") == receiptId) {
+            if (receipt.value("goldId", 0) != goldId || receipt.value("units", int64_t{0}) != units)
+                return declinedForGood("That receipt was for other goods.");
+            if (receipt.value("replaced", false))
+                return declinedForGood("These goods came to the game again with the stage's win.");
+            return accepted({{"itemID", goldId}});
+        }
     return std::nullopt;
 }
 
@@ -78,12 +84,17 @@ std::optional<bool> takenBefore(const Json& account, const std::string& receiptI
 /// says that it has its goods, as the device that keeps it may lose it with the answer: its file removed or damaged
 /// before the answer came. Meanwhile "/owedGoods" lists it by its id, which the game sends again. An older record's
 /// receipts, without the mark, were had. The account forgets the oldest receipt that it no longer holds first.
-void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of) {
+/// A receipt of a stage's first win, which names its playthrough ("game") and the stage, is listed to that playthrough
+/// alone.
+void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of,
+                     const std::string& game, int64_t stage) {
     Json& taken = account["receiptsTaken"];
     if (!taken.is_array()) taken = Json::array();
     Json receipt = {{"id", receiptId}, {"goldId", goldId}, {"units", units}};
     if (of == ReceiptOf::Rewards || of == ReceiptOf::Pieces) receipt["held"] = true;
     if (of == ReceiptOf::Pieces) receipt["pieces"] = true;
+    if (!game.empty()) receipt["game"] = game;
+    if (stage > 0) receipt["stage"] = stage;
     taken.push_back(std::move(receipt));
     if (taken.size() <= kReceiptsRemembered) return;
     const auto had = std::ranges::find_if(taken, [](const Json& kept) { return !kept.value("held", false); });
@@ -117,46 +128,68 @@ ReceiptOf receiptOf(const std::string& owed) {
 /// "owed" says which of the two it fetches: 1 what rewards left owing, 2 what they left owing in pieces, 0 the
 /// purchases; an older game leaves it out.
 /// A receipt of rewards comes with its "receiptID", the game's own, which it sends again until it hears the answer.
+/// One of a stage's first win names the playthrough ("game") and the stage ("stage"), and fetches what the win left
+/// owing to that playthrough: no other's receipt takes it.
 Reply checkItem(Call& call) {
     Json& account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
     const int64_t units = call.number("surplusNum");
-    const std::string receiptId = call.field("receiptID");
+    const std::string receiptId = call.field("receiptID"), game = call.field("game");
     if (!receiptId.empty()) {
-        if (const std::optional<bool> same = takenBefore(account, receiptId, goldId, units))
-            return *same ? accepted({{"itemID", goldId}}) : declinedForGood("That receipt was for other goods.");
+        if (std::optional<Json> before = takenBefore(account, receiptId, goldId, units)) return *before;
     }
     const ReceiptOf of = receiptOf(call.field("owed"));
-    if (!receiveGoods(account, goldId, call.number("getNum"), units, of))
-        return declinedForGood("Not that many are waiting.");
-    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units, of);
+    const int64_t stage = of == ReceiptOf::Rewards && !game.empty() && !call.field("stage").empty()
+                              ? std::max<int64_t>(call.number("stage"), 0)
+                              : 0;
+    const bool received = stage > 0 ? receiveFromAWin(account, game, stage, goldId, units) ||
+                                          receiveGoods(account, goldId, call.number("getNum"), units, of)
+                                    : receiveGoods(account, goldId, call.number("getNum"), units, of);
+    if (!received) return declinedForGood("Not that many are waiting.");
+    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units, of, stage > 0 ? game : "", stage);
     return accepted({{"itemID", goldId}});
 }
 
 /// What rewards left owing that no receipt has fetched, for the game to fetch: a reward whose answer the game never
 /// heard is still the player's. Units of the rows in "owedList", pieces in "piecesList", and in "heldList" the
 /// receipts taken whose goods the game has not said it has ("receiptID", "itemID", "num", "pieces"), once those that
-/// this request names as had are let go.
+/// this request names as had are let go. The playthrough in play ("game") is listed what its stages' first wins left
+/// owing, by the stage ("stage"), and the receipts of them that it took ("game"); another playthrough's are not its.
+/// What the account is owed, and its receipts, are every game's. A game that names none is an older one.
 Reply owedGoods(Call& call) {
     Json& account = checkedBuyer(call);
     letGoOfHad(account, call.field("hadReceipts"));
-    const auto listed = [](const Json& owing) {
+    const std::string game = call.field("game");
+    const auto listed = [](const Json& owing, int64_t stage = 0) {
         Json owed = Json::array();
-        for (const auto& [goldId, count] : owing.items())
+        for (const auto& [goldId, count] : owing.items()) {
             owed.push_back({{"itemID", std::stoi(goldId)}, {"num", count}});
+            if (stage > 0) owed.back()["stage"] = stage;
+        }
         return owed;
     };
+    Json owed = listed(owedGoodsOf(account));
+    if (const auto games = account.find(kGameOwed); !game.empty() && games != account.end() && games->is_object())
+        if (const auto played = games->find(game); played != games->end() && played->is_object())
+            for (const auto& [stage, goods] : played->items()) {
+                const int64_t number = std::atoll(stage.c_str());
+                for (Json& each : listed(owedToAWin(account, game, number), number)) owed.push_back(std::move(each));
+            }
     Json held = Json::array();
     if (const auto taken = account.find("receiptsTaken"); taken != account.end() && taken->is_array())
-        for (const Json& receipt : *taken)
-            if (receipt.is_object() && receipt.value("held", false))
-                held.push_back({{"receiptID", receipt.value("id", "")},
-                                {"itemID", receipt.value("goldId", 0)},
-                                {"num", receipt.value("units", int64_t{0})},
-                                {"pieces", receipt.value("pieces", false)}});
-    return accepted({{"owedList", listed(owedGoodsOf(account))},
-                     {"piecesList", listed(owedPiecesOf(account))},
-                     {"heldList", std::move(held)}});
+        for (const Json& receipt : *taken) {
+            if (!receipt.is_object() || !receipt.value("held", false)) continue;
+            const std::string of = receipt.value("game", "");
+            if (!game.empty() && !of.empty() && of != game) continue;
+            held.push_back({{"receiptID", receipt.value("id", "")},
+                            {"itemID", receipt.value("goldId", 0)},
+                            {"num", receipt.value("units", int64_t{0})},
+                            {"pieces", receipt.value("pieces", false)},
+                            {"game", of},
+                            {"stage", receipt.value("stage", int64_t{0})}});
+        }
+    return accepted(
+        {{"owedList", std::move(owed)}, {"piecesList", listed(owedPiecesOf(account))}, {"heldList", std::move(held)}});
 }
 
 /// The game has an order or two open at a time; a client that asks for more drops the oldest that is not paid, so that

@@ -88,16 +88,19 @@ bool isWorldBossStage() {
 }
 
 /// The battle's own stage, or the one that a script has set, whose number this uses up. The playthrough's id tells the
-/// service which game a stage's first win is paid in, so that a save from before the win, loaded and won again, is
-/// not paid twice.
+/// service which game a stage's first win is paid in, and whether the game holds that win's goods ("heldWin"): a save
+/// from before the win, loaded and won again, is paid its goods once, by the win or by what the service owes it,
+/// and the account's gold once.
 json stageRewardRequest(const BattleControler& controller) {
     const int scriptedStage = std::exchange(history->var(Var::TreasureHuntStage), 0);
-    json body{{"gkid", scriptedStage != 0 ? scriptedStage : controller.stageId()},
+    const int stage = scriptedStage != 0 ? scriptedStage : controller.stageId();
+    json body{{"gkid", stage},
               {"cycle", history->var(modConst->VAR_CYCLE)},
               {"difficulty", history->var(modConst->VAR_DIFFICULTY)},
               {"sign", history->reward_name},
               {"rewardFlag", history->reward_text_2},
-              {"game", history->playthrough_id}};
+              {"game", history->playthrough_id},
+              {"heldWin", history->held_grants.holds(GrantKind::Win, std::to_string(stage)) ? 1 : 0}};
     if (isWorldBossStage()) {
         body["bossID"] = history->world_boss_battle->GetBOSSID();
         body["bossHPHurt"] = history->world_boss_battle->GetTotalHurt();
@@ -105,9 +108,21 @@ json stageRewardRequest(const BattleControler& controller) {
     return body;
 }
 
+/// What a victory's report names of the win whose goods the service owes: the playthrough and the stage of a first win,
+/// which no start signs; none for the others, whose goods are owed to the account.
+struct OwedTo {
+    std::string game;
+    int stage = 0;
+};
+
+OwedTo owedTo(const json& request) {
+    if (!js::getString(request, "sign").empty() || request.contains("bossID")) return {};
+    return {js::getString(request, "game"), js::getInt(request, "gkid")};
+}
+
 /// The goods of a victory's reward, which the service owes until their receipts fetch them, kept until their answers
 /// come.
-void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& release) {
+void fetchStageRewards(const std::vector<BattleReward>& rewards, const OwedTo& win, const Release& release) {
     for (const BattleReward& reward : rewards) {
         const GoldMall* row = goldMallRow(reward.goldId);
         if (!row || reward.count < 1) continue;
@@ -117,7 +132,9 @@ void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& 
                      .surplusNum = reward.count,
                      .report = GoodsReceipt::Report::Once,
                      .reason = "战斗",
-                     .grant = {.buysRounds = true}}
+                     .grant = {.buysRounds = true},
+                     .game = win.game,
+                     .stage = win.stage}
             .send();
     }
     showRewardPopup(rewards, release);
@@ -127,7 +144,7 @@ void fetchStageRewards(const std::vector<BattleReward>& rewards, const Release& 
 
 /// Every victory's reward that the service pays, a start's, a stage's first win or the older boss's fight, it owes
 /// until the game's receipts fetch it: a report whose answer did not come says that the goods come later.
-void onStageRewardReply(const Release& release, const ServiceReply& reply) {
+void onStageRewardReply(const Release& release, const OwedTo& win, const ServiceReply& reply) {
     if (isWorldBossStage()) qvData->listWorldBoss();
     if (reply.code() != kAccepted) {
         tellUnpaid(reply, Owed::Yes);
@@ -137,7 +154,7 @@ void onStageRewardReply(const Release& release, const ServiceReply& reply) {
     engine::log::debug("updateusergkreward = {}", js::dump(message));
     if (js::getInt(message, "status") > 0) {
         const std::vector<BattleReward> rewards = rewardsIn(js::getArray(message, "rewardList"), "itemID", "itemNum");
-        return js::getBool(message, "owed") ? fetchStageRewards(rewards, release) : payOut(rewards, release);
+        return js::getBool(message, "owed") ? fetchStageRewards(rewards, win, release) : payOut(rewards, release);
     }
     GlobalPrompt::showGlobalPrompt(online::refusalWords(reply, LL("qingqiushibai")));
     release();
@@ -204,15 +221,19 @@ void onTowerResultReply(const Lifetime::Watch& battle, const ServiceReply& reply
 
 void BattleControler::getRewardItemAfterVictory() {
     const Release release = holdBattleEnd(*this);
-    if (!HttpManager::getInstance()->postJson("/updateusergkreward", stageRewardRequest(*this),
-                                              std::bind_front(onStageRewardReply, release),
+    json request = stageRewardRequest(*this);
+    const OwedTo win = owedTo(request);
+    if (!HttpManager::getInstance()->postJson("/updateusergkreward", std::move(request),
+                                              std::bind_front(onStageRewardReply, release, win),
                                               settings::get(settings::kApiHost), release))
         release();
 }
 
 void BattleControler::getRewardItemAfterVictory2024() {
     const Release release = holdBattleEnd(*this);
-    post(Endpoint::UpdateUserGKReward2024, stageRewardRequest(*this), {}, std::bind_front(onStageRewardReply, release),
+    json request = stageRewardRequest(*this);
+    const OwedTo win = owedTo(request);
+    post(Endpoint::UpdateUserGKReward2024, std::move(request), {}, std::bind_front(onStageRewardReply, release, win),
          release);
 }
 
