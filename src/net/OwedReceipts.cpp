@@ -458,9 +458,11 @@ void fetchOwed() {
                     Receipts kept = load();
                     Kept entry = entryOf(receipt, id);
                     entry.had = true;
-                    entry.unsaved = !written_grants::held().holds(GrantKind::Receipt, id);
+                    entry.unsaved = !ofTheOlderGame && !written_grants::held().holds(GrantKind::Receipt, id);
                     kept.add(std::move(entry));
                     store(kept);
+                    // The older playthrough holds it from now on, and its saves name it.
+                    if (ofTheOlderGame) history->held_grants.add(GrantKind::Receipt, id);
                     continue;
                 }
                 keepAndPost(receipt, true, {}, id);

@@ -2131,6 +2131,58 @@ const PlaythroughsRow kWinsFoughtAgain[] = {
 INSTANTIATE_TEST_SUITE_P(Victories, WinFoughtAgainFromAnOlderSave, testing::ValuesIn(kWinsFoughtAgain),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class OlderSaveWithItsWordLost : public KilledVictory, public testing::WithParamInterface<DeviceFilesAfterAKill> {
+protected:
+    OlderSaveWithItsWordLost() : KilledVictory("classic") {}
+};
+
+// A save of the classic sample after Tarn Ford, in the form of the version before saves named their playthrough, in
+// slot 1, whose receipts of Tarn Ford's goods the service took and holds, their word that the game had them lost; the
+// device's receipts and settings lost. Today's game loads it: the receipts are the older playthrough's, which that save
+// holds, and the goods do not come again; the service hears that they are had, and a save of the game holds them once.
+TEST_P(OlderSaveWithItsWordLost, ItsGoodsDoNotComeAgain) {
+    const DeviceFilesAfterAKill& files = GetParam();
+    std::ifstream in(support::sourceDir() / "tests/state/saves/classic_1143_after_tarn_ford.LM", std::ios::binary);
+    const std::string older{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(older.empty());
+    service::Service theService(support::serviceOfRunsOn(data.path(), "classic"));
+    ASSERT_TRUE(theService.start());
+    {
+        // The device's account, made as the game first reaches the story.
+        const support::GameRun run = support::runGame("classic", data.path(), toTheStoryMenu(), theService.address());
+        ASSERT_TRUE(run.passed) << run.output;
+    }
+    // What that game's receipts of Tarn Ford's goods took, as a service of its day kept them: by no playthrough.
+    theService.withStore([](service::Store& store) {
+        for (const auto& [token, row] : store.allAccounts().items()) {
+            service::Json& account = *store.account(token);
+            account["receiptsTaken"] =
+                service::Json::array({{{"id", "older-herbs"}, {"goldId", 21}, {"units", 1}, {"held", true}},
+                                      {{"id", "older-elixirs"}, {"goldId", 22}, {"units", 2}, {"held", true}}});
+        }
+    });
+    // Under the slot's older name, which either store reads, as that version wrote it.
+    std::ofstream(data.path() / "lantern_Sav1.LM", std::ios::binary) << older;
+    files.lose(data.path(), "classic");
+    ASSERT_FALSE(HasFailure());
+
+    const support::GameRun run =
+        support::runGame("classic", data.path(),
+                         fmt::format("{}\n{}\nwait 240\nexpect not text \"{}\"\n{}\nwait 60", files.notice,
+                                     kOlderLoadGame + kLoadSlotOne, arrivalWordsOf("classic"), kSlotOne[1].save),
+                         theService.address());
+    ASSERT_TRUE(run.passed) << run.output;
+    EXPECT_EQ(heldReceipts(theService), 0) << "the service has heard that the save holds them";
+    theService.stop();
+
+    launch();
+    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()), 7) << "Tarn Ford's herbs, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderSaves, OlderSaveWithItsWordLost,
+                         testing::Values(kDeviceFilesAfterAKill[0], kDeviceFilesAfterAKill[1]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class GrantsAfterALoad : public support::RunningGame {
 protected:
     GrantsAfterALoad() : RunningGame(Setup{.variant = "modern", .launch = false}) {}
