@@ -1,12 +1,20 @@
 // A free walk ends where the story that began it is left for another: the next story's opening plays once, what it
-// gives is given once however often the player taps, and its own walk hears his clicks, in the running game and in a
-// save of it loaded into a game started anew. A walk that an end moved on rests for a click in a save as it does live.
+// gives is given once however often the player taps, and its own walk hears his clicks, in the running game and in the
+// game started anew as its own program on a save made in the walk, which the player loads and leaves by his taps. A
+// walk that an end moved on rests for a click in a save as it does live.
+#include <fmt/format.h>
+
+#include <filesystem>
+
 #include "StoryGame.h"
 #include "bake/scene/Statements.h"
 #include "bake/scene/StoryWays.h"
+#include "support/GameProcess.h"
 #include "ui/account/saves/SlotActions.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using State = RedeScreen::State;
 
@@ -18,25 +26,48 @@ struct Road {
     int clicksToLeave;
 };
 
-/// The keep: its opening gives Dawnbrand and says a line, and its own walk pays 5 for a click on Corwen.
-constexpr const char* kKeep = R"(list "Cinder Keep"
+/// Where Corwen stands, in the camp and in the keep: clear of every variant's menu bar, which a game that the test
+/// cannot reach into shows.
+constexpr DPoint kCorwen{80, 58};
+
+/// The keep: its opening gives Dawnbrand (item 11) and says a line, and its own walk pays 5 for a click on Corwen and
+/// sets variable 4001 to 1 where the bag then holds `dawnbrands` of them, to 0 where it holds another count, for a game
+/// that the test cannot reach into.
+std::string keepWith(int dawnbrands) {
+    return fmt::format(R"(list "Cinder Keep"
     clear-stage
     background floor=42
     give dawnbrand
     say aren-holt "The keep's blade."
 list "The keep's camp"
-    if flags off=2 {
+    if flags off=2 {{
         set-flag 2
         appear aren-holt 45 64
-        appear corwen 70 75
+        appear corwen {} {}
         free-walk aren-holt
-    }
-    if clicked corwen {
+    }}
+    if clicked corwen {{
         purse value=5
-    }
-)";
+        var 4001 0
+        if items 11 value={} of=gear is=equal {{
+            var 4001 1
+        }}
+    }}
+)",
+                       kCorwen.x, kCorwen.y, dawnbrands);
+}
 
-const std::string kCamp = campWalkWith("corwen");
+/// The camp's opening, a walk of Aren alone with Corwen standing by, whose clicks follow it.
+const std::string kCamp = fmt::format(R"(list "Camp"
+    if flags off=1 {{
+        set-flag 1
+        background floor=42
+        appear aren-holt 45 64
+        appear corwen {} {}
+        free-walk aren-holt
+    }}
+)",
+                                      kCorwen.x, kCorwen.y);
 
 const Road kRoads[] = {
     // The click says a line and ends, which moves the walk on to the next list; a click there leads on.
@@ -85,6 +116,13 @@ class WalkLeft : public StoryGame, public testing::WithParamInterface<std::tuple
 protected:
     WalkLeft() : StoryGame(std::get<0>(GetParam())) {}
 
+    /// Taps Corwen where he stands, and lets the tap's list run.
+    void tapCorwen() {
+        const DPoint corwen = RedeScreen::spritePoint(kCorwen.x, kCorwen.y);
+        tapAt(corwen.x + 20, corwen.y + 30);
+        step(60);
+    }
+
     /// Reads the talks and captions on the middle of the screen, clear of Corwen, until `done`.
     void readTalksUntil(auto done) {
         for (int most = 12; most > 0 && !done(); --most) {
@@ -125,6 +163,24 @@ protected:
         EXPECT_TRUE(keepWalkHolds());
     }
 
+    /// The variant's baked resources with the scenes that the test has written, baked as the bake makes them, laid
+    /// over its own, in a folder of the test's: every other file is a link to the variant's, which nothing writes.
+    fs::path resourcesWithTheScenes() {
+        const fs::path tree = support::ownPath("content");
+        fs::remove_all(tree);
+        fs::copy(support::contentDir(std::get<0>(GetParam())), tree,
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        for (const auto& entry : fs::recursive_directory_iterator(scenes.path())) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path target = tree / "GameResources" / fs::relative(entry.path(), scenes.path());
+            EXPECT_TRUE(fs::exists(target)) << target << " is none of the variant's files";
+            // The link goes, and the variant's file keeps its bytes.
+            fs::remove(target);
+            fs::copy_file(entry.path(), target);
+        }
+        return tree;
+    }
+
     static constexpr int kDawnbrand = 10;  // Counted from 0, as the bag keeps it.
 };
 
@@ -132,17 +188,22 @@ TEST_P(WalkLeft, EndsWithTheStoryThatBeganIt) {
     const Road& road = std::get<1>(GetParam());
     // The bake reads each story as the game now plays it: the keep's clicks heard by its own walk, and a way out of
     // the camp by a click.
-    EXPECT_THAT(bake::unheardClickWarnings(bake::readStatements(kKeep, "R_01.scene")), testing::IsEmpty());
+    const int before = dawnbrands();
+    const std::string keep = keepWith(before + 1);
+    EXPECT_THAT(bake::unheardClickWarnings(bake::readStatements(keep, "R_01.scene")), testing::IsEmpty());
     const auto ways = bake::storyWays(bake::readStatements(road.camp, "R_00.scene"));
     ASSERT_TRUE(ways);
     EXPECT_TRUE(std::ranges::any_of(*ways, [](const bake::StoryWay& way) {
         return way.end == bake::StoryWay::End::Leaves && way.clicked && !way.stranded;
     }));
-    putScene('R', kKeep, 1);
+    putScene('R', keep, 1);
     RedeScreen* hub = &openStory(road.camp);
     ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free; }));
     step(40);
-    const int before = dawnbrands();
+    // Saved in the camp's walk, by the slot's own save, for a game started anew that leaves it by the same road.
+    constexpr int kSlot = 3;
+    ASSERT_TRUE(saves::saveToSlot(kSlot));
+    const int money = history->GetMoney();
     for (int click = 0; click < road.clicksToLeave && history->game_scene == 0; ++click) {
         tapCorwen();
         readTalksUntil([&] { return history->game_scene == 1 || (hub->state == State::Free && !awaitsTalk()); });
@@ -153,17 +214,46 @@ TEST_P(WalkLeft, EndsWithTheStoryThatBeganIt) {
                                  << static_cast<int>(hub->state);
     clicksAreHeardAndGiveOnce(before);
 
-    // Saved there and loaded into a game started anew, the keep's walk plays as it did.
-    constexpr int kSlot = 3;
-    ASSERT_TRUE(saves::saveToSlot(kSlot));
-    chess().removeAllScreen();
-    history->FreeHisData();
-    ASSERT_TRUE(saves::loadFromSlot(kSlot, {}));
-    ASSERT_NE(RedeScreen::find(), nullptr);
-    ASSERT_TRUE(stepUntil([&] { return keepWalkHolds(); }));
-    step(40);
-    EXPECT_EQ(dawnbrands(), before + 1) << "the save";
-    clicksAreHeardAndGiveOnce(before);
+    // Loaded by the player's taps at the title of the game started anew as its own program, the camp's walk leads
+    // on by his taps on Corwen as it did: the keep's opening plays once, and its walk hears each click on Corwen, the
+    // bag holding one Dawnbrand more however many.
+    service().stop();
+    const support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive);
+    // A tap, and the talks that it brings read.
+    const std::string tapAndRead = "tap-general corwen\nwait 60\n" + [] {
+        std::string read;
+        for (int page = 0; page < 6; ++page) read += "if \"awaits talk\" tap 675 300\nwait 30\n";
+        return read;
+    }();
+    std::string steps = fmt::format(R"(patience 900
+if "not screen LogoScreen" wait-for bglayer
+wait 60
+if "login_notice" tap n18
+wait 10
+if "screen LogoScreen" tap-control 10
+if "Button_dqjd" tap Button_dqjd
+if "btn_loadFile" tap btn_loadFile
+wait 60
+if "list_items" tap list_items text NO.{0}
+if "not list_items" tap text No.{0}
+wait 40
+if "view_erJi" tap view_erJi/btn_queDing
+if "text OK" tap text OK
+wait-for screen RedeScreen
+expect scene 0
+wait 60
+)",
+                                    kSlot);
+    for (int click = 0; click < road.clicksToLeave; ++click) steps += "if \"scene 0\" " + tapAndRead;
+    steps += "expect scene 1\nexpect not awaits talk\n";
+    for (int click = 1; click <= 6; ++click)
+        steps +=
+            tapAndRead + fmt::format("expect not awaits talk\nexpect money {}\nexpect var 4001 1\n", money + 5 * click);
+    steps += "expect scene 1\n";
+    const support::GameRun run =
+        support::runGame(std::get<0>(GetParam()), next.path(), steps, {}, resourcesWithTheScenes());
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, WalkLeft,
@@ -179,7 +269,7 @@ class WalkMovedOnByAnEnd : public WalkLeft {};
 // general runs it, a tap on the ground only walks, and a save made there and loaded into a game started anew rests
 // so too, where it ran that list at once.
 TEST_P(WalkMovedOnByAnEnd, RestsForAClickLiveAndLoaded) {
-    putScene('R', kKeep, 1);
+    putScene('R', keepWith(dawnbrands() + 1), 1);
     RedeScreen* hub = &openStory(std::get<1>(GetParam()).camp);
     ASSERT_TRUE(stepUntil([&] { return hub->state == State::Free; }));
     step(40);

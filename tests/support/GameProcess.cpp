@@ -42,14 +42,15 @@ std::vector<std::string> timeoutsOfTheTest() {
 }  // namespace
 
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
-                const std::string& serviceAddress) {
+                const std::string& serviceAddress, const std::filesystem::path& resources) {
     const std::filesystem::path play = folder / "steps.play";
     std::ofstream(play) << steps << "\n";
     // A service named by the variable serves every host of the game, and the program starts none of its own.
     const std::string service = serviceAddress.empty() ? "" : fmt::format("QVGAME_API_HOST={} ", serviceAddress);
-    const std::string command = fmt::format("{}{} --headless --seed 1 --resources {} --data {} --play {} {} 2>&1",
-                                            service, (binaryDir() / "qvgame").string(), contentDir(variant).string(),
-                                            folder.string(), play.string(), fmt::join(timeoutsOfTheTest(), " "));
+    const std::string command =
+        fmt::format("{}{} --headless --seed 1 --resources {} --data {} --play {} {} 2>&1", service,
+                    (binaryDir() / "qvgame").string(), (resources.empty() ? contentDir(variant) : resources).string(),
+                    folder.string(), play.string(), fmt::join(timeoutsOfTheTest(), " "));
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

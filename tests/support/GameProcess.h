@@ -28,9 +28,10 @@ struct GameRun {
 /// data folder `folder`, whose "service" its own local service keeps, or against the service at `serviceAddress`, a
 /// test's, which then keeps it; it plays `steps`, written into the folder as "steps.play", and ends. Where the test has
 /// shortened its time-outs (`engine::HttpClient::limitTimeouts`, as `support::answerWith` does for a silent service),
-/// the program's are shortened alike for its whole run.
+/// the program's are shortened alike for its whole run. `resources`, a folder laid out as the content's folder of a
+/// variant, such as one whose chapter a test has changed, stands in for the variant's own.
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
-                const std::string& serviceAddress = {});
+                const std::string& serviceAddress = {}, const std::filesystem::path& resources = {});
 
 /// The seconds of the clock of a seeded run at its start: noon of 2 June 2025.
 inline constexpr int64_t kSeededStart = 1'748'865'600;
