@@ -211,6 +211,15 @@ const Record kWelfare{"welfare", "its funds", "{{{any}}}"};
 const Record kTowerClears{"towerClears", "its tower", "{{any}}"};
 const Record kHuntKills{"huntKills", "its treasure hunt", "int"};
 const Record kMenuMinutes{"menuMinutes", "its time at the menu", "int"};
+const Record kInspectedSaves{"inspectedSaves", "its saves", "{str}"};
+const Record kLuckyDraw{
+    "luckyDraw", "its draws",
+    "{{draws:int,freeTicketDay:int,tickets:int,points:int,taken:{int},log:[{drawDate:int,itemID:int,itemNum:int}]}}"};
+const Record kCommunityClaims{"communityClaims", "its community rewards", "{[any]}"};
+const Record kBoardScores{"boardScores", "its rankings", "{{at:int,best:int}}"};
+const Record kGiftCodes{"giftCodes", "its gift codes", "{int}"};
+const Record kVipGifts{"vipGifts", "its VIP rewards", "{int}"};
+const Record kVipRewards{"vipRewards", "its VIP rewards", "{int}"};
 
 namespace {
 
@@ -238,9 +247,6 @@ const Record kOthers[] = {
     {"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"},
     {"payActivityClaims", "its recharge rewards", "{{bool}}"},
     {"dayPayClaims", "its recharge rewards", "{{bool}}"},
-    {"vipGifts", "its VIP rewards", "{int}"},
-    {"vipRewards", "its VIP rewards", "{int}"},
-    {"giftCodes", "its gift codes", "{int}"},
     {"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"},
     // What it did.
     {"dayTasks", "its daily tasks", "{{since:int,tasks:[int],scores:[int],mallBefore:{int},paidBefore:{int}}}"},
@@ -262,12 +268,8 @@ const Record kOthers[] = {
     {"worldBossLastHit", "its world boss", "{int}"},
     {"worldBossBest", "its world boss", "{int}"},
     {"worldBossDifficulty", "its world boss", "int"},
-    {"boardScores", "its rankings", "{{at:int,best:int}}"},
     {"rankingName", "its rankings", "str"},
     {"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"},
-    {"luckyDraw", "its draws",
-     "{{draws:int,freeTicketDay:int,tickets:int,points:int,taken:{int},log:[{drawDate:int,itemID:int,itemNum:int}]}}"},
-    {"communityClaims", "its community rewards", "{[any]}"},
     {"forges", "its forging", "[{recipe:int,times:int,at:int}]"},
     {"washes", "its generals' training", "{int}"},
     {"washesOwed", "its generals' training",
@@ -281,7 +283,6 @@ const Record kOthers[] = {
     {"saveFiles", "its saves", "{{{any}}}"},
     {"cloudSaveFiles", "its saves", "{{str}}"},
     {"namedSaveFiles", "its saves", "{str}"},
-    {"inspectedSaves", "its saves", "{str}"},
     {"cloudSlots", "its saves", "bool"},
     {"cloudPermission", "its saves", "int"},
     {"fightFiles", "its replays", "{[{file:str}]}"},
@@ -303,10 +304,12 @@ const Record kOthers[] = {
 };
 
 const std::vector<const Record*> kAccountRecords = [] {
-    std::vector<const Record*> all{&kStageStarts, &kStageTries,       &kStageWins,      &kOwedGoods,       &kUsedGifts,
-                                   &kPassedGifts, &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,
-                                   &kBoxDraws,    &kGroupBuys,        &kMonthCards,     &kSignIns,         &kWelfare,
-                                   &kTowerClears, &kHuntKills,        &kMenuMinutes};
+    std::vector<const Record*> all{
+        &kStageStarts,     &kStageTries,       &kStageWins,      &kOwedGoods,       &kUsedGifts,
+        &kPassedGifts,     &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,
+        &kBoxDraws,        &kGroupBuys,        &kMonthCards,     &kSignIns,         &kWelfare,
+        &kTowerClears,     &kHuntKills,        &kMenuMinutes,    &kInspectedSaves,  &kLuckyDraw,
+        &kCommunityClaims, &kBoardScores,      &kGiftCodes,      &kVipGifts,        &kVipRewards};
     for (const Record& record : kOthers) all.push_back(&record);
     return all;
 }();

@@ -184,6 +184,9 @@ extern const Record kDiscountBought, kCreditExchanges, kBoxOpens, kBoxDraws;
 /// Its part in each group buy, its month cards, its sign-ins, its funds, its tower's cleared floors, the kills of its
 /// treasure hunt and its minutes at the menu.
 extern const Record kGroupBuys, kMonthCards, kSignIns, kWelfare, kTowerClears, kHuntKills, kMenuMinutes;
+/// The saves of its slots that were looked into, its lucky draws, its community rewards, its best scores on the boards,
+/// the gift codes it used, and its VIP gifts and rewards.
+extern const Record kInspectedSaves, kLuckyDraw, kCommunityClaims, kBoardScores, kGiftCodes, kVipGifts, kVipRewards;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();

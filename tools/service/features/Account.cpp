@@ -105,8 +105,7 @@ Reply keepSave(Call& call) {
     const std::string slot = std::to_string(call.count("index", kFirstInspectedSlot, kLastInspectedSlot));
     const std::string bytes = call.field("content"), file = "inspected/" + call.token() + "/" + slot;
     // Each save has a file of its own, named by the account from the commit of its row on.
-    Json& files = account["inspectedSaves"];
-    if (!files.is_object()) files = Json::object();
+    Json& files = recordToChange(account, kInspectedSaves);
     const std::string replaced = files.value(slot, file), kept = file + "/" + call.sha256Of("content");
     if (!call.store.putBlobAtCommit(kept, bytes, replaced)) throw Refusal(kServerError, "cannot keep the save");
     files[slot] = kept;

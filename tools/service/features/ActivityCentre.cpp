@@ -50,7 +50,7 @@ Json runningDraw(const Call& call) {
 }
 
 Json& drawRecordOf(Json& account, int64_t drawID) {
-    Json& record = account["luckyDraw"][std::to_string(drawID)];
+    Json& record = recordToChange(account, kLuckyDraw)[std::to_string(drawID)];
     if (!record.is_object()) record = Json::object();
     return record;
 }
@@ -247,7 +247,7 @@ int64_t pointsOf(const Call& call, const Json& activity) {
 }
 
 Json& claimsOf(Json& account, int64_t actID) {
-    Json& claims = account["communityClaims"][std::to_string(actID)];
+    Json& claims = recordToChange(account, kCommunityClaims)[std::to_string(actID)];
     if (!claims.is_array()) claims = Json::array();
     return claims;
 }

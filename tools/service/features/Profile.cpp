@@ -106,7 +106,7 @@ Reply redeemCode(Call& call) {
     if (gift.is_null()) return declined("This code is not known.");
     const int64_t expires = gift.value("expires", int64_t{0});
     if (expires != 0 && call.now() * 1000 > expires) return declined("This code has expired.");
-    Json& used = account["giftCodes"];
+    Json& used = recordToChange(account, kGiftCodes);
     if (used.is_object() && used.contains(code)) return declined("You have already used this code.");
     used[code] = call.now();
     const Json goods = gift.value("goods", Json::array());
@@ -172,7 +172,7 @@ Reply claimVip(Call& call, bool gift, std::optional<Reply> (*pay)(Json&, const J
     if (level.is_null()) return declined("There is no such VIP level.");
     if (vipLevelOf(call, account) < level.value("level", 0)) return declined("Reach this VIP level first.");
     const std::string id = std::to_string(level.value("level", 0));
-    Json& claimed = account[gift ? "vipGifts" : "vipRewards"];
+    Json& claimed = recordToChange(account, gift ? kVipGifts : kVipRewards);
     if (claimed.is_object() && claimed.contains(id)) return declined("This is already yours.");
     if (pay)
         if (std::optional<Reply> refused = pay(account, level)) return std::move(*refused);
