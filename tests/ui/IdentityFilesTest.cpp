@@ -10,6 +10,7 @@
 #include "app/Localization.h"
 #include "core/CheckedFormat.h"
 #include "core/ChessFile.h"
+#include "core/Digest.h"
 #include "net/FormPost.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
@@ -439,6 +440,40 @@ TEST_P(DeviceIdLostTest, TellsThatANewAccountBegins) {
 // The hall asks the service for its account id again, as the game's variants, whose file of it still names the
 // device's account, need not.
 INSTANTIATE_TEST_SUITE_P(Hall, DeviceIdLostTest, testing::Values(support::kHall),
+                         [](const auto& info) { return std::string(info.param.variant); });
+
+class ChangedAccountTryTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    ChangedAccountTryTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    const support::TempDir folder;
+};
+
+// A file of the account's try changed into another try, with a check that holds: the next start, a process of its
+// own, tells it once, sets it aside and takes its copy in the settings, and the start after it says nothing.
+TEST_P(ChangedAccountTryTest, IsToldAndMended) {
+    start();
+    const support::GameRun first =
+        support::runGame(GetParam().variant, folder.path(), support::toTheLogin(GetParam()), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    const std::string kept = support::readFile(folder.path() / "account_try");
+    ASSERT_FALSE(kept.empty());
+    const std::string other = "00112233445566778899aabbccddeeff";
+    folder.write("account_try", fmt::format("{}\n{}\n", other, sha256Hex("account's try\n" + other).substr(0, 16)));
+    const std::string words = checkedFormat(LL("device_file_damaged"), "account_try", LL("login_try_mended"));
+    const support::GameRun next = support::runGame(
+        GetParam().variant, folder.path(), fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20", words),
+        service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+    EXPECT_EQ(support::readFile(folder.path() / "account_try"), kept);
+    EXPECT_EQ(support::setAside(folder.path(), "account_try"), 1u);
+    const support::GameRun later =
+        support::runGame(GetParam().variant, folder.path(),
+                         fmt::format("{}\nwait 60\nexpect not text \"{}\"", support::toTheLogin(GetParam()), words),
+                         service().address());
+    EXPECT_TRUE(later.passed) << later.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ChangedAccountTryTest, testing::Values(support::kPurses[0], support::kHall),
                          [](const auto& info) { return std::string(info.param.variant); });
 
 /// A value of the record's form, for the walk of the table.
