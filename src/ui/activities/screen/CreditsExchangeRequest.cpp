@@ -27,7 +27,7 @@ void ActivityViewImplement::sendCreditsExchangeRequest(const Json::Value& entry,
             // An exchange that came to no yes the exchange has told, and has read the counts
             // again where it may have been made: the rows and the popup left open show them.
             if (!credits::exchanged(reply)) {
-                if (!watch) return;
+                if (!watch || !credits::unheard(reply)) return;
                 creditsRedrawRetries = kMostRetries;
                 return scheduleOnce([this](float) { onScheduledUpdateCreditsNode(); }, kRedrawDelay, kRedrawKey);
             }

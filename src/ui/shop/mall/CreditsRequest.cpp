@@ -61,6 +61,10 @@ bool credits::exchanged(const FormReply& reply) {
     return reply.transferred && reply.parsed && reply.json.isObject() && reply.code() == kExchanged;
 }
 
+bool credits::unheard(const FormReply& reply) {
+    return !exchanged(reply) && !online::refusedByTheService(reply);
+}
+
 void credits::takeExchange(const FormReply& reply, const Json::Value& entry, int times, int acID,
                            const std::function<void(const GoldMall&, int)>& receive) {
     if (qvData->accountBuy) qvData->accountBuy->takeLedger(js::member(js::member(reply.json, "getGoods"), "saveInfo"));

@@ -35,6 +35,9 @@ void sendExchange(const Json::Value& entry, int times, int acID, bool checksAcco
                   std::function<void(const FormReply&)> replied);
 /// Whether the service made the exchange; any other reply `sendExchange` has told.
 bool exchanged(const FormReply& reply);
+/// Whether the exchange came to no word of the service's, which may have made it: the counts read again since show
+/// what it did. A refusal of the service's made nothing, and the popup keeps the count that the player chose.
+bool unheard(const FormReply& reply);
 /// The word of an exchange that no word of the service's answered: its goods wait in the mall, or under the older menu
 /// bar, which has no mall, in its Offers; each with its Collect All.
 std::string unheardWord();

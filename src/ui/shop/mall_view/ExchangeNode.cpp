@@ -89,9 +89,9 @@ void ShoppingMallViewImp::onCreditsExchangeReply(const FormReply& reply, const J
     }
     if (view)
         view->scheduleOnce(
-            [view, entry, acID, index](float) {
+            [view, entry, acID, index, unheard = credits::unheard(reply)](float) {
                 view->refreshConditionList(index);
-                refreshOpenPopup(*view, entry, acID, index, kMostRetries);
+                if (unheard) refreshOpenPopup(*view, entry, acID, index, kMostRetries);
             },
             kRefreshDelay, kRefreshKey);
 }
