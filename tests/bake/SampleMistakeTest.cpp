@@ -772,6 +772,24 @@ const Mistake kMistakes[] = {
      "{at R_{NN}.scene:free-walk aren-holt}",
      "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
      "battle: the walk would go on for ever"},
+    // A walk whose click leads out, ended and led on as the docs say, and a bare end after it in the walk's list: the
+    // end moves the walk on as it begins, the click is never heard, and the list after it leads nowhere. The stop
+    // names that end, not the free-walk none that the click has already.
+    {"APassagesWayOutBeforeABareEndOfItsList",
+     {kAfterCinderKeep, campPassage(R"(    if clicked maeli {
+        say maeli "Enough for tonight."
+        free-walk none
+        scene story:3
+    }
+    end
+
+list "Onward"
+    say aren-holt "We rest."
+)")},
+     "{at R_{NN}.scene:free-walk aren-holt}",
+     "no tap of the player's leads out of this free walk to a scene story:N or an ending, and scene {N} has no "
+     "battle: the end at {at R_{NN}.scene:    end}, outside every block of the walk's list, moves the walk on to the "
+     "next list as the walk begins, before any tap comes, so no click of that list is heard"},
     // A walk whose only way out stands after an end, where D_SCENE_END is set: the end ends the list there, and the
     // walk runs again at every tap. The sample's own const.json, or one variant's, sets it.
     {"APassagesWayOutPastAnEndUnderTheSwitch",

@@ -80,6 +80,8 @@ struct SceneFiles {
     std::optional<std::vector<StoryWay>> waysWithoutAMarch{};
     bool seats = false;  ///< the sortie has seats there: its story gives them, or every story that leads to it does
     std::string seatsOnlyOnTheMarch;  ///< a `sortie-limit` of its story that gives seats only once the player marches
+    /// The ends of its story that move a walk on as it begins, by the place of the walk's `free-walk`.
+    std::map<std::string, std::string> endsMovingWalksOn;
 };
 
 std::string storyFile(int scene) {
@@ -318,6 +320,7 @@ std::map<int, SceneFiles> readScenes(const std::vector<fs::path>& files, bool sc
         scene.seats = givesSeats(statements.at(file), runBeforeTheMarch(statements.at(file), mayBeSet, sceneEnd),
                                  scene.seatsOnlyOnTheMarch);
         if (!scene.seats) scene.waysWithoutAMarch = storyWays(statements.at(file), mayBeSet, false, sceneEnd);
+        scene.endsMovingWalksOn = endsMovingWalksOn(statements.at(file), sceneEnd);
     }
     carrySeats(scenes);
     return scenes;
@@ -738,6 +741,15 @@ void requireAWayOut(const SceneFiles& files, int scene) {
                         "menu offered, where March leads nowhere and only Load leads out; after that free-walk none, "
                         "lead on with scene story:N, or end the game with ending",
                         storyName, line(stranded->walkEnded)));
+    // The walk's clicks would lead out but for an end that moves the walk on before any of them is heard.
+    if (const auto movedOn = files.endsMovingWalksOn.find(stranded->walk); movedOn != files.endsMovingWalksOn.end())
+        throw BakeError(
+            stranded->walk,
+            fmt::format("no tap of the player's leads out of this free walk to a scene story:N or an ending, and {}: "
+                        "the end at {}, outside every block of the walk's list, moves the walk on to the next list as "
+                        "the walk begins, before any tap comes, so no click of that list is heard, and the lists "
+                        "after it lead nowhere; put that end in the block of the click that is to lead on",
+                        storyName, line(movedOn->second)));
     if (!stranded->walk.empty())
         throw BakeError(
             stranded->walk,

@@ -523,6 +523,27 @@ std::vector<int> listsOf(const std::vector<Statement>& story) {
     return lists;
 }
 
+/// The end outside every block of list `list`, after a free-walk that begins a walk there, which moves that walk on to
+/// the next list whenever the list runs, as when the walk begins, before any tap; none with `sceneEnd`, where an end
+/// ends the list.
+const Statement* endMovingTheWalkOn(const std::vector<Statement>& story, const std::vector<int>& lists, int list,
+                                    bool sceneEnd) {
+    if (sceneEnd) return nullptr;
+    bool walks = false;
+    int depth = 0;
+    for (std::size_t in = 0; in < story.size(); ++in) {
+        if (lists[in] != list) continue;
+        const Statement& line = story[in];
+        const std::string command = commandOf(line);
+        if (line.closesBlock) --depth;
+        if (command == "free-walk")
+            if (const auto arguments = argumentsOf(line); arguments && !arguments->is("general", "none")) walks = true;
+        if (walks && depth == 0 && command == "end") return &line;
+        if (line.opensBlock) ++depth;
+    }
+    return nullptr;
+}
+
 /// The walk whose taps run a list before `list`, the nearest: the game never leaves that list while the walk is on.
 const Statement* walkHoldingBefore(const std::map<int, const Statement*>& holding, int list) {
     const auto after = holding.lower_bound(list);
@@ -543,22 +564,7 @@ std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& stor
         told = lists[at];
         // An end outside every block of a list that begins a walk moves the walk on whenever the list runs, as when
         // the walk begins, before any tap: the clicks of that list are never heard.
-        const Statement* movesOn = nullptr;
-        if (!sceneEnd) {
-            bool walks = false;
-            int depth = 0;
-            for (std::size_t in = 0; in < story.size() && !movesOn; ++in) {
-                if (lists[in] != lists[at]) continue;
-                const Statement& line = story[in];
-                const std::string command = commandOf(line);
-                if (line.closesBlock) --depth;
-                if (command == "free-walk")
-                    if (const auto arguments = argumentsOf(line); arguments && !arguments->is("general", "none"))
-                        walks = true;
-                if (walks && depth == 0 && command == "end") movesOn = &line;
-                if (line.opensBlock) ++depth;
-            }
-        }
+        const Statement* movesOn = endMovingTheWalkOn(story, lists, lists[at], sceneEnd);
         if (movesOn) {
             warnings.push_back(fmt::format(
                 "{}: no tap reaches this test of a click, nor the others of its list: the end at {}, outside every "
@@ -581,6 +587,16 @@ std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& stor
                                statement.place));
     }
     return warnings;
+}
+
+std::map<std::string, std::string> endsMovingWalksOn(const std::vector<Statement>& story, bool sceneEnd) {
+    const std::vector<int> lists = listsOf(story);
+    std::map<std::string, std::string> ends;
+    for (std::size_t at = 0; at < story.size(); ++at)
+        if (commandOf(story[at]) == "free-walk")
+            if (const Statement* end = endMovingTheWalkOn(story, lists, lists[at], sceneEnd))
+                ends.emplace(story[at].place, end->place);
+    return ends;
 }
 
 std::vector<std::string> offStageClickWarnings(const std::vector<Statement>& story) {

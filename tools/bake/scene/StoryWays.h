@@ -71,6 +71,11 @@ std::optional<std::set<const Statement*>> runBeforeTheMarch(const std::vector<St
 /// never heard.
 std::vector<std::string> unheardClickWarnings(const std::vector<Statement>& story, bool sceneEnd = false);
 
+/// The place of each `free-walk` of a story whose list has an `end` outside every block after it, by the place of
+/// that end: without `sceneEnd` the end moves the walk on to the next list as the walk begins, before any tap, so no
+/// click of the walk's list is heard.
+std::map<std::string, std::string> endsMovingWalksOn(const std::vector<Statement>& story, bool sceneEnd = false);
+
 /// A warning at each `clicked`, after a `clear-stage`, of a general whom no line of the story puts on its stage
 /// (`appear`, `appear*` or `face-appear`), and at each after a `disappear` outside every block took him off, with no
 /// such line after it, which an earlier tap may have run: a tap finds only a general who stands there, so no click on
