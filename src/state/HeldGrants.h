@@ -39,30 +39,6 @@ struct HeldGrant {
     bool operator==(const HeldGrant&) const = default;
 };
 
-/// A record that the device keeps of grants that it has applied, by its file or its setting, with the kind under
-/// which a save names the grants; one whose grants no save needs to name says why.
-struct GrantRecord {
-    const char* record;
-    std::optional<GrantKind> kind;
-    const char* whyNotInTheSave = nullptr;
-};
-
-/// Every record of applied grants that the device keeps. The device loses its files apart from the saves, so a grant
-/// that a save holds is known by the save: a new record of grants names its kind here, or why it needs none.
-inline constexpr GrantRecord kGrantRecords[] = {
-    {"owed_receipts.json", GrantKind::Receipt},
-    {"washesHad", GrantKind::Wash},
-    {"washesNotApplied", std::nullopt,
-     "a wash that the game could not apply holds nothing of the game's; its price goes back to the account, which the "
-     "service holds"},
-    {"payments_to_confirm.json", std::nullopt,
-     "a purchase is counted received in the save itself, by the counts of the goods received that each save keeps"},
-    {"activity_orders.json", std::nullopt,
-     "a payment under way, whose goods the purchases' counts of the save receive as they do a purchase's"},
-    {"gift_completions.json", std::nullopt,
-     "the exchange gift is the account's once, whatever playthrough holds it, and the service holds the word"},
-};
-
 /// A new playthrough's id, which no other device or run has given: the clock of a headless run stands still and its
 /// rolls repeat, so it comes from the system's own randomness.
 std::string newPlaythroughId();

@@ -9,6 +9,7 @@
 
 #include "CodeText.h"
 #include "net/KeptList.h"
+#include "state/GrantRecords.h"
 #include "state/HeldGrants.h"
 
 // The device keeps records of the grants that it has applied, and loses them apart from the saves: a save names the
@@ -25,8 +26,33 @@ const GrantRecord* rowOf(std::string_view record) {
     return row == std::end(kGrantRecords) ? nullptr : &*row;
 }
 
+/// What a record without its row is told to write.
+std::string noRow(std::string_view record) {
+    return std::string(record) +
+           " has no row: give it one in kGrantRecords of src/state/GrantRecords.h, with the kind of grant under which "
+           "a "
+           "save names what it holds, or, where it holds no grant, why no save needs to name it";
+}
+
+/// The kinds of grant by their names, as `GrantKind` declares them, so that a new kind is known here as it is added.
+std::map<std::string, GrantKind, std::less<>> grantKindsDeclared() {
+    std::map<std::string, GrantKind, std::less<>> kinds;
+    for (const auto& [relative, text] : code_text::sourcesIn("src")) {
+        const std::string code = code_text::codeOf(text);
+        const size_t declared = code.find("enum class GrantKind");
+        if (declared == std::string::npos) continue;
+        const size_t open = code.find('{', declared);
+        const std::string body = code.substr(open, code_text::closing(code, open) - open);
+        const std::regex kind(R"((\w+)\s*=\s*(\d+))");
+        for (auto match = std::sregex_iterator(body.begin(), body.end(), kind); match != std::sregex_iterator();
+             ++match)
+            kinds.emplace((*match)[1].str(), static_cast<GrantKind>(std::stoi((*match)[2].str())));
+    }
+    return kinds;
+}
+
 TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
-    for (const KeptListName& list : kKeptLists) EXPECT_TRUE(rowOf(list.file)) << list.file << " has no row";
+    for (const KeptListName& list : kKeptLists) EXPECT_TRUE(rowOf(list.file)) << noRow(list.file);
 
     // A setting's key that names grants had or applied, as "washesHad".
     const std::regex key(
@@ -36,7 +62,7 @@ TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
         for (auto match = std::sregex_iterator(text.begin(), text.end(), key); match != std::sregex_iterator(); ++match)
             keys.insert((*match)[1]);
     EXPECT_THAT(keys, testing::Contains("washesHad")) << "the walk finds the settings' records";
-    for (const std::string& found : keys) EXPECT_TRUE(rowOf(found)) << found << " has no row";
+    for (const std::string& found : keys) EXPECT_TRUE(rowOf(found)) << noRow(found);
 
     for (const GrantRecord& row : kGrantRecords)
         EXPECT_NE(row.kind.has_value(), row.whyNotInTheSave != nullptr)
@@ -46,8 +72,9 @@ TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
 TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
     std::set<int> noted;
     const std::regex note(R"(held_grants\.add\(\s*GrantKind::(\w+))");
-    const std::map<std::string, GrantKind, std::less<>> kinds = {{"Receipt", GrantKind::Receipt},
-                                                                 {"Wash", GrantKind::Wash}};
+    const auto kinds = grantKindsDeclared();
+    ASSERT_TRUE(kinds.contains("Receipt") && kinds.contains("Wash"))
+        << "the walk finds the kinds that GrantKind declares";
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
         const std::string code = code_text::codeOf(text);
         for (auto match = std::sregex_iterator(code.begin(), code.end(), note); match != std::sregex_iterator();
@@ -57,7 +84,9 @@ TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
     }
     for (const GrantRecord& row : kGrantRecords) {
         if (!row.kind) continue;
-        EXPECT_TRUE(noted.contains(static_cast<int>(*row.kind))) << row.record << " is never noted";
+        EXPECT_TRUE(noted.contains(static_cast<int>(*row.kind)))
+            << row.record
+            << " is never noted: write held_grants.add(GrantKind::<its kind>, id) where the game applies its grants";
         // Its word that a grant is had goes only for what a save holds, which it hears of as each save is written.
         EXPECT_TRUE(written_grants::heard(*row.kind)) << row.record << " hears of no save";
     }
