@@ -30,10 +30,12 @@ using support::Purse;
 
 /// How a file of the device is damaged between two starts. Another device's is a whole file of the same form that
 /// names another device's id or account.
-enum class Damage { Missing, Emptied, Cut, ByteChanged, AnotherDevices };
+/// Another device's with its copy is the device's id and its checked copy both naming another device's, as they agree.
+enum class Damage { Missing, Emptied, Cut, ByteChanged, AnotherDevices, AnotherDevicesWithItsCopy };
 
 const char* nameOf(Damage damage) {
-    constexpr const char* kNames[] = {"missing", "emptied", "cut", "byte_changed", "another_devices"};
+    constexpr const char* kNames[] = {"missing",      "emptied",         "cut",
+                                      "byte_changed", "another_devices", "another_devices_with_its_copy"};
     return kNames[static_cast<int>(damage)];
 }
 
@@ -64,6 +66,8 @@ std::vector<Case> cases() {
         for (Damage damage : {Damage::Missing, Damage::Emptied, Damage::Cut, Damage::ByteChanged})
             all.push_back({purse, kSettings, damage});
     }
+    for (const Purse& purse : support::kPurses)
+        all.push_back({purse, "device_id", Damage::AnotherDevicesWithItsCopy, true});
     return all;
 }
 
@@ -95,6 +99,8 @@ protected:
             return kase().damage == Damage::Missing
                        ? ""
                        : checkedFormat(LL("device_file_damaged"), kSettings, LL("device_settings_damaged"));
+        if (kase().damage == Damage::AnotherDevicesWithItsCopy)
+            return checkedFormat(LL("device_file_damaged"), "achievement.db", LL("achievements_store_set_aside"));
         const bool number = std::string_view(kase().file) == LoginViewController::kVisitorFile;
         const bool missing = kase().damage == Damage::Missing;
         const char* words = number ? (missing ? "visitor_record_restored" : "visitor_record_mended")
@@ -118,6 +124,11 @@ protected:
             case Damage::Emptied: folder.write(kase().file, ""); break;
             case Damage::Cut: folder.write(kase().file, bytes.substr(0, bytes.size() / 2)); break;
             case Damage::ByteChanged: folder.write(kase().file, withAByteChanged(bytes)); break;
+            case Damage::AnotherDevicesWithItsCopy:
+                folder.write("device_id.copy",
+                             fmt::format("{}\n{}\n", kOtherDevice,
+                                         sha256Hex(fmt::format("device id\n{}", kOtherDevice)).substr(0, 16)));
+                [[fallthrough]];
             case Damage::AnotherDevices:
                 if (std::string_view(kase().file) == "device_id") {
                     folder.write(kase().file, kOtherDevice);
@@ -174,8 +185,12 @@ TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
                          service().address());
     EXPECT_TRUE(next.passed) << next.output;
     const bool heldSomething = kase().damage != Damage::Missing;
-    EXPECT_EQ(support::setAside(folder.path(), kase().file), heldSomething ? 1u : 0u) << "what support can read";
-    EXPECT_EQ(support::readFile(folder.path() / "device_id"), device);
+    // Another device's id in both its files, which agree, with the settings gone: no record of the device names the
+    // id that opens the store, which is set aside in place of the files.
+    const bool idFilesOthers = kase().damage == Damage::AnotherDevicesWithItsCopy;
+    const char* aside = idFilesOthers ? "achievement.db" : kase().file;
+    EXPECT_EQ(support::setAside(folder.path(), aside), heldSomething ? 1u : 0u) << "what support can read";
+    EXPECT_EQ(support::readFile(folder.path() / "device_id"), idFilesOthers ? kOtherDevice : device);
 
     const support::GameRun later =
         support::runGame(kase().purse.variant, folder.path(),
@@ -183,7 +198,7 @@ TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
                              (words.empty() ? "" : fmt::format("\nexpect not text \"{}\"", words)),
                          service().address());
     EXPECT_TRUE(later.passed) << later.output;
-    EXPECT_EQ(support::setAside(folder.path(), kase().file), heldSomething ? 1u : 0u) << "set aside once";
+    EXPECT_EQ(support::setAside(folder.path(), aside), heldSomething ? 1u : 0u) << "set aside once";
     // A number that its copy contradicts never goes: the copy binds it, and the service's refusal is no test of it.
     for (const service::Request& login : service().received("/vlogin2017")) {
         const std::string sent = login.field("visitorphone");

@@ -8,6 +8,7 @@
 #include "core/ChessFile.h"
 #include "core/DamagedFile.h"
 #include "core/Digest.h"
+#include "core/Settings.h"
 #include "net/store/EncryptedDatabase.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
@@ -169,6 +170,10 @@ bool opensTheStore(const std::string& id) {
                                [&](const std::string& key) { return EncryptedDatabase::open(store, key) != nullptr; });
 }
 
+bool opensByTheCommonKey() {
+    return EncryptedDatabase::open(keptFilePath(kStoreFile), settings::get(settings::kStoreFallbackKey)) != nullptr;
+}
+
 struct Candidate {
     std::string value;
     int copies = 0;
@@ -266,7 +271,23 @@ void drop(Record record) {
 }
 
 void mendAtTheStart() {
-    if (!read(Record::DeviceId)) keep(Record::DeviceId, host::AnalyticsSink::current().deviceId());
+    // The settings, whose check binds them, are the id's one copy that another device's files cannot name.
+    const bool settingsNameAnId = std::ranges::any_of(rowOf(Record::DeviceId).places, [](const Place& place) {
+        return place.where == Where::Setting && !engine::UserDefault::getString(place.name).empty();
+    });
+    const std::optional<std::string> id = read(Record::DeviceId);
+    if (!id) {
+        keep(Record::DeviceId, host::AnalyticsSink::current().deviceId());
+        return;
+    }
+    // Without them, the files that agree on an id that does not open the store are another device's, or the store's
+    // own id is in no copy: no record of the device can give the key back, so the store would be told as damaged at
+    // every start. It is set aside for support to read, and told once; the account is found by its number and try.
+    const std::string store = keptFilePath(kStoreFile);
+    if (settingsNameAnId || !holdsAnything(store) || opensTheStore(*id) || opensByTheCommonKey()) return;
+    engine::log::warn("the device's id does not open {}, and no copy names another: it is kept as {}", kStoreFile,
+                      setDamagedFileAside(store));
+    tell(kStoreFile, "achievements_store_set_aside");
 }
 
 }  // namespace identity_records
