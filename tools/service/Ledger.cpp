@@ -220,6 +220,12 @@ const Record kBoardScores{"boardScores", "its rankings", "{{at:int,best:int}}"};
 const Record kGiftCodes{"giftCodes", "its gift codes", "{int}"};
 const Record kVipGifts{"vipGifts", "its VIP rewards", "{int}"};
 const Record kVipRewards{"vipRewards", "its VIP rewards", "{int}"};
+const Record kRankingName{"rankingName", "its rankings", "str"};
+const Record kForges{"forges", "its forging", "[{recipe:int,times:int,at:int}]"};
+const Record kReplays{"replays", "its replays", "[str]"};
+const Record kName{"name", "its name", "str"};
+const Record kAvatarId{"avatar_id", "its looks", "int"};
+const Record kAvatarFrameId{"avatar_frame_id", "its looks", "int"};
 
 namespace {
 
@@ -268,9 +274,7 @@ const Record kOthers[] = {
     {"worldBossLastHit", "its world boss", "{int}"},
     {"worldBossBest", "its world boss", "{int}"},
     {"worldBossDifficulty", "its world boss", "int"},
-    {"rankingName", "its rankings", "str"},
     {"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"},
-    {"forges", "its forging", "[{recipe:int,times:int,at:int}]"},
     {"washes", "its generals' training", "{int}"},
     {"washesOwed", "its generals' training",
      "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int,attribute:any,guoziInfo:any}]"},
@@ -286,9 +290,7 @@ const Record kOthers[] = {
     {"cloudSlots", "its saves", "bool"},
     {"cloudPermission", "its saves", "int"},
     {"fightFiles", "its replays", "{[{file:str}]}"},
-    {"replays", "its replays", "[str]"},
     // Who it is.
-    {"name", "its name", "str"},
     {"playerID", "its player id", "int"},
     {"playerToken", "its login", "str"},
     {"createTime", "its login", "int"},
@@ -299,17 +301,16 @@ const Record kOthers[] = {
     {Store::kVisitorDevice, "its devices", "str"},
     {Store::kLoginTry, "its login", "str"},
     {"madeFromElsewhere", "its login", "bool"},
-    {"avatar_id", "its looks", "int"},
-    {"avatar_frame_id", "its looks", "int"},
 };
 
 const std::vector<const Record*> kAccountRecords = [] {
     std::vector<const Record*> all{
-        &kStageStarts,     &kStageTries,       &kStageWins,      &kOwedGoods,       &kUsedGifts,
-        &kPassedGifts,     &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,
-        &kBoxDraws,        &kGroupBuys,        &kMonthCards,     &kSignIns,         &kWelfare,
-        &kTowerClears,     &kHuntKills,        &kMenuMinutes,    &kInspectedSaves,  &kLuckyDraw,
-        &kCommunityClaims, &kBoardScores,      &kGiftCodes,      &kVipGifts,        &kVipRewards};
+        &kStageStarts,      &kStageTries,     &kStageWins,       &kOwedGoods,   &kUsedGifts, &kPassedGifts,
+        &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,    &kBoxDraws,  &kGroupBuys,
+        &kMonthCards,       &kSignIns,        &kWelfare,         &kTowerClears, &kHuntKills, &kMenuMinutes,
+        &kInspectedSaves,   &kLuckyDraw,      &kCommunityClaims, &kBoardScores, &kGiftCodes, &kVipGifts,
+        &kVipRewards,       &kRankingName,    &kForges,          &kReplays,     &kName,      &kAvatarId,
+        &kAvatarFrameId};
     for (const Record& record : kOthers) all.push_back(&record);
     return all;
 }();
@@ -396,6 +397,16 @@ int64_t shownNumber(const Json& account, const char* member, int64_t fallback) {
     return kept && kept->is_number_integer() && holdsWhole<int64_t>(*kept) ? kept->get<int64_t>() : fallback;
 }
 
+const Json& shownRecord(const Json& account, const Record& record) {
+    static const Json none = Json::object();
+    const Json* kept = readableMember(account, record.member);
+    return kept && kept->is_object() ? *kept : none;
+}
+
+int64_t goldSpentOf(const Json& account) {
+    return shownNumber(account, "goldSpent", 0);
+}
+
 void checkRecords(const Json& account, std::initializer_list<const Record*> records) {
     if (const Record* misshapen = misshapenOf(account, records)) throw unreadable(account, *misshapen);
 }
@@ -445,6 +456,24 @@ int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallba
 }
 
 void setNumberRecord(Json& account, const Record& record, int64_t value) {
+    checkRecords(account, {&record});
+    account[record.member] = value;
+}
+
+Json& listRecordToChange(Json& account, const Record& record) {
+    checkRecords(account, {&record});
+    Json& kept = account[record.member];
+    if (kept.is_null()) kept = Json::array();
+    return kept;
+}
+
+std::string textRecordOf(const Json& account, const Record& record, const std::string& fallback) {
+    checkRecords(account, {&record});
+    const auto kept = account.is_object() ? account.find(record.member) : account.end();
+    return kept != account.end() && kept->is_string() ? kept->get<std::string>() : fallback;
+}
+
+void setTextRecord(Json& account, const Record& record, const std::string& value) {
     checkRecords(account, {&record});
     account[record.member] = value;
 }

@@ -187,6 +187,8 @@ extern const Record kGroupBuys, kMonthCards, kSignIns, kWelfare, kTowerClears, k
 /// The saves of its slots that were looked into, its lucky draws, its community rewards, its best scores on the boards,
 /// the gift codes it used, and its VIP gifts and rewards.
 extern const Record kInspectedSaves, kLuckyDraw, kCommunityClaims, kBoardScores, kGiftCodes, kVipGifts, kVipRewards;
+/// The name that its rankings show, the latest of its forges, the replays it uploaded, its name and its looks.
+extern const Record kRankingName, kForges, kReplays, kName, kAvatarId, kAvatarFrameId;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();
@@ -197,6 +199,10 @@ bool fitsShape(const Json& value, std::string_view shape);
 /// record's shape, else `fallback`, so that a record that a hand left in another shape fails no other player's call.
 std::string shownText(const Json& account, const char* member, const std::string& fallback);
 int64_t shownNumber(const Json& account, const char* member, int64_t fallback);
+/// The same of an object record, as standings read every account: an empty one where it is of another shape.
+const Json& shownRecord(const Json& account, const Record& record);
+/// The gold that the account has spent, which the spending boards rank by; 0 where a hand left it in another shape.
+int64_t goldSpentOf(const Json& account);
 
 /// Thrown where a record of the account is of another shape than the service writes it in, as one edited by hand:
 /// the call is refused in words that name the record, and keeps nothing of what it changed, where a library's error
@@ -238,6 +244,13 @@ Json& recordToChange(Json& account, const Record& record);
 int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback = 0);
 /// The same, to write.
 void setNumberRecord(Json& account, const Record& record, int64_t value);
+/// A list record (`[S]`) to change: an empty one is made where it has none; refuses the call where it is of another
+/// shape.
+Json& listRecordToChange(Json& account, const Record& record);
+/// A record of a text (`str`): `fallback` where the account holds none; refuses the call where it is of another shape.
+std::string textRecordOf(const Json& account, const Record& record, const std::string& fallback = {});
+/// The same, to write.
+void setTextRecord(Json& account, const Record& record, const std::string& value);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

@@ -67,7 +67,7 @@ Reply addToShowcase(Call& call, const Kind& kind) {
     Json& account = checkedPlayer(call);
     const int64_t id = call.number("id");
     if (!kind.ids.contains(static_cast<int>(id))) return declined("There is no such thing.");
-    account["specialGoods"][std::to_string(id)] = 1;
+    if (specialGoodsOf(account, static_cast<int>(id)) == 0) addSpecialGoods(account, static_cast<int>(id), 1);
     return describe(account, kScenes, kCharacters);
 }
 

@@ -48,7 +48,7 @@ Reply recordForge(Call& call) {
         const int64_t times = forgesOf(recipe, report);
         if (times == 0) continue;
         Json& account = call.account();
-        Json& forges = account["forges"];
+        Json& forges = listRecordToChange(account, kForges);
         forges.push_back({{"recipe", recipe.value("id", 0)}, {"times", times}, {"at", call.now()}});
         // For the record only, so the latest are enough.
         if (forges.size() > kForgesKept)

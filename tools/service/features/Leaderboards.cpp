@@ -44,8 +44,14 @@ struct Standing {
 
 /// What an account has on a score board: its best score, and when it first reached it.
 Standing scoreOn(const Json& account, const std::string& lbNum) {
-    const Json& score = account.value("boardScores", Json::object()).value(lbNum, Json::object());
-    return {score.value("best", int64_t{0}), score.value("at", int64_t{0})};
+    const Json& scores = shownRecord(account, kBoardScores);
+    const auto score = scores.find(lbNum);
+    if (score == scores.end() || !score->is_object()) return {};
+    const auto numberIn = [&](const char* key) {
+        const auto kept = score->find(key);
+        return kept != score->end() && kept->is_number_integer() ? kept->get<int64_t>() : 0;
+    };
+    return {numberIn("best"), numberIn("at")};
 }
 
 /// What an account has on a board: its best score, the yuan of its paid orders or the gold it spent.
@@ -53,7 +59,7 @@ Standing standingOf(const Json& account, const Json& board) {
     switch (board.value("lbType", 0)) {
         case kScoreBoard: return scoreOn(account, std::to_string(board.value("lbNum", 0)));
         case kRechargeBoard: return {fenPaid(account) / kFenInYuan, 0};
-        case kSpendingBoard: return {account.value("goldSpent", int64_t{0}), 0};
+        case kSpendingBoard: return {goldSpentOf(account), 0};
         default: return {};
     }
 }
@@ -199,7 +205,7 @@ Reply setName(Call& call) {
     if (characters(name) > kLongestName) return refused(fmt::format("A name has at most {} characters.", kLongestName));
     for (const std::string& holder : call.store.index().tokensNamed("rankingName", name))
         if (holder != call.token()) return refused("That name is taken.");
-    account["rankingName"] = name;
+    setTextRecord(account, kRankingName, name);
     return Json{{"status", 0}};
 }
 
@@ -218,20 +224,19 @@ Reply uploadScore(Call& call) {
 
 /// The name that the rankings show; empty until the player has chosen one.
 Reply rankingName(Call& call) {
-    return Json{{"status", 0}, {"message", call.account().value("rankingName", std::string())}};
+    return Json{{"status", 0}, {"message", textRecordOf(call.account(), kRankingName)}};
 }
 
 }  // namespace
 
 void addLeaderboardStandings(const Json& account, AccountIndex::Standings& into) {
-    if (const auto scores = account.find("boardScores"); scores != account.end() && scores->is_object())
-        for (const auto& [lbNum, score] : scores->items()) {
-            const Standing standing = scoreOn(account, lbNum);
-            into["scores/" + lbNum] = {standing.value, standing.reachedAt};
-        }
+    for (const auto& [lbNum, score] : shownRecord(account, kBoardScores).items()) {
+        const Standing standing = scoreOn(account, lbNum);
+        into["scores/" + lbNum] = {standing.value, standing.reachedAt};
+    }
     // Its row's sums: the orders that the commit settles are in them already.
     into["recharged"] = {fenSettled(account) / kFenInYuan, 0};
-    into["spent"] = {account.value("goldSpent", int64_t{0}), 0};
+    into["spent"] = {goldSpentOf(account), 0};
 }
 
 void addLeaderboards(Routes& routes) {

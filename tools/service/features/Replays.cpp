@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "service/Digests.h"
+#include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
@@ -72,8 +73,7 @@ Reply upload(Call& call) {
     // Named after the uploader as well, so that no other account's upload of the same bytes takes its place.
     const std::string name = md5(call.token() + "/" + call.field("replayFile")) + ".rpl";
     Json& account = call.account();
-    Json& names = account["replays"];
-    if (!names.is_array()) names = Json::array();
+    Json& names = listRecordToChange(account, kReplays);
     const auto before = std::ranges::find(names, Json(name));
     const bool again = before != names.end();
     if (again) names.erase(before);
@@ -81,7 +81,7 @@ Reply upload(Call& call) {
     if (!again && !call.store.putBlobAtCommit("replay/" + name, bytes, replaced.empty() ? "" : "replay/" + replaced))
         throw Refusal(kServerError, "cannot keep the replay");
     entry.update({{"replayFile", name},
-                  {"gamePlayerName", account.value("name", "Visitor")},
+                  {"gamePlayerName", textRecordOf(account, kName, "Visitor")},
                   {"grade", 1},
                   {"viewers", 0},
                   {"time", call.now()},

@@ -236,9 +236,9 @@ Reply towerRank(Call& call) {
                                        {"userSVipLevel", vipLevelIn(levels, holder)},
                                        {"token", row.token == caller ? caller : ""}};
     }
-    Json mine = {{"nickName", account.value("name", "Visitor")},
-                 {"avatar_id", account.value("avatar_id", kFirstAvatar)},
-                 {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)}};
+    Json mine = {{"nickName", textRecordOf(account, kName, "Visitor")},
+                 {"avatar_id", numberRecordOf(account, kAvatarId, kFirstAvatar)},
+                 {"avatar_frame_id", numberRecordOf(account, kAvatarFrameId, kFirstFrame)}};
     return tower({{"myInfo", mine}, {"rankList", list}});
 }
 
@@ -253,9 +253,9 @@ bool recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vec
     Json& first = call.store.entry("towerFirstClears", std::to_string(towerId))[std::to_string(warId)];
     if (!first.is_null()) return anew;
     first = {{"token", call.token()},
-             {"nickName", account.value("name", "Visitor")},
-             {"avatar_id", account.value("avatar_id", kFirstAvatar)},
-             {"avatar_frame_id", account.value("avatar_frame_id", kFirstFrame)},
+             {"nickName", textRecordOf(account, kName, "Visitor")},
+             {"avatar_id", numberRecordOf(account, kAvatarId, kFirstAvatar)},
+             {"avatar_frame_id", numberRecordOf(account, kAvatarFrameId, kFirstFrame)},
              {"userSVipLevel", vipLevelOf(call, account)}};
     return anew;
 }
@@ -276,9 +276,7 @@ std::function<void(const Json&, AccountIndex::Standings&)> towerStandings(const 
             numbers[std::to_string(tower)][std::to_string(wars[at])] = static_cast<int64_t>(at) + 1;
     }
     return [numbers](const Json& account, AccountIndex::Standings& into) {
-        const auto towers = account.find("towerClears");
-        if (towers == account.end() || !towers->is_object()) return;
-        for (const auto& [tower, clears] : towers->items()) {
+        for (const auto& [tower, clears] : shownRecord(account, kTowerClears).items()) {
             const auto floorsOfTower = numbers.find(tower);
             if (!clears.is_object() || floorsOfTower == numbers.end()) continue;
             int64_t highest = 0;
