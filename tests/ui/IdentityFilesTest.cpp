@@ -534,6 +534,25 @@ TEST_F(IdentityRecordsTest, EachOutlivesTheLossOfAnyOneOfItsPlaces) {
                     EXPECT_TRUE(std::filesystem::exists(file)) << place.name << " made again";
                 }
             }
+        // A file of the record as another device wrote it, sound and with its own check, as a data folder copied
+        // from that device brings it: the device's own settings, or the store that only its id opens, hold.
+        const bool bound = std::ranges::any_of(row.places, [](const identity_records::Place& place) {
+            return place.where == Where::Setting || place.where == Where::StoreItem;
+        });
+        for (const identity_records::Place& place : row.places) {
+            if (!bound || place.where == Where::Setting || place.where == Where::StoreItem) continue;
+            std::string other = value;
+            other.back() = other.back() == '1' ? '2' : '1';
+            ASSERT_TRUE(identity_records::keep(row.record, other)) << row.name;
+            const std::string anothers = support::readFile(data.path() / place.name);
+            ASSERT_TRUE(identity_records::keep(row.record, value)) << row.name;
+            data.write(place.name, anothers);
+            EXPECT_EQ(identity_records::read(row.record), value)
+                << row.name << ": " << place.name
+                << " of another device was taken over the device's own settings; in the record's row of "
+                   "identity_records::table() (src/ui/account/login/IdentityRecords.cpp) list its settings before "
+                   "its files, or let the rule judge a file by the copies that bind it";
+        }
         identity_records::drop(row.record);
         EXPECT_EQ(identity_records::read(row.record), std::nullopt) << row.name;
     }
