@@ -226,6 +226,9 @@ const Record kReplays{"replays", "its replays", "[str]"};
 const Record kName{"name", "its name", "str"};
 const Record kAvatarId{"avatar_id", "its looks", "int"};
 const Record kAvatarFrameId{"avatar_frame_id", "its looks", "int"};
+const Record kMails{"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"};
+const Record kAchievements{"achievements", "its achievements", "{any}"};
+const Record kPlayerToken{"playerToken", "its login", "str"};
 
 namespace {
 
@@ -253,12 +256,10 @@ const Record kOthers[] = {
     {"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"},
     {"payActivityClaims", "its recharge rewards", "{{bool}}"},
     {"dayPayClaims", "its recharge rewards", "{{bool}}"},
-    {"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"},
     // What it did.
     {"dayTasks", "its daily tasks", "{{since:int,tasks:[int],scores:[int],mallBefore:{int},paidBefore:{int}}}"},
     {"dayTaskLogin", "its daily tasks", "int"},
     {"taskProgress", "its daily tasks", "[any]"},
-    {"achievements", "its achievements", "{any}"},
     {"codex", "its codex", "{tasks:{any},grades:{any}}"},
     {"stageSigns", "its stage starts", "{str}"},
     {"playthroughWins", "its won stages", "[int]"},
@@ -292,7 +293,6 @@ const Record kOthers[] = {
     {"fightFiles", "its replays", "{[{file:str}]}"},
     // Who it is.
     {"playerID", "its player id", "int"},
-    {"playerToken", "its login", "str"},
     {"createTime", "its login", "int"},
     {"idVerified", "its login", "bool"},
     {"banned", "its login", "bool"},
@@ -310,7 +310,7 @@ const std::vector<const Record*> kAccountRecords = [] {
         &kMonthCards,       &kSignIns,        &kWelfare,         &kTowerClears, &kHuntKills, &kMenuMinutes,
         &kInspectedSaves,   &kLuckyDraw,      &kCommunityClaims, &kBoardScores, &kGiftCodes, &kVipGifts,
         &kVipRewards,       &kRankingName,    &kForges,          &kReplays,     &kName,      &kAvatarId,
-        &kAvatarFrameId};
+        &kAvatarFrameId,    &kMails,          &kAchievements,    &kPlayerToken};
     for (const Record& record : kOthers) all.push_back(&record);
     return all;
 }();
@@ -458,6 +458,12 @@ int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallba
 void setNumberRecord(Json& account, const Record& record, int64_t value) {
     checkRecords(account, {&record});
     account[record.member] = value;
+}
+
+bool holdsRecord(const Json& account, const Record& record) {
+    checkRecords(account, {&record});
+    const auto kept = account.is_object() ? account.find(record.member) : account.end();
+    return kept != account.end() && !kept->is_null();
 }
 
 Json& listRecordToChange(Json& account, const Record& record) {

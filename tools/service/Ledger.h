@@ -189,6 +189,8 @@ extern const Record kGroupBuys, kMonthCards, kSignIns, kWelfare, kTowerClears, k
 extern const Record kInspectedSaves, kLuckyDraw, kCommunityClaims, kBoardScores, kGiftCodes, kVipGifts, kVipRewards;
 /// The name that its rankings show, the latest of its forges, the replays it uploaded, its name and its looks.
 extern const Record kRankingName, kForges, kReplays, kName, kAvatarId, kAvatarFrameId;
+/// Its letters, its achievements and the verify token of its login.
+extern const Record kMails, kAchievements, kPlayerToken;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();
@@ -244,6 +246,8 @@ Json& recordToChange(Json& account, const Record& record);
 int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback = 0);
 /// The same, to write.
 void setNumberRecord(Json& account, const Record& record, int64_t value);
+/// Whether the account holds the record, and not as null; refuses the call where it is of another shape.
+bool holdsRecord(const Json& account, const Record& record);
 /// A list record (`[S]`) to change: an empty one is made where it has none; refuses the call where it is of another
 /// shape.
 Json& listRecordToChange(Json& account, const Record& record);

@@ -32,8 +32,9 @@ int64_t monthOf(int64_t seconds) {
 Reply playerInfo(Call& call) {
     call.checkSignedCode();
     Json& account = call.account();
-    if (!account.contains("playerToken")) account["playerToken"] = sha256("player" + call.token()).substr(0, 32);
-    const std::string verify = account["playerToken"].get<std::string>();
+    if (!holdsRecord(account, kPlayerToken))
+        setTextRecord(account, kPlayerToken, sha256("player" + call.token()).substr(0, 32));
+    const std::string verify = textRecordOf(account, kPlayerToken);
     return Json{{"status", 1},
                 {"message",
                  {{"playerToken", verify}, {"tokenCheck", md5(call.config.secrets.md5Salt + call.token() + verify)}}}};

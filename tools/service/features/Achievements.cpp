@@ -10,9 +10,9 @@ constexpr int kShareOfPlayers = 0;
 constexpr int kScorePerAchievement = 10;
 constexpr const char* kEarned = "achievements";
 
+/// Read of other accounts as well, for the ranking: one that a hand left in another shape has earned none.
 Json earnedBy(const Json& account) {
-    const Json earned = account.value(kEarned, Json::object());
-    return earned.is_object() ? earned : Json::object();
+    return shownRecord(account, kAchievements);
 }
 
 /// The players of the sample, who stand in the counts and the ranking beside the accounts.

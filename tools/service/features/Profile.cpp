@@ -50,7 +50,7 @@ Reply profile(Call& call) {
 /// Every account finds the letters of the service's table waiting, unread, the first time it looks.
 Json& mailsOf(Call& call) {
     Json& account = call.account();
-    if (!account["mails"].is_array()) {
+    if (!holdsRecord(account, kMails)) {
         Json mails = Json::array();
         for (Json letter : table(call, "mails")) {
             letter["status"] = kUnread;
@@ -58,9 +58,9 @@ Json& mailsOf(Call& call) {
             if (!letter["goods"].is_array()) letter["goods"] = Json::array();
             mails.push_back(letter);
         }
-        account["mails"] = mails;
+        listRecordToChange(account, kMails) = mails;
     }
-    return account["mails"];
+    return listRecordToChange(account, kMails);
 }
 
 Json* findMail(Call& call) {
@@ -116,9 +116,8 @@ Reply redeemCode(Call& call) {
 
 // ---- VIP
 
-Json vipState(const Json& account, const char* key) {
-    const Json state = account.value(key, Json::object());
-    return state.is_object() ? state : Json::object();
+Json vipState(const Json& account, const Record& record) {
+    return recordOf(account, record);
 }
 
 /// The VIP screens sign their forms. The spend-rebate tab of the activity screen sends its own form, unsigned but
@@ -133,7 +132,7 @@ Json& vipPlayer(const Call& call) {
 
 Reply vipLevels(Call& call) {
     const Json& account = vipPlayer(call);
-    const Json taken = vipState(account, "vipRewards"), bought = vipState(account, "vipGifts");
+    const Json taken = vipState(account, kVipRewards), bought = vipState(account, kVipGifts);
     const int reached = vipLevelOf(call, account);
     Json levels = Json::array(), claimable = Json::array();
     for (Json level : table(call, "vip_levels")) {
