@@ -126,11 +126,13 @@ bool HttpManager::postJson(const std::string& path, json body, JsonCallback call
     if (isTestServer() && host == settings::get(settings::kApiHost)) host = settings::get(settings::kApiTestHost);
     // This form alone signs the body as it was before the verify token went in.
     const std::string signature = getSignature(path, body);
-    if (wait == Wait::Unattended)
-        callback =
-            againUnderTheNextToken([this, path, body, callback, host,
-                                    withheld] { postJson(path, body, callback, host, withheld, Wait::Unattended); },
-                                   std::move(callback));
+    if (wait == Wait::Unattended) {
+        // Made before the call, so that it holds the callback before the callback moves into it.
+        auto resend = [this, path, body, callback, host, withheld] {
+            postJson(path, body, callback, host, withheld, Wait::Unattended);
+        };
+        callback = againUnderTheNextToken(std::move(resend), std::move(callback));
+    }
     setMember(body, "playerToken", qvData->getVerifyToken());
     const std::string package = funConst ? funConst->PackageName : "";
     return createHttpPost(addressOf(host, path), body, apiHeaders(package, signature, true), std::move(callback),
@@ -156,10 +158,12 @@ bool HttpManager::postSigned(const std::string& url, json body, JsonCallback cal
                    postSigned(url, std::move(body), std::move(callback), check, std::move(withheld), true);
                });
     }
-    if (unattended)
-        callback = againUnderTheNextToken([this, url, body, callback, check = std::string(checkText),
-                                           withheld] { postSigned(url, body, callback, check, withheld, true); },
-                                          std::move(callback));
+    if (unattended) {
+        auto resend = [this, url, body, callback, check = std::string(checkText), withheld] {
+            postSigned(url, body, callback, check, withheld, true);
+        };
+        callback = againUnderTheNextToken(std::move(resend), std::move(callback));
+    }
     const std::string package = funConst ? funConst->PackageName : gameHallConst->moduleName;
     setMember(body, "validateCode",
               ChessMD5::ToKqMD5(fmt::format("gamePackage={}&gameToken={}&platform={}{}", package, qvData->playerToken,

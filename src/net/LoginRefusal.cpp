@@ -256,8 +256,10 @@ bool afterTheLoginAgain(const std::string& sentUnder, std::function<void()> send
     return true;
 }
 
-void sendWhatWaitedForTheLoginAgain() {
-    for (const auto& send : std::exchange(engine::immortal<ReadsForTheLoginAgain>().kept, {})) send();
+bool sendWhatWaitedForTheLoginAgain() {
+    const std::vector<std::function<void()>> kept = std::exchange(engine::immortal<ReadsForTheLoginAgain>().kept, {});
+    for (const auto& send : kept) send();
+    return !kept.empty();
 }
 
 bool afterTheOwedLogin(std::function<void()> send) {

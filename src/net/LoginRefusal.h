@@ -73,8 +73,9 @@ void loginRefusedForGood();
 /// know, for the login made again: it goes once that login has its token (`sendWhatWaitedForTheLoginAgain`), or at
 /// once where the run has another token already. False for a read that went under no token.
 bool afterTheLoginAgain(const std::string& sentUnder, std::function<void()> send);
-/// A login has its token: the reads refused under the one before go again.
-void sendWhatWaitedForTheLoginAgain();
+/// A login has its token: the reads refused under the one before go again. Gives whether any waited, so that what
+/// asks for itself once a login is made, as the menus' bars, asks again under the new token.
+bool sendWhatWaitedForTheLoginAgain();
 /// Keeps `send`, a request of the game's own accord that cannot go without a token, for the end of the login that the
 /// run owes: it goes once that login has brought one, however many tries that takes. False when the run owes no login,
 /// and nothing is kept.

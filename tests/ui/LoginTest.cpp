@@ -29,6 +29,7 @@
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
 #include "platform/host/DesktopHost.h"
+#include "screens/classic/menu/MenuBarController_yv.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
@@ -645,6 +646,15 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         }
     });
     for (const std::string& path : readUnderForged) EXPECT_TRUE(readUnderOwn.contains(path)) << path;
+    // And the screens draw from the reads that went again: the oldest menu's plate names the player and offers its
+    // gifts, and the newest offers its tasks.
+    if (!late) return;
+    const std::string variant = c.variant;
+    if (variant == "oldest") {
+        play("wait 120\nexpect text \"" + LL("menu_gifts") + "\"");
+        EXPECT_FALSE(gamePlayerName.empty()) << "the plate's name";
+    }
+    if (variant == "newest") play("wait 120\nexpect text \"" + LL("menu_tasks") + "\"");
 }
 
 constexpr ForgedYes kForgedYeses[] = {

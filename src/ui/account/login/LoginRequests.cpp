@@ -457,9 +457,10 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     for (const auto& then : std::exchange(afterNextLogin, {})) then();
     // What the player asked while this login was owed, and the service refused for want of it, goes now, and so do the
     // reads refused under the token of the login before; the bars ask for what they offer once what follows a login
-    // has been asked, as after a start that found the service.
-    const bool owed = online::loginEnded(true);
-    online::sendWhatWaitedForTheLoginAgain();
+    // has been asked, as after a start that found the service, and so they do again after a token that the service
+    // refused, as an intermediary's forged yes named: what they drew under it stays empty otherwise.
+    const bool ended = online::loginEnded(true);
+    const bool owed = online::sendWhatWaitedForTheLoginAgain() || ended;
     qvData->getVerifyTokenFromService(
         [kind, hasPurchases = js::getInt(account, "SaveNum") != 0, owed] {
             onLoginTokenVerified(kind, hasPurchases);
