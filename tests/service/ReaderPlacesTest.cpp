@@ -153,13 +153,18 @@ TEST(ReaderPlaces, FreshAccountsTakeNoPlaceFromAPlayerWhoHoldsOne) {
 // holds the most, its newest account, and the reader that has held longest. A reader at the kept pace, one alone on
 // its address, one of the asker's address and an asker who holds a place already take or lose none. The last main
 // gave a hoard of older accounts the long turn against every player, who was kept out for half an hour.
+// Where no address holds two more than his, a player who has waited in line takes the place of his own address's
+// reader that has held its short turn longest, once fewer of his address began to wait before him than there are such
+// readers; before that, or where his address reads at the kept pace, he takes none. The last main left a slow player
+// of a crowded address with a 503 for as long as every place was held.
 TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver) {
     constexpr int64_t kFresh = 60, kOld = 90 * 86'400;
     const service::ReaderTurns turns{.places = kPlaces,
                                      .turn = std::chrono::seconds(10),
                                      .settledTurn = std::chrono::seconds(100),
                                      .settledAgeSeconds = 86'400,
-                                     .keptPace = 1000};
+                                     .keptPace = 1000,
+                                     .rotationWait = std::chrono::seconds(5)};
     struct Holding {
         std::string address;
         size_t readers;
@@ -174,6 +179,9 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
         int held;
         std::string asking, from;
         std::string taken;
+        /// Seconds that the asker waits between his first ask and the one that counts, and how many of his address
+        /// began to wait before him.
+        int waited = 0, ahead = 0;
     } cases[] = {
         {"a hoard of fresh accounts on one address", {{"b", 64, kFresh, 10}}, 11, "player", "a", "b0"},
         {"the hoard before its turn is over", {{"b", 64, kFresh, 10}}, 9, "player", "a", ""},
@@ -214,6 +222,37 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
          "e",
          "b40"},
         {"sixty-four addresses of one reader each", {{"", 64, kFresh, 10}}, 11, "player", "a", ""},
+        {"a slow player of a crowded address, once he has waited in line",
+         {{"a", 40, kOld, 10}, {"b", 24, kOld, 10}},
+         11,
+         "player",
+         "a",
+         "a0",
+         6},
+        {"the same, before he has waited", {{"a", 40, kOld, 10}, {"b", 24, kOld, 10}}, 11, "player", "a", "", 3},
+        {"a crowded address whose players read at the kept pace",
+         {{"a", 40, kOld, 2000}, {"b", 24, kOld, 10}},
+         11,
+         "player",
+         "a",
+         "",
+         6},
+        {"behind one who began to wait before him, where one turn is over",
+         {{"a", 1, kOld, 10}, {"a", 39, kOld, 2000}, {"b", 24, kOld, 10}},
+         11,
+         "player",
+         "a",
+         "",
+         6,
+         1},
+        {"where two are over",
+         {{"a", 2, kOld, 10}, {"a", 38, kOld, 2000}, {"b", 24, kOld, 10}},
+         11,
+         "player",
+         "a",
+         "a0",
+         6,
+         1},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -233,6 +272,12 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
             }
         ASSERT_EQ(holders.places->held(), kPlaces);
         now += std::chrono::seconds(test.held);
+        for (int waiter = 0; waiter < test.ahead; ++waiter)
+            EXPECT_FALSE(holders.take(fmt::format("waiting{}", waiter), test.from, 1, kFresh));
+        if (test.waited > 0) {
+            EXPECT_FALSE(holders.take(test.asking, test.from, 1, kFresh));
+            now += std::chrono::seconds(test.waited);
+        }
         EXPECT_EQ(holders.take(test.asking, test.from, 1, kFresh), !test.taken.empty());
         std::vector<std::string> cut;
         for (const Holders::Held& reader : holders.held)

@@ -63,6 +63,11 @@ struct ReaderTurns {
     /// A reader that has taken at least this many bytes a second over its hold keeps its place for as long as it
     /// reads: a whole module goes to it within the hour, and a hoard of such places costs its owner 2 MB/s.
     uint64_t keptPace = 32 << 10;
+    /// Where no other address holds more, a player who holds none and has waited this long since he was first told
+    /// that every place is held takes the place of his own address's reader that has held its turn longest, one of
+    /// those waiting at a time in the order that they began to wait, so that players behind one crowded address take
+    /// turns. One who asks for none for a `turn` waits no more.
+    std::chrono::milliseconds rotationWait = std::chrono::seconds(15);
 };
 
 struct Config {

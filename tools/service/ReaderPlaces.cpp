@@ -10,13 +10,25 @@ ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::st
     const std::scoped_lock lock(mutex_);
     const auto ofAccount = std::ranges::count(reading_, account, &Reader::account);
     if (static_cast<size_t>(ofAccount) >= kOfAnAccount) return nullptr;
+    const Clock::time_point now = now_();
+    std::erase_if(waiting_, [&](const auto& waiter) { return now - waiter.second.asked >= turns_.turn; });
     if (reading_.size() >= turns_.places) {
-        const Reader* taken = account.empty() ? nullptr : whoseToTake(account, address);
+        if (!account.empty() && ofAccount == 0) {
+            const auto waiter = waiting_.find(account);
+            if (waiter != waiting_.end()) {
+                waiter->second.address = address;
+                waiter->second.asked = now;
+            } else if (waiting_.size() < turns_.places) {
+                waiting_.emplace(account, Waiter{.address = address, .order = ++lined_, .since = now, .asked = now});
+            }
+        }
+        const Reader* taken = account.empty() ? nullptr : whoseToTake(account, address, now);
         if (!taken) return nullptr;
         // Its reply sends no more, and gives back nothing as it goes.
         taken->watch->cut.store(true);
         reading_.erase(reading_.begin() + (taken - reading_.data()));
     }
+    waiting_.erase(account);
     const uint64_t id = ++made_;
     auto* watch = new ReplyWatch();
     reading_.push_back({.id = id,
@@ -24,7 +36,7 @@ ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::st
                         .address = address,
                         .settled = accountAge > turns_.settledAgeSeconds,
                         .accountAge = accountAge,
-                        .began = now_(),
+                        .began = now,
                         .watch = watch});
     return Place(watch, [places = shared_from_this(), id](ReplyWatch* watch) {
         places->giveBack(id);
@@ -50,7 +62,8 @@ bool ReaderPlaces::turnIsOver(const Reader& reader, Clock::time_point now, bool 
     return reader.watch->taken.load() * 1000 < turns_.keptPace * static_cast<uint64_t>(held.count());
 }
 
-const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account, const std::string& address) const {
+const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account, const std::string& address,
+                                                      Clock::time_point now) const {
     std::map<std::string, size_t> ofAccount, ofAddress;
     for (const Reader& reader : reading_) {
         ++ofAccount[reader.account];
@@ -81,7 +94,6 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     // A download that is its account's only one goes to a player who holds none once its turn is over, from an
     // address that holds more than his: a fresh account's before an older one's, the slowest, then the address that
     // holds the most, its newest account, and the reader that has held longest.
-    const Clock::time_point now = now_();
     const auto mayLose = [&](const Reader& reader) {
         return reader.address != address && ofAddress[reader.address] >= here + 2;
     };
@@ -100,7 +112,22 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
             bestOver = rank;
         }
     }
-    return chosen;
+    return chosen ? chosen : whoseTurnInLine(account, address, now);
+}
+
+const ReaderPlaces::Reader* ReaderPlaces::whoseTurnInLine(const std::string& account, const std::string& address,
+                                                          Clock::time_point now) const {
+    const auto waiter = waiting_.find(account);
+    if (waiter == waiting_.end() || now - waiter->second.since < turns_.rotationWait) return nullptr;
+    const auto ahead = std::ranges::count_if(waiting_, [&](const auto& other) {
+        return other.second.address == address && other.second.order < waiter->second.order;
+    });
+    // The readers are in the order that they began, so the first whose turn is over has held longest.
+    const Reader* longest = nullptr;
+    std::ptrdiff_t over = 0;
+    for (const Reader& reader : reading_)
+        if (reader.address == address && turnIsOver(reader, now, false) && over++ == 0) longest = &reader;
+    return over > ahead ? longest : nullptr;
 }
 
 void ReaderPlaces::giveBack(uint64_t id) {

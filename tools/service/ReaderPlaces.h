@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,12 @@ namespace service {
 /// as the download asks for the rest; so one client's free accounts, however many, however old and on however many
 /// addresses, keep no player of another address out for longer than a turn, and lose their places before players who
 /// read faster. As each taking leaves the places more evenly shared, no two readers take one back and forth.
+///
+/// Where no other address holds two more than his, a player who holds none waits in line with the others of his
+/// address who were told that every place is held: once he has waited `ReaderTurns::rotationWait` and those who began
+/// to wait before him are fewer than his address's readers whose short turn is over, he takes the place of the one of
+/// them that has held it longest. So a player behind a crowded address who lost his place has it back within about a
+/// turn, and one who was cut waits behind those who waited before him, taking no place back at once.
 class ReaderPlaces : public std::enable_shared_from_this<ReaderPlaces> {
 public:
     using Clock = std::chrono::steady_clock;
@@ -70,9 +77,19 @@ private:
         /// The reply's own, which lives as long as the reader is in `reading_`.
         ReplyWatch* watch;
     };
+    /// A player who holds none and was told that every place is held: since when, in what order, and when he last
+    /// asked.
+    struct Waiter {
+        std::string address;
+        uint64_t order;
+        Clock::time_point since, asked;
+    };
     /// The reader whose place the account's reader takes when all are held; null when taking any would share them
     /// less evenly.
-    const Reader* whoseToTake(const std::string& account, const std::string& address) const;
+    const Reader* whoseToTake(const std::string& account, const std::string& address, Clock::time_point now) const;
+    /// Of the asker's own address, the reader whose turn is over and has held longest, where the asker's place in
+    /// line comes to it.
+    const Reader* whoseTurnInLine(const std::string& account, const std::string& address, Clock::time_point now) const;
     /// Whether the reader has had its turn, the long one of an older account or the short one: held long enough, and
     /// read slower than the kept pace.
     bool turnIsOver(const Reader& reader, Clock::time_point now, bool longTurn) const;
@@ -85,7 +102,9 @@ private:
     mutable std::mutex mutex_;
     /// In the order that they began.
     std::vector<Reader> reading_;
-    uint64_t made_ = 0;
+    /// Of known accounts, by account.
+    std::map<std::string, Waiter> waiting_;
+    uint64_t made_ = 0, lined_ = 0;
 };
 
 }  // namespace service
