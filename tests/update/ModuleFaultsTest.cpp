@@ -38,6 +38,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
+#include "support/SmallModule.h"
 #include "support/StandInAnswers.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
@@ -196,8 +197,10 @@ std::string newVisitor(const std::string& address, const std::string& device) {
 /// The hall's module, downloaded, damaged and offered again through the hall's own screens and the update service.
 class ModuleFaults : public support::RunningGame {
 protected:
+    /// The module's size is none of what these tests check: the game and its service run on the small one's content.
     explicit ModuleFaults(bool launchNow = true, std::string variant = "hall")
-        : RunningGame(Setup{.variant = std::move(variant), .launch = launchNow}) {}
+        : RunningGame(Setup{
+              .variant = variant, .launch = launchNow, .resources = support::smallModuleContent(variant).string()}) {}
     void SetUp() override {
         RunningGame::SetUp();
         if (setup.launch) packTheModule();
@@ -213,6 +216,8 @@ protected:
     widgets::Widget* detail(const char* name) { return widgets::require<widgets::Widget>(hall().detailNode(), name); }
     std::string caption() { return widgets::require<widgets::Text>(detail("Button_1"), "Text_3")->getString(); }
     static fs::path folder() { return AutoUpdateWorker::moduleFolder(kModule); }
+    /// The module as the service packs it, version 1.
+    fs::path offered() const { return fs::path(setup.resources) / "modules" / kModule; }
     static fs::path featureFile() { return folder() / "GameResources/function.txt"; }
     static fs::path gameFolder() { return folder() / "GameResources/lantern"; }
     /// A digit from the middle on changed, as a damaged disk leaves a byte: the size stays, and the table still reads.
@@ -441,7 +446,7 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
 TEST_F(ModuleFaults, AnotherGameUnderTheModulesNameIsRefusedAtAFirstDownload) {
     acceptAndOpenTheModule();
     const fs::path other = data.path() / "other";
-    fs::copy(support::contentDir("hall") / "modules" / kModule, other, fs::copy_options::recursive);
+    fs::copy(offered(), other, fs::copy_options::recursive);
     fs::rename(other / "GameResources/lantern", other / "GameResources/lamplight");
     std::string features = readWhole(other / "GameResources/function.txt");
     features.replace(features.find("\"lantern\""), 9, "\"lamplight\"");
@@ -675,7 +680,7 @@ TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAnd
     service().stop();
     const support::TempDir empty;
     service::Service anew({.dataFolder = empty.path(),
-                           .resources = support::contentDir("hall"),
+                           .resources = setup.resources,
                            .secrets = service::gameSecrets(),
                            .now = engine::Clock::nowSeconds});
     ASSERT_TRUE(anew.start(std::stoi(address.substr(address.rfind(':') + 1))));
@@ -1391,7 +1396,7 @@ const Sealing kSealings[] = {{"ByTheHall", "sealedhall", false}, {"ByTheModule",
 // where the hall opens every container, and installs where the module's own table said sealed and now says plain.
 TEST_P(SealedModule, InstallsAndStartsAndADamagedVersionIsRefusedWithVersionOneKept) {
     const fs::path sealed = data.path() / "sealed";
-    fs::copy(support::contentDir("sealedhall") / "modules" / kModule, sealed, fs::copy_options::recursive);
+    fs::copy(support::smallModuleContent("sealedhall") / "modules" / kModule, sealed, fs::copy_options::recursive);
     if (GetParam().byTheModule) {
         sealedByItsTable(sealed, true);
         announceFolder(sealed, {}, 1);
@@ -1496,7 +1501,7 @@ protected:
 // made of version 1's own files, over version 1 with an autosave of its first battle: each is refused, and version 1
 // stays file for file, starts and loads its autosave.
 TEST_F(ModuleFaultsNextStart, APackageThatIsNotTheWholeModuleLeavesVersionOneAndItsAutosave) {
-    const support::GameRun earlier = support::runGame("hall", data.path(), kToTheFirstBattle);
+    const support::GameRun earlier = support::runGame("hall", data.path(), kToTheFirstBattle, {}, setup.resources);
     ASSERT_TRUE(earlier.passed) << earlier.output;
     launch();
     play("wait 10\ntap com.example.lanternmarch/Image\nwait 10");
@@ -1563,8 +1568,7 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
     // Killed between the two renames of the swap: version 1 aside, the unpacked version 2 half there.
     const fs::path games = data.path() / "games";
     fs::create_directories(games);
-    fs::copy(support::contentDir("hall") / "modules" / kModule, games / (std::string(kModule) + ".old"),
-             fs::copy_options::recursive);
+    fs::copy(offered(), games / (std::string(kModule) + ".old"), fs::copy_options::recursive);
     writeWhole(games / (std::string(kModule) + ".new") / "GameResources/function.txt", "{\"GameName\": ");
     writeWhole(games / ".download" / (std::string(kModule) + ".zip.part"), "half a package");
     // Parts under a package's digest: one that a download goes on from, and one left so long ago that it was given up.
@@ -1580,7 +1584,7 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
     UserDefault::setInt(kModule, 1);
 
     EXPECT_EQ(readWhole(games / kModule / "GameResources/function.txt"),
-              readWhole(support::contentDir("hall") / "modules" / kModule / "GameResources/function.txt"));
+              readWhole(offered() / "GameResources/function.txt"));
     EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".old")));
     EXPECT_FALSE(fs::exists(games / (std::string(kModule) + ".new")));
     std::vector<std::string> downloads;

@@ -14,6 +14,7 @@
 #include "service/Service.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/SmallModule.h"
 #include "update/Archive.h"
 #include "update/ModuleFiles.h"
 
@@ -128,7 +129,8 @@ protected:
     }
 
     support::TempDir data, made, hostData;
-    service::Service host{{hostData.path(), support::contentDir("hall"), service::gameSecrets()}};
+    // The module's size is none of what these tests check: the host offers the small one.
+    service::Service host{{hostData.path(), support::smallModuleContent("hall"), service::gameSecrets()}};
 };
 
 class RefusedUpdate : public HallAndHost, public testing::WithParamInterface<RefusedPackage> {};
