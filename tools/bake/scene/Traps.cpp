@@ -580,46 +580,47 @@ std::map<int, std::string> itemsHeldAsPieces(const fs::path& dicItem) {
     return itemsHeld(dicItem, false);
 }
 
-std::vector<std::string> consumableCountOfGearWarnings(const std::vector<Statement>& story,
-                                                       const std::map<int, std::string>& heldAsPieces) {
+namespace {
+
+/// The warnings of each `items` test of the kind `of` that counts an item of `held`, which the game keeps the other
+/// way, so that the test never passes; `words` says what the item is held as and what to write instead.
+std::vector<std::string> countOfTheOtherKindWarnings(const std::vector<Statement>& story, std::string_view of,
+                                                     const std::map<int, std::string>& held, std::string_view words) {
     std::vector<std::string> warnings;
     for (const Statement& statement : story) {
         if (commandOf(statement) != "items") continue;
         const auto arguments = argumentsOf(statement);
-        if (!arguments || !arguments->is("of", "consumable") || arguments->given("valueKind")) continue;
+        if (!arguments || !arguments->is("of", of) || arguments->given("valueKind")) continue;
         const auto item = wholeNumber(arguments->word("item"));
         const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(1);
-        const auto piece = item ? heldAsPieces.find(*item) : heldAsPieces.end();
-        if (piece == heldAsPieces.end() || !value || holds(*arguments, 0, *value)) continue;
-        // The consumables are the counts, and a piece of gear goes to the bag, never to a count.
-        warnings.push_back(fmt::format(
-            "{}: this counts item {} ({}) among the consumables, but dic_item gives it a type that the game holds as "
-            "pieces of gear in the bag, never as a count, so the test never passes and what its block does is lost, "
-            "and a way on among it with it; count it with of=gear, or test an item that is held as a count",
-            statement.place, *item, piece->second));
+        const auto found = item ? held.find(*item) : held.end();
+        if (found == held.end() || !value || holds(*arguments, 0, *value)) continue;
+        warnings.push_back(
+            fmt::format("{}: this counts item {} ({}) {}", statement.place, *item, found->second, words));
     }
     return warnings;
 }
 
+}  // namespace
+
+std::vector<std::string> consumableCountOfGearWarnings(const std::vector<Statement>& story,
+                                                       const std::map<int, std::string>& heldAsPieces) {
+    // The consumables are the counts, and a piece of gear goes to the bag, never to a count.
+    return countOfTheOtherKindWarnings(
+        story, "consumable", heldAsPieces,
+        "among the consumables, but dic_item gives it a type that the game holds as pieces of gear in the bag, never "
+        "as a count, so the test never passes and what its block does is lost, and a way on among it with it; count "
+        "it with of=gear, or test an item that is held as a count");
+}
+
 std::vector<std::string> gearCountOfAConsumableWarnings(const std::vector<Statement>& story,
                                                         const std::map<int, std::string>& heldAsACount) {
-    std::vector<std::string> warnings;
-    for (const Statement& statement : story) {
-        if (commandOf(statement) != "items") continue;
-        const auto arguments = argumentsOf(statement);
-        if (!arguments || !arguments->is("of", "gear") || arguments->given("valueKind")) continue;
-        const auto item = wholeNumber(arguments->word("item"));
-        const auto value = arguments->word("value") ? wholeNumber(arguments->word("value")) : std::optional(1);
-        const auto counted = item ? heldAsACount.find(*item) : heldAsACount.end();
-        if (counted == heldAsACount.end() || !value || holds(*arguments, 0, *value)) continue;
-        // The gear is the bag's pieces, and an item of a counted type reaches its count, never the bag.
-        warnings.push_back(fmt::format(
-            "{}: this counts item {} ({}) among the gear, but dic_item gives it a type that the game holds as a count, "
-            "never as a piece of gear, so the test never passes and what its block does is lost, and a way on "
-            "among it with it; count it with of=consumable, or test an item of gear",
-            statement.place, *item, counted->second));
-    }
-    return warnings;
+    // The gear is the bag's pieces, and an item of a counted type reaches its count, never the bag.
+    return countOfTheOtherKindWarnings(
+        story, "gear", heldAsACount,
+        "among the gear, but dic_item gives it a type that the game holds as a count, never as a piece of gear, so "
+        "the test never passes and what its block does is lost, and a way on among it with it; count it with "
+        "of=consumable, or test an item of gear");
 }
 
 }  // namespace bake
