@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -101,26 +102,41 @@ TEST(Endpoints, ANumberTakenAndAPathLeftOutAreFound) {
                 testing::ElementsAre(testing::HasSubstr("Endpoint::C has the number 2 of Endpoint::B")));
 }
 
-/// Every route of the service whose path no row declares, with what to do.
-std::vector<std::string> undeclaredRoutes(const service::Routes& routes) {
-    std::vector<std::string> undeclared;
-    for (const std::string& path : routes.paths())
-        if (!kindOfPath(path))
-            undeclared.push_back(path +
-                                 ": declare what it is, beside its endpoint in kEndpointPaths or in "
-                                 "kPostedPaths (src/data/EndpointPaths.h)");
-    return undeclared;
+/// What the registrar says of a route that it refuses as the service starts; empty where it takes it.
+std::string refusalOf(const std::function<void(service::Routes&)>& registers) {
+    service::Routes routes;
+    try {
+        registers(routes);
+    } catch (const std::logic_error& refused) {
+        return refused.what();
+    }
+    return {};
 }
 
-// Every route of the service is declared, and a newcomer's new one, which the service answers and no row declares,
-// is named.
+// Every route of the service is registered with the kind that its path is declared with, and the registrar refuses a
+// newcomer's new one, which no row declares or which a row declares of another kind, as the service starts, with the
+// line that registers it and what to write.
 TEST(Requests, EveryRouteOfTheServiceIsDeclaredWithItsKind) {
+    EXPECT_EQ(refusalOf(service::addFeatures), "");
+    const auto answer = [](service::Call&) { return service::accepted({{"goods", 1}}); };
+    const unsigned line = __LINE__ + 2;
+    const std::string refused = refusalOf(
+        [&](service::Routes& routes) { routes.addSigned(service::RouteKind::OwedGrant, "/claimLanternGift", answer); });
+    EXPECT_THAT(refused, testing::StartsWith("/claimLanternGift ("));
+    EXPECT_THAT(refused, testing::EndsWith("tests/core/RequestsTest.cpp:" + std::to_string(line) +
+                                           "): declare what it is, beside its endpoint in kEndpointPaths or in "
+                                           "kPostedPaths (src/data/EndpointPaths.h), with the kind that registers it, "
+                                           "RouteKind::OwedGrant"));
+    EXPECT_THAT(refusalOf([&](service::Routes& routes) {
+                    routes.add(service::RouteKind::PaidInItsAnswer, "/getemailgoods", answer);
+                }),
+                testing::EndsWith(": registered as RouteKind::PaidInItsAnswer and declared RouteKind::OwedGrant in "
+                                  "src/data/EndpointPaths.h: register it with the kind that it is declared with, or "
+                                  "declare it with the kind that it is"));
     service::Routes routes;
     service::addFeatures(routes);
-    EXPECT_GT(routes.paths().size(), 150u);
-    EXPECT_THAT(undeclaredRoutes(routes), testing::IsEmpty());
-    routes.addSigned("/claimLanternGift", [](service::Call&) { return service::accepted({{"goods", 1}}); });
-    EXPECT_THAT(undeclaredRoutes(routes), testing::ElementsAre(testing::StartsWith("/claimLanternGift: declare")));
+    EXPECT_GT(routes.table().size(), 150u);
+    for (const service::Route& route : routes.table()) EXPECT_EQ(kindOfPath(route.path), route.kind) << route.path;
 }
 
 // The door of the routes whose token is an account id, which spares them the check of every token, takes the share
@@ -129,17 +145,17 @@ TEST(Requests, OnlyTheShareServicesRoutesPassTheDoorOfAccountIds) {
     service::Routes routes;
     const auto answer = [](service::Call&) { return service::accepted(); };
     for (const char* path : {"/getmyactivity", "/lqactivity", "/shareresult"})
-        EXPECT_NO_THROW(routes.addForAccountIds(path, answer)) << path;
+        EXPECT_NO_THROW(routes.addForAccountIds(*kindOfPath(path), path, answer)) << path;
     EXPECT_FALSE(routes.namesAnAccount("/lqactivity"));
     try {
-        routes.addForAccountIds("/claimLanternGift", answer);
-        ADD_FAILURE() << "/claimLanternGift passed the door of account ids";
+        routes.addForAccountIds(service::RouteKind::OwedGrant, "/getemailgoods", answer);
+        ADD_FAILURE() << "/getemailgoods passed the door of account ids";
     } catch (const std::logic_error& refused) {
         EXPECT_STREQ(refused.what(),
-                     "/claimLanternGift is no route of the share service, whose token is an account id: register it "
+                     "/getemailgoods is no route of the share service, whose token is an account id: register it "
                      "with add or addSigned, so that a token that the service never gave is refused");
     }
-    EXPECT_TRUE(routes.namesAnAccount("/claimLanternGift"));
+    EXPECT_TRUE(routes.namesAnAccount("/getemailgoods"));
 }
 
 /// The calls of the service's ledger that book a grant as owed.
@@ -250,36 +266,254 @@ bool owes(const std::string& code, const std::string& file,
     return reaches(code, file, functions, [](const std::string& body) { return std::regex_search(body, kOwes); });
 }
 
-/// What the service registers for a path: where, and the handler as it is written.
+/// A function of the service's code, or a lambda that it binds to a name (`const auto each = [&](const char* name)`),
+/// with its parameters' names in their order and where its parameters' bracket and its body stand. A member of a class
+/// (`Json& Call::kept(const char* name)`) is called on its object too; a lambda only in its own file.
+struct Helper {
+    std::string name;
+    std::vector<std::string> parameters;
+    size_t bracket, open, close;
+    bool member, lambda;
+};
+
+/// The helpers of the code, read without its texts.
+std::vector<Helper> helpersIn(const std::string& code) {
+    const auto parametersAt = [&](size_t bracket) {
+        static const std::regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
+        std::vector<std::string> names;
+        for (std::string parameter : code_text::argumentsAt(code, bracket)) {
+            parameter = parameter.substr(0, parameter.find('='));
+            std::smatch name;
+            names.push_back(std::regex_search(parameter, name, last) ? name[1].str() : std::string());
+        }
+        return names;
+    };
+    std::vector<Helper> helpers;
+    for (const code_text::Function& function : code_text::functionsIn(code)) {
+        const size_t named = code.rfind(function.name, function.parameters);
+        const bool member = named >= 2 && code.compare(named - 2, 2, "::") == 0;
+        helpers.push_back({function.name, parametersAt(function.parameters), function.parameters, function.open,
+                           function.close, member, false});
+    }
+    static const std::regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
+    for (std::sregex_iterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
+        const size_t bracket = match->position() + match->length() - 1;
+        const size_t open = code.find_first_of("{;", code_text::closing(code, bracket));
+        if (open == std::string::npos || code[open] != '{') continue;
+        helpers.push_back(
+            {(*match)[1], parametersAt(bracket), bracket, open, code_text::closing(code, open), false, true});
+    }
+    return helpers;
+}
+
+/// The helpers that hold the place, the innermost first.
+std::vector<size_t> helpersAt(const std::vector<Helper>& helpers, size_t at) {
+    std::vector<size_t> within;
+    for (size_t each = 0; each < helpers.size(); ++each)
+        if (helpers[each].open < at && at < helpers[each].close) within.push_back(each);
+    std::ranges::sort(within, std::greater<>(), [&](size_t each) { return helpers[each].open; });
+    return within;
+}
+
+/// What the service registers for a path: where, its kind as the registration names it, and the handler as it is
+/// written.
 struct Handler {
     std::string file;
     size_t line;
+    std::string kind;
     std::string code;
     /// "features/Claims.cpp:12", the line that registers it.
     std::string place() const { return file + ":" + std::to_string(line); }
 };
 
-/// What the service registers for each path written whole.
-std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& sources) {
-    static const std::regex registered(R"re(\broutes\s*\.\s*add(?:Signed)?\s*\(\s*"([^"]+)"\s*,)re");
-    std::map<std::string, Handler> handlers;
-    for (const auto& [relative, text] : sources) {
-        const std::string code = codeOf(text), withTexts = code_text::codeWithTextsOf(text);
-        for (std::sregex_iterator match(text.begin(), text.end(), registered), end; match != end; ++match) {
-            // The second argument, as the code's brackets and commas bound it, with its texts.
-            std::vector<size_t> bounds = {text.find('(', match->position())};
-            int depth = 0;
-            for (size_t at = bounds.front() + 1; at < code.size() && bounds.size() < 3; ++at) {
-                if (depth == 0 && (code[at] == ',' || code[at] == ')')) bounds.push_back(at);
-                if (code[at] == ')' && depth == 0) break;
-                depth += code_text::nesting(code[at]);
+/// A registration read in a source: its arguments as written, with where they stand and the helper that holds them.
+struct Registration {
+    const code_text::Source* source;
+    size_t at;
+    std::vector<std::string> arguments;
+};
+
+/// The values of a path as the code writes it at `at` of `source`: a text, a constant of its file or of another
+/// (`constexpr std::string_view kFilePath = "/replayfile/"`, `std::string(kFilePath)`), a name that a loop takes over
+/// texts (`for (const std::string prefix : {"/ranksys", ""})`), or pieces of those joined by `+`; none where a piece is
+/// none of them.
+std::vector<std::string> valuesOf(const std::string& written, const code_text::Source& source, size_t at,
+                                  const std::vector<code_text::Source>& sources) {
+    std::vector<std::string> values = {""};
+    std::vector<std::string> pieces(1);
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c == '"' && (i == 0 || written[i - 1] != '\\')) quoted = !quoted;
+        if (!quoted) depth += code_text::nesting(c);
+        if (c == '+' && depth == 0 && !quoted)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    static const std::regex text(R"re(^\s*"([^"]*)"\s*$)re");
+    static const std::regex converted(R"(^\s*std::string(?:_view)?\s*[({]\s*(\w+)\s*[)}]\s*$)");
+    static const std::regex name(R"(^\s*(\w+)\s*$)");
+    const std::string before = source.text.substr(0, at);
+    for (const std::string& piece : pieces) {
+        std::vector<std::string> choices;
+        std::smatch found;
+        if (std::regex_match(piece, found, text)) {
+            choices.push_back(found[1]);
+        } else if (std::regex_match(piece, found, converted) || std::regex_match(piece, found, name)) {
+            const std::string named = found[1];
+            // The loop nearest before the place that takes the name over a list of texts.
+            const std::regex loop("for\\s*\\(\\s*(?:const\\s+)?[\\w:]+\\s*[*&]?\\s*" + named +
+                                  "\\s*:\\s*\\{([^{}]*)\\}\\s*\\)");
+            std::string listed;
+            for (std::sregex_iterator match(before.begin(), before.end(), loop), end; match != end; ++match)
+                listed = (*match)[1];
+            static const std::regex each(R"re("([^"]*)")re");
+            for (std::sregex_iterator match(listed.begin(), listed.end(), each), end; match != end; ++match)
+                choices.push_back((*match)[1]);
+            // A constant of the text, of its own file first.
+            const std::regex constant("\\b" + named + R"re(\s*(?:\[\s*\])?\s*(?:=|\{)\s*"([^"]*)"\s*\}?\s*;)re");
+            for (const code_text::Source* of : {&source, static_cast<const code_text::Source*>(nullptr)}) {
+                if (!choices.empty()) break;
+                for (const code_text::Source& other : sources) {
+                    if (of && &other != of) continue;
+                    if (std::smatch value; std::regex_search(other.text, value, constant)) {
+                        choices.push_back(value[1]);
+                        break;
+                    }
+                }
             }
-            if (bounds.size() == 3)
-                handlers[(*match)[1]] = {relative, code_text::lineOf(text, match->position()),
-                                         withTexts.substr(bounds[1] + 1, bounds[2] - bounds[1] - 1)};
+        }
+        if (choices.empty()) return {};
+        std::vector<std::string> joined;
+        for (const std::string& value : values)
+            for (const std::string& choice : choices) joined.push_back(value + choice);
+        values = std::move(joined);
+    }
+    return values;
+}
+
+/// The text with each whole word `word` in it replaced by `by`.
+std::string withWordReplaced(const std::string& text, const std::string& word, const std::string& by) {
+    if (word.empty()) return text;
+    std::string replaced;
+    size_t from = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) {
+        const size_t after = at + word.size();
+        if ((at > 0 && code_text::isWordCharacter(text[at - 1])) ||
+            (after < text.size() && code_text::isWordCharacter(text[after])))
+            continue;
+        replaced += text.substr(from, at - from) + by;
+        from = after;
+    }
+    return replaced + text.substr(from);
+}
+
+/// What the service registers for each path, wherever it is registered: a call of the registrar (`add`, `addSigned`,
+/// `addForAccountIds`) on a `Routes` of any name, with its kind, its path and its handler; where the path, the kind
+/// or the handler is a parameter of the function or the named lambda that makes the call (`void claim(Routes& r,
+/// const char* path, Routes::Handler h)`), each call of that helper registers what it hands on, to three helpers
+/// deep. The line is the one that writes the path.
+std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& sources) {
+    static const std::regex registrar(R"((?:\.|->)\s*(add|addSigned|addForAccountIds)\s*\()");
+    static const std::regex kind(R"(^(?:service::)?(?:RouteKind|Request)::(\w+)$)");
+    struct Read {
+        std::string code, withTexts;
+        std::vector<Helper> helpers;
+    };
+    std::vector<Read> read;
+    for (const code_text::Source& source : sources) {
+        read.push_back({codeOf(source.text), code_text::codeWithTextsOf(source.text), {}});
+        read.back().helpers = helpersIn(read.back().code);
+    }
+    std::vector<Registration> pending;
+    for (size_t each = 0; each < sources.size(); ++each) {
+        const std::string& code = read[each].code;
+        for (std::sregex_iterator match(code.begin(), code.end(), registrar), end; match != end; ++match) {
+            const size_t open = match->position() + match->length() - 1;
+            std::vector<std::string> arguments = code_text::argumentsAt(code, open, read[each].withTexts);
+            if (arguments.size() >= 3) pending.push_back({&sources[each], open, std::move(arguments)});
         }
     }
+    std::map<std::string, Handler> handlers;
+    for (size_t at = 0, deep = 0; at < pending.size(); ++at) {
+        const Registration registration = pending[at];
+        const size_t file = static_cast<size_t>(registration.source - sources.data());
+        const Read& of = read[file];
+        // A parameter of the helper that holds the call is what each call of the helper hands it.
+        const std::vector<size_t> within = helpersAt(of.helpers, registration.at);
+        const Helper* helper = within.empty() ? nullptr : &of.helpers[within.front()];
+        const auto handsOn = [&](const std::string& argument) {
+            return std::ranges::any_of(helper->parameters, [&](const std::string& parameter) {
+                return !parameter.empty() && code_text::holdsWord(argument, parameter);
+            });
+        };
+        if (helper && std::ranges::any_of(registration.arguments, handsOn)) {
+            if (++deep > 3 * sources.size()) continue;
+            const std::regex called("\\b" + helper->name + "\\s*\\(");
+            for (size_t other = 0; other < sources.size(); ++other) {
+                if (helper->lambda && other != file) continue;
+                const std::string& code = read[other].code;
+                for (std::sregex_iterator match(code.begin(), code.end(), called), end; match != end; ++match) {
+                    const size_t bracket = match->position() + match->length() - 1;
+                    const size_t before =
+                        code.find_last_not_of(" \t\n", match->position() == 0 ? 0 : match->position() - 1);
+                    // Its own definition, or a declaration after its type.
+                    if ((other == file && bracket == helper->bracket) ||
+                        (before != std::string::npos &&
+                         (code_text::isWordCharacter(code[before]) || code[before] == '&')))
+                        continue;
+                    const std::vector<std::string> given = code_text::argumentsAt(code, bracket, read[other].withTexts);
+                    if (given.size() < helper->parameters.size()) continue;
+                    Registration next{&sources[other], bracket, registration.arguments};
+                    for (std::string& argument : next.arguments)
+                        for (size_t parameter = 0; parameter < helper->parameters.size(); ++parameter)
+                            argument = withWordReplaced(argument, helper->parameters[parameter], given[parameter]);
+                    pending.push_back(std::move(next));
+                }
+            }
+            continue;
+        }
+        std::smatch declared;
+        if (!std::regex_match(registration.arguments[0], declared, kind)) continue;
+        for (const std::string& path :
+             valuesOf(registration.arguments[1], *registration.source, registration.at, sources))
+            handlers.try_emplace(path, Handler{registration.source->relative,
+                                               code_text::lineOf(registration.source->text, registration.at),
+                                               declared[1], registration.arguments[2]});
+    }
     return handlers;
+}
+
+std::string kindName(service::RouteKind kind) {
+    switch (kind) {
+        case service::RouteKind::GamesOwn: return "GamesOwn";
+        case service::RouteKind::Players: return "Players";
+        case service::RouteKind::OwedGrant: return "OwedGrant";
+        case service::RouteKind::PaidInItsAnswer: return "PaidInItsAnswer";
+    }
+    return std::to_string(static_cast<int>(kind));
+}
+
+/// Every route of the registrar's table that the checks of the code do not read where it is registered, or read with
+/// another kind, with what to write.
+std::vector<std::string> routesNotRead(const std::vector<service::Route>& table,
+                                       const std::map<std::string, Handler>& handlers) {
+    std::vector<std::string> found;
+    for (const service::Route& route : table) {
+        const auto handler = handlers.find(route.path);
+        if (handler == handlers.end())
+            found.push_back(route.path + " (" + route.file + ":" + std::to_string(route.line) +
+                            "): registered where the checks of the code cannot read what it runs: register it with "
+                            "routes.add or routes.addSigned, its kind, its path as a text or a constant of the file, "
+                            "and its handler, in the feature's add function or a helper that it calls with them");
+        else if (handler->second.kind != kindName(route.kind))
+            found.push_back(route.path + " (tools/service/" + handler->second.place() + "): registered as " +
+                            handler->second.kind + " where the service registers it as " + kindName(route.kind) +
+                            ": the checks read another registration than the one the service makes");
+    }
+    return found;
 }
 
 /// Every path declared an owed grant whose route books nothing as owed, with what to do.
@@ -310,8 +544,34 @@ std::vector<std::string> declaredOf(Request kind) {
     return paths;
 }
 
+/// The registrar's table of the service's routes, as the service starts.
+std::vector<service::Route> tableOfTheService() {
+    service::Routes routes;
+    service::addFeatures(routes);
+    return routes.table();
+}
+
+/// The paths of the routes of a kind, as the registrar's table has them, and those declared of it that it lacks.
+std::vector<std::string> pathsOf(const std::vector<service::Route>& table, Request kind) {
+    std::vector<std::string> paths;
+    for (const service::Route& route : table)
+        if (route.kind == kind) paths.push_back(route.path);
+    for (const std::string& path : declaredOf(kind))
+        if (std::ranges::find(paths, path) == paths.end()) paths.push_back(path);
+    return paths;
+}
+
+// What the checks of the service's code read of a route is what the registrar holds: every route that the service
+// registers is read where it is registered, with the kind that it registers.
+TEST(Requests, EveryRouteIsReadWhereItIsRegistered) {
+    const std::vector<service::Route> table = tableOfTheService();
+    const auto handlers = handlersOf(code_text::sourcesIn("tools/service"));
+    EXPECT_EQ(handlers.size(), table.size());
+    EXPECT_THAT(routesNotRead(table, handlers), testing::IsEmpty());
+}
+
 TEST(Requests, EveryOwedGrantIsOwedByItsRoute) {
-    const std::vector<std::string> owed = declaredOf(Request::OwedGrant);
+    const std::vector<std::string> owed = pathsOf(tableOfTheService(), Request::OwedGrant);
     EXPECT_GT(owed.size(), 15u);
     EXPECT_THAT(owedGrantsNotOwed(code_text::sourcesIn("tools/service"), owed), testing::IsEmpty());
 }
@@ -326,11 +586,13 @@ TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
          "Reply claimPaid(Call& call) {\n    return accepted({{\"goods\", goodsOf(call)}});\n}\n"
          "void give(Json& account, const Json& goods) {\n    owePieces(account, 1, 2);\n}\n"
          "Reply claimOwed(Call& call) {\n    give(call.account(), goodsOf(call));\n    return accepted();\n}\n"
-         "void addClaims(Routes& routes) {\n    routes.add(\"/paid\", claimPaid);\n"
-         "    routes.addSigned(\"/inPlace\", [](Call& call) { return accepted({{\"goods\", 1}}); });\n"
-         "    routes.add(\"/owed\", claimOwed);\n"
-         "    routes.add(\"/booked\", [](Call& call) { book(call.account(), 1); return accepted(); });\n"
-         "    routes.add(\"/listed\", [](Call& call) {\n        call.account()[\"seen\"] = 1;\n"
+         "void addClaims(Routes& routes) {\n    routes.add(RouteKind::OwedGrant, \"/paid\", claimPaid);\n"
+         "    routes.addSigned(RouteKind::OwedGrant, \"/inPlace\", [](Call& call) { return accepted({{\"goods\", 1}}); "
+         "});\n"
+         "    routes.add(RouteKind::OwedGrant, \"/owed\", claimOwed);\n"
+         "    routes.add(RouteKind::OwedGrant, \"/booked\", [](Call& call) { book(call.account(), 1); return "
+         "accepted(); });\n"
+         "    routes.add(RouteKind::OwedGrant, \"/listed\", [](Call& call) {\n        call.account()[\"seen\"] = 1;\n"
          "        return accepted({{\"goods\", exchange(1)}});\n    });\n}"},
         // What shares a name with what the route calls, and is not what it runs: a function named as the call's
         // member, and a helper that two features define, one of which owes.
@@ -341,7 +603,7 @@ TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
         {"Call.cpp", "void Call::reward(int id) {\n    oweGoods(account(), id, 1);\n}"},
         {"features/Rewards.cpp",
          "void addRewards(Routes& routes) {\n"
-         "    routes.add(\"/rewarded\", [](Call& c) { c.reward(1); return accepted(); });\n}"}};
+         "    routes.add(RouteKind::OwedGrant, \"/rewarded\", [](Call& c) { c.reward(1); return accepted(); });\n}"}};
     EXPECT_THAT(
         owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/listed", "/rewarded", "/unserved"}),
         testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp:12)"),
@@ -631,8 +893,10 @@ TEST(Requests, ASpendThatNoRowWalksIsNamed) {
          "Reply giveLantern(Call& call) {\n    addGold(call.account(), 5);\n    return accepted();\n}\n"
          "Reply lightLantern(Call& call) {\n    payForLight(call.account());\n    lamp.exchange();\n"
          "    return accepted();\n}\n"
-         "void addLanterns(Routes& routes) {\n    routes.add(\"/buyLantern\", readsRecords(buyLantern, declined));\n"
-         "    routes.add(\"/giveLantern\", giveLantern);\n    routes.addSigned(\"/lightLantern\", lightLantern);\n}"},
+         "void addLanterns(Routes& routes) {\n    routes.add(RouteKind::Players, \"/buyLantern\", "
+         "readsRecords(buyLantern, declined));\n"
+         "    routes.add(RouteKind::Players, \"/giveLantern\", giveLantern);\n    routes.addSigned(RouteKind::Players, "
+         "\"/lightLantern\", lightLantern);\n}"},
         {"features/Lamps.cpp", "void payForLight(Json& account) {\n    addSpecialGoods(account, kOil, 2 - 3);\n}"},
         {"features/Shop.cpp", "void exchange(Json& account) {\n    addGold(account, -1);\n}"},
         {"features/Fair.cpp", "void exchange(Json& account) {\n    addGold(account, -2);\n}"},
@@ -676,7 +940,7 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
             {"features/Lanterns.cpp", "void chargeFor(const service::Call& c) {\n    c.charge(5);\n}\n" +
                                           std::string("Reply buyLantern(") + c.parameter + ") {\n    " + c.body +
                                           "\n    return accepted();\n}\nvoid addLanterns(Routes& routes) {\n"
-                                          "    routes.add(\"/buyLantern\", buyLantern);\n}"},
+                                          "    routes.add(RouteKind::Players, \"/buyLantern\", buyLantern);\n}"},
         };
         const std::vector<std::string> found = unwalkedSpends(spendersIn(sources), {}, {});
         if (c.spends)
@@ -692,53 +956,49 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
     }
 }
 
-/// A function of the service's code, or a lambda that it binds to a name (`const auto each = [&](const char* name)`),
-/// with its parameters' names in their order and where its parameters' bracket and its body stand. A member of a class
-/// (`Json& Call::kept(const char* name)`) is called on its object too; a lambda only in its own file.
-struct Helper {
-    std::string name;
-    std::vector<std::string> parameters;
-    size_t bracket, open, close;
-    bool member, lambda;
-};
-
-/// The helpers of the code, read without its texts.
-std::vector<Helper> helpersIn(const std::string& code) {
-    const auto parametersAt = [&](size_t bracket) {
-        static const std::regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
-        std::vector<std::string> names;
-        for (std::string parameter : code_text::argumentsAt(code, bracket)) {
-            parameter = parameter.substr(0, parameter.find('='));
-            std::smatch name;
-            names.push_back(std::regex_search(parameter, name, last) ? name[1].str() : std::string());
-        }
-        return names;
-    };
-    std::vector<Helper> helpers;
-    for (const code_text::Function& function : code_text::functionsIn(code)) {
-        const size_t named = code.rfind(function.name, function.parameters);
-        const bool member = named >= 2 && code.compare(named - 2, 2, "::") == 0;
-        helpers.push_back({function.name, parametersAt(function.parameters), function.parameters, function.open,
-                           function.close, member, false});
-    }
-    static const std::regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
-    for (std::sregex_iterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
-        const size_t bracket = match->position() + match->length() - 1;
-        const size_t open = code.find_first_of("{;", code_text::closing(code, bracket));
-        if (open == std::string::npos || code[open] != '{') continue;
-        helpers.push_back(
-            {(*match)[1], parametersAt(bracket), bracket, open, code_text::closing(code, open), false, true});
-    }
-    return helpers;
-}
-
-/// The helpers that hold the place, the innermost first.
-std::vector<size_t> helpersAt(const std::vector<Helper>& helpers, size_t at) {
-    std::vector<size_t> within;
-    for (size_t each = 0; each < helpers.size(); ++each)
-        if (helpers[each].open < at && at < helpers[each].close) within.push_back(each);
-    std::ranges::sort(within, std::greater<>(), [&](size_t each) { return helpers[each].open; });
-    return within;
+// A newcomer's routes registered by a helper of the feature on a `Routes` of another name, with a path that is a
+// constant of the file or made in a loop, are read as those written in place are: a grant so registered that owes
+// passes, and one that owes nothing and a purchase so registered are named with the line that registers them. A route
+// whose registration the checks cannot read at all is named by the registrar's table, with its line.
+TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Lanterns.cpp",
+         "namespace {\nconstexpr char kClaimPath[] = \"/claimLantern\";\n"
+         "constexpr std::string_view kBuyPath = \"/buyLantern\";\n"
+         "Reply claim(Call& call) {\n    oweGoods(call.account(), 1, 1);\n    return accepted();\n}\n"
+         "Reply light(Call& call) {\n    return accepted({{\"goods\", 1}});\n}\n"
+         "Reply buy(Call& call) {\n    addGold(call.account(), -5);\n    return accepted();\n}\n"
+         "void serve(Routes& lamps, RouteKind kind, const std::string& path, Routes::Handler handler) {\n"
+         "    lamps.addSigned(kind, path, readsRecords(handler, declined));\n}\n}  // namespace\n"
+         "void addLanterns(Routes& mine) {\n    serve(mine, RouteKind::OwedGrant, kClaimPath, claim);\n"
+         "    serve(mine, RouteKind::OwedGrant, \"/lightLantern\", light);\n"
+         "    mine.add(RouteKind::Players, std::string(kBuyPath), buy);\n"
+         "    for (const std::string prefix : {\"/old\", \"\"})\n"
+         "        mine.add(RouteKind::GamesOwn, prefix + \"/lookLantern\", light);\n}"}};
+    const auto handlers = handlersOf(sources);
+    EXPECT_THAT(handlers, testing::ElementsAre(testing::Key("/buyLantern"), testing::Key("/claimLantern"),
+                                               testing::Key("/lightLantern"), testing::Key("/lookLantern"),
+                                               testing::Key("/old/lookLantern")));
+    EXPECT_EQ(handlers.at("/claimLantern").place(), "features/Lanterns.cpp:20");
+    EXPECT_EQ(handlers.at("/claimLantern").kind, "OwedGrant");
+    EXPECT_EQ(handlers.at("/claimLantern").code, "readsRecords(claim, declined)");
+    EXPECT_THAT(owedGrantsNotOwed(sources, {"/claimLantern", "/lightLantern"}),
+                testing::ElementsAre(testing::StartsWith(
+                    "/lightLantern (tools/service/features/Lanterns.cpp:21): declared a grant that the service owes, "
+                    "and its route owes nothing")));
+    EXPECT_THAT(unwalkedSpends(spendersIn(sources), {}, {}),
+                testing::ElementsAre(testing::StartsWith(
+                    "/buyLantern (tools/service/features/Lanterns.cpp:22): takes yuanbao or goods from the account")));
+    EXPECT_THAT(
+        routesNotRead({{"/claimLantern", Request::OwedGrant, "tools/service/features/Lanterns.cpp", 11},
+                       {"/fromATable", Request::OwedGrant, "tools/service/features/Lanterns.cpp", 11},
+                       {"/buyLantern", Request::GamesOwn, "tools/service/features/Lanterns.cpp", 22}},
+                      handlers),
+        testing::ElementsAre(
+            testing::StartsWith("/fromATable (tools/service/features/Lanterns.cpp:11): registered where the checks of "
+                                "the code cannot read what it runs"),
+            testing::StartsWith("/buyLantern (tools/service/features/Lanterns.cpp:22): registered as Players where "
+                                "the service registers it as GamesOwn")));
 }
 
 /// Every member of an account that the service's code names by its text, or by a constant of its text, and that has

@@ -3,13 +3,28 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "data/EndpointPaths.h"
 #include "service/Call.h"
 #include "service/Shares.h"
 
 namespace service {
+
+/// What a route is declared to be beside its path (`kEndpointPaths`, `kPostedPaths`): the game's own read or report, a
+/// request of the player's such as a purchase, a grant that the service owes or one that it pays in its answer alone.
+using RouteKind = ::Request;
+
+/// A route as the service registered it: its path, its kind and the line that registered it, from the checkout's root
+/// ("tools/service/features/Tower.cpp", 292).
+struct Route {
+    std::string path;
+    RouteKind kind;
+    std::string file;
+    unsigned line;
+};
 
 /// The endpoints by path, whatever the method. A path that ends in '/' serves everything below it.
 ///
@@ -22,24 +37,33 @@ class Routes {
 public:
     using Handler = std::function<Reply(Call&)>;
 
+    /// Each route is registered with the kind that its path is declared with: a path declared with another kind, or
+    /// with none, is the service's fault (`std::logic_error`, in words that say what to write), as the service starts.
+    ///
     /// A form post or a plain download; the handler makes its own checks.
-    void add(const std::string& path, Handler handler);
+    void add(RouteKind kind, const std::string& path, Handler handler,
+             std::source_location where = std::source_location::current());
     /// The signature is checked before the handler runs.
-    void addSigned(const std::string& path, Handler handler);
+    void addSigned(RouteKind kind, const std::string& path, Handler handler,
+                   std::source_location where = std::source_location::current());
     /// A route whose "token" is an account id that "/getaccountid" gave out, which the handler checks: one of the share
     /// service's three; any other path is the service's fault (`std::logic_error`), as the service starts.
-    void addForAccountIds(const std::string& path, Handler handler);
+    void addForAccountIds(RouteKind kind, const std::string& path, Handler handler,
+                          std::source_location where = std::source_location::current());
 
     const Handler* find(const std::string& path) const;
     /// Every path served, in order.
     std::vector<std::string> paths() const;
+    /// Every route registered, in the order of their paths.
+    std::vector<Route> table() const;
     /// Whether the route's token names an account, and one that the service never gave is refused.
     bool namesAnAccount(const std::string& path) const;
 
 private:
-    void keep(const std::string& path, Handler handler);
+    void keep(RouteKind kind, const std::string& path, Handler handler, const std::source_location& where);
 
     std::map<std::string, Handler> handlers_;
+    std::map<std::string, Route> routes_;
     std::set<std::string> forAccountIds_;
 };
 

@@ -125,19 +125,22 @@ Reply updateDataState(Call& call) {
 }  // namespace
 
 void addAccount(Routes& routes) {
-    routes.addSigned("/getPlayerInfo", playerInfo);
-    routes.add("/checkusergameban", [](Call& call) {
+    routes.addSigned(RouteKind::GamesOwn, "/getPlayerInfo", playerInfo);
+    routes.add(RouteKind::GamesOwn, "/checkusergameban", [](Call& call) {
         return accepted({{"isBan", checkedPlayer(call).value("banned", false)}});
     });
-    routes.add("/checkLoginDevice", checkDevice);
-    routes.addSigned("/checkversioninfo", checkVersion);
-    routes.add("/addiction_prevention/report_online", [](Call& call) { return onlineTime(call, kMinutesPerReport); });
-    routes.add("/addiction_prevention/channel_online", [](Call& call) { return onlineTime(call, 0); });
-    routes.add("/addiction_prevention/canPay", canPay);
-    routes.addSigned("/userGameDownload", wordedAs(keepSave, [](const std::string& message) -> Json {
+    routes.add(RouteKind::GamesOwn, "/checkLoginDevice", checkDevice);
+    routes.addSigned(RouteKind::GamesOwn, "/checkversioninfo", checkVersion);
+    routes.add(RouteKind::GamesOwn, "/addiction_prevention/report_online",
+               [](Call& call) { return onlineTime(call, kMinutesPerReport); });
+    routes.add(RouteKind::GamesOwn, "/addiction_prevention/channel_online",
+               [](Call& call) { return onlineTime(call, 0); });
+    routes.add(RouteKind::GamesOwn, "/addiction_prevention/canPay", canPay);
+    routes.addSigned(RouteKind::Players, "/userGameDownload",
+                     wordedAs(keepSave, [](const std::string& message) -> Json {
                          return {{"status", 0}, {"message", message}};
                      }));
-    routes.add("/updateuserdatastate", updateDataState);
+    routes.add(RouteKind::GamesOwn, "/updateuserdatastate", updateDataState);
 }
 
 }  // namespace service

@@ -92,9 +92,9 @@ Reply ranking(Call& call) {
 }  // namespace
 
 void addAchievements(Routes& routes) {
-    routes.addSigned("/getgameachievement", personal);
-    routes.addSigned("/gameglobalachievement", global);
-    routes.addSigned("/rankinglist", ranking);
+    routes.addSigned(RouteKind::Players, "/getgameachievement", personal);
+    routes.addSigned(RouteKind::Players, "/gameglobalachievement", global);
+    routes.addSigned(RouteKind::Players, "/rankinglist", ranking);
 }
 
 }  // namespace service

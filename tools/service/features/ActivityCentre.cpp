@@ -317,14 +317,15 @@ Reply claimTier(Call& call) {
 void addActivityCentre(Routes& routes) {
     // The draws' refusals have no words: the log names the record.
     const auto failed = [](const std::string&) { return codeOnly(kFailed); };
-    routes.add("/getUserDrawInfo_new", readsRecords(drawInfo, failed));
-    routes.add("/userdraw", readsRecords([](Call& call) { return drawTimes(call, 1); }, failed));
-    routes.add("/userDrawTen", readsRecords([](Call& call) { return drawTimes(call, kDrawsOfTen); }, failed));
-    routes.add("/getdrawtick", readsRecords(claimFreeTicket, failed));
-    routes.add("/getuserdrawlog", readsRecords(drawLog, failed));
-    routes.add("/exchangeitem", readsRecords(exchange, failed));
-    routes.addSigned("/getuserkqshequactivitylist", readsRecords(communityList, refused));
-    routes.addSigned("/updateUserPGNumReward", readsRecords(claimTier, refused));
+    routes.add(RouteKind::GamesOwn, "/getUserDrawInfo_new", readsRecords(drawInfo, failed));
+    routes.add(RouteKind::OwedGrant, "/userdraw", readsRecords([](Call& call) { return drawTimes(call, 1); }, failed));
+    routes.add(RouteKind::OwedGrant, "/userDrawTen",
+               readsRecords([](Call& call) { return drawTimes(call, kDrawsOfTen); }, failed));
+    routes.add(RouteKind::Players, "/getdrawtick", readsRecords(claimFreeTicket, failed));
+    routes.add(RouteKind::Players, "/getuserdrawlog", readsRecords(drawLog, failed));
+    routes.add(RouteKind::OwedGrant, "/exchangeitem", readsRecords(exchange, failed));
+    routes.addSigned(RouteKind::Players, "/getuserkqshequactivitylist", readsRecords(communityList, refused));
+    routes.addSigned(RouteKind::OwedGrant, "/updateUserPGNumReward", readsRecords(claimTier, refused));
 }
 
 }  // namespace service

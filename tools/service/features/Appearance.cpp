@@ -75,12 +75,14 @@ Reply addToShowcase(Call& call, const Kind& kind) {
 
 void addAppearance(Routes& routes) {
     for (const char* path : {"/avatar/listAvatar", "/avatar/listAvatarFrame", "/avatar/get"})
-        routes.add(path, [](Call& call) { return describe(checkedPlayer(call), kAvatars, kFrames); });
-    routes.add("/avatar/changeAvatar", [](Call& call) { return change(call, kAvatars, kFrames); });
-    routes.add("/board/get", [](Call& call) { return describe(checkedPlayer(call), kScenes, kCharacters); });
-    routes.add("/board/changeBoard", [](Call& call) { return change(call, kScenes, kCharacters); });
-    routes.add("/board/addboard", [](Call& call) { return addToShowcase(call, kScenes); });
-    routes.add("/board/addboardman", [](Call& call) { return addToShowcase(call, kCharacters); });
+        routes.add(RouteKind::GamesOwn, path,
+                   [](Call& call) { return describe(checkedPlayer(call), kAvatars, kFrames); });
+    routes.add(RouteKind::Players, "/avatar/changeAvatar", [](Call& call) { return change(call, kAvatars, kFrames); });
+    routes.add(RouteKind::GamesOwn, "/board/get",
+               [](Call& call) { return describe(checkedPlayer(call), kScenes, kCharacters); });
+    routes.add(RouteKind::Players, "/board/changeBoard", [](Call& call) { return change(call, kScenes, kCharacters); });
+    routes.add(RouteKind::Players, "/board/addboard", [](Call& call) { return addToShowcase(call, kScenes); });
+    routes.add(RouteKind::Players, "/board/addboardman", [](Call& call) { return addToShowcase(call, kCharacters); });
 }
 
 }  // namespace service

@@ -284,11 +284,11 @@ Reply worldBossEnd(Call& call) {
 }  // namespace
 
 void addBattleResults(Routes& routes) {
-    routes.addSigned("/updateusergkreward", readsRecords(stageReward, refusedReward));
-    routes.addSigned("/updateUserGKReward2024", readsRecords(stageReward2024, refusedReward));
-    routes.addSigned("/setTowerWarEnd", readsRecords(towerEnd, refusedEnd));
-    routes.addSigned("/setBossBattleWarEnd", readsRecords(decisiveEnd, refusedEnd));
-    routes.addSigned("/setMwWorldBossWarEnd", readsRecords(worldBossEnd, refusedEnd));
+    routes.addSigned(RouteKind::OwedGrant, "/updateusergkreward", readsRecords(stageReward, refusedReward));
+    routes.addSigned(RouteKind::OwedGrant, "/updateUserGKReward2024", readsRecords(stageReward2024, refusedReward));
+    routes.addSigned(RouteKind::OwedGrant, "/setTowerWarEnd", readsRecords(towerEnd, refusedEnd));
+    routes.addSigned(RouteKind::PaidInItsAnswer, "/setBossBattleWarEnd", readsRecords(decisiveEnd, refusedEnd));
+    routes.addSigned(RouteKind::OwedGrant, "/setMwWorldBossWarEnd", readsRecords(worldBossEnd, refusedEnd));
 }
 
 }  // namespace service

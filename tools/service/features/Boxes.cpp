@@ -135,10 +135,10 @@ Reply openOptionalBox(Call& call) {
 }  // namespace
 
 void addBoxes(Routes& routes) {
-    routes.addSigned("/getBindBoxInfo", describeBox);
-    routes.addSigned("/getOptionalBoxInfo", describeBox);
-    routes.addSigned("/openBindBox", openBlindBox);
-    routes.addSigned("/openOptionalBox", openOptionalBox);
+    routes.addSigned(RouteKind::Players, "/getBindBoxInfo", describeBox);
+    routes.addSigned(RouteKind::Players, "/getOptionalBoxInfo", describeBox);
+    routes.addSigned(RouteKind::OwedGrant, "/openBindBox", openBlindBox);
+    routes.addSigned(RouteKind::OwedGrant, "/openOptionalBox", openOptionalBox);
 }
 
 }  // namespace service

@@ -199,15 +199,16 @@ Reply decisiveHistory(Call& call) {
 
 void addChallenges(Routes& routes) {
     // Form posts without a signature: the account is the form's "gameToken".
-    routes.add("/getChallengeGKGroupConfig", groups);
-    routes.add("/getChallengeGKConfig", stages);
-    routes.add("/uploadUserChallengeGKPassLog", passLog);
-    routes.add("/enterChallengeGKReq", enterCheck);
-    routes.addSigned("/sweepUserGKReward2024", readsRecords(sweep, [](const std::string& message) {
+    routes.add(RouteKind::GamesOwn, "/getChallengeGKGroupConfig", groups);
+    routes.add(RouteKind::Players, "/getChallengeGKConfig", stages);
+    routes.add(RouteKind::GamesOwn, "/uploadUserChallengeGKPassLog", passLog);
+    routes.add(RouteKind::Players, "/enterChallengeGKReq", enterCheck);
+    routes.addSigned(RouteKind::OwedGrant, "/sweepUserGKReward2024",
+                     readsRecords(sweep, [](const std::string& message) {
                          return sweepMessage(kDeclined, {{"err_msg", message}});
                      }));
-    routes.addSigned("/getBossBattle", decisiveBattle);
-    routes.addSigned("/getBossBattleHistoryScore", decisiveHistory);
+    routes.addSigned(RouteKind::GamesOwn, "/getBossBattle", decisiveBattle);
+    routes.addSigned(RouteKind::GamesOwn, "/getBossBattleHistoryScore", decisiveHistory);
 }
 
 }  // namespace service

@@ -291,19 +291,20 @@ Reply downloadNamedFile(Call& call) {
 }  // namespace
 
 void addCloudSaves(Routes& routes) {
-    routes.add("/cloudsave/getpermission", permission);
+    routes.add(RouteKind::GamesOwn, "/cloudsave/getpermission", permission);
     // A copy beyond the account's share meets the share however often it goes; the next save of the slot is another.
-    routes.add("/cloudsave/upload", wordedAs(upload, refusedForGood));
-    routes.add("/cloudsave/uploadNotCheck", wordedAs(upload, refusedForGood));
-    routes.add("/cloudsave/getCloud", listSlots);
-    routes.add("/cloudsave/getsavefileinfo", describeSingleSave);
-    routes.add("/cloudsave/download", download);
-    routes.add("/cloudsave/uploadWarVideo", wordedAs(uploadWarVideo, refused));
-    routes.addSigned("/uploadsavefile", wordedAs(uploadNamedFile, [](const std::string& message) -> Json {
+    routes.add(RouteKind::Players, "/cloudsave/upload", wordedAs(upload, refusedForGood));
+    routes.add(RouteKind::Players, "/cloudsave/uploadNotCheck", wordedAs(upload, refusedForGood));
+    routes.add(RouteKind::GamesOwn, "/cloudsave/getCloud", listSlots);
+    routes.add(RouteKind::GamesOwn, "/cloudsave/getsavefileinfo", describeSingleSave);
+    routes.add(RouteKind::Players, "/cloudsave/download", download);
+    routes.add(RouteKind::Players, "/cloudsave/uploadWarVideo", wordedAs(uploadWarVideo, refused));
+    routes.addSigned(RouteKind::Players, "/uploadsavefile",
+                     wordedAs(uploadNamedFile, [](const std::string& message) -> Json {
                          return {{"status", -1}, {"message", message}};
                      }));
-    routes.addSigned("/getsavefilelist", listNamedFiles);
-    routes.addSigned("/downloadsavefile/", downloadNamedFile);
+    routes.addSigned(RouteKind::GamesOwn, "/getsavefilelist", listNamedFiles);
+    routes.addSigned(RouteKind::Players, "/downloadsavefile/", downloadNamedFile);
 }
 
 }  // namespace service

@@ -136,9 +136,9 @@ Reply reward(Call& call) {
 }  // namespace
 
 void addCodex(Routes& routes) {
-    routes.addSigned("/getTujianInfo", info);
-    routes.addSigned("/clientTujianCheck", check);
-    routes.addSigned("/getTujianReward", reward);
+    routes.addSigned(RouteKind::GamesOwn, "/getTujianInfo", info);
+    routes.addSigned(RouteKind::GamesOwn, "/clientTujianCheck", check);
+    routes.addSigned(RouteKind::PaidInItsAnswer, "/getTujianReward", reward);
 }
 
 }  // namespace service

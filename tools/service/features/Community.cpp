@@ -4,8 +4,9 @@
 namespace service {
 
 void addCommunity(Routes& routes) {
-    routes.add("/notice", [](Call&) { return Reply::bytes("Welcome. This game is talking to its local service."); });
-    routes.add("/getbannerinfo", [](Call& call) {
+    routes.add(RouteKind::GamesOwn, "/notice",
+               [](Call&) { return Reply::bytes("Welcome. This game is talking to its local service."); });
+    routes.add(RouteKind::GamesOwn, "/getbannerinfo", [](Call& call) {
         return Json{{"status", 0}, {"data", {{"isHidden", false}, {"bannerInfos", table(call, "banners")}}}};
     });
 }

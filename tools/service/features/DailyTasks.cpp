@@ -284,12 +284,12 @@ Reply recordLogin(Call& call) {
 }  // namespace
 
 void addDailyTasks(Routes& routes) {
-    routes.addSigned("/getuserdaytaskactivitylist", activityList);
-    routes.addSigned("/getuserdaytaskactivitylistback", activityList);
-    routes.addSigned("/updateuserdaytaskscorereward", readsRecords(claimScore, refused));
-    routes.addSigned("/updateuserdaytasklistreward", readsRecords(claimTask, refused));
-    routes.addSigned("/completedaytaskgoldgift", readsRecords(buyTask, refused));
-    routes.addSigned("/userlogin", recordLogin);
+    routes.addSigned(RouteKind::GamesOwn, "/getuserdaytaskactivitylist", activityList);
+    routes.addSigned(RouteKind::GamesOwn, "/getuserdaytaskactivitylistback", activityList);
+    routes.addSigned(RouteKind::OwedGrant, "/updateuserdaytaskscorereward", readsRecords(claimScore, refused));
+    routes.addSigned(RouteKind::OwedGrant, "/updateuserdaytasklistreward", readsRecords(claimTask, refused));
+    routes.addSigned(RouteKind::Players, "/completedaytaskgoldgift", readsRecords(buyTask, refused));
+    routes.addSigned(RouteKind::GamesOwn, "/userlogin", recordLogin);
 }
 
 }  // namespace service

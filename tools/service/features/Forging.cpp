@@ -61,7 +61,7 @@ Reply recordForge(Call& call) {
 }  // namespace
 
 void addForging(Routes& routes) {
-    routes.addSigned("/savecomposeinfo", recordForge);
+    routes.addSigned(RouteKind::Players, "/savecomposeinfo", recordForge);
 }
 
 }  // namespace service

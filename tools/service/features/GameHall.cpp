@@ -197,12 +197,12 @@ void makePackages(const Config& config) {
 }
 
 void addGameHall(Routes& routes) {
-    routes.add("/getgamelist", gameList);
-    routes.add("/getgamemallinfo", hallSettings);
-    routes.add("/gamelogin", gameLogin);
-    routes.add("/checkupdate", checkUpdate);
-    routes.add(std::string(kPackagePath), download);
-    routes.add("/2019/getUserInfo", userInfo);
+    routes.add(RouteKind::GamesOwn, "/getgamelist", gameList);
+    routes.add(RouteKind::GamesOwn, "/getgamemallinfo", hallSettings);
+    routes.add(RouteKind::GamesOwn, "/gamelogin", gameLogin);
+    routes.add(RouteKind::GamesOwn, "/checkupdate", checkUpdate);
+    routes.add(RouteKind::GamesOwn, std::string(kPackagePath), download);
+    routes.add(RouteKind::GamesOwn, "/2019/getUserInfo", userInfo);
 }
 
 }  // namespace service

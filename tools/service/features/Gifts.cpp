@@ -141,21 +141,21 @@ Reply claimActivity(Call& call) {
 }  // namespace
 
 void addGifts(Routes& routes) {
-    routes.add("/dhrecord", [](Call& call) {
+    routes.add(RouteKind::GamesOwn, "/dhrecord", [](Call& call) {
         const Json& account = checkedBuyer(call);
         return accepted({{"list", giftsNotHad(call, &account)}});
     });
-    routes.add("/getGoods_new", listExchangeGifts);
-    routes.add("/userdh2017", readsRecords(redeem, declined));
-    routes.add("/userdhcomplete2017", readsRecords(markRedeemed, declined));
-    routes.addSigned("/getGamePayGiftInfo", [](Call& call) {
+    routes.add(RouteKind::GamesOwn, "/getGoods_new", listExchangeGifts);
+    routes.add(RouteKind::PaidInItsAnswer, "/userdh2017", readsRecords(redeem, declined));
+    routes.add(RouteKind::GamesOwn, "/userdhcomplete2017", readsRecords(markRedeemed, declined));
+    routes.addSigned(RouteKind::GamesOwn, "/getGamePayGiftInfo", [](Call& call) {
         call.checkSignedCode();
         return Json{{"status", 1}, {"payGiftList", table(call, "pay_gift")}};
     });
-    routes.addForAccountIds("/getmyactivity", listActivities);
-    routes.addForAccountIds("/lqactivity", claimActivity);
-    routes.addForAccountIds("/shareresult", [](Call&) { return accepted(); });
-    routes.add("/siexchange/getGoods", listSpecialGoods);
+    routes.addForAccountIds(RouteKind::GamesOwn, "/getmyactivity", listActivities);
+    routes.addForAccountIds(RouteKind::Players, "/lqactivity", claimActivity);
+    routes.addForAccountIds(RouteKind::GamesOwn, "/shareresult", [](Call&) { return accepted(); });
+    routes.add(RouteKind::GamesOwn, "/siexchange/getGoods", listSpecialGoods);
 }
 
 }  // namespace service

@@ -160,10 +160,10 @@ void addGroupBuyStandings(const Json& account, AccountIndex::Standings& into) {
 }
 
 void addGroupBuy(Routes& routes) {
-    routes.add("/getgroupbuyinfo", readsRecords(information, declined));
-    routes.add("/getTickDay", readsRecords(dailyTicket, declined));
-    routes.add("/buygroupbuyitem", readsRecords(purchase, declined));
-    routes.add("/getcashback", readsRecords(cashback, declined));
+    routes.add(RouteKind::GamesOwn, "/getgroupbuyinfo", readsRecords(information, declined));
+    routes.add(RouteKind::Players, "/getTickDay", readsRecords(dailyTicket, declined));
+    routes.add(RouteKind::Players, "/buygroupbuyitem", readsRecords(purchase, declined));
+    routes.add(RouteKind::Players, "/getcashback", readsRecords(cashback, declined));
 }
 
 }  // namespace service

@@ -242,12 +242,12 @@ void addLeaderboardStandings(const Json& account, AccountIndex::Standings& into)
 void addLeaderboards(Routes& routes) {
     // The test address has the same routes without the prefix.
     for (const std::string prefix : {"/ranksys", ""}) {
-        routes.addSigned(prefix + "/lbList", boardList);
-        routes.addSigned(prefix + "/lbInfo", [](Call& call) { return boardDetail(call, false); });
-        routes.addSigned(prefix + "/lbInfoNew", [](Call& call) { return boardDetail(call, true); });
-        routes.addSigned(prefix + "/setUserInfo", setName);
-        routes.addSigned(prefix + "/integralSetUser", uploadScore);
-        routes.addSigned(prefix + "/getUserInfo", rankingName);
+        routes.addSigned(RouteKind::GamesOwn, prefix + "/lbList", boardList);
+        routes.addSigned(RouteKind::Players, prefix + "/lbInfo", [](Call& call) { return boardDetail(call, false); });
+        routes.addSigned(RouteKind::Players, prefix + "/lbInfoNew", [](Call& call) { return boardDetail(call, true); });
+        routes.addSigned(RouteKind::Players, prefix + "/setUserInfo", setName);
+        routes.addSigned(RouteKind::GamesOwn, prefix + "/integralSetUser", uploadScore);
+        routes.addSigned(RouteKind::GamesOwn, prefix + "/getUserInfo", rankingName);
     }
 }
 

@@ -386,16 +386,16 @@ Routes::Handler page(const std::string& title) {
 }  // namespace
 
 void addLogin(Routes& routes) {
-    routes.add("/vlogin2017", visitorLogin);
-    routes.add("/Login2017", phoneLogin);
-    routes.add("/1.1/requestSmsCode", requestSmsCode);
-    routes.add("/2019/bscheck", checkIdentity);
-    routes.add("/gamebind", bindToHall);
-    routes.add("/service.htm", page("User agreement"));
-    routes.add("/qvyinsi.html", page("Privacy policy"));
-    routes.add("/children.html", page("Children's privacy"));
-    routes.add("/qvyinsigongxiang0427v2.html", page("Data shared with others"));
-    routes.add("/qvyinsigeren0427v2.html", page("Personal data collected"));
+    routes.add(RouteKind::GamesOwn, "/vlogin2017", visitorLogin);
+    routes.add(RouteKind::Players, "/Login2017", phoneLogin);
+    routes.add(RouteKind::Players, "/1.1/requestSmsCode", requestSmsCode);
+    routes.add(RouteKind::Players, "/2019/bscheck", checkIdentity);
+    routes.add(RouteKind::GamesOwn, "/gamebind", bindToHall);
+    routes.add(RouteKind::GamesOwn, "/service.htm", page("User agreement"));
+    routes.add(RouteKind::GamesOwn, "/qvyinsi.html", page("Privacy policy"));
+    routes.add(RouteKind::GamesOwn, "/children.html", page("Children's privacy"));
+    routes.add(RouteKind::GamesOwn, "/qvyinsigongxiang0427v2.html", page("Data shared with others"));
+    routes.add(RouteKind::GamesOwn, "/qvyinsigeren0427v2.html", page("Personal data collected"));
 }
 
 }  // namespace service

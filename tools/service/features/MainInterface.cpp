@@ -46,10 +46,10 @@ Reply countMinute(Call& call) {
 }  // namespace
 
 void addMainInterface(Routes& routes) {
-    routes.add("/getusersvipinfo", vipInfo);
-    routes.addSigned("/getnewgiftinfo", recommendedGift);
-    routes.addSigned("/getUserRedDots", redDots);
-    routes.addSigned("/GameTimer", countMinute);
+    routes.add(RouteKind::GamesOwn, "/getusersvipinfo", vipInfo);
+    routes.addSigned(RouteKind::GamesOwn, "/getnewgiftinfo", recommendedGift);
+    routes.addSigned(RouteKind::GamesOwn, "/getUserRedDots", redDots);
+    routes.addSigned(RouteKind::GamesOwn, "/GameTimer", countMinute);
 }
 
 }  // namespace service

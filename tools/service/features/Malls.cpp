@@ -124,8 +124,8 @@ Reply exchangeCredits(Call& call) {
 }  // namespace
 
 void addMalls(Routes& routes) {
-    routes.add("/buydiscountitem", buyDiscountItem);
-    routes.addSigned("/siexchange/getActivitiesAndCond", [](Call& call) {
+    routes.add(RouteKind::Players, "/buydiscountitem", buyDiscountItem);
+    routes.addSigned(RouteKind::GamesOwn, "/siexchange/getActivitiesAndCond", [](Call& call) {
         call.checkSignedCode();
         // An event past its end is no longer offered; one still to come is, with its dates.
         Json offered = Json::array();
@@ -134,8 +134,8 @@ void addMalls(Routes& routes) {
                 offered.push_back(std::move(activity));
         return accepted({{"status", 1}, {"list", offered}});
     });
-    routes.add("/siexchange/getCondition", exchangeConditions);
-    routes.add("/siexchange/exchange", readsRecords(exchangeCredits, declined));
+    routes.add(RouteKind::GamesOwn, "/siexchange/getCondition", exchangeConditions);
+    routes.add(RouteKind::Players, "/siexchange/exchange", readsRecords(exchangeCredits, declined));
 }
 
 }  // namespace service

@@ -128,10 +128,10 @@ std::optional<std::string> monthCardRefusal(const Call& call, const Json& accoun
 }
 
 void addMonthCards(Routes& routes) {
-    routes.addSigned("/getusermonthcardlist", listCards);
-    routes.addSigned("/checkuserbuymonthcard", checkPurchase);
-    routes.addSigned("/updateusermonthcardgift", readsRecords(collectOne, refused));
-    routes.addSigned("/updateuserallmonthcardgift", readsRecords(collectAll, refused));
+    routes.addSigned(RouteKind::GamesOwn, "/getusermonthcardlist", listCards);
+    routes.addSigned(RouteKind::Players, "/checkuserbuymonthcard", checkPurchase);
+    routes.addSigned(RouteKind::OwedGrant, "/updateusermonthcardgift", readsRecords(collectOne, refused));
+    routes.addSigned(RouteKind::OwedGrant, "/updateuserallmonthcardgift", readsRecords(collectAll, refused));
 }
 
 }  // namespace service

@@ -178,12 +178,12 @@ std::string countOlderBossFight(Call& call) {
 }
 
 void addOlderWorldBoss(Routes& routes) {
-    routes.add("/worldboss/list", list);
-    routes.addSigned("/worldboss/get", hitPoints);
-    routes.addSigned("/worldboss/saodang", readsRecords(sweep, [](const std::string& message) {
+    routes.add(RouteKind::GamesOwn, "/worldboss/list", list);
+    routes.addSigned(RouteKind::GamesOwn, "/worldboss/get", hitPoints);
+    routes.addSigned(RouteKind::OwedGrant, "/worldboss/saodang", readsRecords(sweep, [](const std::string& message) {
                          return Json{{"status", kRefused}, {"message", message}};
                      }));
-    routes.addSigned("/worldboss/buyNum", buyChallenge);
+    routes.addSigned(RouteKind::Players, "/worldboss/buyNum", buyChallenge);
 }
 
 }  // namespace service

@@ -454,17 +454,19 @@ Reply endedOrders(Call& call) {
 }  // namespace
 
 void addPayments(Routes& routes) {
-    routes.add("/Download", readsRecords(download, declined));
-    routes.add("/Upload", upload);
-    routes.add("/getVer", [](Call& call) { return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}}); });
-    routes.add("/buyShopItem", buyWithGold);
-    routes.add("/checkItem", readsRecords(checkItem, declined));
-    routes.add("/owedGoods", readsRecords(owedGoods, declined));
-    routes.add("/createpay", createOrder);
-    routes.add("/recordpayinfo2017", recordOrder);
-    routes.add("/setClentResult", markPaid);
-    routes.add("/payIOSComplete2017_New", markPaid);
-    routes.add("/getpaybyid", endedOrders);
+    routes.add(RouteKind::Players, "/Download", readsRecords(download, declined));
+    routes.add(RouteKind::Players, "/Upload", upload);
+    routes.add(RouteKind::GamesOwn, "/getVer", [](Call& call) {
+        return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}});
+    });
+    routes.add(RouteKind::Players, "/buyShopItem", buyWithGold);
+    routes.add(RouteKind::Players, "/checkItem", readsRecords(checkItem, declined));
+    routes.add(RouteKind::GamesOwn, "/owedGoods", readsRecords(owedGoods, declined));
+    routes.add(RouteKind::Players, "/createpay", createOrder);
+    routes.add(RouteKind::Players, "/recordpayinfo2017", recordOrder);
+    routes.add(RouteKind::GamesOwn, "/setClentResult", markPaid);
+    routes.add(RouteKind::GamesOwn, "/payIOSComplete2017_New", markPaid);
+    routes.add(RouteKind::GamesOwn, "/getpaybyid", endedOrders);
 }
 
 }  // namespace service

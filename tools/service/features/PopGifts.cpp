@@ -199,14 +199,14 @@ Reply discountCounts(Call& call) {
 }  // namespace
 
 void addPopGifts(Routes& routes) {
-    routes.addSigned("/getUserPopGiftLabel", labels);
-    routes.addSigned("/getUserLabelAndPopGiftConfig", configuration);
-    routes.addSigned("/uploadUserPopGiftPopLog", popLog);
-    routes.addSigned("/createUserPopGiftBuyLog", openBuyLog);
-    routes.addSigned("/updateUserPopGiftBuyLog", closeBuyLog);
-    routes.addSigned("/updateUserPopGiftGoldBuyLog", buyWithYuanbao);
-    routes.addSigned("/checkUserPopGiftCount", buyCount);
-    routes.add("/getdiscountbuyinfo", discountCounts);
+    routes.addSigned(RouteKind::GamesOwn, "/getUserPopGiftLabel", labels);
+    routes.addSigned(RouteKind::GamesOwn, "/getUserLabelAndPopGiftConfig", configuration);
+    routes.addSigned(RouteKind::GamesOwn, "/uploadUserPopGiftPopLog", popLog);
+    routes.addSigned(RouteKind::Players, "/createUserPopGiftBuyLog", openBuyLog);
+    routes.addSigned(RouteKind::GamesOwn, "/updateUserPopGiftBuyLog", closeBuyLog);
+    routes.addSigned(RouteKind::Players, "/updateUserPopGiftGoldBuyLog", buyWithYuanbao);
+    routes.addSigned(RouteKind::Players, "/checkUserPopGiftCount", buyCount);
+    routes.add(RouteKind::GamesOwn, "/getdiscountbuyinfo", discountCounts);
 }
 
 }  // namespace service

@@ -186,14 +186,15 @@ Reply claimVip(Call& call, bool gift, std::optional<Reply> (*pay)(Json&, const J
 }  // namespace
 
 void addProfile(Routes& routes) {
-    routes.addSigned("/getprofile", profile);
-    routes.addSigned("/getemaillist", mailList);
-    routes.addSigned("/reademail", readMail);
-    routes.addSigned("/getemailgoods", readsRecords(collectMail, refusedSigned));
-    routes.add("/giftcode/redeem", readsRecords(redeemCode, declined));
-    routes.add("/getuservipinfo", vipLevels);
-    routes.add("/getvipreward", readsRecords([](Call& call) { return claimVip(call, false); }, declined));
-    routes.add("/exchangevipgift",
+    routes.addSigned(RouteKind::GamesOwn, "/getprofile", profile);
+    routes.addSigned(RouteKind::GamesOwn, "/getemaillist", mailList);
+    routes.addSigned(RouteKind::Players, "/reademail", readMail);
+    routes.addSigned(RouteKind::OwedGrant, "/getemailgoods", readsRecords(collectMail, refusedSigned));
+    routes.add(RouteKind::OwedGrant, "/giftcode/redeem", readsRecords(redeemCode, declined));
+    routes.add(RouteKind::Players, "/getuservipinfo", vipLevels);
+    routes.add(RouteKind::OwedGrant, "/getvipreward",
+               readsRecords([](Call& call) { return claimVip(call, false); }, declined));
+    routes.add(RouteKind::OwedGrant, "/exchangevipgift",
                readsRecords([](Call& call) { return claimVip(call, true, payForTheGift); }, declined));
 }
 

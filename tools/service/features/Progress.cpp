@@ -127,10 +127,10 @@ Reply startBossFight(Call& call) {
 }  // namespace
 
 void addProgress(Routes& routes) {
-    routes.addSigned("/updatetaskprogress", storeTasks);
-    routes.add("/checktaskprogress", checkTasks);
-    routes.add("/uploadachievement", storeAchievements);
-    routes.addSigned("/setMwWorldBossWarStart", startBossFight);
+    routes.addSigned(RouteKind::GamesOwn, "/updatetaskprogress", storeTasks);
+    routes.add(RouteKind::GamesOwn, "/checktaskprogress", checkTasks);
+    routes.add(RouteKind::GamesOwn, "/uploadachievement", storeAchievements);
+    routes.addSigned(RouteKind::Players, "/setMwWorldBossWarStart", startBossFight);
 }
 
 }  // namespace service

@@ -67,10 +67,10 @@ Reply listDirectShop(Call& call) {
 }  // namespace
 
 void addRecharge(Routes& routes) {
-    routes.addSigned("/checkitemlist", checkItemList);
-    routes.add("/getuserlimitgift", listLimitGifts);
-    routes.add("/checkuserlimitgift", checkLimitGift);
-    routes.addSigned("/getActDirectShop", listDirectShop);
+    routes.addSigned(RouteKind::GamesOwn, "/checkitemlist", checkItemList);
+    routes.add(RouteKind::GamesOwn, "/getuserlimitgift", listLimitGifts);
+    routes.add(RouteKind::Players, "/checkuserlimitgift", checkLimitGift);
+    routes.addSigned(RouteKind::GamesOwn, "/getActDirectShop", listDirectShop);
 }
 
 }  // namespace service

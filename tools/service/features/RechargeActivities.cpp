@@ -261,13 +261,15 @@ Reply claimDayGift(Call& call, bool dayCount) {
 }  // namespace
 
 void addRechargeActivities(Routes& routes) {
-    routes.add("/getuserpayactivitylist", payActivityList);
-    routes.add("/getuseractsummoney", paySumMoney);
-    routes.add("/updateuserpayactivitygifts", readsRecords(claimPayTier, declined));
-    routes.add("/getuserdaypayactivitylist", dayPayActivityList);
-    routes.add("/getuseractdaynumandsummoney", dayPaySumAndDays);
-    routes.add("/updateuserdaypaygifts", readsRecords([](Call& call) { return claimDayGift(call, false); }, declined));
-    routes.add("/updateuserdaynumgifts", readsRecords([](Call& call) { return claimDayGift(call, true); }, declined));
+    routes.add(RouteKind::GamesOwn, "/getuserpayactivitylist", payActivityList);
+    routes.add(RouteKind::GamesOwn, "/getuseractsummoney", paySumMoney);
+    routes.add(RouteKind::OwedGrant, "/updateuserpayactivitygifts", readsRecords(claimPayTier, declined));
+    routes.add(RouteKind::GamesOwn, "/getuserdaypayactivitylist", dayPayActivityList);
+    routes.add(RouteKind::Players, "/getuseractdaynumandsummoney", dayPaySumAndDays);
+    routes.add(RouteKind::OwedGrant, "/updateuserdaypaygifts",
+               readsRecords([](Call& call) { return claimDayGift(call, false); }, declined));
+    routes.add(RouteKind::OwedGrant, "/updateuserdaynumgifts",
+               readsRecords([](Call& call) { return claimDayGift(call, true); }, declined));
 }
 
 }  // namespace service

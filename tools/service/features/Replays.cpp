@@ -124,11 +124,11 @@ Reply download(Call& call) {
 }  // namespace
 
 void addReplays(Routes& routes) {
-    routes.addSigned("/uploadreplay", wordedAs(upload, [](const std::string& message) -> Json {
+    routes.addSigned(RouteKind::Players, "/uploadreplay", wordedAs(upload, [](const std::string& message) -> Json {
                          return {{"status", -1}, {"message", message}};
                      }));
-    routes.addSigned("/getreplaylist", list);
-    routes.addSigned(std::string(kFilePath), download);
+    routes.addSigned(RouteKind::GamesOwn, "/getreplaylist", list);
+    routes.addSigned(RouteKind::GamesOwn, std::string(kFilePath), download);
 }
 
 }  // namespace service

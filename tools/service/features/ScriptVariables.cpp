@@ -35,9 +35,9 @@ Reply gold(Call& call) {
 }  // namespace
 
 void addScriptVariables(Routes& routes) {
-    routes.addSigned("/updateGlobalVar", updateVariable);
-    routes.addSigned("/getGlobalVar", listVariables);
-    routes.addSigned("/getusergoldnumbyplatform", gold);
+    routes.addSigned(RouteKind::GamesOwn, "/updateGlobalVar", updateVariable);
+    routes.addSigned(RouteKind::GamesOwn, "/getGlobalVar", listVariables);
+    routes.addSigned(RouteKind::GamesOwn, "/getusergoldnumbyplatform", gold);
 }
 
 }  // namespace service

@@ -138,10 +138,10 @@ Reply claimActivity(Call& call) {
 }  // namespace
 
 void addSignIns(Routes& routes) {
-    routes.add("/sign/getNewBieStatus", newcomerStatus);
-    routes.add("/sign/getActivitySignStatus", activityStatus);
-    routes.add("/sign/newBieGetAward", readsRecords(claimNewcomer, declined));
-    routes.add("/sign/getActivitySignAward", readsRecords(claimActivity, declined));
+    routes.add(RouteKind::GamesOwn, "/sign/getNewBieStatus", newcomerStatus);
+    routes.add(RouteKind::GamesOwn, "/sign/getActivitySignStatus", activityStatus);
+    routes.add(RouteKind::OwedGrant, "/sign/newBieGetAward", readsRecords(claimNewcomer, declined));
+    routes.add(RouteKind::OwedGrant, "/sign/getActivitySignAward", readsRecords(claimActivity, declined));
 }
 
 }  // namespace service

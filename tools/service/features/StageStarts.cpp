@@ -138,10 +138,10 @@ void addStageStarts(Routes& routes) {
     const auto refused = [](const std::string& message) -> Json {
         return {{"status", kRefused}, {"message", {{"err_msg", message}}}};
     };
-    routes.addSigned("/getuserstartgkinfo", readsRecords(describe, refused));
-    routes.addSigned("/userstartgkinfo", readsRecords(start, refused));
-    routes.addSigned("/getUserStartGKInfo2024", readsRecords(withCode(describe), refused));
-    routes.addSigned("/userStartGKInfo2024", readsRecords(withCode(start), refused));
+    routes.addSigned(RouteKind::GamesOwn, "/getuserstartgkinfo", readsRecords(describe, refused));
+    routes.addSigned(RouteKind::Players, "/userstartgkinfo", readsRecords(start, refused));
+    routes.addSigned(RouteKind::GamesOwn, "/getUserStartGKInfo2024", readsRecords(withCode(describe), refused));
+    routes.addSigned(RouteKind::Players, "/userStartGKInfo2024", readsRecords(withCode(start), refused));
 }
 
 }  // namespace service

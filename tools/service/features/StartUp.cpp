@@ -50,12 +50,12 @@ Routes::Handler rowsOf(const char* name) {
 }  // namespace
 
 void addStartUp(Routes& routes) {
-    routes.add("/getaccountid", accountId);
+    routes.add(RouteKind::GamesOwn, "/getaccountid", accountId);
     // The title "nothing" means that there is no notice.
-    routes.add("/1.1/classes/Notice", [](Call&) { return Json{{"title", "nothing"}}; });
-    routes.add("/1.1/classes/Eggs", rowsOf("special_offers"));
-    routes.add("/1.1/classes/Access", rowsOf("adverts"));
-    routes.add("/1.1/classes/Banner", rowsOf("banners"));
+    routes.add(RouteKind::GamesOwn, "/1.1/classes/Notice", [](Call&) { return Json{{"title", "nothing"}}; });
+    routes.add(RouteKind::GamesOwn, "/1.1/classes/Eggs", rowsOf("special_offers"));
+    routes.add(RouteKind::GamesOwn, "/1.1/classes/Access", rowsOf("adverts"));
+    routes.add(RouteKind::GamesOwn, "/1.1/classes/Banner", rowsOf("banners"));
 }
 
 }  // namespace service

@@ -289,11 +289,11 @@ std::function<void(const Json&, AccountIndex::Standings&)> towerStandings(const 
 }
 
 void addTower(Routes& routes) {
-    routes.addSigned("/getTower", openTowers);
-    routes.addSigned("/getTowerInfo", towerInfo);
-    routes.addSigned("/setTowerWarSweep", sweep);
-    routes.addSigned("/resetTower", reset);
-    routes.addSigned("/getTowerRank", towerRank);
+    routes.addSigned(RouteKind::GamesOwn, "/getTower", openTowers);
+    routes.addSigned(RouteKind::GamesOwn, "/getTowerInfo", towerInfo);
+    routes.addSigned(RouteKind::OwedGrant, "/setTowerWarSweep", sweep);
+    routes.addSigned(RouteKind::Players, "/resetTower", reset);
+    routes.addSigned(RouteKind::Players, "/getTowerRank", towerRank);
 }
 
 }  // namespace service

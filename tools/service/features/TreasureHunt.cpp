@@ -283,11 +283,11 @@ Reply exchange(Call& call) {
 }  // namespace
 
 void addTreasureHunt(Routes& routes) {
-    routes.addSigned("/updateMonthTaskActivityGK", report);
-    routes.addSigned("/getMonthTaskActivity", activity);
-    routes.addSigned("/getMonthTaskActivitySignReward", signIn);
-    routes.addSigned("/getMonthTaskActivityReward", claimTask);
-    routes.addSigned("/getMonthTaskActivityShopReward", exchange);
+    routes.addSigned(RouteKind::GamesOwn, "/updateMonthTaskActivityGK", report);
+    routes.addSigned(RouteKind::GamesOwn, "/getMonthTaskActivity", activity);
+    routes.addSigned(RouteKind::OwedGrant, "/getMonthTaskActivitySignReward", signIn);
+    routes.addSigned(RouteKind::OwedGrant, "/getMonthTaskActivityReward", claimTask);
+    routes.addSigned(RouteKind::OwedGrant, "/getMonthTaskActivityShopReward", exchange);
 }
 
 }  // namespace service

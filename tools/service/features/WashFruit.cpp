@@ -198,8 +198,8 @@ Reply chargeWash(Call& call) {
 }  // namespace
 
 void addWashFruit(Routes& routes) {
-    routes.addSigned("/getXiguoConfig", describeWashes);
-    routes.addSigned("/reduceUserXiguoGold", chargeWash);
+    routes.addSigned(RouteKind::GamesOwn, "/getXiguoConfig", describeWashes);
+    routes.addSigned(RouteKind::Players, "/reduceUserXiguoGold", chargeWash);
 }
 
 }  // namespace service

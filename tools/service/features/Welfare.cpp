@@ -112,9 +112,9 @@ Reply claimLoginDay(Call& call) {
 }  // namespace
 
 void addWelfare(Routes& routes) {
-    routes.addSigned("/getActivityWelfare", welfareList);
-    routes.addSigned("/getActivityWelfareItemStatu", welfareList);
-    routes.addSigned("/getActivityWelfareReward", claimLoginDay);
+    routes.addSigned(RouteKind::GamesOwn, "/getActivityWelfare", welfareList);
+    routes.addSigned(RouteKind::GamesOwn, "/getActivityWelfareItemStatu", welfareList);
+    routes.addSigned(RouteKind::OwedGrant, "/getActivityWelfareReward", claimLoginDay);
 }
 
 }  // namespace service

@@ -331,10 +331,10 @@ void addWorldBossStandings(const Json& account, AccountIndex::Standings& into) {
 }
 
 void addWorldBoss(Routes& routes) {
-    routes.addSigned("/getMwWorldBoss", bossInfo);
-    routes.addSigned("/ranksys/getMwWorldBossLb", bossRanking);
-    routes.addSigned("/getMwWorldBossLb", bossRanking);
-    routes.add("/buyCurrencyShop", readsRecords(exchange, declined));
+    routes.addSigned(RouteKind::GamesOwn, "/getMwWorldBoss", bossInfo);
+    routes.addSigned(RouteKind::GamesOwn, "/ranksys/getMwWorldBossLb", bossRanking);
+    routes.addSigned(RouteKind::GamesOwn, "/getMwWorldBossLb", bossRanking);
+    routes.add(RouteKind::Players, "/buyCurrencyShop", readsRecords(exchange, declined));
 }
 
 }  // namespace service
