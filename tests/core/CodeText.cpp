@@ -266,4 +266,102 @@ std::vector<Source> sourcesIn(const std::filesystem::path& folder) {
     return sources;
 }
 
+namespace {
+
+/// Where each namespace of the code opens and closes, with its name, empty for one without.
+struct Space {
+    std::string name;
+    size_t open, close;
+};
+
+std::vector<Space> spacesIn(const std::string& code) {
+    static const std::regex opened(R"(\bnamespace\s+((?:\w+\s*::\s*)*\w+)?\s*\{)");
+    std::vector<Space> spaces;
+    for (std::sregex_iterator match(code.begin(), code.end(), opened), end; match != end; ++match) {
+        const size_t open = match->position() + match->length() - 1;
+        std::string name = (*match)[1];
+        std::erase_if(name, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+        spaces.push_back({name, open, closing(code, open)});
+    }
+    return spaces;
+}
+
+std::string folderOf(const std::string& relative) {
+    const size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+}  // namespace
+
+CallGraph::CallGraph(const std::vector<Source>& sources) : sources_(&sources) {
+    static const std::regex owned(R"((\w+)\s*::\s*~?\s*$)");
+    for (const Source& source : sources) {
+        codes_.push_back(code_text::codeOf(source.text));
+        withTexts_.push_back(codeWithTextsOf(source.text));
+        const std::string& code = codes_.back();
+        const std::vector<Space> spaces = spacesIn(code);
+        for (const Function& function : functionsIn(code)) {
+            const size_t named = code.rfind(function.name, function.parameters);
+            const std::string before = code.substr(named < 60 ? 0 : named - 60, named < 60 ? named : 60);
+            std::smatch owner;
+            Defined defined{&source,
+                            function.name,
+                            std::regex_search(before, owner, owned) ? owner[1].str() : "",
+                            "",
+                            false,
+                            function.parameters,
+                            function.open,
+                            function.close};
+            for (const Space& space : spaces) {
+                if (space.open > named || named > space.close) continue;
+                if (space.name.empty())
+                    defined.internal = true;
+                else
+                    defined.space += (defined.space.empty() ? "" : "::") + space.name;
+            }
+            // "static" before its type, since the statement before it ended.
+            const size_t statement = code.find_last_of(";{}", named == 0 ? 0 : named - 1);
+            const std::string head = code.substr(statement == std::string::npos ? 0 : statement + 1,
+                                                 named - (statement == std::string::npos ? 0 : statement + 1));
+            if (defined.owner.empty() && holdsWord(head, "static")) defined.internal = true;
+            functions_.push_back(std::move(defined));
+        }
+    }
+    for (size_t each = 0; each < functions_.size(); ++each) byName_.emplace(functions_[each].name, each);
+}
+
+const std::string& CallGraph::codeOf(const Source& source) const {
+    return codes_[static_cast<size_t>(&source - sources_->data())];
+}
+
+const std::string& CallGraph::withTextsOf(const Source& source) const {
+    return withTexts_[static_cast<size_t>(&source - sources_->data())];
+}
+
+std::vector<const Defined*> CallGraph::callees(const std::string& name, const std::string& qualifier,
+                                               const Source& from, bool folder) const {
+    std::vector<const Defined*> own, others;
+    const std::string of = folderOf(from.relative);
+    for (auto [named, last] = byName_.equal_range(name); named != last; ++named) {
+        const Defined& function = functions_[named->second];
+        const bool qualified = qualifier.empty() || function.owner == qualifier || function.space == qualifier ||
+                               function.space.ends_with("::" + qualifier);
+        if (!qualified) continue;
+        if (function.source == &from)
+            own.push_back(&function);
+        else if (!function.internal && (!folder || folderOf(function.source->relative) == of))
+            others.push_back(&function);
+    }
+    return own.empty() ? others : own;
+}
+
+const Defined* CallGraph::functionAt(const Source& source, size_t at) const {
+    const Defined* within = nullptr;
+    for (const Defined& function : functions_)
+        if (function.source == &source && function.open < at && at < function.close &&
+            (!within || function.open > within->open))
+            within = &function;
+    return within;
+}
+
 }  // namespace code_text

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -96,5 +97,46 @@ struct Source {
 
 /// Every `.cpp` and `.h` below a folder of the checkout, as "src".
 std::vector<Source> sourcesIn(const std::filesystem::path& folder);
+
+/// A function that a source defines, as the graph of calls knows it.
+struct Defined {
+    const Source* source;
+    std::string name;
+    /// The class that its definition names (`View` of `void View::give(...)`), or none.
+    std::string owner;
+    /// The named namespaces that hold it, innermost last, as "service::lanterns".
+    std::string space;
+    /// In a namespace without a name or `static`: no other file calls it.
+    bool internal;
+    /// Where its parameters' bracket opens, and its body opens and closes, in its source's code.
+    size_t parameters, open, close;
+};
+
+/// The functions of some sources and the calls between them, read once and shared by the checks that follow what a
+/// piece of code runs. A call by a name runs the function of that name of its own file; where the file defines none,
+/// every one that another file defines and lets other files call, of the namespace that the call names where it names
+/// one (`lanterns::grant`): a name that two features define each for itself is neither's, and one that another file
+/// defines for every file is followed there, not dropped.
+class CallGraph {
+public:
+    explicit CallGraph(const std::vector<Source>& sources);
+
+    const std::vector<Defined>& functions() const { return functions_; }
+    /// The code of a source of the graph, as `codeOf` reads it, and as `codeWithTextsOf` does.
+    const std::string& codeOf(const Source& source) const;
+    const std::string& withTextsOf(const Source& source) const;
+    /// The functions that a call of `name`, qualified as `qualifier` (empty, or "lanterns" of `lanterns::grant`), made
+    /// in `from` runs. With `folder`, only those of the folder of `from` are followed beyond its file.
+    std::vector<const Defined*> callees(const std::string& name, const std::string& qualifier, const Source& from,
+                                        bool folder = false) const;
+    /// The innermost function of the source that holds the place; null outside all of them.
+    const Defined* functionAt(const Source& source, size_t at) const;
+
+private:
+    std::vector<Defined> functions_;
+    std::multimap<std::string, size_t, std::less<>> byName_;
+    std::vector<std::string> codes_, withTexts_;
+    const std::vector<Source>* sources_;
+};
 
 }  // namespace code_text

@@ -161,21 +161,6 @@ TEST(Requests, OnlyTheShareServicesRoutesPassTheDoorOfAccountIds) {
 /// The calls of the service's ledger that book a grant as owed.
 const std::regex kOwes(R"(\b(oweGoods|owePieces)\s*\()");
 
-/// The functions that the service's sources define, by name, with their parameters and bodies; a name defined in
-/// several files is each of them.
-std::multimap<std::string, std::pair<std::string, std::string>> functionsOfTheService(
-    const std::vector<code_text::Source>& sources) {
-    std::multimap<std::string, std::pair<std::string, std::string>> functions;
-    for (const auto& [relative, text] : sources) {
-        // With its texts, column for column, so that a member written by its name is read.
-        const std::string code = code_text::codeWithTextsOf(text);
-        for (const code_text::Function& function : code_text::functionsIn(codeOf(text)))
-            functions.emplace(function.name, std::pair(relative, code.substr(function.parameters,
-                                                                             function.close - function.parameters)));
-    }
-    return functions;
-}
-
 /// The names that the code gives the service's call, by its type, whatever they are: a parameter or a local of type
 /// `Call`, by value, reference or pointer (`const Call& c`, `service::Call* order`), and a name bound to one of those
 /// (`auto& mine = c;`).
@@ -210,21 +195,23 @@ std::string objectBefore(const std::string& code, size_t place) {
     return code.substr(first, last + 1 - first);
 }
 
-/// Whether the code, or a function of the service that it runs, does what `does` finds: one of its own file, or one
-/// that it calls and that one other file alone defines. A name that several features define, as `exchange`, is each
-/// one's own, and a name handed on, as `readsRecords(buyLantern, declined)`, is followed in its own file alone; a
-/// member's call, as `.reset()` or `lamp.exchange()`, is no feature's, but for a member of the call itself, which is
-/// `Call`'s own: of an object that the code declares a `Call`, whatever its name (`call.charge(price)`,
-/// `order.charge(price)`, a helper's `c.charge(price)` of its `const Call& c`).
-bool reaches(const std::string& code, const std::string& file,
-             const std::multimap<std::string, std::pair<std::string, std::string>>& functions,
+/// Whether the code, written in `from`, or a function of the service that it runs, does what `does` finds: a function
+/// that it calls by its name, as the graph of the service's calls resolves it (`code_text::CallGraph`): its file's own,
+/// else those that other files define for every file, so that a name that several features define each for itself,
+/// as `exchange`, is none of theirs and one that a feature defines for all, as `grant`, is followed there. A name
+/// handed on, as `readsRecords(buyLantern, declined)`, is followed in its own file alone; a member's call, as
+/// `.reset()` or `lamp.exchange()`, is no feature's, but for a member of the call itself, which is `Call`'s own: of an
+/// object that the code declares a `Call`, whatever its name (`call.charge(price)`, `order.charge(price)`, a helper's
+/// `c.charge(price)` of its `const Call& c`).
+bool reaches(const std::string& code, const code_text::Source& from, const code_text::CallGraph& graph,
              const std::function<bool(const std::string&)>& does) {
     static const std::regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
-    std::vector<std::string> bodies = {code};
-    std::set<std::string> seen;
+    std::vector<std::pair<std::string, const code_text::Source*>> bodies = {{code, &from}};
+    std::set<const code_text::Defined*> seen;
     for (size_t at = 0; at < bodies.size(); ++at) {
-        if (does(bodies[at])) return true;
-        const std::string body = bodies[at];
+        if (does(bodies[at].first)) return true;
+        const std::string body = bodies[at].first;
+        const code_text::Source& source = *bodies[at].second;
         const std::set<std::string> calls = namesOfTheCall(body);
         for (std::sregex_iterator used(body.begin(), body.end(), call), end; used != end; ++used) {
             const bool called = (*used)[1].matched;
@@ -234,36 +221,37 @@ bool reaches(const std::string& code, const std::string& file,
             const bool onAnObject =
                 place > 0 && before != std::string::npos &&
                 (body[before] == '.' || (body[before] == '>' && before > 0 && body[before - 1] == '-'));
-            const auto [first, last] = functions.equal_range(name);
-            const auto ofFile = [&](const std::string& of) {
-                return std::any_of(first, last, [&](const auto& f) { return f.second.first == of; });
-            };
-            std::string from;
+            std::vector<const code_text::Defined*> runs;
             if (onAnObject) {
-                if (!calls.contains(objectBefore(body, place)) || !ofFile("Call.cpp")) continue;
-                from = "Call.cpp";
-            } else if (ofFile(file)) {
-                from = file;
-            } else if (called && first != last &&
-                       std::all_of(first, last, [&](const auto& f) { return f.second.first == first->second.first; })) {
-                from = first->second.first;
+                if (!calls.contains(objectBefore(body, place))) continue;
+                for (const code_text::Defined& function : graph.functions())
+                    if (function.name == name && function.owner == "Call") runs.push_back(&function);
             } else {
-                continue;
+                // The namespace or the class that the call names, as `lanterns` of `lanterns::grant(...)`.
+                std::string qualifier;
+                if (before != std::string::npos && before > 0 && body[before] == ':' && body[before - 1] == ':') {
+                    const size_t last = body.find_last_not_of(" \t\n", before - 2);
+                    size_t first = last;
+                    while (first != std::string::npos && first > 0 && code_text::isWordCharacter(body[first - 1]))
+                        --first;
+                    if (last != std::string::npos) qualifier = body.substr(first, last + 1 - first);
+                }
+                runs = graph.callees(name, qualifier, source);
+                if (!called) std::erase_if(runs, [&](const code_text::Defined* f) { return f->source != &source; });
             }
-            if (!seen.insert(from + ":" + name).second) continue;
-            for (auto f = first; f != last; ++f)
-                if (f->second.first == from) bodies.push_back(f->second.second);
+            for (const code_text::Defined* function : runs)
+                if (seen.insert(function).second)
+                    bodies.emplace_back(graph.withTextsOf(*function->source)
+                                            .substr(function->parameters, function->close - function->parameters),
+                                        function->source);
         }
     }
     return false;
 }
 
-/// Whether the code, or a function of the service that it runs, books a grant as owed: one of its own file, or one
-/// that it calls and that one other file alone defines, not any function that shares the name of a member it calls
-/// (`call.account()`) or of a helper that another feature defines too.
-bool owes(const std::string& code, const std::string& file,
-          const std::multimap<std::string, std::pair<std::string, std::string>>& functions) {
-    return reaches(code, file, functions, [](const std::string& body) { return std::regex_search(body, kOwes); });
+/// Whether the code, or a function of the service that it runs, books a grant as owed.
+bool owes(const std::string& code, const code_text::Source& from, const code_text::CallGraph& graph) {
+    return reaches(code, from, graph, [](const std::string& body) { return std::regex_search(body, kOwes); });
 }
 
 /// A function of the service's code, or a lambda that it binds to a name (`const auto each = [&](const char* name)`),
@@ -318,6 +306,7 @@ std::vector<size_t> helpersAt(const std::vector<Helper>& helpers, size_t at) {
 /// What the service registers for a path: where, its kind as the registration names it, and the handler as it is
 /// written.
 struct Handler {
+    const code_text::Source* source;
     std::string file;
     size_t line;
     std::string kind;
@@ -479,7 +468,7 @@ std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& 
         if (!std::regex_match(registration.arguments[0], declared, kind)) continue;
         for (const std::string& path :
              valuesOf(registration.arguments[1], *registration.source, registration.at, sources))
-            handlers.try_emplace(path, Handler{registration.source->relative,
+            handlers.try_emplace(path, Handler{registration.source, registration.source->relative,
                                                code_text::lineOf(registration.source->text, registration.at),
                                                declared[1], registration.arguments[2]});
     }
@@ -519,14 +508,14 @@ std::vector<std::string> routesNotRead(const std::vector<service::Route>& table,
 /// Every path declared an owed grant whose route books nothing as owed, with what to do.
 std::vector<std::string> owedGrantsNotOwed(const std::vector<code_text::Source>& sources,
                                            const std::vector<std::string>& owedPaths) {
-    const auto functions = functionsOfTheService(sources);
+    const code_text::CallGraph graph(sources);
     const auto handlers = handlersOf(sources);
     std::vector<std::string> found;
     for (const std::string& path : owedPaths) {
         const auto handler = handlers.find(path);
         if (handler == handlers.end())
             found.push_back(path + ": declared a grant that the service owes, and no route of the service serves it");
-        else if (!owes(handler->second.code, handler->second.file, functions))
+        else if (!owes(handler->second.code, *handler->second.source, graph))
             found.push_back(path + " (tools/service/" + handler->second.place() +
                             "): declared a grant that the service owes, and its route owes nothing: book its goods "
                             "with oweGoods or owePieces, which a receipt fetches, or declare it paid in its answer "
@@ -578,7 +567,8 @@ TEST(Requests, EveryOwedGrantIsOwedByItsRoute) {
 
 // A newcomer's claim whose route answers with its goods and owes nothing is found, whether its handler is named or
 // written in place, and whatever owes in a function that merely shares a name with what it calls; one that owes them
-// through a helper of its file, or of another, passes.
+// through a helper of its file, or of another, passes, even where another feature defines a helper of that name for
+// itself, or another namespace one that the call does not name.
 TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
     const std::vector<code_text::Source> sources = {
         {"features/Ledger.cpp", "void book(Json& account, int id) {\n    oweGoods(account, id, 1);\n}"},
@@ -595,21 +585,36 @@ TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
          "    routes.add(RouteKind::OwedGrant, \"/listed\", [](Call& call) {\n        call.account()[\"seen\"] = 1;\n"
          "        return accepted({{\"goods\", exchange(1)}});\n    });\n}"},
         // What shares a name with what the route calls, and is not what it runs: a function named as the call's
-        // member, and a helper that two features define, one of which owes.
+        // member, and a helper that two features define, each for itself, one of which owes.
         {"features/Accounts.cpp", "void account(Json& account) {\n    oweGoods(account, 1, 1);\n}"},
-        {"features/Shop.cpp", "Json exchange(int id) {\n    return Json::array();\n}"},
-        {"features/Fair.cpp", "Json exchange(int id) {\n    owePieces(fair, id, 1);\n    return {};\n}"},
+        {"features/Shop.cpp", "namespace {\nJson exchange(int id) {\n    return Json::array();\n}\n}"},
+        {"features/Fair.cpp",
+         "namespace {\nJson exchange(int id) {\n    owePieces(fair, id, 1);\n    return {};\n}\n}"},
         // A member of the call that owes, on a call named otherwise.
         {"Call.cpp", "void Call::reward(int id) {\n    oweGoods(account(), id, 1);\n}"},
+        // A helper that one feature defines for itself and another for every feature, which owes, and one of a
+        // namespace that the call names.
+        {"features/Gifts.cpp", "namespace {\nvoid grant(Json& account, int id) {\n    account[\"seen\"] = id;\n}\n}"},
+        {"features/Grants.cpp",
+         "void grant(Json& account, int id) {\n    oweGoods(account, id, 1);\n}\n"
+         "namespace lanterns {\nvoid light(Json& account) {\n    owePieces(account, 1, 1);\n}\n}"},
+        {"features/Lamps.cpp", "namespace lamps {\nvoid light(Json& account) {\n    account[\"lit\"] = 1;\n}\n}"},
         {"features/Rewards.cpp",
          "void addRewards(Routes& routes) {\n"
-         "    routes.add(RouteKind::OwedGrant, \"/rewarded\", [](Call& c) { c.reward(1); return accepted(); });\n}"}};
-    EXPECT_THAT(
-        owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/listed", "/rewarded", "/unserved"}),
-        testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp:12)"),
-                             testing::StartsWith("/inPlace (tools/service/features/Claims.cpp:13)"),
-                             testing::StartsWith("/listed (tools/service/features/Claims.cpp:16)"),
-                             testing::StartsWith("/unserved: declared")));
+         "    routes.add(RouteKind::OwedGrant, \"/rewarded\", [](Call& c) { c.reward(1); return accepted(); });\n"
+         "    routes.add(RouteKind::OwedGrant, \"/granted\", [](Call& c) { grant(c.account(), 1); return accepted(); "
+         "});\n"
+         "    routes.add(RouteKind::OwedGrant, \"/lit\", [](Call& c) { lanterns::light(c.account()); return "
+         "accepted(); });\n"
+         "    routes.add(RouteKind::OwedGrant, \"/lamp\", [](Call& c) { lamps::light(c.account()); return accepted(); "
+         "});\n}"}};
+    EXPECT_THAT(owedGrantsNotOwed(sources, {"/paid", "/inPlace", "/owed", "/booked", "/listed", "/rewarded", "/granted",
+                                            "/lit", "/lamp", "/unserved"}),
+                testing::ElementsAre(testing::StartsWith("/paid (tools/service/features/Claims.cpp:12)"),
+                                     testing::StartsWith("/inPlace (tools/service/features/Claims.cpp:13)"),
+                                     testing::StartsWith("/listed (tools/service/features/Claims.cpp:16)"),
+                                     testing::StartsWith("/lamp (tools/service/features/Rewards.cpp:5)"),
+                                     testing::StartsWith("/unserved: declared")));
 }
 
 /// The paths of a table of a test, `.path = "..."` in each of its rows.
@@ -802,10 +807,10 @@ bool takesFromTheAccount(const std::string& code) {
 /// one other file alone defines (a name that several features define, as `exchange`, is each one's own, and a member's
 /// call, as `.reset()`, is no feature's).
 std::map<std::string, std::string> spendersIn(const std::vector<code_text::Source>& sources) {
-    const auto functions = functionsOfTheService(sources);
+    const code_text::CallGraph graph(sources);
     std::map<std::string, std::string> spenders;
     for (const auto& [path, handler] : handlersOf(sources))
-        if (reaches(handler.code, handler.file, functions, takesFromTheAccount)) spenders[path] = handler.place();
+        if (reaches(handler.code, *handler.source, graph, takesFromTheAccount)) spenders[path] = handler.place();
     return spenders;
 }
 
