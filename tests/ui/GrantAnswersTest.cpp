@@ -41,7 +41,7 @@ namespace {
 using namespace std::string_view_literals;
 using support::Answer;
 
-constexpr int kHealingHerb = 20;
+constexpr int kHealingHerb = 20, kElixir = 21;
 /// The sample's one exchange gift, the Traveller's Pack, and the path of the word that the game granted it.
 constexpr int kTheExchangeGiftId = 1;
 constexpr const char* kGiftGrantedPath = "/userdhcomplete2017";
@@ -2131,57 +2131,125 @@ const PlaythroughsRow kWinsFoughtAgain[] = {
 INSTANTIATE_TEST_SUITE_P(Victories, WinFoughtAgainFromAnOlderSave, testing::ValuesIn(kWinsFoughtAgain),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// A game of the version before saves named their playthrough, written by that version's own binary, played by its own
+/// steps against its own service (see the folder's README): the classic sample's new game won at Tarn Ford, whose
+/// first win's goods came by two receipts, and saved in slot 1 at the menu of the Greywood's story with them (Healing
+/// Herb 7, Elixir 2). The game's word that it had them never reached the service, which holds them still. The folder
+/// holds that save, the device's records and the service's, and nothing else.
+constexpr const char* kOlderGame = "tests/state/saves/classic_older_game_after_tarn_ford";
+
+/// The older game's folder laid into the data folder `folder`, as the device and its service left it.
+void layTheOlderGame(const std::filesystem::path& folder) {
+    std::filesystem::copy(support::sourceDir() / kOlderGame, folder,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+/// The count of the consumable of row `row` in the save of slot `slot`, loaded into the running game; -1 where it does
+/// not load.
+int goodsSavedIn(int slot, int row) {
+    return history->LoadHistory(slot) ? history->getConsumeGoodNum(row) : -1;
+}
+
 class OlderSaveWithItsWordLost : public KilledVictory, public testing::WithParamInterface<DeviceFilesAfterAKill> {
 protected:
     OlderSaveWithItsWordLost() : KilledVictory("classic") {}
 };
 
-// A save of the classic sample after Tarn Ford, in the form of the version before saves named their playthrough, in
-// slot 1, whose receipts of Tarn Ford's goods the service took and holds, their word that the game had them lost; the
-// device's receipts and settings lost. Today's game loads it: the receipts are the older playthrough's, which that save
-// holds, and the goods do not come again; the service hears that they are had, and a save of the game holds them once.
+// The older game's folder, its device's receipts and settings kept, removed or cut. This game loads its slot 1: the
+// receipts that the older service holds are of the older game's one playthrough, which the save holds, and the goods do
+// not come again; the service hears that they are had, the purse is the service's gold, and a save of the game holds
+// Tarn Ford's goods once.
 TEST_P(OlderSaveWithItsWordLost, ItsGoodsDoNotComeAgain) {
     const DeviceFilesAfterAKill& files = GetParam();
-    std::ifstream in(support::sourceDir() / "tests/state/saves/classic_1143_after_tarn_ford.LM", std::ios::binary);
-    const std::string older{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_FALSE(older.empty());
-    service::Service theService(support::serviceOfRunsOn(data.path(), "classic"));
-    ASSERT_TRUE(theService.start());
-    {
-        // The device's account, made as the game first reaches the story.
-        const support::GameRun run = support::runGame("classic", data.path(), toTheStoryMenu(), theService.address());
-        ASSERT_TRUE(run.passed) << run.output;
-    }
-    // What that game's receipts of Tarn Ford's goods took, as a service of its day kept them: by no playthrough.
-    theService.withStore([](service::Store& store) {
-        for (const auto& [token, row] : store.allAccounts().items()) {
-            service::Json& account = *store.account(token);
-            account["receiptsTaken"] =
-                service::Json::array({{{"id", "older-herbs"}, {"goldId", 21}, {"units", 1}, {"held", true}},
-                                      {{"id", "older-elixirs"}, {"goldId", 22}, {"units", 2}, {"held", true}}});
-        }
-    });
-    // Under the slot's older name, which either store reads, as that version wrote it.
-    std::ofstream(data.path() / "lantern_Sav1.LM", std::ios::binary) << older;
+    layTheOlderGame(data.path());
     files.lose(data.path(), "classic");
     ASSERT_FALSE(HasFailure());
+    service::Service theService(support::serviceOfRunsOn(data.path(), "classic"));
+    ASSERT_TRUE(theService.start());
+    ASSERT_EQ(heldReceipts(theService), 2) << "the older service holds the receipts whose word was lost";
+    const int64_t gold = goldOfTheAccounts(theService);
 
-    const support::GameRun run =
-        support::runGame("classic", data.path(),
-                         fmt::format("{}\n{}\nwait 240\nexpect not text \"{}\"\n{}\nwait 60", files.notice,
-                                     kOlderLoadGame + kLoadSlotOne, arrivalWordsOf("classic"), kSlotOne[1].save),
-                         theService.address());
+    const support::GameRun run = support::runGame(
+        "classic", data.path(),
+        fmt::format("{}\n{}\nwait 240\nexpect not text \"{}\"\nexpect gold {}\n{}\nwait 60", files.notice,
+                    kOlderLoadGame + kLoadSlotOne, arrivalWordsOf("classic"), gold, kSlotOne[1].save),
+        theService.address());
     ASSERT_TRUE(run.passed) << run.output;
     EXPECT_EQ(heldReceipts(theService), 0) << "the service has heard that the save holds them";
+    EXPECT_EQ(support::stillOwed(theService), 0);
+    EXPECT_EQ(goldOfTheAccounts(theService), gold);
     theService.stop();
 
     launch();
-    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()), 7) << "Tarn Ford's herbs, once";
+    EXPECT_EQ(goodsSavedIn(1, kHealingHerb), 7) << "Tarn Ford's herbs, once";
+    EXPECT_EQ(goodsSavedIn(1, kElixir), 2) << "Tarn Ford's elixirs, once";
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderSaves, OlderSaveWithItsWordLost,
-                         testing::Values(kDeviceFilesAfterAKill[0], kDeviceFilesAfterAKill[1]),
+                         testing::Values(kFilesKept, kDeviceFilesAfterAKill[0], kDeviceFilesAfterAKill[1]),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// The older menu's Save into slot `slot`, as `save-slot-one-classic.play` saves into slot 1.
+std::string savedInOlderSlot(int slot) {
+    return fmt::format(R"(tap Button_bc
+        wait-for text "Empty slot"
+        wait 60
+        tap text No.{}
+        wait 40
+        if "text OK" tap text OK
+        wait-for not text "Empty slot"
+        wait 30)",
+                       slot);
+}
+
+class OlderGameLoadedTwice : public KilledVictory {
+protected:
+    OlderGameLoadedTwice() : KilledVictory("classic") {}
+};
+
+// The older game's slot 1 loaded at a start and the Greywood won, on to Cinder Keep, saved in slot 2; loaded again at
+// the next start and the Greywood won again, saved in slot 3. The two loads are the older game's one playthrough: the
+// win is counted once, what the service holds for the account is had once (the sample's Greywood pays it no gold, and
+// the purse stays the service's), and the Greywood's goods come to each game, which lacks them, once.
+TEST_F(OlderGameLoadedTwice, IsOnePlaythroughAndEachLoadHasTheWinsGoods) {
+    const WinLeftUnsaved& greywood = kWinsLeftUnsaved[1];
+    ASSERT_STREQ(greywood.name, "Greywood");
+    layTheOlderGame(data.path());
+    const auto wins = [](service::Service& service) {
+        int64_t won = 0;
+        service.withStore([&won](service::Store& store) {
+            for (const auto& [token, account] : store.allAccounts().items())
+                won += account.value("stageWins", service::Json::object()).value("2", int64_t{0});
+        });
+        return won;
+    };
+    int64_t gold = -1;
+    for (const int slot : {2, 3}) {
+        service::Service theService(support::serviceOfRunsOn(data.path(), "classic"));
+        ASSERT_TRUE(theService.start());
+        if (gold < 0) gold = goldOfTheAccounts(theService);
+        const support::GameRun run =
+            support::runGame("classic", data.path(),
+                             fmt::format("{}\n{}\n{}\nwait 60\nexpect gold {}\n{}", kOlderLoadGame + kLoadSlotOne,
+                                         greywood.toTheBattle, greywood.won, gold, savedInOlderSlot(slot)),
+                             theService.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(theService.received(greywood.path).size(), 1u) << "the Greywood's win is reported";
+        EXPECT_EQ(wins(theService), 1) << "the win is counted once";
+        EXPECT_EQ(goldOfTheAccounts(theService), gold);
+        EXPECT_EQ(support::stillOwed(theService), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(theService), 0) << "the service has heard that the save holds the goods";
+        theService.stop();
+    }
+
+    launch();
+    const int before = history->LoadHistory(1) ? support::piecesHeld() : -1;
+    ASSERT_GT(before, 0);
+    for (const int slot : {2, 3}) {
+        ASSERT_TRUE(history->LoadHistory(slot)) << slot;
+        EXPECT_EQ(support::piecesHeld() - before, greywood.pieces) << "the Greywood's goods, once, in slot " << slot;
+    }
+}
 
 class GrantsAfterALoad : public support::RunningGame {
 protected:
