@@ -123,72 +123,121 @@ bool isDeclared(const std::string& code, size_t at, size_t open) {
     return after != std::string::npos && code[after] == '{';
 }
 
-/// Every grant that a source makes, by the function that makes it; a grant's own definition is none.
-std::vector<Found> grantsIn(const std::string& relative, const std::string& text) {
-    const std::string code = codeOf(text);
-    const bool ownFile = std::regex_search(code, kGrantsOwnFile);
-    std::vector<size_t> calls;
-    const std::vector<code_text::GoodsDoor> doors = code_text::goodsDoorsIn(code);
-    // A count opened where a function reads what a reply's reader kept for it, as a later frame, is the reply's too,
-    // and so is one opened in a function of the file that such a function calls, to three calls.
-    const std::set<std::string> kept = doors.empty() ? std::set<std::string>() : code_text::keptFromReplies(code);
-    std::vector<Function> functions;
-    std::set<std::string> readers;
-    if (!kept.empty()) {
-        functions = code_text::functionsIn(code);
-        std::vector<std::pair<std::string, int>> next;
-        for (const Function& function : functions)
-            if (std::ranges::any_of(kept, [&](const std::string& name) {
-                    return code_text::holdsWord(code.substr(function.open, function.close - function.open), name);
-                }))
-                next.emplace_back(function.name, 0);
-        static const std::regex called(R"(\b([A-Za-z_]\w*)\s*\()");
-        for (size_t at = 0; at < next.size(); ++at) {
-            const auto [name, depth] = next[at];
-            if (!readers.insert(name).second || depth == 3) continue;
-            for (const Function& function : functions) {
-                if (function.name != name) continue;
-                const std::string body = code.substr(function.open, function.close - function.open);
-                for (std::sregex_iterator match(body.begin(), body.end(), called), end; match != end; ++match)
-                    if (std::ranges::any_of(functions, [&](const Function& f) { return f.name == (*match)[1]; }))
-                        next.emplace_back((*match)[1], depth + 1);
-            }
+/// The functions that read what the readers of replies kept for later, as a frame that grants it, each with the
+/// calls that led to it: one of a folder that names what a reader of its folder kept (`owed_`), or that calls a
+/// function of the folder that gives it back (`owed()`, whose body returns `owed_`), and what those call, as the graph
+/// of the folder's calls resolves it (`code_text::CallGraph`: a helper of their file, or of another file of their
+/// folder), to three calls.
+std::set<const code_text::Defined*> readersOfWhatRepliesKept(const code_text::CallGraph& graph,
+                                                             const std::vector<code_text::Source>& sources) {
+    std::map<std::string, std::set<std::string>> keptInFolder;
+    const auto folderOf = [](const std::string& relative) { return relative.substr(0, relative.rfind('/') + 1); };
+    for (const code_text::Source& source : sources)
+        for (const std::string& name : code_text::keptFromReplies(graph.codeOf(source)))
+            keptInFolder[folderOf(source.relative)].insert(name);
+    std::vector<std::pair<const code_text::Defined*, int>> next;
+    std::set<std::string> getters;
+    for (const code_text::Defined& function : graph.functions()) {
+        const auto kept = keptInFolder.find(folderOf(function.source->relative));
+        if (kept == keptInFolder.end()) continue;
+        const std::string body = graph.codeOf(*function.source).substr(function.open, function.close - function.open);
+        for (const std::string& name : kept->second) {
+            if (!code_text::holdsWord(body, name)) continue;
+            next.emplace_back(&function, 0);
+            static const std::regex returned(R"(\breturn\s+(?:this\s*->\s*)?(\w+)\s*;)");
+            if (std::smatch given; std::regex_search(body, given, returned) && given[1] == name)
+                getters.insert(folderOf(function.source->relative) + function.name);
+            break;
         }
     }
-    const auto readsWhatARepliesKept = [&](size_t at) {
-        const Function* within = code_text::functionAt(functions, at);
-        return within && readers.contains(within->name);
-    };
-    for (const code_text::GoodsDoor& door : doors)
-        if (!door.count || code_text::inAReplysReader(code, door.at) || readsWhatARepliesKept(door.at))
-            calls.push_back(door.at);
-    if (ownFile)
-        for (std::sregex_iterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
-            calls.push_back(match->position() + match->length(1));
-    if (calls.empty()) return {};
-    if (functions.empty()) functions = code_text::functionsIn(code);
+    static const std::regex called(R"(\b([A-Za-z_]\w*)\s*\()");
+    // A function that calls a getter of what was kept reads it too.
+    if (!getters.empty())
+        for (const code_text::Defined& function : graph.functions()) {
+            const std::string folder = folderOf(function.source->relative);
+            const std::string body =
+                graph.codeOf(*function.source).substr(function.open, function.close - function.open);
+            for (std::sregex_iterator match(body.begin(), body.end(), called), end; match != end; ++match)
+                if (getters.contains(folder + (*match)[1].str()) && (*match)[1] != function.name) {
+                    next.emplace_back(&function, 0);
+                    break;
+                }
+        }
+    std::set<const code_text::Defined*> readers;
+    for (size_t at = 0; at < next.size(); ++at) {
+        const auto [function, depth] = next[at];
+        if (!readers.insert(function).second || depth == 3) continue;
+        const std::string body =
+            graph.codeOf(*function->source).substr(function->open, function->close - function->open);
+        for (std::sregex_iterator match(body.begin(), body.end(), called), end; match != end; ++match)
+            for (const code_text::Defined* callee : graph.callees((*match)[1], "", *function->source, true))
+                next.emplace_back(callee, depth + 1);
+    }
+    return readers;
+}
+
+/// Every grant that the sources make, by the function that makes it; a grant's own definition is none.
+std::vector<Found> grantsIn(const std::vector<code_text::Source>& sources) {
     std::vector<Found> found;
-    for (const size_t at : calls) {
-        const size_t open = code.find_first_not_of(" \t\n", code.find_first_of(" \t\n(", at));
-        if (open != std::string::npos && code[open] == '(' && isDeclared(code, at, open)) continue;
-        const Function* within = code_text::functionAt(functions, at);
-        found.push_back(
-            {relative + ": " + (within ? within->name : "(outside every function)"), code_text::lineOf(code, at)});
+    // The folders where a reply's reader keeps something for later, the only ones whose readers of it may grant
+    // where no reply is read.
+    std::set<std::string> folders;
+    std::vector<std::vector<code_text::GoodsDoor>> doors;
+    for (const code_text::Source& source : sources) {
+        doors.push_back(code_text::goodsDoorsIn(codeOf(source.text)));
+        if (source.text.find("Reply") != std::string::npos && !code_text::keptFromReplies(codeOf(source.text)).empty())
+            folders.insert(source.relative.substr(0, source.relative.rfind('/') + 1));
+    }
+    std::vector<code_text::Source> kept;
+    for (const code_text::Source& source : sources)
+        if (folders.contains(source.relative.substr(0, source.relative.rfind('/') + 1))) kept.push_back(source);
+    const code_text::CallGraph graph(kept);
+    const std::set<const code_text::Defined*> readers = readersOfWhatRepliesKept(graph, kept);
+    std::set<std::pair<std::string, std::string>> reading;
+    for (const code_text::Defined* reader : readers) reading.emplace(reader->source->relative, reader->name);
+    for (size_t each = 0; each < sources.size(); ++each) {
+        if (doors[each].empty() && sources[each].text.find("getGoodsToBackpack") == std::string::npos) continue;
+        const auto& [relative, text] = sources[each];
+        const std::string code = codeOf(text);
+        const bool ownFile = std::regex_search(code, kGrantsOwnFile);
+        const std::vector<Function> functions = code_text::functionsIn(code);
+        const auto readsWhatARepliesKept = [&](size_t at) {
+            const Function* within = code_text::functionAt(functions, at);
+            return within && reading.contains({relative, within->name});
+        };
+        std::vector<size_t> calls;
+        for (const code_text::GoodsDoor& door : doors[each])
+            if (!door.count || code_text::inAReplysReader(code, door.at) || readsWhatARepliesKept(door.at))
+                calls.push_back(door.at);
+        if (ownFile)
+            for (std::sregex_iterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
+                calls.push_back(match->position() + match->length(1));
+        for (const size_t at : calls) {
+            const size_t open = code.find_first_not_of(" \t\n", code.find_first_of(" \t\n(", at));
+            if (open != std::string::npos && code[open] == '(' && isDeclared(code, at, open)) continue;
+            const Function* within = code_text::functionAt(functions, at);
+            found.push_back(
+                {relative + ": " + (within ? within->name : "(outside every function)"), code_text::lineOf(code, at)});
+        }
     }
     return found;
+}
+
+std::vector<Found> grantsIn(const std::string& relative, const std::string& text) {
+    return grantsIn(std::vector<code_text::Source>{{relative, text}});
 }
 
 TEST(OwedGrants, NoScreenPutsAServicesGrantInTheBagWithoutAReceipt) {
     std::vector<std::string> unlisted;
     std::set<std::string, std::less<>> seen;
-    for (const auto& [relative, text] : code_text::sourcesIn("src"))
-        for (const Found& grant : grantsIn(relative, text)) {
-            seen.insert(grant.place);
-            if (!kAllowed.contains(grant.place))
-                unlisted.push_back("src/" + relative + ":" + std::to_string(grant.line) + " (" + grant.place +
-                                   "): fetch the service's grant by a receipt (owed_receipts::fetchReward), which the "
-                                   "service owes until it comes");
-        }
+    for (const Found& grant : grantsIn(code_text::sourcesIn("src"))) {
+        seen.insert(grant.place);
+        if (!kAllowed.contains(grant.place))
+            unlisted.push_back("src/" + grant.place.substr(0, grant.place.find(':')) + ":" +
+                               std::to_string(grant.line) + " (" + grant.place +
+                               "): fetch the service's grant by a receipt (owed_receipts::fetchReward), which the "
+                               "service owes until it comes");
+    }
     EXPECT_THAT(unlisted, testing::IsEmpty());
     // A place that no longer grants leaves the list, so that the list says what still does.
     std::vector<std::string> stale;
@@ -287,6 +336,31 @@ TEST(OwedGrants, EveryShapeOfAGrantIsFound) {
             EXPECT_EQ(found.front().place, c.found) << c.text;
         }
     }
+}
+
+// A reply's goods kept for a later frame and put in the bag there by a helper of another file of the folder, or read
+// there through a getter of what was kept, are found where the bag's door opens; a helper of that name in another
+// folder, and a getter of what no reply kept, are none.
+TEST(OwedGrants, AGrantKeptForALaterFrameIsFoundInItsFolderAndThroughAGetter) {
+    const std::vector<code_text::Source> sources = {
+        {"ui/lanterns/LanternView.h",
+         "class LanternView {\npublic:\n    Owed& owed() {\n        return owed_;\n    }\n"
+         "    int page() const {\n        return page_;\n    }\n};"},
+        {"ui/lanterns/LanternView.cpp",
+         "void LanternView::claim() {\n    send([this](const FormReply& reply) { owed_.read(reply); });\n}\n"
+         "void LanternView::update(float) {\n    for (const auto& [id, count] : owed_.take()) give(id, count);\n}"},
+        {"ui/lanterns/LanternGoods.cpp",
+         "void LanternView::give(int id, int count) {\n    history->getItem(id, count);\n}"},
+        {"ui/lanterns/LanternFrame.cpp",
+         "void LanternFrame::update(float) {\n"
+         "    for (const auto& [id, count] : view_->owed().take()) history->addGood(HistoryGood(id, count));\n}\n"
+         "void LanternFrame::draw() {\n    if (view_->page() > 1) history->getItem(kBook, 1);\n}"},
+        {"ui/lamps/LampView.cpp", "void LampView::give(int id, int count) {\n    history->getItem(id, count);\n}"},
+    };
+    std::vector<std::string> places;
+    for (const Found& found : grantsIn(sources)) places.push_back(found.place + ":" + std::to_string(found.line));
+    EXPECT_THAT(places, testing::UnorderedElementsAre("ui/lanterns/LanternGoods.cpp: give:2",
+                                                      "ui/lanterns/LanternFrame.cpp: update:2"));
 }
 
 }  // namespace
