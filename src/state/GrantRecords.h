@@ -19,6 +19,7 @@ struct GrantRecord {
 /// that a save holds is known by the save: a new record of grants names its kind here, or why it needs none.
 inline constexpr GrantRecord kGrantRecords[] = {
     {"owed_receipts.json", GrantKind::Receipt},
+    {"owedReceipts", GrantKind::Receipt},
     {"washesHad", GrantKind::Wash},
     {"washesNotApplied", std::nullopt,
      "a wash that the game could not apply holds nothing of the game's; its price goes back to the account, which the "

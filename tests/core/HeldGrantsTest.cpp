@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CodeText.h"
 #include "net/KeptList.h"
@@ -14,9 +15,10 @@
 
 // The device keeps records of the grants that it has applied, and loses them apart from the saves: a save names the
 // grants that it holds, by their kinds, so that a loaded save is never granted what it holds again. This check walks
-// src/ for the device's records of applied grants, its kept lists and the settings that name grants had, and holds each
-// to a row of `kGrantRecords`: a kind of grant that the saves name, or why they need none. A kind that the saves name
-// is noted in the playthrough where its grants are applied.
+// src/ for the device's records of applied grants, its kept lists, the settings and the files whose names say that
+// they keep grants had, and every setting and file written where the game notes grants applied, and holds each to a
+// row of `kGrantRecords`: a kind of grant that the saves name, or why they need none. A kind that the saves name is
+// noted in the playthrough where its grants are applied.
 
 namespace {
 
@@ -51,22 +53,131 @@ std::map<std::string, GrantKind, std::less<>> grantKindsDeclared() {
     return kinds;
 }
 
+/// A record of applied grants that the code writes, by its setting's key or its file's name, with where.
+struct Written {
+    std::string record;
+    std::string place;  ///< "src/ui/Lanterns.cpp:12"
+};
+
+/// The text that a key or a file's name is written as at the start of `written`: a text, or, with `sources`, a
+/// constant of any text's type (`constexpr const char* kKey = "..."`, `constexpr char kKey[]`, `std::string`,
+/// `std::string_view`), of the file, or of another where the namespace that the code names holds it
+/// (`owed_receipts::kCopyKey`); empty where it is neither.
+std::string textOf(const std::string& written, const std::vector<code_text::Source>* sources,
+                   const code_text::Source& in) {
+    static const std::regex text(R"re(^\s*"([^"]*)")re");
+    static const std::regex named(R"(^\s*(?:(\w+)\s*::\s*)*(k\w+)\b)");
+    std::smatch found;
+    if (std::regex_search(written, found, text)) return found[1];
+    if (!sources || !std::regex_search(written, found, named)) return {};
+    const std::string space = found[1].matched ? "namespace " + found[1].str() : "";
+    const std::regex constant("\\b" + found[2].str() + R"re(\s*(?:\[\s*\])?\s*(?:=|\{)\s*"([^"]*)")re");
+    for (const code_text::Source* source : {&in, static_cast<const code_text::Source*>(nullptr)})
+        for (const code_text::Source& other : *sources) {
+            if ((source && &other != source) || other.text.find(found[2].str()) == std::string::npos ||
+                (!source && !space.empty() && other.text.find(space) == std::string::npos))
+                continue;
+            if (std::smatch value; std::regex_search(other.text, value, constant)) return value[1];
+        }
+    return {};
+}
+
+/// Whether a key or a file's name says that it keeps grants had, applied, granted, received, claimed, taken, given,
+/// redeemed or collected, as "washesHad" or "gifts_taken.json".
+bool namesGrantsHad(const std::string& record) {
+    static const std::regex wordy(
+        R"(^[\w.]*(?:[Hh]ad|[Aa]pplied|[Gg]ranted|[Rr]eceived|[Cc]laimed|[Tt]aken|[Gg]iven|[Rr]edeemed|[Cc]ollected)[\w.]*$)");
+    return std::regex_match(record, wordy);
+}
+
+/// The records of applied grants that the sources write: every constant of a text's type whose text names grants
+/// had (`namesGrantsHad`), and every text that a setting or a kept file is written under that names them; and every
+/// setting and every file that a source which notes grants applied (`held_grants.add`) writes, whatever its name:
+/// `UserDefault::set...`, `ChessWriteFile`, a path of `keptFilePath`.
+std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>& sources) {
+    static const std::regex constant(R"(\b(?:constexpr|const)\b.*\bk\w+\s*(?:\[\s*\])?\s*(?:=|\{)\s*$)");
+    static const std::regex writes(R"(\b(?:UserDefault::set\w+|ChessWriteFile|keptFilePath)\s*\()");
+    std::vector<Written> found;
+    for (const code_text::Source& source : sources) {
+        const std::string place = "src/" + source.relative + ":";
+        const std::string& text = source.text;
+        // Each text of the source that names grants had, where a constant's definition on its line gives it.
+        for (size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open + 1)) {
+            const size_t close = text.find_first_of("\"\n", open + 1);
+            if (close == std::string::npos || text[close] != '"') continue;
+            const std::string record = text.substr(open + 1, close - open - 1);
+            if (namesGrantsHad(record)) {
+                const size_t line = text.rfind('\n', open) + 1;
+                if (std::regex_search(text.substr(line, open - line), constant))
+                    found.push_back({record, place + std::to_string(code_text::lineOf(text, open))});
+            }
+            open = close;
+        }
+        if (text.find("UserDefault::set") == std::string::npos && text.find("ChessWriteFile") == std::string::npos &&
+            text.find("keptFilePath") == std::string::npos)
+            continue;
+        const std::string code = code_text::codeOf(text);
+        const bool applies = code.find("held_grants.add") != std::string::npos;
+        const std::string withTexts = code_text::codeWithTextsOf(text);
+        for (std::sregex_iterator match(code.begin(), code.end(), writes), end; match != end; ++match) {
+            const std::vector<std::string> arguments =
+                code_text::argumentsAt(code, match->position() + match->length() - 1, withTexts);
+            const std::string record =
+                arguments.empty() ? "" : textOf(arguments.front(), applies ? &sources : nullptr, source);
+            if (record.empty() || (!applies && !namesGrantsHad(record))) continue;
+            found.push_back({record, place + std::to_string(code_text::lineOf(code, match->position()))});
+        }
+    }
+    return found;
+}
+
+/// Every record of applied grants that has no row, named once with its place and what to write.
+std::vector<std::string> recordsWithoutARow(const std::vector<code_text::Source>& sources) {
+    std::vector<std::string> faults;
+    std::set<std::string> named;
+    for (const Written& written : recordsOfAppliedGrants(sources))
+        if (!rowOf(written.record) && named.insert(written.record).second)
+            faults.push_back(written.place + ": " + noRow(written.record));
+    return faults;
+}
+
 TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
     for (const KeptListName& list : kKeptLists) EXPECT_TRUE(rowOf(list.file)) << noRow(list.file);
 
-    // A setting's key that names grants had or applied, as "washesHad".
-    const std::regex key(
-        R"re(constexpr\s+const\s+char\s*\*\s*k\w+\s*=\s*"(\w*(?:[Hh]ad|[Aa]pplied|[Gg]ranted)\w*)")re");
-    std::set<std::string> keys;
-    for (const auto& [relative, text] : code_text::sourcesIn("src"))
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), key); match != std::sregex_iterator(); ++match)
-            keys.insert((*match)[1]);
-    EXPECT_THAT(keys, testing::Contains("washesHad")) << "the walk finds the settings' records";
-    for (const std::string& found : keys) EXPECT_TRUE(rowOf(found)) << noRow(found);
+    const std::vector<code_text::Source> sources = code_text::sourcesIn("src");
+    std::set<std::string> records;
+    for (const Written& written : recordsOfAppliedGrants(sources)) records.insert(written.record);
+    EXPECT_THAT(records, testing::IsSupersetOf({"washesHad", "owedReceipts"}))
+        << "the walk finds the settings' records";
+    EXPECT_THAT(recordsWithoutARow(sources), testing::IsEmpty());
 
     for (const GrantRecord& row : kGrantRecords)
         EXPECT_NE(row.kind.has_value(), row.whyNotInTheSave != nullptr)
             << row.record << ": a kind that the saves name, or why they need none";
+}
+
+// A newcomer's record of grants had, written under a constant of any text's type, under a name of its own where the
+// game notes the grants applied, or as a plain file, is named with its place and what to write; one with its row, and
+// a setting of another file that keeps no grant, pass.
+TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"ui/lanterns/Lanterns.h", "namespace lanterns {\ninline constexpr char kLitKey[] = \"lanternsLit\";\n}"},
+        {"ui/lanterns/Lanterns.cpp",
+         "constexpr char kHadKey[] = \"lanternsHad\";\nconst std::string kTakenKey = \"lanternsTaken\";\n"
+         "void applied(const std::string& id) {\n    history->held_grants.add(GrantKind::Wash, id);\n"
+         "    engine::UserDefault::setString(lanterns::kLitKey, id);\n"
+         "    engine::FileUtils::writeFile(keptFilePath(\"lanterns.json\"), id);\n"
+         "    engine::UserDefault::setString(\"washesHad\", id);\n}"},
+        {"ui/lamps/Lamps.cpp",
+         "void Lamps::close() {\n    engine::UserDefault::setBool(\"lampsShown\", true);\n"
+         "    ChessWriteFile(\"lamp_gifts_collected.json\", text);\n}"},
+    };
+    EXPECT_THAT(recordsWithoutARow(sources),
+                testing::ElementsAre("src/ui/lanterns/Lanterns.cpp:1: " + noRow("lanternsHad"),
+                                     "src/ui/lanterns/Lanterns.cpp:2: " + noRow("lanternsTaken"),
+                                     "src/ui/lanterns/Lanterns.cpp:5: " + noRow("lanternsLit"),
+                                     "src/ui/lanterns/Lanterns.cpp:6: " + noRow("lanterns.json"),
+                                     "src/ui/lamps/Lamps.cpp:3: " + noRow("lamp_gifts_collected.json")));
 }
 
 TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
