@@ -1045,9 +1045,10 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     };
     const auto noRecord = [](const std::string& place, const std::string& name, const std::string& how) {
         return "tools/service/" + place + ": the account's \"" + name + "\" has no record" + how +
-               ": add its row to kOthers (tools/service/Ledger.cpp), its member, what it keeps in the player's words "
-               "and the shape that the service writes it in (Record, tools/service/Ledger.h), so that a hand-edited "
-               "one is refused in words";
+               ": give it a Record of its own in tools/service/Ledger.h, its member, what it keeps in the player's "
+               "words and the shape that the service writes it in, with its row in accountRecords "
+               "(tools/service/Ledger.cpp), and reach it through the registry's accessors (recordOf, recordToChange, "
+               "numberRecordOf, setRecord), so that a hand-edited one is refused in words";
     };
     std::vector<std::string> found;
     // The helpers that name a member of the account by a parameter, by their source and place, with the parameters'
@@ -1069,10 +1070,10 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 "tools/service/" + sources[source].relative + ":" +
                 std::to_string(code_text::lineOf(code, match->position())) + ": the account is changed by " +
                 (*match)[1].str() + "." + (*match)[2].str() +
-                "(...), whose members no check reads: write each member by its name, as account[\"lanterns\"] or "
-                "account[kLanterns.member], with its row in kOthers (tools/service/Ledger.cpp), its member, what it "
-                "keeps in the player's words and the shape that the service writes it in (Record, "
-                "tools/service/Ledger.h)");
+                "(...), whose members no check reads: write each member through its Record, as "
+                "recordToChange(account, kLanterns) or setRecord(account, kLanterns, ...), a Record of its own in "
+                "tools/service/Ledger.h with its row in accountRecords (tools/service/Ledger.cpp), its member, what "
+                "it keeps in the player's words and the shape that the service writes it in");
         // A member chosen by a condition, in the subscript itself or in a name given one of two texts
         // (`const char* kept = paid ? "lanterns" : "candles";`): each text is a member that the account may be given.
         static const std::regex chosen(R"re(\b(\w+)\s*=\s*[^;?]*\?\s*"\w+"\s*:\s*"\w+"\s*;)re");
@@ -1268,11 +1269,11 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
          "    account[kept] = 1;\n    return accepted();\n}"}};
     const auto noRecord = [](int line, const std::string& name) {
         return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) +
-                                   ": the account's \"" + name + "\" has no record: add its row to kOthers");
+                                   ": the account's \"" + name + "\" has no record: give it a Record of its own");
     };
     const auto update = testing::StartsWith(
         "tools/service/features/Lanterns.cpp:7: the account is changed by mine.update(...), whose members no check "
-        "reads: write each member by its name");
+        "reads: write each member through its Record");
     EXPECT_THAT(
         membersWithoutARecord(sources, {"gold"}),
         testing::UnorderedElementsAre(noRecord(3, "redLanterns"), noRecord(5, "lanternDays"), noRecord(6, "lanternLog"),
@@ -1301,7 +1302,7 @@ TEST(Requests, AMemberOfAnAccountWithoutItsRecordIsNamed) {
          "    mine[\"lanternDays\"] = 2;\n    row[\"shown\"] = true;\n    return accepted();\n}"}};
     EXPECT_THAT(membersWithoutARecord(sources, {"gold"}),
                 testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:4: the account's "
-                                                         "\"redLanterns\" has no record: add its row to kOthers"),
+                                                         "\"redLanterns\" has no record: give it a Record of its own"),
                                      testing::StartsWith("tools/service/features/Lanterns.cpp:5: the account's "
                                                          "\"lanternLog\" has no record"),
                                      testing::StartsWith("tools/service/features/Lanterns.cpp:7: the account's "
@@ -1337,11 +1338,11 @@ TEST(Requests, AMemberHandedToAHelperThatNamesItInTheAccountIsNamed) {
     const auto handed = [](int line, const std::string& name, const std::string& helper) {
         return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) +
                                    ": the account's \"" + name + "\" has no record, handed to " + helper +
-                                   ", which names the account's member by it: add its row to kOthers");
+                                   ", which names the account's member by it: give it a Record of its own");
     };
     EXPECT_THAT(membersWithoutARecord(sources, {"gold"}),
                 testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:15: the account's "
-                                                         "\"lanternWick\" has no record: add its row to kOthers"),
+                                                         "\"lanternWick\" has no record: give it a Record of its own"),
                                      handed(10, "lanternLog", "sectionOf"), handed(11, "lanternDays", "count"),
                                      handed(13, "lanternLit", "lit")));
     EXPECT_THAT(membersWithoutARecord(sources, {"lanternLog", "lanternDays", "lanternLit", "lanternWick"}),

@@ -16,7 +16,7 @@ constexpr const char* kOwed[] = {"owedGoods", "owedPieces"};
 /// What the stages' first wins left owing to the account's playthroughs, of the goods `goldId`, or of every goods.
 int64_t owedToItsGames(const service::Json& account, int goldId = 0) {
     int64_t owed = 0;
-    const service::Json games = account.value(service::kGameOwed, service::Json::object());
+    const service::Json games = account.value(service::kGameOwed.member, service::Json::object());
     for (const auto& [game, stages] : games.items())
         for (const auto& [stage, goods] : stages.items())
             for (const auto& [id, units] : goods.items())

@@ -230,78 +230,79 @@ const Record kMails{"mails", "its letters", "[{emailID:int,status:int,received:b
 const Record kAchievements{"achievements", "its achievements", "{any}"};
 const Record kPlayerToken{"playerToken", "its login", "str"};
 
-namespace {
+// What it holds and has spent.
+const Record kHeldGold{"gold", "its gold", "int"};
+const Record kSpentGold{"goldSpent", "its gold", "int"};
+const Record kPurchaseCounts{"purchases", "its purchases", "{int}"};
+const Record kReceivedGoods{"receivedGoods", "its purchases", "{int}"};
+const Record kReceiptsTaken{"receiptsTaken", "its receipts",
+                            "[{id:str,goldId:int,units:int,held:bool,pieces:bool,game:str,stage:int,replaced:bool}]"};
+const Record kGameOwed{"gameOwed", "the goods owed to it", "{{{int}}}"};
+const Record kOwedPieces{"owedPieces", "the goods owed to it", "{int}"};
+const Record kSpecialGoods{"specialGoods", "its special goods", "{int}"};
+const Record kLedgerVersion{"ledgerVersion", "its purchases", "int"};
+const Record kShownOffers{"shownOffers", "its offers", "[any]"};
+const Record kOrdersMade{"ordersMade", "its orders", "int?"};
+const Record kOrdersHeld{"orders", "its orders", "{{paid:bool,opened:int}}"};
+const Record kOrderRowCount{"orderRows", "its orders", "int"};
+const Record kPaidOrderSums{"paidOrders", "its orders",
+                            "{count:int,fen:int,fenByDay:{int},goods:{int},activities:{{int}},popGifts:{int}}"};
+const Record kLimitGiftPeriods{"limitGiftPeriods", "its limited gifts", "{{before:int,period:int}}"};
+const Record kMallBought{"mallBought", "its purchases in the mall", "{int}"};
+const Record kShopExchange{"shopExchange", "its exchanges", "{{extimes:int}}"};
+const Record kPopGiftBuyLogs{"popGiftBuyLogs", "its offers", "{any}"};
+const Record kPopGiftStates{"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"};
+const Record kPayActivityClaims{"payActivityClaims", "its recharge rewards", "{{bool}}"};
+const Record kDayPayClaims{"dayPayClaims", "its recharge rewards", "{{bool}}"};
+// What it did.
+const Record kDayTasks{"dayTasks", "its daily tasks",
+                       "{{since:int,tasks:[int],scores:[int],mallBefore:{int},paidBefore:{int}}}"};
+const Record kDayTaskLogin{"dayTaskLogin", "its daily tasks", "int"};
+const Record kTaskProgress{"taskProgress", "its daily tasks", "[any]"};
+const Record kCodex{"codex", "its codex", "{tasks:{any},grades:{any}}"};
+const Record kStageSigns{"stageSigns", "its stage starts", "{str}"};
+const Record kPlaythroughWins{"playthroughWins", "its won stages", "[int]"};
+// Each entry is read through for its game: none of them null, nor its game.
+const Record kGameWins{"gameWins", "its won stages", "[{game:str!,wins:[int]}!]"};
+const Record kDecisiveScores{"decisiveScores", "its challenges", "{int}"};
+const Record kChallengeLog{"challengeLog", "its challenges", "[any]"};
+const Record kTowerFloors{"towerFloors", "its tower", "{int}"};
+const Record kBossHurt{"bossHurt", "its bosses", "{int}"};
+const Record kBossFight{"bossFight", "its bosses", "{bossID:int,since:int}"};
+const Record kWorldBossFights{"worldBossFights", "its world boss", "{{int}}"};
+const Record kWorldBossDamage{"worldBossDamage", "its world boss", "{int}"};
+const Record kWorldBossLastHit{"worldBossLastHit", "its world boss", "{int}"};
+const Record kWorldBossBest{"worldBossBest", "its world boss", "{int}"};
+const Record kWorldBossDifficulty{"worldBossDifficulty", "its world boss", "int"};
+const Record kHunt{"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"};
+const Record kWashes{"washes", "its generals' training", "{int}"};
+const Record kWashesOwed{"washesOwed", "its generals' training",
+                         "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int,attribute:any,guoziInfo:any}]"};
+const Record kWashesReturned{"washesReturned", "its generals' training",
+                             "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int}]"};
+const Record kScriptVariables{"scriptVariables", "its story's progress", "{any}"};
+const Record kRedDots{"redDots", "its notices", "any"};
+const Record kDataState{"dataState", "its data's state", "{int}"};
+// What it keeps of its games.
+const Record kCloudSaves{"cloudSaves", "its saves", "{{{any}}}"};
+const Record kSaveFiles{"saveFiles", "its saves", "{{{any}}}"};
+const Record kCloudSaveFiles{"cloudSaveFiles", "its saves", "{{str}}"};
+const Record kNamedSaveFiles{"namedSaveFiles", "its saves", "{str}"};
+const Record kCloudSlots{"cloudSlots", "its saves", "bool"};
+const Record kCloudPermission{"cloudPermission", "its saves", "int"};
+const Record kFightFiles{"fightFiles", "its replays", "{[{file:str}]}"};
+// Who it is.
+const Record kPlayerId{"playerID", "its player id", "int"};
+const Record kCreateTime{"createTime", "its login", "int"};
+const Record kIdVerified{"idVerified", "its login", "bool"};
+const Record kBanned{"banned", "its login", "bool"};
+const Record kHallToken{"hallToken", "its login", "str"};
+const Record kDevices{"devices", "its devices", "{day:int,ids:{bool}}"};
+const Record kLoginDevice{Store::kVisitorDevice, "its devices", "str"};
+const Record kAccountTry{Store::kLoginTry, "its login", "str"};
+const Record kMadeElsewhere{"madeFromElsewhere", "its login", "bool"};
 
-const Record kOthers[] = {
-    // What it holds and has spent.
-    {"gold", "its gold", "int"},
-    {"goldSpent", "its gold", "int"},
-    {"purchases", "its purchases", "{int}"},
-    {"receivedGoods", "its purchases", "{int}"},
-    {"receiptsTaken", "its receipts",
-     "[{id:str,goldId:int,units:int,held:bool,pieces:bool,game:str,stage:int,replaced:bool}]"},
-    {kGameOwed, "the goods owed to it", "{{{int}}}"},
-    {"owedPieces", "the goods owed to it", "{int}"},
-    {"specialGoods", "its special goods", "{int}"},
-    {"ledgerVersion", "its purchases", "int"},
-    {"shownOffers", "its offers", "[any]"},
-    {"ordersMade", "its orders", "int?"},
-    {"orders", "its orders", "{{paid:bool,opened:int}}"},
-    {"orderRows", "its orders", "int"},
-    {"paidOrders", "its orders", "{count:int,fen:int,fenByDay:{int},goods:{int},activities:{{int}},popGifts:{int}}"},
-    {"limitGiftPeriods", "its limited gifts", "{{before:int,period:int}}"},
-    {kMallBought, "its purchases in the mall", "{int}"},
-    {"shopExchange", "its exchanges", "{{extimes:int}}"},
-    {kPopGiftBuyLogs, "its offers", "{any}"},
-    {"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"},
-    {"payActivityClaims", "its recharge rewards", "{{bool}}"},
-    {"dayPayClaims", "its recharge rewards", "{{bool}}"},
-    // What it did.
-    {"dayTasks", "its daily tasks", "{{since:int,tasks:[int],scores:[int],mallBefore:{int},paidBefore:{int}}}"},
-    {"dayTaskLogin", "its daily tasks", "int"},
-    {"taskProgress", "its daily tasks", "[any]"},
-    {"codex", "its codex", "{tasks:{any},grades:{any}}"},
-    {"stageSigns", "its stage starts", "{str}"},
-    {"playthroughWins", "its won stages", "[int]"},
-    // Each entry is read through for its game: none of them null, nor its game.
-    {"gameWins", "its won stages", "[{game:str!,wins:[int]}!]"},
-    {"decisiveScores", "its challenges", "{int}"},
-    {"challengeLog", "its challenges", "[any]"},
-    {"towerFloors", "its tower", "{int}"},
-    {"bossHurt", "its bosses", "{int}"},
-    {"bossFight", "its bosses", "{bossID:int,since:int}"},
-    {"worldBossFights", "its world boss", "{{int}}"},
-    {"worldBossDamage", "its world boss", "{int}"},
-    {"worldBossLastHit", "its world boss", "{int}"},
-    {"worldBossBest", "its world boss", "{int}"},
-    {"worldBossDifficulty", "its world boss", "int"},
-    {"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"},
-    {"washes", "its generals' training", "{int}"},
-    {"washesOwed", "its generals' training",
-     "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int,attribute:any,guoziInfo:any}]"},
-    {"washesReturned", "its generals' training", "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int}]"},
-    {"scriptVariables", "its story's progress", "{any}"},
-    {"redDots", "its notices", "any"},
-    {"dataState", "its data's state", "{int}"},
-    // What it keeps of its games.
-    {"cloudSaves", "its saves", "{{{any}}}"},
-    {"saveFiles", "its saves", "{{{any}}}"},
-    {"cloudSaveFiles", "its saves", "{{str}}"},
-    {"namedSaveFiles", "its saves", "{str}"},
-    {"cloudSlots", "its saves", "bool"},
-    {"cloudPermission", "its saves", "int"},
-    {"fightFiles", "its replays", "{[{file:str}]}"},
-    // Who it is.
-    {"playerID", "its player id", "int"},
-    {"createTime", "its login", "int"},
-    {"idVerified", "its login", "bool"},
-    {"banned", "its login", "bool"},
-    {"hallToken", "its login", "str"},
-    {"devices", "its devices", "{day:int,ids:{bool}}"},
-    {Store::kVisitorDevice, "its devices", "str"},
-    {Store::kLoginTry, "its login", "str"},
-    {"madeFromElsewhere", "its login", "bool"},
-};
+namespace {
 
 const std::vector<const Record*> kAccountRecords = [] {
     std::vector<const Record*> all{
@@ -311,7 +312,22 @@ const std::vector<const Record*> kAccountRecords = [] {
         &kInspectedSaves,   &kLuckyDraw,      &kCommunityClaims, &kBoardScores, &kGiftCodes, &kVipGifts,
         &kVipRewards,       &kRankingName,    &kForges,          &kReplays,     &kName,      &kAvatarId,
         &kAvatarFrameId,    &kMails,          &kAchievements,    &kPlayerToken};
-    for (const Record& record : kOthers) all.push_back(&record);
+    all.insert(all.end(), {&kHeldGold, &kSpentGold, &kPurchaseCounts, &kReceivedGoods, &kReceiptsTaken, &kGameOwed,
+                           &kOwedPieces, &kSpecialGoods, &kLedgerVersion});
+    all.insert(all.end(),
+               {&kShownOffers, &kOrdersMade, &kOrdersHeld, &kOrderRowCount, &kPaidOrderSums, &kLimitGiftPeriods,
+                &kMallBought, &kShopExchange, &kPopGiftBuyLogs, &kPopGiftStates, &kPayActivityClaims, &kDayPayClaims});
+    all.insert(all.end(), {&kDayTasks, &kDayTaskLogin, &kTaskProgress, &kCodex});
+    all.insert(all.end(), {&kStageSigns, &kPlaythroughWins, &kGameWins, &kDecisiveScores, &kChallengeLog, &kTowerFloors,
+                           &kBossHurt, &kBossFight});
+    all.insert(all.end(),
+               {&kWorldBossFights, &kWorldBossDamage, &kWorldBossLastHit, &kWorldBossBest, &kWorldBossDifficulty});
+    all.insert(all.end(),
+               {&kHunt, &kWashes, &kWashesOwed, &kWashesReturned, &kScriptVariables, &kRedDots, &kDataState});
+    all.insert(all.end(), {&kCloudSaves, &kSaveFiles, &kCloudSaveFiles, &kNamedSaveFiles, &kCloudSlots,
+                           &kCloudPermission, &kFightFiles});
+    all.insert(all.end(), {&kPlayerId, &kCreateTime, &kIdVerified, &kBanned, &kHallToken, &kDevices, &kLoginDevice,
+                           &kAccountTry, &kMadeElsewhere});
     return all;
 }();
 
@@ -479,6 +495,32 @@ std::string textRecordOf(const Json& account, const Record& record, const std::s
     return kept != account.end() && kept->is_string() ? kept->get<std::string>() : fallback;
 }
 
+const Json& listRecordOf(const Json& account, const Record& record) {
+    static const Json none = Json::array();
+    checkRecords(account, {&record});
+    const auto kept = account.is_object() ? account.find(record.member) : account.end();
+    return kept != account.end() && kept->is_array() ? *kept : none;
+}
+
+const Json& heldRecord(const Json& account, const Record& record) {
+    static const Json none;
+    checkRecords(account, {&record});
+    const auto kept = account.is_object() ? account.find(record.member) : account.end();
+    return kept != account.end() ? *kept : none;
+}
+
+void setRecord(Json& account, const Record& record, Json value) {
+    checkRecords(account, {&record});
+    if (!fitsShape(value, record.shape))
+        throw std::logic_error(fmt::format("the account's {} written in another shape than {}", record.member,
+                                           record.shape));
+    account[record.member] = std::move(value);
+}
+
+void dropRecord(Json& account, const Record& record) {
+    if (account.is_object()) account.erase(record.member);
+}
+
 void setTextRecord(Json& account, const Record& record, const std::string& value) {
     checkRecords(account, {&record});
     account[record.member] = value;
@@ -545,7 +587,7 @@ bool settleOrder(Json& account, const std::string& payId, Json& order, bool coun
     }
     // The gift counts the order once, whenever the log tied it: before the payment or after.
     if (order.contains(kTiedPopGift)) return true;
-    for (const Json& log : objectIn(account, kPopGiftBuyLogs))
+    for (const Json& log : objectIn(account, kPopGiftBuyLogs.member))
         if (log.is_object() && log.value("status", -1) == 0 && log.value("payID", "") == payId) {
             const int gift = log.value("gift_id", 0);
             addTo(sums[kPopGifts], std::to_string(gift), 1);
@@ -730,7 +772,7 @@ int64_t popGiftPurchases(const Call& call, const Json& account, int giftId, cons
     // Those still in memory are counted by their logs: paid, or in flight.
     const Json& orders = ordersOf(account);
     std::set<const Json*> tied;
-    for (const Json& log : objectIn(account, kPopGiftBuyLogs)) {
+    for (const Json& log : objectIn(account, kPopGiftBuyLogs.member)) {
         if (!log.is_object() || log.value("gift_id", 0) != giftId || log.value("status", -1) != 0) continue;
         const auto order = orders.find(log.value("payID", ""));
         if (order == orders.end()) continue;
@@ -792,7 +834,7 @@ void addPurchase(Json& account, int goldId, int count) {
 }
 
 void noteMallPurchase(Json& account, int goldId, int64_t count) {
-    account[kMallBought][std::to_string(goldId)] = counter(account, kMallBought, goldId) + count;
+    recordToChange(account, kMallBought)[std::to_string(goldId)] = counter(account, kMallBought, goldId) + count;
 }
 
 void oweGoods(Json& account, int goldId, int count) {
@@ -824,7 +866,7 @@ bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, Re
 }
 
 void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count) {
-    Json& games = account[kGameOwed];
+    Json& games = account[kGameOwed.member];
     if (!games.is_object()) games = Json::object();
     if (!games.contains(game) && games.size() >= kOwingGamesKept) {
         // The playthrough that owes the least is let go first; its goods stay the account's.
@@ -849,7 +891,7 @@ void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId
 }
 
 Json owedToAWin(const Json& account, const std::string& game, int64_t stage) {
-    const Json& games = objectIn(account, kGameOwed);
+    const Json& games = objectIn(account, kGameOwed.member);
     const auto played = games.find(game);
     if (played == games.end() || !played->is_object()) return Json::object();
     const auto won = played->find(std::to_string(stage));
@@ -861,7 +903,7 @@ Json owedToAWin(const Json& account, const std::string& game, int64_t stage) {
 }
 
 void forgetTheWinsOwing(Json& account, const std::string& game, int64_t stage) {
-    const auto games = account.find(kGameOwed);
+    const auto games = account.find(kGameOwed.member);
     if (games == account.end() || !games->is_object() || !games->contains(game)) return;
     Json& played = (*games)[game];
     if (played.is_object()) played.erase(std::to_string(stage));
@@ -872,7 +914,7 @@ bool receiveFromAWin(Json& account, const std::string& game, int64_t stage, int 
     if (count < 1) return false;
     const int64_t owed = owedToAWin(account, game, stage).value(std::to_string(goldId), int64_t{0});
     if (count > owed) return false;
-    Json& stages = account[kGameOwed][game];
+    Json& stages = account[kGameOwed.member][game];
     stages[std::to_string(stage)][std::to_string(goldId)] = owed - count;
     if (owedToAWin(account, game, stage).empty()) forgetTheWinsOwing(account, game, stage);
     return true;

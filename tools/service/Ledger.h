@@ -74,9 +74,7 @@ std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& t
 std::set<int64_t> paidGoodsOf(const Json& account);
 /// The paid orders of an activity's goods ("activityID", -1 for none), by their "giftType".
 Json paidInActivity(const Json& account, int64_t activityId);
-/// Where the account keeps the buy logs of the pop-up gifts, and what the order that a log ties says of it once it is
-/// settled.
-inline constexpr const char* kPopGiftBuyLogs = "popGiftBuyLogs";
+/// What the order that a buy log of a pop-up gift (`kPopGiftBuyLogs`) ties says of it once it is settled.
 inline constexpr const char* kTiedPopGift = "popGift";
 /// The settled orders that a buy log tied to the pop-up gift.
 int64_t settledPopGiftOrders(const Json& account, int giftId);
@@ -111,20 +109,18 @@ Json directShopLimit(const Json& pack);
 Json limitGiftEntry(const Call& call, const Json& account, const Json& gift, const std::string& except = {});
 /// A pack of "json/direct_shop" as "/getActDirectShop" lists it, with its "extimes" taken.
 Json directShopEntry(const Call& call, const Json& account, const Json& pack, const std::string& except = {});
-/// Where an account keeps the pieces of each goods that it bought with gold in the mall, by gold id, for the daily
-/// tasks that ask for purchases in the mall.
-inline constexpr const char* kMallBought = "mallBought";
+/// Counts the pieces of the goods bought with gold in the mall (`kMallBought`), by gold id, for the daily tasks that
+/// ask for purchases in the mall.
 void noteMallPurchase(Json& account, int goldId, int64_t count);
 /// Goods that a reward of the service gives and the game then fetches with a goods receipt ("/checkItem").
 void oweGoods(Json& account, int goldId, int count);
 /// The same for a reward that counts its goods in pieces of the item of a gold id, as the tower's do, where the other
 /// rewards count units of the row, each of the row's "num" pieces. Owed apart, so that neither is fetched as the other.
 void owePieces(Json& account, int goldId, int64_t pieces);
-/// Where an account keeps the goods that a stage's first win in a playthrough left owing: the playthrough's id (the
+/// The goods that a stage's first win in a playthrough left owing (`kGameOwed`) are kept by the playthrough's id (the
 /// report's "game"), the stage, the gold id, the units. They are that playthrough's alone: only a list or a receipt
 /// that names it fetches them. As many playthroughs as `kOwingGamesKept` owe at a time; the goods of one that leaves
 /// go to the account's own, so that none is lost.
-inline constexpr const char* kGameOwed = "gameOwed";
 inline constexpr size_t kOwingGamesKept = 16;
 /// Owes the goods of a stage's first win to the playthrough `game`.
 void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count);
@@ -191,6 +187,35 @@ extern const Record kInspectedSaves, kLuckyDraw, kCommunityClaims, kBoardScores,
 extern const Record kRankingName, kForges, kReplays, kName, kAvatarId, kAvatarFrameId;
 /// Its letters, its achievements and the verify token of its login.
 extern const Record kMails, kAchievements, kPlayerToken;
+/// Its gold and the gold it spent, which change through `addGold` alone; its purchases, the goods its receipts fetched
+/// and the receipts themselves; the goods owed to its playthroughs and in pieces; its special goods; its ledger's
+/// version.
+extern const Record kHeldGold, kSpentGold, kPurchaseCounts, kReceivedGoods, kReceiptsTaken, kGameOwed, kOwedPieces,
+    kSpecialGoods, kLedgerVersion;
+/// The offers shown to it, its orders (those it made, those in memory, their rows and the sums of the paid ones), its
+/// limited gifts' periods, its pieces bought in the mall, its exchanges in the shop, its pop-up gifts' buy logs and
+/// states, and its recharge rewards claimed.
+extern const Record kShownOffers, kOrdersMade, kOrdersHeld, kOrderRowCount, kPaidOrderSums, kLimitGiftPeriods,
+    kMallBought, kShopExchange, kPopGiftBuyLogs, kPopGiftStates, kPayActivityClaims, kDayPayClaims;
+/// Its daily tasks, the day it last logged in to them and the progress that the game uploaded; its codex.
+extern const Record kDayTasks, kDayTaskLogin, kTaskProgress, kCodex;
+/// The signs of its stage starts, the stages that each playthrough won, its challenges' best scores and log, its
+/// tower's floors, its bosses' hurt and the fight begun.
+extern const Record kStageSigns, kPlaythroughWins, kGameWins, kDecisiveScores, kChallengeLog, kTowerFloors, kBossHurt,
+    kBossFight;
+/// Its world boss: its fights, its damage, its last hit, its best and the difficulty.
+extern const Record kWorldBossFights, kWorldBossDamage, kWorldBossLastHit, kWorldBossBest, kWorldBossDifficulty;
+/// Its treasure hunt, its generals' training (counted, owed and returned), its story's variables, its notices and its
+/// data's state.
+extern const Record kHunt, kWashes, kWashesOwed, kWashesReturned, kScriptVariables, kRedDots, kDataState;
+/// What it keeps of its games: its cloud's saves and files, its named saves, its slots, its permission, its replays'
+/// files.
+extern const Record kCloudSaves, kSaveFiles, kCloudSaveFiles, kNamedSaveFiles, kCloudSlots, kCloudPermission,
+    kFightFiles;
+/// Who it is: its player id, when it was made, whether its id is verified or it is banned, its hall's token, its
+/// devices, the visitor's device and the try of its login, and whether it was made from another login's.
+extern const Record kPlayerId, kCreateTime, kIdVerified, kBanned, kHallToken, kDevices, kLoginDevice, kAccountTry,
+    kMadeElsewhere;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();
@@ -255,6 +280,14 @@ Json& listRecordToChange(Json& account, const Record& record);
 std::string textRecordOf(const Json& account, const Record& record, const std::string& fallback = {});
 /// The same, to write.
 void setTextRecord(Json& account, const Record& record, const std::string& value);
+/// A list record (`[S]`), an empty one where the account holds none; refuses the call where it is of another shape.
+const Json& listRecordOf(const Json& account, const Record& record);
+/// Any record as the account holds it, null where it holds none; refuses the call where it is of another shape.
+const Json& heldRecord(const Json& account, const Record& record);
+/// Writes the whole record. A value of another shape than the record's is the service's fault (`std::logic_error`).
+void setRecord(Json& account, const Record& record, Json value);
+/// Takes the record out of the account.
+void dropRecord(Json& account, const Record& record);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

@@ -207,7 +207,7 @@ Reply claimFreeTicket(Call& call) {
 Reply drawLog(Call& call) {
     // Read, not made: asking after a wheel that the account never spun keeps nothing.
     const Json record =
-        call.account().value("luckyDraw", Json::object()).value(std::to_string(call.number("drawID")), Json::object());
+        recordOf(call.account(), kLuckyDraw).value(std::to_string(call.number("drawID")), Json::object());
     return Json{{"code", kDone}, {"logList", record.is_object() ? record.value("log", Json::array()) : Json::array()}};
 }
 

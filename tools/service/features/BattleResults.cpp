@@ -89,10 +89,10 @@ constexpr size_t kPlaythroughsKept = 16;
 /// first one's did, since a new game begun after the first stage alone looks as that stage won twice.
 Json& playthroughWins(Call& call, int64_t stage) {
     Json& account = call.account();
-    Json& wins = account["playthroughWins"];
-    if (!wins.is_array()) {
+    const bool counted = holdsRecord(account, kPlaythroughWins);
+    Json& wins = listRecordToChange(account, kPlaythroughWins);
+    if (!counted) {
         // An account from before playthroughs were told apart is in its first.
-        wins = Json::array();
         const Json& before = recordOf(account, kStageWins);
         for (const Json& row : table(call, "dic_gk"))
             if (before.contains(std::to_string(row.value("gkid", int64_t{0})))) wins.push_back(row.at("gkid"));
@@ -102,8 +102,7 @@ Json& playthroughWins(Call& call, int64_t stage) {
         if (stage == firstStage(call)) wins = Json::array();
         return wins;
     }
-    Json& games = account["gameWins"];
-    if (!games.is_array()) games = Json::array();
+    Json& games = listRecordToChange(account, kGameWins);
     auto found = std::ranges::find_if(games, [&game](const Json& kept) { return kept.value("game", "") == game; });
     if (found == games.end()) {
         games.push_back({{"game", game}, {"wins", stage == firstStage(call) ? Json::array() : wins}});
@@ -128,8 +127,8 @@ bool usesUpItsStart(Call& call, int64_t stage) {
     if (sign.empty())
         return findRow(table(call, "stage_limits"), "gkid", stage).is_null() &&
                !holds(playthroughWins(call, stage), stage);
-    if (!account.contains("stageSigns") || !account["stageSigns"].is_object()) return false;
-    Json& signs = account["stageSigns"];
+    if (!holdsRecord(account, kStageSigns)) return false;
+    Json& signs = recordToChange(account, kStageSigns);
     if (signs.value(key, Json()) != sign) return false;
     signs.erase(key);
     // The start is fought: its try, sent again, is a new start.
@@ -170,8 +169,8 @@ Reply paidAgainToTheGame(Call& call, int64_t stage) {
     Json& account = call.account();
     const std::string game = call.field("game");
     forgetTheWinsOwing(account, game, stage);
-    if (const auto taken = account.find("receiptsTaken"); taken != account.end() && taken->is_array())
-        for (Json& receipt : *taken)
+    if (holdsRecord(account, kReceiptsTaken))
+        for (Json& receipt : listRecordToChange(account, kReceiptsTaken))
             if (receipt.is_object() && receipt.value("held", false) && receipt.value("game", "") == game &&
                 receipt.value("stage", int64_t{0}) == stage) {
                 receipt.erase("held");
@@ -230,7 +229,8 @@ Reply towerEnd(Call& call) {
     if (call.number("win") != 1) throw Refusal(kBadRequest, "only a won floor is reported");
     const bool newlyCleared =
         recordTowerClear(call, call.number("towerID"), call.number("warID"), call.numbers("hids"));
-    keepBest(call.account()["towerFloors"][std::to_string(call.number("towerID"))], call.number("warID"));
+    keepBest(recordToChange(call.account(), kTowerFloors)[std::to_string(call.number("towerID"))],
+             call.number("warID"));
     // A floor pays its clear once between two resets, as a stage its first win: one reported again, as a battle won
     // again from its autosave after the first report's answer was lost, is refused in words and pays nothing.
     if (!newlyCleared)
@@ -258,7 +258,8 @@ Reply decisiveEnd(Call& call) {
     // Only the battles of the table are kept, so that no number of the client's choosing adds to the account.
     if (findRow(table(call, "challenge_decisive"), "battleID", call.number("battleID")).is_null())
         throw Refusal(kBadRequest, "no such decisive battle");
-    keepBest(call.account()["decisiveScores"][std::to_string(call.number("battleID"))], call.number("score"));
+    keepBest(recordToChange(call.account(), kDecisiveScores)[std::to_string(call.number("battleID"))],
+             call.number("score"));
     return warEnd(call, "juezhan", call.number("battleID"));
 }
 
@@ -268,7 +269,7 @@ Reply worldBossEnd(Call& call) {
     Json& account = call.account();
     const int64_t boss = takeBossFight(call);
     if (boss == 0) return refusedEnd("No fight against the boss is open.");
-    keepBest(account["bossHurt"][std::to_string(boss)], call.number("hurt"));
+    keepBest(recordToChange(account, kBossHurt)[std::to_string(boss)], call.number("hurt"));
     recordBossHurt(call, boss, call.number("hurt"));
     // Paid once for the fight that was begun, so its mall goods are owed until the game's receipts fetch them, and a
     // report whose answer never reaches the game loses none; the reply says so ("owed").

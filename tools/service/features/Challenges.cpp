@@ -67,7 +67,7 @@ Reply groups(Call& call) {
     return Json{{"status", kAccepted},
                 {"data", data},
                 {"label", table(call, "challenge_labels")},
-                {"log", call.account().value("challengeLog", Json::array())},
+                {"log", listRecordOf(call.account(), kChallengeLog)},
                 {"serverNowTime", call.now() * kMillis},
                 {"timeDate", {{"week", now.week}, {"day", now.day}}}};
 }
@@ -82,8 +82,7 @@ Reply passLog(Call& call) {
     const Json group = findGroup(call, call.number("gpid"));
     const Json stage = findStage(call, call.number("gpid"), call.number("gkid"));
     if (group.is_null() || stage.is_null()) return Json{{"status", kDeclined}};
-    Json& log = call.account()["challengeLog"];
-    if (!log.is_array()) log = Json::array();
+    Json& log = listRecordToChange(call.account(), kChallengeLog);
     log.insert(log.begin(), Json{{"gpid", group.at("gpid")},
                                  {"gpname", group.value("gpname", "")},
                                  {"gkid", stage.at("gkid")},
@@ -169,7 +168,7 @@ Reply decisiveBattle(Call& call) {
     for (const Json& battle : table(call, "challenge_decisive")) {
         if (now < battle.value("startTime", int64_t{0}) || now > battle.value("endTime", int64_t{0})) continue;
         const std::string id = std::to_string(battle.value("battleID", 0));
-        const Json scores = call.account().value("decisiveScores", Json::object());
+        const Json& scores = recordOf(call.account(), kDecisiveScores);
         const int64_t score = scores.value(id, int64_t{0});
         const int stage = medalStage(call, battle.value("battleID", int64_t{0}), score);
         Json info = battle;
@@ -184,7 +183,7 @@ Reply decisiveBattle(Call& call) {
 Reply decisiveHistory(Call& call) {
     call.checkSignedCode();
     Json history = Json::object();
-    const Json scores = call.account().value("decisiveScores", Json::object());
+    const Json& scores = recordOf(call.account(), kDecisiveScores);
     // Only the numbers that a report names are kept; a key of some older state that is none is passed over.
     for (const auto& [id, score] : scores.items()) {
         char* end = nullptr;

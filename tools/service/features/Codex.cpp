@@ -67,8 +67,9 @@ Json gradesOf(const Call& call) {
 }
 
 Json& progressOf(Call& call) {
-    Json& codex = call.account()["codex"];
-    if (!codex.is_object()) codex = {{"tasks", Json::object()}, {"grades", Json::object()}};
+    const bool held = holdsRecord(call.account(), kCodex);
+    Json& codex = recordToChange(call.account(), kCodex);
+    if (!held) codex = {{"tasks", Json::object()}, {"grades", Json::object()}};
     return codex;
 }
 

@@ -23,12 +23,12 @@ int64_t dayStart(int64_t now) {
 }
 
 /// What the account has done in one activity.
-Json& recordOf(Call& call, int64_t actID) {
-    Json& record = call.account()["dayTasks"][std::to_string(actID)];
+Json& activityRecordOf(Call& call, int64_t actID) {
+    Json& record = recordToChange(call.account(), kDayTasks)[std::to_string(actID)];
     if (!record.contains("since"))
         record = {{"since", dayStart(call.now())}, {"tasks", Json::array()}, {"scores", Json::array()}};
     // What the account had bought in the mall as the activity began, so that only later purchases count.
-    if (!record.contains("mallBefore")) record["mallBefore"] = call.account().value(kMallBought, Json::object());
+    if (!record.contains("mallBefore")) record["mallBefore"] = recordOf(call.account(), kMallBought);
     return record;
 }
 
@@ -66,7 +66,7 @@ int64_t fenPaidSince(Call& call, const Json& record) {
 /// The pieces bought with gold in the mall since the activity began for the account: of the goods with that gold id,
 /// or of any goods.
 int64_t mallPiecesSince(Call& call, const Json& record, int goldId) {
-    const Json bought = call.account().value(kMallBought, Json::object());
+    const Json& bought = recordOf(call.account(), kMallBought);
     const Json before = record.value("mallBefore", Json::object());
     int64_t pieces = 0;
     for (const auto& [id, count] : bought.items()) {
@@ -81,7 +81,7 @@ int64_t mallPiecesSince(Call& call, const Json& record, int goldId) {
 /// game uploaded.
 Json progressOf(Call& call, int64_t actID, const Json& task, const Json& record) {
     Json counters = Json::array();
-    const Json uploaded = call.account().value("taskProgress", Json::array());
+    const Json& uploaded = listRecordOf(call.account(), kTaskProgress);
     for (const Json& condition : task.value("condition", Json::array())) {
         if (task.value("dayTaskType", 0) == kBoughtInTheMall) {
             counters.push_back({{"num", mallPiecesSince(call, record, condition.value("cid", kAnyGoods))}});
@@ -147,7 +147,7 @@ Json scoreListOf(const Json& activity, const Json& record) {
 
 Json listed(Call& call, const Json& activity) {
     const int64_t actID = activity.value("dayTaskActivityID", 0);
-    Json& kept = recordOf(call, actID);
+    Json& kept = activityRecordOf(call, actID);
     notePaidTasks(call, activity, kept);
     for (const Json& task : activity.value("tasks", Json::array()))
         if (!holds(kept.at("tasks"), task.value("dayTaskID", 0)) && paidFor(call, task, kept))
@@ -168,7 +168,7 @@ Json listed(Call& call, const Json& activity) {
 }
 
 bool isRunning(Call& call, const Json& activity) {
-    const Json& record = recordOf(call, activity.value("dayTaskActivityID", 0));
+    const Json& record = activityRecordOf(call, activity.value("dayTaskActivityID", 0));
     return call.now() < record.at("since").get<int64_t>() + activity.value("days", 1) * kSecondsPerDay;
 }
 
@@ -237,7 +237,7 @@ Reply claimScore(Call& call) {
     const Named tier = named(call, "score", "scores", "dayTaskScore");
     if (tier.activity.is_null()) return refused("This activity has ended.");
     if (tier.row.is_null()) return refused("There is no such reward.");
-    Json& record = recordOf(call, tier.actID);
+    Json& record = activityRecordOf(call, tier.actID);
     if (holds(record.at("scores"), tier.value)) return refused("This reward has been claimed already.");
     if (scoreOf(tier.activity, record) < tier.value) return refused("The score is not reached yet.");
     record["scores"].push_back(tier.value);
@@ -248,7 +248,7 @@ Reply claimTask(Call& call) {
     const Named task = named(call, "taskID", "tasks", "dayTaskID");
     if (task.activity.is_null()) return refused("This activity has ended.");
     if (task.row.is_null()) return refused("There is no such task.");
-    Json& record = recordOf(call, task.actID);
+    Json& record = activityRecordOf(call, task.actID);
     const int state = stateOf(call, task.actID, task.row, record);
     if (state == kClaimed) return refused("This reward has been claimed already.");
     if (state != kClaimable) return refused("The task is not done yet.");
@@ -264,7 +264,7 @@ Reply buyTask(Call& call) {
     if (task.activity.is_null()) return refused("This activity has ended.");
     if (task.row.is_null() || task.row.value("dayTaskType", 0) != kBoughtWithGold)
         return refused("This task is not for sale.");
-    Json& record = recordOf(call, task.actID);
+    Json& record = activityRecordOf(call, task.actID);
     if (holds(record.at("tasks"), task.value)) return refused("This task has been bought already.");
     const Json conditions = task.row.value("condition", Json::array());
     const int64_t price = conditions.empty() ? 0 : conditions[0].value("num", int64_t{0});
@@ -277,7 +277,7 @@ Reply buyTask(Call& call) {
 
 Reply recordLogin(Call& call) {
     call.checkSignedCode();
-    call.account()["dayTaskLogin"] = dayStart(call.now());
+    setNumberRecord(call.account(), kDayTaskLogin, dayStart(call.now()));
     return Json{{"status", 1}, {"message", Json::object()}};
 }
 

@@ -55,7 +55,7 @@ int64_t remainingHp(const Call& call, const Json& boss) {
 }
 
 int fightsToday(const Call& call, const Json& account, int bossId) {
-    const Json fights = account.value("worldBossFights", Json::object());
+    const Json& fights = recordOf(account, kWorldBossFights);
     return fights.value(std::to_string(bossId), Json::object()).value(today(call), 0);
 }
 
@@ -152,7 +152,7 @@ Reply buyChallenge(Call& call) {
     const int64_t price = sold->value("buy_price", int64_t{0});
     if (goldOf(account) < price) return Json{{"status", kRefused}, {"message", "You have too little gold."}};
     addGold(account, -price);
-    Json& fights = account["worldBossFights"][std::to_string(sold->value("boss_id", 0))][today(call)];
+    Json& fights = recordToChange(account, kWorldBossFights)[std::to_string(sold->value("boss_id", 0))][today(call)];
     fights = (fights.is_number() ? fights.get<int>() : 0) - 1;
     touchLedger(account);
     return Json{{"status", kBought}, {"userTodayLeftNum", leftToday(call, account, *sold)}};
@@ -167,7 +167,7 @@ std::string countOlderBossFight(Call& call) {
     const Json boss = bossOf(call);
     if (boss.is_null()) return "There is no such boss now.";
     const int bossId = boss.value("boss_id", 0);
-    if (account.value("bossFight", Json::object()).value("bossID", int64_t{0}) != bossId)
+    if (recordOf(account, kBossFight).value("bossID", int64_t{0}) != bossId)
         return "No fight against this boss was begun.";
     const int64_t hurt = call.number("bossHPHurt");
     if (hurt < 0) return "The damage is not a number of hit points.";

@@ -26,7 +26,7 @@ constexpr int kPaid = 1;
 
 Reply download(Call& call) {
     const Json& account = checkedBuyer(call);
-    return accepted({{"ver", account.value("ledgerVersion", 0)}, {"info", toText(ledgerOf(call))}});
+    return accepted({{"ver", numberRecordOf(account, kLedgerVersion)}, {"info", toText(ledgerOf(call))}});
 }
 
 /// Gold and purchases are the service's to say; only the list of offers shown is taken.
@@ -34,7 +34,7 @@ Reply upload(Call& call) {
     Json& account = checkedBuyer(call);
     const Json info = parseJson(call.field("info"));
     if (!info.is_object()) throw Refusal(kBadRequest, "the pay record is no JSON object");
-    account["shownOffers"] = info.value("eggs_list", Json::array());
+    setRecord(account, kShownOffers, info.value("eggs_list", Json::array()));
     return accepted();
 }
 
@@ -67,9 +67,7 @@ constexpr size_t kReceiptsRemembered = 64;
 /// was lost, is answered as it was and takes nothing more. An id that named other goods names no receipt of them.
 /// A receipt whose goods a win paid anew to its playthrough (`"replaced"`) is answered no more: they came by the win.
 std::optional<Json> takenBefore(const Json& account, const std::string& receiptId, int goldId, int64_t units) {
-    const auto taken = account.find("receiptsTaken");
-    if (taken == account.end() || !taken->is_array()) return std::nullopt;
-    for (const Json& receipt : *taken)
+    for (const Json& receipt : listRecordOf(account, kReceiptsTaken))
         if (receipt.is_object() && receipt.value("id", "") == receiptId) {
             if (receipt.value("goldId", 0) != goldId || receipt.value("units", int64_t{0}) != units)
                 return declinedForGood("That receipt was for other goods.");
@@ -88,8 +86,7 @@ std::optional<Json> takenBefore(const Json& account, const std::string& receiptI
 /// alone.
 void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of,
                      const std::string& game, int64_t stage) {
-    Json& taken = account["receiptsTaken"];
-    if (!taken.is_array()) taken = Json::array();
+    Json& taken = listRecordToChange(account, kReceiptsTaken);
     Json receipt = {{"id", receiptId}, {"goldId", goldId}, {"units", units}};
     if (of == ReceiptOf::Rewards || of == ReceiptOf::Pieces) receipt["held"] = true;
     if (of == ReceiptOf::Pieces) receipt["pieces"] = true;
@@ -104,15 +101,14 @@ void rememberReceipt(Json& account, const std::string& receiptId, int goldId, in
 /// The receipts whose goods the game says that it has: "hadReceipts", their ids parted by commas. Held no more, they
 /// are listed no more, and sent again they are answered as before.
 void letGoOfHad(Json& account, const std::string& had) {
-    const auto taken = account.find("receiptsTaken");
-    if (had.empty() || taken == account.end() || !taken->is_array()) return;
+    if (had.empty() || !holdsRecord(account, kReceiptsTaken)) return;
     std::set<std::string, std::less<>> ids;
     for (size_t begin = 0; begin <= had.size();) {
         const size_t end = std::min(had.find(',', begin), had.size());
         ids.insert(had.substr(begin, end - begin));
         begin = end + 1;
     }
-    for (Json& receipt : *taken)
+    for (Json& receipt : listRecordToChange(account, kReceiptsTaken))
         if (receipt.is_object() && receipt.contains("held") && ids.contains(receipt.value("id", "")))
             receipt.erase("held");
 }
@@ -169,25 +165,24 @@ Reply owedGoods(Call& call) {
         return owed;
     };
     Json owed = listed(owedGoodsOf(account));
-    if (const auto games = account.find(kGameOwed); !game.empty() && games != account.end() && games->is_object())
-        if (const auto played = games->find(game); played != games->end() && played->is_object())
+    if (const Json& games = recordOf(account, kGameOwed); !game.empty())
+        if (const auto played = games.find(game); played != games.end() && played->is_object())
             for (const auto& [stage, goods] : played->items()) {
                 const int64_t number = std::atoll(stage.c_str());
                 for (Json& each : listed(owedToAWin(account, game, number), number)) owed.push_back(std::move(each));
             }
     Json held = Json::array();
-    if (const auto taken = account.find("receiptsTaken"); taken != account.end() && taken->is_array())
-        for (const Json& receipt : *taken) {
-            if (!receipt.is_object() || !receipt.value("held", false)) continue;
-            const std::string of = receipt.value("game", "");
-            if (!game.empty() && !of.empty() && of != game) continue;
-            held.push_back({{"receiptID", receipt.value("id", "")},
-                            {"itemID", receipt.value("goldId", 0)},
-                            {"num", receipt.value("units", int64_t{0})},
-                            {"pieces", receipt.value("pieces", false)},
-                            {"game", of},
-                            {"stage", receipt.value("stage", int64_t{0})}});
-        }
+    for (const Json& receipt : listRecordOf(account, kReceiptsTaken)) {
+        if (!receipt.is_object() || !receipt.value("held", false)) continue;
+        const std::string of = receipt.value("game", "");
+        if (!game.empty() && !of.empty() && of != game) continue;
+        held.push_back({{"receiptID", receipt.value("id", "")},
+                        {"itemID", receipt.value("goldId", 0)},
+                        {"num", receipt.value("units", int64_t{0})},
+                        {"pieces", receipt.value("pieces", false)},
+                        {"game", of},
+                        {"stage", receipt.value("stage", int64_t{0})}});
+    }
     return accepted(
         {{"owedList", std::move(owed)}, {"piecesList", listed(owedPiecesOf(account))}, {"heldList", std::move(held)}});
 }
@@ -209,11 +204,10 @@ Reply createOrder(Call& call) {
     makeRoomForAnOrder(call, orders);
     // Numbered on from the orders ever made, so that no id of a dropped order comes back; an older account counts
     // those that it has.
-    Json& made = account["ordersMade"];
     const int64_t kept = static_cast<int64_t>(orders.size()) + settledOrdersOf(account);
-    int64_t number = (made.is_number_integer() ? made.get<int64_t>() : kept) + 1;
+    int64_t number = numberRecordOf(account, kOrdersMade, kept) + 1;
     while (call.store.findOrder(call.token(), fmt::format("T{}n{}", call.now(), number))) ++number;
-    made = number;
+    setNumberRecord(account, kOrdersMade, number);
     const std::string payId = fmt::format("T{}n{}", call.now(), number);
     call.store.order(call.token(), payId) = {
         {"price", call.number("paymoney")}, {"paid", false}, {"opened", call.now()}};
@@ -224,7 +218,7 @@ Reply createOrder(Call& call) {
 /// the account counts them (`ordersMade`). An account that counts none made none unless it holds some, as an older
 /// one did before it counted them.
 bool madeOrder(const Call& call, const Json& account, const std::string& payId) {
-    const Json& made = account.value("ordersMade", Json());
+    const Json& made = heldRecord(account, kOrdersMade);
     if (!made.is_number_integer())
         return !ordersOf(account).empty() || settledOrdersOf(account) > 0 || call.store.findOrder(call.token(), payId);
     const size_t mark = payId.rfind('n');
@@ -287,7 +281,7 @@ bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
 Json popGiftOrdered(const Call& call, const Json& account, int64_t goldId, const std::string& payId) {
     constexpr int kPaidInYuanbao = 2;
     const Json offers = table(call, "pop_gift");
-    for (const Json& log : account.value(kPopGiftBuyLogs, Json::object())) {
+    for (const Json& log : recordOf(account, kPopGiftBuyLogs)) {
         if (!log.is_object()) continue;
         const int status = log.value("status", -1);
         if (!(status == -1 && log.value("payID", "").empty()) && !(status == 0 && log.value("payID", "") == payId))
@@ -359,7 +353,7 @@ std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t g
         const int64_t limit = goods.value("time", int64_t{0});
         const std::string id = std::to_string(giftType);
         const int64_t bought = paidInActivity(account, activity).value(id, int64_t{0}) +
-                               account.value("hunt", Json::object()).value("actShop", Json::object()).value(id, 0) +
+                               recordOf(account, kHunt).value("actShop", Json::object()).value(id, 0) +
                                ordersInFlight(
                                    call, account,
                                    [&](const Json& order) {
@@ -457,7 +451,7 @@ void addPayments(Routes& routes) {
     routes.add(RouteKind::Players, "/Download", readsRecords(download, declined));
     routes.add(RouteKind::Players, "/Upload", upload);
     routes.add(RouteKind::GamesOwn, "/getVer", [](Call& call) {
-        return accepted({{"ver", checkedBuyer(call).value("ledgerVersion", 0)}});
+        return accepted({{"ver", numberRecordOf(checkedBuyer(call), kLedgerVersion)}});
     });
     routes.add(RouteKind::Players, "/buyShopItem", buyWithGold);
     routes.add(RouteKind::Players, "/checkItem", readsRecords(checkItem, declined));

@@ -23,7 +23,7 @@ Json refused(const std::string& message) {
 
 /// What the account has of the offers: whether and when each popped, and its yuanbao purchases.
 Json& seen(Json& account, int giftId) {
-    Json& record = account["popGifts"][std::to_string(giftId)];
+    Json& record = recordToChange(account, kPopGiftStates)[std::to_string(giftId)];
     if (!record.is_object()) record = {{"pop_status", 0}, {"pop_time", 0}, {"gold_buys", 0}};
     return record;
 }
@@ -85,8 +85,7 @@ Reply openBuyLog(Call& call) {
     const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
-    Json& logs = account[kPopGiftBuyLogs];
-    if (!logs.is_object()) logs = Json::object();
+    Json& logs = recordToChange(account, kPopGiftBuyLogs);
     // The game holds only the id of its latest attempt, so an attempt that holds no order, or one that is gone or
     // settled (its gift counts it from then on), goes when the next begins.
     const Json& orders = ordersOf(account);
@@ -113,7 +112,7 @@ Reply closeBuyLog(Call& call) {
     const Json& body = call.json();
     if (!body.is_object()) return refused("No log.");
     const std::string logId = memberOf(body, "_id", std::string());
-    Json& logs = account[kPopGiftBuyLogs];
+    Json& logs = recordToChange(account, kPopGiftBuyLogs);
     if (!logs.contains(logId)) return refused("There is no such log.");
     // A log that holds an order keeps it.
     if (logs[logId].value("status", -1) == 0) return Json{{"status", kSucceeded}};

@@ -72,7 +72,7 @@ Json sentTasks(const Call& call) {
 Reply storeTasks(Call& call) {
     call.checkSignedCode("&taskInfoList=" + call.field("taskInfoList"));
     const Json tasks = sentTasks(call);
-    call.account()["taskProgress"] = tasks;
+    setRecord(call.account(), kTaskProgress, tasks);
     return Json{{"status", 1}, {"isActReward", false}, {"isNewActReward", false}};
 }
 
@@ -120,7 +120,7 @@ Reply startBossFight(Call& call) {
     // Only against a boss of the table whose season holds now; a refusal leaves any fight begun before as it was.
     if (!bossIsOn(call, call.number("bossID")))
         return Json{{"status", kNoBoss}, {"message", "This boss cannot be fought now."}};
-    call.account()["bossFight"] = {{"bossID", call.number("bossID")}, {"since", call.now()}};
+    setRecord(call.account(), kBossFight, {{"bossID", call.number("bossID")}, {"since", call.now()}});
     return Json{{"status", 1}};
 }
 

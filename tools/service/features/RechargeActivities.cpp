@@ -76,12 +76,12 @@ Json activityOf(const Call& call, const char* table_, const char* idKey) {
     return findRow(table(call, table_), idKey, call.number("actID"));
 }
 
-bool claimed(const Json& account, const char* group, int64_t activityId, const std::string& gift) {
-    return account.value(group, Json::object()).value(std::to_string(activityId), Json::object()).contains(gift);
+bool claimed(const Json& account, const Record& claims, int64_t activityId, const std::string& gift) {
+    return recordOf(account, claims).value(std::to_string(activityId), Json::object()).contains(gift);
 }
 
-void markClaimed(Json& account, const char* group, int64_t activityId, const std::string& gift) {
-    account[group][std::to_string(activityId)][gift] = true;
+void markClaimed(Json& account, const Record& claims, int64_t activityId, const std::string& gift) {
+    recordToChange(account, claims)[std::to_string(activityId)][gift] = true;
 }
 
 // Accumulated recharges.
@@ -113,7 +113,7 @@ Reply payActivityList(Call& call) {
             reached.push_back(
                 {{"payActivityID", id},
                  {"summoney", sum},
-                 {"status", claimed(account, "payActivityClaims", id, std::to_string(sum)) ? kClaimed : kUnclaimed},
+                 {"status", claimed(account, kPayActivityClaims, id, std::to_string(sum)) ? kClaimed : kUnclaimed},
                  {"gamePackage", package},
                  {"gameToken", call.token()}});
         }
@@ -137,9 +137,9 @@ Reply claimPayTier(Call& call) {
     const Json tier = findRow(activity.value("tiers", Json::array()), "summoney", sum);
     if (tier.is_null()) return declined("The event has no such reward.");
     if (paidIn(call, periodOf(activity, "payBegin", "payEnd")) < sum) return declined("Not so much was recharged.");
-    if (claimed(account, "payActivityClaims", call.number("actID"), std::to_string(sum)))
+    if (claimed(account, kPayActivityClaims, call.number("actID"), std::to_string(sum)))
         return declined("That reward was claimed.");
-    markClaimed(account, "payActivityClaims", call.number("actID"), std::to_string(sum));
+    markClaimed(account, kPayActivityClaims, call.number("actID"), std::to_string(sum));
     grant(account, tier.value("rewards", Json::array()));
     touchLedger(account);
     return accepted({{"saveinfo", ledgerOf(call)}});
@@ -198,7 +198,7 @@ Reply dayPayActivityList(Call& call) {
                 dayRecords.push_back({{"dayPayActivityID", id},
                                       {"summoney", sum},
                                       {"curDay", day},
-                                      {"status", claimed(account, "dayPayClaims", id, dayGiftKey(sum, day))}});
+                                      {"status", claimed(account, kDayPayClaims, id, dayGiftKey(sum, day))}});
         }
         const int64_t days = rechargeDays(call, activity);
         for (const Json& gift : activity.value("daysGifts", Json::array())) {
@@ -209,7 +209,7 @@ Reply dayPayActivityList(Call& call) {
             if (days >= needed)
                 daysRecords.push_back({{"dayPayActivityID", id},
                                        {"sumDay", needed},
-                                       {"status", claimed(account, "dayPayClaims", id, daysGiftKey(needed))}});
+                                       {"status", claimed(account, kDayPayClaims, id, daysGiftKey(needed))}});
         }
     }
     // A claim is a status of 1.
@@ -250,8 +250,8 @@ Reply claimDayGift(Call& call, bool dayCount) {
     if (!reached) return declined("Not so much was recharged.");
     key = dayCount ? daysGiftKey(gift.value("sumDay", 0))
                    : dayGiftKey(gift.value("summoney", 0), gift.value("curDay", kAnyDay));
-    if (claimed(account, "dayPayClaims", call.number("actID"), key)) return declined("That reward was claimed.");
-    markClaimed(account, "dayPayClaims", call.number("actID"), key);
+    if (claimed(account, kDayPayClaims, call.number("actID"), key)) return declined("That reward was claimed.");
+    markClaimed(account, kDayPayClaims, call.number("actID"), key);
     grant(account, gift.value("rewards", Json::array()));
     touchLedger(account);
     return accepted(

@@ -114,10 +114,10 @@ Reply start(Call& call) {
     // The victory's report names the start by its sign, which pays it once.
     const std::string sign =
         sha256(fmt::format("{} {} {}", call.token(), call.field("gkid"), used)).substr(0, kSignLength);
-    call.account()["stageSigns"][std::to_string(call.number("gkid"))] = sign;
+    recordToChange(call.account(), kStageSigns)[std::to_string(call.number("gkid"))] = sign;
     if (!tryId.empty())
         heldTry(call) = {{"try", tryId}, {"sign", sign}, {"paid", paid}, {"day", chinaDayOf(call.now())}};
-    else if (Json& account = call.account(); account.contains(kStageTries.member))
+    else if (Json& account = call.account(); holdsRecord(account, kStageTries))
         recordToChange(account, kStageTries).erase(std::to_string(call.number("gkid")));
     return answer(1, {{"sign", sign}});
 }

@@ -20,8 +20,9 @@ Json hunt(const Call& call) {
 }
 
 Json& progressOf(Json& account) {
-    Json& progress = account["hunt"];
-    if (!progress.is_object()) progress = {{"signs", Json::array()}, {"lastSign", -1}, {"tasks", Json::array()}};
+    const bool held = holdsRecord(account, kHunt);
+    Json& progress = recordToChange(account, kHunt);
+    if (!held) progress = {{"signs", Json::array()}, {"lastSign", -1}, {"tasks", Json::array()}};
     return progress;
 }
 

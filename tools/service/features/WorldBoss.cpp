@@ -49,7 +49,7 @@ int64_t remainingHp(Call& call, const Json& boss) {
 }
 
 int fightsToday(const Json& account, int64_t bossId, const std::string& day) {
-    return account.value("worldBossFights", Json::object()).value(std::to_string(bossId), Json::object()).value(day, 0);
+    return recordOf(account, kWorldBossFights).value(std::to_string(bossId), Json::object()).value(day, 0);
 }
 
 /// The boss's exchange shop, whose currency the account holds as special goods.
@@ -65,7 +65,7 @@ Json currencyHeld(const Json& account, const Json& shop) {
 }
 
 int64_t damageOf(const Json& account, int64_t bossId) {
-    return account.value("worldBossDamage", Json::object()).value(std::to_string(bossId), int64_t{0});
+    return recordOf(account, kWorldBossDamage).value(std::to_string(bossId), int64_t{0});
 }
 
 Reply bossInfo(Call& call) {
@@ -97,7 +97,7 @@ Reply bossInfo(Call& call) {
                       {"lbID", boss.value("lb_id", 0)},
                       {"bossHP", std::to_string(numberOf(boss, "boss_hp"))},
                       {"bossRemainHP", std::to_string(left)},
-                      {"difficulty", account.value("worldBossDifficulty", boss.value("difficulty", 1))},
+                      {"difficulty", numberRecordOf(account, kWorldBossDifficulty, boss.value("difficulty", 1))},
                       {"userWarCount", std::max(boss.value("war_count", 0) - fights, 0)},
                       {"enterHid", boss.value("enter_hid", std::string())},
                       {"weekReward", damageOf(account, id)},
@@ -122,9 +122,10 @@ Json rankRow(const Json& holder, int vipLevel, int64_t place, int64_t damage, in
             {"assthroughTime", passedAt}};
 }
 
-/// When the account last hit the boss; 0 before its first blow.
+/// When the account last hit the boss; 0 before its first blow. The standings read every account by it, so one that a
+/// hand left in another shape reads as none.
 int64_t lastHitOf(const Json& account, int64_t bossId) {
-    return account.value("worldBossLastHit", Json::object()).value(std::to_string(bossId), int64_t{0});
+    return shownRecord(account, kWorldBossLastHit).value(std::to_string(bossId), int64_t{0});
 }
 
 struct BoardPlace {
@@ -248,7 +249,7 @@ Json exchangeIn(Call& call, Json& account, const Json& shop) {
     const int goldId = goods.value("gold_id", 0), buyTimes = goods.value("buy_times", 0);
     const int refresh = goods.value("refresh", 0), rebuy = goods.value("rebuy", 1);
     const std::string objectId = std::to_string(goods.value("object_id", 0));
-    Json& record = account["shopExchange"][objectId];
+    Json& record = recordToChange(account, kShopExchange)[objectId];
     const int64_t left = buyTimes >= 1 ? buyTimes - exchangesInCycle(record, refresh, call.now())
                          : rebuy == 1  ? kMostExchanged
                          : rebuy == 0  ? (purchasesOf(account, goldId) == 0 ? 1 : 0)
@@ -273,7 +274,7 @@ Json exchangeIn(Call& call, Json& account, const Json& shop) {
         record["extimes"] = before + count;
     }
     Json cycles = Json::object();
-    for (const auto& [id, kept] : account["shopExchange"].items())
+    for (const auto& [id, kept] : recordOf(account, kShopExchange).items())
         if (kept.contains("extimes")) cycles[id] = kept;
     return accepted({{"info", ledgerOf(call)}, {"time", call.now() * 1000}, {"shopExchange", cycles}});
 }
@@ -301,31 +302,30 @@ bool bossIsOn(const Call& call, int64_t bossId) {
 
 int64_t takeBossFight(Call& call) {
     Json& account = call.account();
-    const int64_t bossId = account.value("bossFight", Json::object()).value("bossID", int64_t{0});
-    account.erase("bossFight");
+    const int64_t bossId = recordOf(account, kBossFight).value("bossID", int64_t{0});
+    dropRecord(account, kBossFight);
     return bossId;
 }
 
 int64_t bestBossHurt(const Json& account, int64_t bossId) {
-    return account.value("worldBossBest", Json::object()).value(std::to_string(bossId), int64_t{0});
+    return recordOf(account, kWorldBossBest).value(std::to_string(bossId), int64_t{0});
 }
 
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
     Json& account = call.account();
     const std::string boss = std::to_string(bossId);
-    account["worldBossDamage"][boss] = damageOf(account, bossId) + std::max<int64_t>(hurt, 0);
-    if (hurt > 0) account["worldBossLastHit"][boss] = call.now();
-    if (hurt > bestBossHurt(account, bossId)) account["worldBossBest"][boss] = hurt;
-    account["worldBossFights"][boss][dayOf(call.now())] = fightsToday(account, bossId, dayOf(call.now())) + 1;
+    recordToChange(account, kWorldBossDamage)[boss] = damageOf(account, bossId) + std::max<int64_t>(hurt, 0);
+    if (hurt > 0) recordToChange(account, kWorldBossLastHit)[boss] = call.now();
+    if (hurt > bestBossHurt(account, bossId)) recordToChange(account, kWorldBossBest)[boss] = hurt;
+    const int fights = fightsToday(account, bossId, dayOf(call.now())) + 1;
+    recordToChange(account, kWorldBossFights)[boss][dayOf(call.now())] = fights;
     Json& pool = call.store.entry("worldBoss", boss);
     const int64_t taken = pool.is_object() ? pool.value("hurt", int64_t{0}) : 0;
     pool["hurt"] = taken + std::max<int64_t>(hurt, 0);
 }
 
 void addWorldBossStandings(const Json& account, AccountIndex::Standings& into) {
-    const auto hurt = account.find("worldBossDamage");
-    if (hurt == account.end() || !hurt->is_object()) return;
-    for (const auto& [boss, damage] : hurt->items())
+    for (const auto& [boss, damage] : shownRecord(account, kWorldBossDamage).items())
         if (damage.is_number_integer())
             into[damageBoard(boss)] = {damage.get<int64_t>(), lastHitOf(account, std::atoll(boss.c_str()))};
 }
