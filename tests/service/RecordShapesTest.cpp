@@ -246,3 +246,23 @@ TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLock
 }
 
 }  // namespace
+
+// The scene and the companion that a player puts in the showcase are kept and shown from then on, each the one that he
+// chose and holds, where the choice answered 500 and was undone: neither had its record, so the call that wrote it was
+// the service's fault.
+TEST_F(RecordShapes, TheShowcasesSceneAndCompanionAreKeptAsChosen) {
+    for (const auto& [add, field] :
+         {std::pair{"/board/addboard", "board_id"}, {"/board/addboardman", "board_man_id"}}) {
+        SCOPED_TRACE(field);
+        const Answer shown = postPlayerForm("/board/get", {});
+        ASSERT_EQ(shown.body.value("code", 0), 1) << shown.text;
+        const int64_t chosen = shown.body["message"]["rs"].value(field, int64_t{0}) + 1;
+        ASSERT_EQ(postPlayerForm(add, {{"id", std::to_string(chosen)}}).body.value("code", 0), 1);
+
+        const Answer changed = postPlayerForm("/board/changeBoard", {{field, std::to_string(chosen)}});
+        EXPECT_EQ(changed.status, 200) << changed.text;
+        EXPECT_EQ(changed.body["message"]["rs"].value(field, int64_t{0}), chosen) << changed.text;
+        EXPECT_EQ(postPlayerForm("/board/get", {}).body["message"]["rs"].value(field, int64_t{0}), chosen);
+        EXPECT_EQ(account().value(field, int64_t{0}), chosen);
+    }
+}

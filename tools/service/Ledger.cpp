@@ -226,6 +226,8 @@ const Record kReplays{"replays", "its replays", "[str]"};
 const Record kName{"name", "its name", "str"};
 const Record kAvatarId{"avatar_id", "its looks", "int"};
 const Record kAvatarFrameId{"avatar_frame_id", "its looks", "int"};
+const Record kShownScene{"board_id", "its showcase", "int"};
+const Record kShownCompanion{"board_man_id", "its showcase", "int"};
 const Record kMails{"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"};
 const Record kAchievements{"achievements", "its achievements", "{any}"};
 const Record kPlayerToken{"playerToken", "its login", "str"};
@@ -306,12 +308,12 @@ namespace {
 
 const std::vector<const Record*> kAccountRecords = [] {
     std::vector<const Record*> all{
-        &kStageStarts,      &kStageTries,     &kStageWins,       &kOwedGoods,   &kUsedGifts, &kPassedGifts,
-        &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,    &kBoxDraws,  &kGroupBuys,
-        &kMonthCards,       &kSignIns,        &kWelfare,         &kTowerClears, &kHuntKills, &kMenuMinutes,
-        &kInspectedSaves,   &kLuckyDraw,      &kCommunityClaims, &kBoardScores, &kGiftCodes, &kVipGifts,
-        &kVipRewards,       &kRankingName,    &kForges,          &kReplays,     &kName,      &kAvatarId,
-        &kAvatarFrameId,    &kMails,          &kAchievements,    &kPlayerToken};
+        &kStageStarts,      &kStageTries,     &kStageWins,       &kOwedGoods,   &kUsedGifts,    &kPassedGifts,
+        &kPassedAgainGifts, &kDiscountBought, &kCreditExchanges, &kBoxOpens,    &kBoxDraws,     &kGroupBuys,
+        &kMonthCards,       &kSignIns,        &kWelfare,         &kTowerClears, &kHuntKills,    &kMenuMinutes,
+        &kInspectedSaves,   &kLuckyDraw,      &kCommunityClaims, &kBoardScores, &kGiftCodes,    &kVipGifts,
+        &kVipRewards,       &kRankingName,    &kForges,          &kReplays,     &kName,         &kAvatarId,
+        &kAvatarFrameId,    &kShownScene,     &kShownCompanion,  &kMails,       &kAchievements, &kPlayerToken};
     all.insert(all.end(), {&kHeldGold, &kSpentGold, &kPurchaseCounts, &kReceivedGoods, &kReceiptsTaken, &kGameOwed,
                            &kOwedPieces, &kSpecialGoods, &kLedgerVersion});
     all.insert(all.end(),
@@ -512,8 +514,8 @@ const Json& heldRecord(const Json& account, const Record& record) {
 void setRecord(Json& account, const Record& record, Json value) {
     checkRecords(account, {&record});
     if (!fitsShape(value, record.shape))
-        throw std::logic_error(fmt::format("the account's {} written in another shape than {}", record.member,
-                                           record.shape));
+        throw std::logic_error(
+            fmt::format("the account's {} written in another shape than {}", record.member, record.shape));
     account[record.member] = std::move(value);
 }
 
@@ -709,7 +711,12 @@ int64_t settledPopGiftOrders(const Json& account, int giftId) {
 }
 
 int64_t goldOf(const Json& account) {
-    return account.value("gold", int64_t{kStartingGold});
+    return account.value(kHeldGold.member, int64_t{kStartingGold});
+}
+
+std::optional<int64_t> goldKeptBy(const Json& account) {
+    if (!account.contains(kHeldGold.member)) return std::nullopt;
+    return goldOf(account);
 }
 
 void addGold(Json& account, int64_t amount) {
@@ -941,6 +948,10 @@ Json owedPiecesOf(const Json& account) {
 
 int64_t specialGoodsOf(const Json& account, int goldId) {
     return counter(account, "specialGoods", goldId);
+}
+
+const Json& specialGoodsOf(const Json& account) {
+    return objectIn(account, kSpecialGoods.member);
 }
 
 void addSpecialGoods(Json& account, int goldId, int64_t count) {

@@ -84,6 +84,8 @@ int64_t settledPopGiftOrders(const Json& account, int giftId);
 int64_t popGiftPurchases(const Call& call, const Json& account, int giftId, const std::string& except = {});
 
 int64_t goldOf(const Json& account);
+/// The same, none while the service keeps no gold for the account.
+std::optional<int64_t> goldKeptBy(const Json& account);
 void addGold(Json& account, int64_t amount);
 int purchasesOf(const Json& account, int goldId);
 void addPurchase(Json& account, int goldId, int count = 1);
@@ -144,6 +146,8 @@ Json owedGoodsOf(const Json& account);
 /// The same of what they left owing in pieces, gold id to pieces.
 Json owedPiecesOf(const Json& account);
 int64_t specialGoodsOf(const Json& account, int goldId);
+/// All of them, gold id to count.
+const Json& specialGoodsOf(const Json& account);
 void addSpecialGoods(Json& account, int goldId, int64_t count);
 /// Tells the game that its copy of the ledger is out of date.
 void touchLedger(Json& account);
@@ -185,18 +189,19 @@ extern const Record kGroupBuys, kMonthCards, kSignIns, kWelfare, kTowerClears, k
 extern const Record kInspectedSaves, kLuckyDraw, kCommunityClaims, kBoardScores, kGiftCodes, kVipGifts, kVipRewards;
 /// The name that its rankings show, the latest of its forges, the replays it uploaded, its name and its looks.
 extern const Record kRankingName, kForges, kReplays, kName, kAvatarId, kAvatarFrameId;
+/// The scene and the companion that its showcase shows.
+extern const Record kShownScene, kShownCompanion;
 /// Its letters, its achievements and the verify token of its login.
 extern const Record kMails, kAchievements, kPlayerToken;
-/// Its gold and the gold it spent, which change through `addGold` alone; its purchases, the goods its receipts fetched
-/// and the receipts themselves; the goods owed to its playthroughs and in pieces; its special goods; its ledger's
-/// version.
-extern const Record kHeldGold, kSpentGold, kPurchaseCounts, kReceivedGoods, kReceiptsTaken, kGameOwed, kOwedPieces,
-    kSpecialGoods, kLedgerVersion;
-/// The offers shown to it, its orders (those it made, those in memory, their rows and the sums of the paid ones), its
-/// limited gifts' periods, its pieces bought in the mall, its exchanges in the shop, its pop-up gifts' buy logs and
-/// states, and its recharge rewards claimed.
-extern const Record kShownOffers, kOrdersMade, kOrdersHeld, kOrderRowCount, kPaidOrderSums, kLimitGiftPeriods,
-    kMallBought, kShopExchange, kPopGiftBuyLogs, kPopGiftStates, kPayActivityClaims, kDayPayClaims;
+/// The receipts it took, the goods owed to its playthroughs and in pieces, and its ledger's version. Its gold and what
+/// it spent, its purchases, the goods that its receipts fetched, its special goods and its orders have records too,
+/// which the features reach through the purchases' door alone (`goldOf`/`addGold`, `purchasesOf`/`addPurchase`,
+/// `receiveGoods`, `specialGoodsOf`/`addSpecialGoods`, `ordersOf` and the functions of the paid orders).
+extern const Record kReceiptsTaken, kGameOwed, kOwedPieces, kLedgerVersion;
+/// The offers shown to it, the orders it made, its limited gifts' periods, its pieces bought in the mall, its exchanges
+/// in the shop, its pop-up gifts' buy logs and states, and its recharge rewards claimed.
+extern const Record kShownOffers, kOrdersMade, kLimitGiftPeriods, kMallBought, kShopExchange, kPopGiftBuyLogs,
+    kPopGiftStates, kPayActivityClaims, kDayPayClaims;
 /// Its daily tasks, the day it last logged in to them and the progress that the game uploaded; its codex.
 extern const Record kDayTasks, kDayTaskLogin, kTaskProgress, kCodex;
 /// The signs of its stage starts, the stages that each playthrough won, its challenges' best scores and log, its

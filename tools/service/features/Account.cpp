@@ -114,9 +114,8 @@ Reply keepSave(Call& call) {
 }
 
 Reply updateDataState(Call& call) {
-    Json& states = call.account()["dataState"];
+    Json& states = recordToChange(call.account(), kDataState);
     const std::string type = std::to_string(call.number("type"));
-    if (!states.is_object()) states = Json::object();
     if (!states.contains(type) && states.size() >= kMostDataStates) throw BadInput("too many kinds of data state");
     states[type] = call.number("value");
     return accepted({{"status", 1}});

@@ -75,8 +75,8 @@ Reply ranking(Call& call) {
         const Json* held = call.store.peekAccount(token);
         if (!held || earnedBy(*held).empty()) continue;
         const Json& account = *held;
-        const int64_t id = account.contains("playerID") ? shownNumber(account, "playerID", 0)
-                                                        : playerIdOf(call.store, *call.store.otherAccount(token));
+        const int64_t id = account.contains(kPlayerId.member) ? shownNumber(account, kPlayerId.member, 0)
+                                                              : playerIdOf(call.store, *call.store.otherAccount(token));
         Json entry = rankEntry(account, id);
         if (token == own) entry["my"] = true;
         list.push_back(entry);

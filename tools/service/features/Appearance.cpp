@@ -13,18 +13,21 @@ namespace {
 struct Kind {
     const char* listKey;
     const char* idKey;
+    /// The record of the one in use.
+    const Record* inUse;
     const char* title;
     GoldId::Range ids;
 };
 
-constexpr Kind kAvatars{"avatars", "avatar_id", "Avatar", GoldId::dealt(GoldId::kAvatars)};
-constexpr Kind kFrames{"avatarFrames", "avatar_frame_id", "Frame", GoldId::dealt(GoldId::kFrames)};
-constexpr Kind kScenes{"boards", "board_id", "Scene", GoldId::dealt(GoldId::kScenes)};
-constexpr Kind kCharacters{"boardMans", "board_man_id", "Companion", GoldId::dealt(GoldId::kCharacters)};
+constexpr Kind kAvatars{"avatars", "avatar_id", &kAvatarId, "Avatar", GoldId::dealt(GoldId::kAvatars)};
+constexpr Kind kFrames{"avatarFrames", "avatar_frame_id", &kAvatarFrameId, "Frame", GoldId::dealt(GoldId::kFrames)};
+constexpr Kind kScenes{"boards", "board_id", &kShownScene, "Scene", GoldId::dealt(GoldId::kScenes)};
+constexpr Kind kCharacters{"boardMans", "board_man_id", &kShownCompanion, "Companion",
+                           GoldId::dealt(GoldId::kCharacters)};
 
 Json ownedOf(const Json& account, const Kind& kind) {
     std::set<int> ids{kind.ids.first};
-    const Json held = account.value("specialGoods", Json::object());
+    const Json& held = specialGoodsOf(account);
     for (const auto& [key, count] : held.items())
         if (const int id = std::stoi(key); kind.ids.contains(id)) ids.insert(id);
 
@@ -46,7 +49,7 @@ Json describe(const Json& account, const Kind& one, const Kind& other) {
     Json message;
     for (const Kind& kind : {one, other}) {
         message[kind.listKey] = ownedOf(account, kind);
-        message["rs"][kind.idKey] = account.value(kind.idKey, kind.ids.first);
+        message["rs"][kind.idKey] = numberRecordOf(account, *kind.inUse, kind.ids.first);
     }
     return accepted({{"message", message}});
 }
@@ -59,7 +62,7 @@ Reply change(Call& call, const Kind& one, const Kind& other) {
             id != 0 && findRow(ownedOf(account, kind), kind.idKey, id).is_null())
             return declined("You don't own that.");
     for (const Kind& kind : {one, other})
-        if (const int64_t id = call.number(kind.idKey); id != 0) account[kind.idKey] = id;
+        if (const int64_t id = call.number(kind.idKey); id != 0) setNumberRecord(account, *kind.inUse, id);
     return describe(account, one, other);
 }
 

@@ -11,6 +11,7 @@
 #include "service/features/GameHall.h"
 
 #include "service/Digests.h"
+#include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
@@ -151,7 +152,8 @@ Reply download(Call& call) {
 
 Reply userInfo(Call& call) {
     const Json& account = call.account();
-    return Json{{"code", 1}, {"telNoHash", md5(call.token())}, {"idVerified", account.value("idVerified", false)}};
+    return Json{
+        {"code", 1}, {"telNoHash", md5(call.token())}, {"idVerified", heldRecord(account, kIdVerified) == true}};
 }
 
 /// The first byte of the package that the download asks for: a range from a byte on to the end ("bytes=N-"), under

@@ -24,8 +24,7 @@ void checkRecord(const Json& account) {
 }
 
 bool holds(const Json& account, const Record& record, const std::string& giftId) {
-    const auto kept = account.find(record.member);
-    return kept != account.end() && kept->contains(giftId);
+    return recordOf(account, record).contains(giftId);
 }
 
 /// Whether the account has had the gift for `claim`, of a record that reads.
@@ -33,7 +32,7 @@ bool hadBefore(const Json& account, int giftId, const std::string& claim) {
     const std::string id = std::to_string(giftId);
     if (holds(account, kUsedGifts, id)) return true;
     if (!holds(account, kPassedGifts, id)) return false;
-    if (!claim.empty() && account.at(kPassedGifts.member).at(id) == claim) return false;
+    if (!claim.empty() && recordOf(account, kPassedGifts).at(id) == claim) return false;
     return holds(account, kPassedAgainGifts, id);
 }
 
@@ -45,7 +44,7 @@ Reply redeem(Call& call) {
     const std::string claim = call.field("claimID"), id = std::to_string(giftId);
     if (hadBefore(account, giftId, claim)) return declined("You have had this gift.");
     // Passed before to another claim, or to an older game's that named none: that was its one pass more.
-    if (holds(account, kPassedGifts, id) && (claim.empty() || account[kPassedGifts.member][id] != claim))
+    if (holds(account, kPassedGifts, id) && (claim.empty() || recordOf(account, kPassedGifts).at(id) != claim))
         recordToChange(account, kPassedAgainGifts)[id] = true;
     recordToChange(account, kPassedGifts)[id] = claim;
     return accepted();

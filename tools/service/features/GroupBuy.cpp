@@ -150,9 +150,7 @@ Reply cashback(Call& call) {
 }  // namespace
 
 void addGroupBuyStandings(const Json& account, AccountIndex::Standings& into) {
-    const auto buys = account.find("groupBuys");
-    if (buys == account.end() || !buys->is_object()) return;
-    for (const auto& [id, record] : buys->items()) {
+    for (const auto& [id, record] : shownRecord(account, kGroupBuys).items()) {
         if (!record.is_object()) continue;
         for (const Json& purchase : record.value("bought", Json::array()))
             if (purchase.is_object()) ++into[buyersBoard(id, purchase.value("itemID", int64_t{0}))].score;

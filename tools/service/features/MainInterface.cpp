@@ -34,7 +34,8 @@ Reply recommendedGift(Call& call) {
 
 Reply redDots(Call& call) {
     const Json none{{"new_act_task", 0}, {"day_task", 0}, {"act", 0}};
-    return Json({{"status", 1}, {"dot_status", call.account().value("redDots", none)}});
+    const Json& dots = heldRecord(call.account(), kRedDots);
+    return Json({{"status", 1}, {"dot_status", dots.is_null() ? none : dots}});
 }
 
 Reply countMinute(Call& call) {

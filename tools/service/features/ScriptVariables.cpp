@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
@@ -14,7 +17,7 @@ Json success(const Json& message) {
 Reply updateVariable(Call& call) {
     call.checkSignedCode();
     const int64_t type = call.count("type", kBoolean, kInteger), number = call.count("var", kFirstKept, kLastKept);
-    call.account()["scriptVariables"][std::to_string(type) + ":" + std::to_string(number)] = {
+    recordToChange(call.account(), kScriptVariables)[std::to_string(type) + ":" + std::to_string(number)] = {
         {"type", type}, {"var", number}, {"value", call.number("value")}};
     return success("");
 }
@@ -22,14 +25,15 @@ Reply updateVariable(Call& call) {
 Reply listVariables(Call& call) {
     call.checkSignedCode();
     Json variables = Json::array();
-    for (const Json& variable : call.account().value("scriptVariables", Json::object())) variables.push_back(variable);
+    for (const Json& variable : recordOf(call.account(), kScriptVariables)) variables.push_back(variable);
     return success({{"vars", variables}});
 }
 
 /// While the service keeps no gold for the account, -1 tells the game to keep its own figure.
 Reply gold(Call& call) {
     call.checkSignedCode();
-    return success({{"goldNum", call.account().value("gold", -1)}});
+    const std::optional<int64_t> gold = goldKeptBy(call.account());
+    return success({{"goldNum", gold ? *gold : -1}});
 }
 
 }  // namespace

@@ -28,24 +28,20 @@ Json shownTerms(const Call& call) {
 }
 
 int64_t washesOf(const Json& account, int64_t hid) {
-    return account.value("washes", Json::object()).value(std::to_string(hid), int64_t{0});
+    return recordOf(account, kWashes).value(std::to_string(hid), int64_t{0});
 }
 
 /// The washes charged whose yes the game may not have heard, the newest last. A wash is charged before the game changes
 /// the general, so one whose answer was lost stays owed here until the game names it had (`hadWashes`, as the terms are
 /// next asked for), and the game applies it once as it reads the list.
 Json& owedWashes(Json& account) {
-    Json& owed = account["washesOwed"];
-    if (!owed.is_array()) owed = Json::array();
-    return owed;
+    return listRecordToChange(account, kWashesOwed);
 }
 
 /// The owed washes that the game could not apply, their price given back, the newest last: kept so that a game whose
 /// answer was lost hears of them at its next read of the terms, and a wash is never given back twice.
 Json& returnedWashes(Json& account) {
-    Json& returned = account["washesReturned"];
-    if (!returned.is_array()) returned = Json::array();
-    return returned;
+    return listRecordToChange(account, kWashesReturned);
 }
 
 /// Gives back the price of each owed wash that the game names as one that it could no longer apply (`notApplied`),
@@ -76,7 +72,8 @@ Json returnNotApplied(Json& account, const Json& notApplied) {
         }
         const int64_t hid = wash.value("hid", int64_t{0});
         const bool counted = wash.value("counted", false);
-        if (counted) account["washes"][std::to_string(hid)] = std::max<int64_t>(washesOf(account, hid) - 1, 0);
+        if (counted)
+            recordToChange(account, kWashes)[std::to_string(hid)] = std::max<int64_t>(washesOf(account, hid) - 1, 0);
         Json& returned = returnedWashes(account);
         returned.push_back({{"id", wash.value("id", "")},
                             {"hid", hid},
@@ -179,7 +176,7 @@ Reply chargeWash(Call& call) {
     } else {
         addSpecialGoods(account, goods, -price);
     }
-    if (flatFee) account["washes"][std::to_string(hid)] = washesOf(account, hid) + 1;
+    if (flatFee) recordToChange(account, kWashes)[std::to_string(hid)] = washesOf(account, hid) + 1;
     // The wash as the game asked for it, which it applies from the list if this answer never reaches it.
     const std::string id = randomHex(8);
     owedWashes(account).push_back({{"id", id},
