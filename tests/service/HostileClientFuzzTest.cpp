@@ -1,7 +1,9 @@
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -282,6 +284,44 @@ protected:
             if (const Json* held = store.peekAccount(kToken)) copy = *held;
         });
         return copy;
+    }
+
+    /// Forms and bodies that no game sends: empty, broken, of repeated or empty names, cut short, of another JSON than
+    /// an object, nested too deep, of a broken escape or of no text at all.
+    std::vector<std::string> damagedBodies() {
+        return {"",
+                "&&&===&",
+                "a=1&a=2&a=%zz&=&validateCode=",
+                "playerToken=&gameToken=&validateCode=&validateCode=x",
+                std::string("{\"gameToken\":\"") + kToken + "\",",
+                "[1,2,3]",
+                "\"text\"",
+                "{\"a\":" + nested(60) + "}",
+                nested(100'000),
+                std::string(100'000, '{'),
+                "{\"x\":\"\\ud800\"}",
+                std::string("\xff\xfe\x00\x01", 4)};
+    }
+
+    /// Sends the route each damaged form and body, as a form and as a signed body of the caller's token: one that
+    /// gives goods for it is named, with what to write, and its goods are taken back.
+    void sendDamaged(const std::string& path) {
+        for (const std::string& body : damagedBodies()) {
+            const Json before = account();
+            const std::string shown = fmt::format("\"{}\"", body.substr(0, 40));
+            expectSound(path, post(path, body), "a damaged form");
+            expectSound(path,
+                        post(path, body, {{"token", kToken}, {"signature", signatureOf(path, kToken, body)}},
+                             "application/json"),
+                        "a damaged, signed body");
+            if (goodsOf(account()) == goodsOf(before)) continue;
+            faults.push_back(fmt::format(
+                "{} gave goods for a damaged form or body {}: read what it grants from the fields that the game sends, "
+                "and refuse (400) a request that lacks them (call.count(name, least, most) refuses one absent), before "
+                "it books anything: {}",
+                path, shown, service::toText(Json::diff(goodsOf(before), goodsOf(account()))).substr(0, 200)));
+            changeAccount([&](Json& held) { held = before; });
+        }
     }
 
     void expectSound(const std::string& path, const Answer& answer, const std::string& what) {
@@ -581,32 +621,36 @@ TEST_F(HostileClientFuzz, NoRouteKeepsATextFarLongerThanAnyThatAGameSendsNorPass
 }
 
 TEST_F(HostileClientFuzz, DamagedFormsAndBodiesAreRefusedOrIgnoredEverywhere) {
-    const std::string damaged[] = {"",
-                                   "&&&===&",
-                                   "a=1&a=2&a=%zz&=&validateCode=",
-                                   "playerToken=&gameToken=&validateCode=&validateCode=x",
-                                   std::string("{\"gameToken\":\"") + kToken + "\",",
-                                   "[1,2,3]",
-                                   "\"text\"",
-                                   "{\"a\":" + nested(60) + "}",
-                                   nested(100'000),
-                                   std::string(100'000, '{'),
-                                   "{\"x\":\"\\ud800\"}",
-                                   std::string("\xff\xfe\x00\x01", 4)};
     const Json before = goodsOf(account());
-    for (const std::string& path : paths)
-        for (const std::string& body : damaged) {
-            expectSound(path, post(path, body), "a damaged form");
-            expectSound(path,
-                        post(path, body, {{"token", kToken}, {"signature", signatureOf(path, kToken, body)}},
-                             "application/json"),
-                        "a damaged, signed body");
-        }
+    for (const std::string& path : paths) sendDamaged(path);
     EXPECT_EQ(goodsOf(account()), before);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),
                                                          faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+// A newcomer's claim that reads no field of its request, and so grants for a body that a client damaged, is named with
+// its route and what to write; the same claim that reads what it grants, and refuses a request without it, passes.
+TEST_F(HostileClientFuzz, AClaimThatGrantsForADamagedBodyIsNamedWithItsRoute) {
+    const auto claim = [](const std::function<int64_t(service::Call&)>& reads) {
+        return [reads](service::Call& call) {
+            if (!call.store.peekAccount(call.token())) throw service::Refusal(service::kForbidden, "unknown token");
+            service::oweGoods(call.account(), static_cast<int>(reads(call)), 1);
+            return service::accepted();
+        };
+    };
+    service.setHandler("/getemailgoods", claim([](service::Call&) { return 100001; }));
+    sendDamaged("/getemailgoods");
+    ASSERT_FALSE(faults.empty());
+    EXPECT_THAT(faults.front(),
+                testing::MatchesRegex("/getemailgoods gave goods for a damaged form or body .*: read what it grants "
+                                      "from the fields that the game sends, and refuse .* a request that lacks them "
+                                      ".*before it books anything.*"));
+    faults.clear();
+    service.setHandler("/getemailgoods", claim([](service::Call& call) { return 100000 + call.count("id", 1, 9); }));
+    sendDamaged("/getemailgoods");
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 /// The fair value with its first plain value, depth first, of another kind: a text for a number or true, a number
