@@ -961,10 +961,11 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
     }
 }
 
-// A newcomer's routes registered by a helper of the feature on a `Routes` of another name, with a path that is a
-// constant of the file or made in a loop, are read as those written in place are: a grant so registered that owes
-// passes, and one that owes nothing and a purchase so registered are named with the line that registers them. A route
-// whose registration the checks cannot read at all is named by the registrar's table, with its line.
+// A newcomer's routes registered by a helper of the feature, a function or a lambda, on a `Routes` of another name,
+// with a path that is a constant of the file or made in a loop, are read as those written in place are: a grant so
+// registered that owes passes, and one that owes nothing and a purchase so registered are named with the line that
+// registers them. A route whose registration the checks cannot read at all is named by the registrar's table, with its
+// line.
 TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
     const std::vector<code_text::Source> sources = {
         {"features/Lanterns.cpp",
@@ -979,11 +980,13 @@ TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
          "    serve(mine, RouteKind::OwedGrant, \"/lightLantern\", light);\n"
          "    mine.add(RouteKind::Players, std::string(kBuyPath), buy);\n"
          "    for (const std::string prefix : {\"/old\", \"\"})\n"
-         "        mine.add(RouteKind::GamesOwn, prefix + \"/lookLantern\", light);\n}"}};
+         "        mine.add(RouteKind::GamesOwn, prefix + \"/lookLantern\", light);\n"
+         "    const auto sell = [&](const char* path) { mine.addSigned(RouteKind::Players, path, buy); };\n"
+         "    sell(\"/sellLantern\");\n}"}};
     const auto handlers = handlersOf(sources);
     EXPECT_THAT(handlers, testing::ElementsAre(testing::Key("/buyLantern"), testing::Key("/claimLantern"),
                                                testing::Key("/lightLantern"), testing::Key("/lookLantern"),
-                                               testing::Key("/old/lookLantern")));
+                                               testing::Key("/old/lookLantern"), testing::Key("/sellLantern")));
     EXPECT_EQ(handlers.at("/claimLantern").place(), "features/Lanterns.cpp:20");
     EXPECT_EQ(handlers.at("/claimLantern").kind, "OwedGrant");
     EXPECT_EQ(handlers.at("/claimLantern").code, "readsRecords(claim, declined)");
@@ -991,9 +994,14 @@ TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
                 testing::ElementsAre(testing::StartsWith(
                     "/lightLantern (tools/service/features/Lanterns.cpp:21): declared a grant that the service owes, "
                     "and its route owes nothing")));
-    EXPECT_THAT(unwalkedSpends(spendersIn(sources), {}, {}),
-                testing::ElementsAre(testing::StartsWith(
-                    "/buyLantern (tools/service/features/Lanterns.cpp:22): takes yuanbao or goods from the account")));
+    EXPECT_THAT(
+        unwalkedSpends(spendersIn(sources), {}, {}),
+        testing::ElementsAre(
+            testing::StartsWith(
+                "/buyLantern (tools/service/features/Lanterns.cpp:22): takes yuanbao or goods from the account"),
+            testing::StartsWith(
+                "/sellLantern (tools/service/features/Lanterns.cpp:26): takes yuanbao or goods from the "
+                "account")));
     EXPECT_THAT(
         routesNotRead({{"/claimLantern", Request::OwedGrant, "tools/service/features/Lanterns.cpp", 11},
                        {"/fromATable", Request::OwedGrant, "tools/service/features/Lanterns.cpp", 11},
