@@ -218,7 +218,8 @@ extern const Record kHunt, kWashes, kWashesOwed, kWashesReturned, kScriptVariabl
 extern const Record kCloudSaves, kSaveFiles, kCloudSaveFiles, kNamedSaveFiles, kCloudSlots, kCloudPermission,
     kFightFiles;
 /// Who it is: its player id, when it was made, whether its id is verified or it is banned, its hall's token, its
-/// devices, the visitor's device and the try of its login, and whether it was made from another login's.
+/// devices, the device whose number a visitor's account is, the try of its login, and whether it was made from an
+/// address that was not its device's holder's.
 extern const Record kPlayerId, kCreateTime, kIdVerified, kBanned, kHallToken, kDevices, kLoginDevice, kAccountTry,
     kMadeElsewhere;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one

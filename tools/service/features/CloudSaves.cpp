@@ -4,6 +4,7 @@
 #include <set>
 
 #include "service/Digests.h"
+#include "service/Ledger.h"
 #include "service/Routes.h"
 
 namespace service {
@@ -114,8 +115,8 @@ Reply permission(Call& call) {
     const Json& account = checkedAccount(call);
     if (!readable(call, savesOf(call, account))) return refused(kNotServed);
     return Json{{"code", 1},
-                {"V2", account.value("cloudSlots", true)},
-                {"permission", account.value("cloudPermission", kSaveAndLoad)}};
+                {"V2", heldRecord(account, kCloudSlots) != false},
+                {"permission", numberRecordOf(account, kCloudPermission, kSaveAndLoad)}};
 }
 
 /// When the save was made, as the game reads it from the file's own bytes: milliseconds since 1970, up to the end of
@@ -209,7 +210,7 @@ Reply uploadWarVideo(Call& call) {
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     const int64_t type = call.count("type", kFightSave, kFightReplay);
     const std::string id = call.key("id"), bytes = call.field("saveFile");
-    Json& files = account["fightFiles"][call.field("gamePackage")];
+    Json& files = recordToChange(account, kFightFiles)[call.field("gamePackage")];
     if (!files.is_array()) files = Json::array();
     const auto same = std::ranges::find_if(
         files, [&](const Json& kept) { return kept.value("id", Json()) == id && kept.value("type", Json()) == type; });
@@ -241,8 +242,7 @@ Json notServedFile() {
 /// The file that a named save lies in, by its name: each upload has a file of its own, as a cloud save does, which the
 /// account names from the commit of its row on. Files from before lie under the name alone.
 std::string namedFileOf(const Call& call, const Json& account, const std::string& name) {
-    const auto files = account.find("namedSaveFiles");
-    const Json named = files != account.end() && files->is_object() ? files->value(name, Json()) : Json();
+    const Json named = recordOf(account, kNamedSaveFiles).value(name, Json());
     return named.is_string() ? named.get<std::string>() : "savefile/" + call.token() + "/" + name;
 }
 
@@ -259,9 +259,7 @@ Reply uploadNamedFile(Call& call) {
     const std::string file = "savefile/" + call.token() + "/" + name + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
         throw Refusal(kServerError, "cannot store the file");
-    Json& files = account["namedSaveFiles"];
-    if (!files.is_object()) files = Json::object();
-    files[name] = file;
+    recordToChange(account, kNamedSaveFiles)[name] = file;
     summary.update(Json{{"saveFile", name}, {"time", call.now() * kMillisPerSecond}});
     keptToChange(call, account, "saveFiles")[name] = std::move(summary);
     return Json{{"status", 0}};

@@ -35,8 +35,6 @@ std::string newVisitorPhone(Call& call) {
     }
 }
 
-/// The member of a visitor's account that names the device whose number it is.
-constexpr const char* kVisitorDevice = "visitorDevice";
 constexpr const char* kDeviceAccounts = Store::kDeviceAccounts;
 /// The section that keeps, for each phone, the addresses from which it came into its account: its holder's.
 constexpr const char* kPhoneHolders = "phoneHolders";
@@ -45,9 +43,9 @@ constexpr const char* kPhoneHolders = "phoneHolders";
 /// or as the device's first account. Its holder's: a login with no number from one of them spends tries of the
 /// device's own, and its try is remembered among the holder's, which a stranger's from elsewhere never fill.
 constexpr const char* kDeviceHolders = "deviceHolders";
-/// The member of a visitor's account made from an address that was not its device's holder's: one who names the device
-/// by its account id, from elsewhere, may have made it, and knows its number, so that coming into it proves nothing.
-constexpr const char* kMadeFromElsewhere = "madeFromElsewhere";
+/// A visitor's account made from an address that was not its device's holder's (`kMadeElsewhere`): one who names the
+/// device by its account id, from elsewhere, may have made it, and knows its number, so that coming into it proves
+/// nothing.
 /// How many of a phone's or a device's holder's addresses are kept, the latest ones.
 constexpr size_t kHolderAddressesKept = 4;
 /// The device that sends the login, as its "qvid" tells it: the account id that "/getaccountid" gave the device, or
@@ -156,13 +154,13 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
         return refusedLogin(unreadable->what());
     }
     if (found && visitor) {
-        Json kept = found->value(kVisitorDevice, Json());
+        Json kept = heldRecord(*found, kLoginDevice);
         // An id given out before each was kept with its device stood for itself: it is its device's still, which is
         // now known by it, whether the device names itself by that id or by its own, as before the service's answer.
         const Json& given = call.store.peekEntry(Store::kAccountIds, device);
         const bool givenHere = given.is_string() && kept == "id:" + given.get<std::string>();
         if (kept.is_string() && (kept == "id:" + call.key("qvid") || givenHere) && kept != device) {
-            (*found)[kVisitorDevice] = device;
+            setTextRecord(*found, kLoginDevice, device);
             kept = device;
         }
         if (kept.is_string() && kept != device) {
@@ -177,7 +175,7 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
             miss();
             return declinedForGood("This number belongs to another device.");
         }
-        if (!kept.is_string()) (*found)[kVisitorDevice] = device;
+        if (!kept.is_string()) setTextRecord(*found, kLoginDevice, device);
     }
     if (!found) {
         // A number that the device sent, and that no account holds, is one miss: a guess, or a device whose account a
@@ -202,8 +200,8 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
         token = randomHex(kTokenBytes);
         call.store.entry(book, number) = token;
         found = &call.store.addAccount(token, {{"createTime", call.now()}});
-        if (visitor) (*found)[kVisitorDevice] = device;
-        if (visitor && !holder) (*found)[kMadeFromElsewhere] = true;
+        if (visitor) setTextRecord(*found, kLoginDevice, device);
+        if (visitor && !holder) setRecord(*found, kMadeElsewhere, true);
         // A new player starts with the sample's gift boxes.
         for (const Json& box : table(call, "boxes"))
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
@@ -213,7 +211,7 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     // address of the phone's holder. The number or the try of an account made from elsewhere are a stranger's as
     // well as the holder's, and prove nothing.
     const bool proven =
-        ((!call.field("visitorphone").empty() || byItsTry) && !account.value(kMadeFromElsewhere, false)) ||
+        ((!call.field("visitorphone").empty() || byItsTry) && heldRecord(account, kMadeElsewhere) != true) ||
         call.store.peekEntry(kDeviceAccounts, device).is_null();
     if (visitor && proven) keepHolderAddress(call, kDeviceHolders, device);
     if (visitor && call.store.peekEntry(kDeviceAccounts, device) != token)
@@ -225,8 +223,8 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
                          {"SaveNum", 1},
                          {"visitorphone", number},
                          {"phone", call.field("phone")},
-                         {"idVerified", account.value("idVerified", false)},
-                         {"roleCreateTime", account.value("createTime", int64_t{0})},
+                         {"idVerified", heldRecord(account, kIdVerified) == true},
+                         {"roleCreateTime", numberRecordOf(account, kCreateTime)},
                          {"roleLevel", 1},
                          {"qduid", call.field("qduid")},
                          {"qdchannelId", call.field("channelName")}});
@@ -361,7 +359,7 @@ Reply checkIdentity(Call& call) {
     const std::string card = call.field("cardno");
     if (call.field("name").empty() || card.size() != kEncodedCardLength || card.ends_with('='))
         return Json{{"code", 0}, {"msg", "A card number has 18 characters."}};
-    account["idVerified"] = true;
+    setRecord(account, kIdVerified, true);
     if (call.store.peekEntry("onlineTime", call.token()).is_object())
         call.store.entry("onlineTime", call.token()).erase("limit");
     return accepted({{"msg", "You are verified."}});
@@ -370,7 +368,7 @@ Reply checkIdentity(Call& call) {
 Reply bindToHall(Call& call) {
     Json& account = call.account();
     if (!call.store.peekAccount(call.field("appToken"))) return Json{{"message", "No such hall account."}};
-    account["hallToken"] = call.field("appToken");
+    setTextRecord(account, kHallToken, call.field("appToken"));
     return accepted();
 }
 
