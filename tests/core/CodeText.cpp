@@ -275,12 +275,17 @@ struct Space {
 };
 
 std::vector<Space> spacesIn(const std::string& code) {
-    static const std::regex opened(R"(\bnamespace\s+((?:\w+\s*::\s*)*\w+)?\s*\{)");
     std::vector<Space> spaces;
-    for (std::sregex_iterator match(code.begin(), code.end(), opened), end; match != end; ++match) {
-        const size_t open = match->position() + match->length() - 1;
-        std::string name = (*match)[1];
-        std::erase_if(name, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+    for (size_t at = code.find("namespace"); at != std::string::npos; at = code.find("namespace", at + 9)) {
+        if ((at > 0 && isWordCharacter(code[at - 1])) || (at + 9 < code.size() && isWordCharacter(code[at + 9])))
+            continue;
+        // Its name, of words and "::", up to the brace that opens it; a "using namespace" or an alias is none.
+        size_t open = at + 9;
+        std::string name;
+        while (open < code.size() && (isWordCharacter(code[open]) || code[open] == ':' || code[open] == ' ' ||
+                                      code[open] == '\t' || code[open] == '\n'))
+            if (const char c = code[open++]; c != ' ' && c != '\t' && c != '\n') name += c;
+        if (open >= code.size() || code[open] != '{') continue;
         spaces.push_back({name, open, closing(code, open)});
     }
     return spaces;
@@ -294,24 +299,25 @@ std::string folderOf(const std::string& relative) {
 }  // namespace
 
 CallGraph::CallGraph(const std::vector<Source>& sources) : sources_(&sources) {
-    static const std::regex owned(R"((\w+)\s*::\s*~?\s*$)");
     for (const Source& source : sources) {
         codes_.push_back(code_text::codeOf(source.text));
-        withTexts_.push_back(codeWithTextsOf(source.text));
         const std::string& code = codes_.back();
         const std::vector<Space> spaces = spacesIn(code);
         for (const Function& function : functionsIn(code)) {
             const size_t named = code.rfind(function.name, function.parameters);
-            const std::string before = code.substr(named < 60 ? 0 : named - 60, named < 60 ? named : 60);
-            std::smatch owner;
-            Defined defined{&source,
-                            function.name,
-                            std::regex_search(before, owner, owned) ? owner[1].str() : "",
-                            "",
-                            false,
-                            function.parameters,
-                            function.open,
-                            function.close};
+            // The class before "::" of its name, as `View` of `View::give` or of `View::~View`.
+            std::string owner;
+            size_t before = code.find_last_not_of(" \t\n~", named == 0 ? 0 : named - 1);
+            if (named > 0 && before != std::string::npos && before > 0 && code[before] == ':' &&
+                code[before - 1] == ':') {
+                const size_t last = code.find_last_not_of(" \t\n", before - 2);
+                size_t first = last;
+                while (first != std::string::npos && first > 0 && isWordCharacter(code[first - 1])) --first;
+                if (last != std::string::npos && isWordCharacter(code[last]))
+                    owner = code.substr(first, last + 1 - first);
+            }
+            Defined defined{&source, function.name,       owner,         "",
+                            false,   function.parameters, function.open, function.close};
             for (const Space& space : spaces) {
                 if (space.open > named || named > space.close) continue;
                 if (space.name.empty())
@@ -319,15 +325,24 @@ CallGraph::CallGraph(const std::vector<Source>& sources) : sources_(&sources) {
                 else
                     defined.space += (defined.space.empty() ? "" : "::") + space.name;
             }
-            // "static" before its type, since the statement before it ended.
+            // "static" before its type, since the statement before it ended, in a source that no other includes: a
+            // header's is a member of its class.
             const size_t statement = code.find_last_of(";{}", named == 0 ? 0 : named - 1);
             const std::string head = code.substr(statement == std::string::npos ? 0 : statement + 1,
                                                  named - (statement == std::string::npos ? 0 : statement + 1));
-            if (defined.owner.empty() && holdsWord(head, "static")) defined.internal = true;
+            if (defined.owner.empty() && source.relative.ends_with(".cpp") && holdsWord(head, "static"))
+                defined.internal = true;
             functions_.push_back(std::move(defined));
         }
     }
     for (size_t each = 0; each < functions_.size(); ++each) byName_.emplace(functions_[each].name, each);
+    withTexts_.resize(sources.size());
+    withTextsRead_.resize(sources.size());
+}
+
+void CallGraph::add(Defined function) {
+    byName_.emplace(function.name, functions_.size());
+    functions_.push_back(std::move(function));
 }
 
 const std::string& CallGraph::codeOf(const Source& source) const {
@@ -335,7 +350,12 @@ const std::string& CallGraph::codeOf(const Source& source) const {
 }
 
 const std::string& CallGraph::withTextsOf(const Source& source) const {
-    return withTexts_[static_cast<size_t>(&source - sources_->data())];
+    const auto at = static_cast<size_t>(&source - sources_->data());
+    if (!withTextsRead_[at]) {
+        withTexts_[at] = codeWithTextsOf(source.text);
+        withTextsRead_[at] = true;
+    }
+    return withTexts_[at];
 }
 
 std::vector<const Defined*> CallGraph::callees(const std::string& name, const std::string& qualifier,

@@ -122,6 +122,9 @@ public:
     explicit CallGraph(const std::vector<Source>& sources);
 
     const std::vector<Defined>& functions() const { return functions_; }
+    /// Adds a body that the code calls by a name though it defines no function of it, as a lambda kept under a
+    /// member's name (`onClaim_ = [this] { ... }`), before the graph is read.
+    void add(Defined function);
     /// The code of a source of the graph, as `codeOf` reads it, and as `codeWithTextsOf` does.
     const std::string& codeOf(const Source& source) const;
     const std::string& withTextsOf(const Source& source) const;
@@ -135,7 +138,10 @@ public:
 private:
     std::vector<Defined> functions_;
     std::multimap<std::string, size_t, std::less<>> byName_;
-    std::vector<std::string> codes_, withTexts_;
+    std::vector<std::string> codes_;
+    /// Read as a caller first asks for them.
+    mutable std::vector<std::string> withTexts_;
+    mutable std::vector<bool> withTextsRead_;
     const std::vector<Source>* sources_;
 };
 

@@ -97,14 +97,6 @@ std::set<std::string, std::less<>> tapRowsIn(const std::string& text) {
     return paths;
 }
 
-/// The functions of a folder's sources, by name, with their bodies.
-struct Body {
-    const code_text::Source* source;
-    size_t open, close;
-    std::string owner;  ///< the class that it is a member of, where its definition names it
-};
-using Bodies = std::multimap<std::string, Body, std::less<>>;
-
 /// The functions that open a screen, or make one: what they send is what the screen reads as it opens, the game's
 /// own, whichever tap opened it.
 const std::set<std::string, std::less<>> kOpenings = {"show",         "init",    "create",   "getInstance", "open",
@@ -583,18 +575,9 @@ std::string ownerOf(const std::string& code, const code_text::Function& function
     return std::regex_search(before, found, owner) ? found[1].str() : std::string();
 }
 
-/// The functions that a name in `source` calls: those of its own source, else those of its folder.
-std::vector<const Body*> calledBy(const std::string& name, const code_text::Source* source, const Bodies& bodies) {
-    std::vector<const Body*> own, folder;
-    const auto [first, last] = bodies.equal_range(name);
-    for (auto body = first; body != last; ++body)
-        (body->second.source == source ? own : folder).push_back(&body->second);
-    return own.empty() ? folder : own;
-}
-
 /// The functions that the folder's taps run, each with the way from its tap, as "src/x.cpp:12 -> claim -> send": those
 /// that a click's handler calls, and those that they call in turn.
-Reached reachedByTaps(const std::vector<Tap>& taps, const Bodies& bodies,
+Reached reachedByTaps(const std::vector<Tap>& taps, const code_text::CallGraph& graph,
                       const std::map<const code_text::Source*, std::string>& codes) {
     constexpr int kCallsFromTheTap = 3;
     Reached reached;
@@ -628,14 +611,16 @@ Reached reachedByTaps(const std::vector<Tap>& taps, const Bodies& bodies,
         }
         // A tab's click opens its page, whose reads are its opening's; so does a screen's opening.
         if (reached.contains(name) || opensATab(name) || (kOpenings.contains(name) && !onAnObject)) continue;
-        std::vector<const Body*> called = calledBy(name, each.from, bodies);
+        // The functions of its own source, else those of its folder, as the graph of the calls resolves them.
+        std::vector<const code_text::Defined*> called = graph.callees(name, "", *each.from, true);
         // Called on another object, an opening's word opens a screen where that object is one.
         if (onAnObject)
-            std::erase_if(called, [](const Body* body) { return body->owner.empty() || isAScreen(body->owner); });
+            std::erase_if(called,
+                          [](const code_text::Defined* body) { return body->owner.empty() || isAScreen(body->owner); });
         if (called.empty()) continue;
         reached[name] = each.way;
         if (each.depth == kCallsFromTheTap) continue;
-        for (const Body* body : called) {
+        for (const code_text::Defined* body : called) {
             const std::string& code = codes.at(body->source);
             for (const std::string& name : namesTappedIn(code, body->open, body->close))
                 next.push_back({name, each.way + " -> " + onTheWay(name), body->source, each.depth + 1});
@@ -954,17 +939,14 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
     std::map<std::string, Reached> reachedIn;
     std::map<std::string, std::vector<Tap>> tapsOf;
     Reached across;
+    // One graph of the calls of every source, with the lambdas that the code keeps under a name.
+    code_text::CallGraph graph(sources);
+    for (const code_text::Source& source : sources)
+        for (const auto& [name, body] : lambdasHeldIn(codes[&source]))
+            graph.add({&source, name, "", "", false, body.first, body.first, body.second});
     for (const auto& [folder, members] : folders) {
-        Bodies bodies;
-        for (const code_text::Source* source : members) {
-            for (const code_text::Function& function : code_text::functionsIn(codes[source]))
-                bodies.emplace(function.name,
-                               Body{source, function.open, function.close, ownerOf(codes[source], function)});
-            for (const auto& [name, body] : lambdasHeldIn(codes[source]))
-                bodies.emplace(name, Body{source, body.first, body.second});
-        }
         const std::vector<Tap>& taps = tapsOf[folder] = tapsIn(members, codes, bindings);
-        const Reached& reached = reachedIn[folder] = reachedByTaps(taps, bodies, codes);
+        const Reached& reached = reachedIn[folder] = reachedByTaps(taps, graph, codes);
         for (const auto& [name, way] : reached)
             if (name.find("::") != std::string::npos) across.emplace(name, way);
     }
