@@ -1124,6 +1124,21 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 }
             }
         }
+        // A member chosen by a field of another object (`account[kind.idKey]`), whose text no check reads: each member
+        // that it may name is one that the account may be given. A record's own member (`kLanterns.member`) has its
+        // row, and the store's own files read the rows whole as they load them.
+        const std::regex byAField(
+            R"(\b(?:)" + names +
+            R"()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at|emplace|try_emplace|erase)\s*\(\s*))"
+            R"(((?:\w+::)?[A-Za-z_]\w*\s*(?:\.|->)\s*([A-Za-z_]\w*))\s*[\],)])");
+        for (std::sregex_iterator match(code.begin(), code.end(), byAField), end; match != end; ++match)
+            if ((*match)[2] != "member" && !sources[source].relative.starts_with("Store"))
+                found.push_back("tools/service/" + sources[source].relative + ":" +
+                                std::to_string(code_text::lineOf(code, match->position())) +
+                                ": the account's member is chosen by " + (*match)[1].str() +
+                                ", whose text no check reads: give each member that it may name a Record of its own in "
+                                "tools/service/Ledger.h with its row in accountRecords (tools/service/Ledger.cpp), and "
+                                "choose the Record in its place (setNumberRecord(account, *kind.record, id))");
     }
     // The helpers that a call by the name reaches from the source: its own file's, or else the one other file's that
     // defines it, not a lambda of another file's; on an object, a member alone.
@@ -1262,8 +1277,10 @@ TEST(Requests, GoldWrittenByHandIsNamed) {
 
 // A newcomer's member written through another name of the account, bound by `auto&` or from a checked form, added by
 // `emplace`, or chosen by a condition on a field's value, in the subscript or in a name given one of two texts, is
-// named with its line as one without its record; a change of the whole account by `update` is named with what to write
-// instead. The same members with their rows pass, and `update` is named still.
+// named with its line as one without its record; a change of the whole account by `update`, and a member chosen by a
+// field of another object, as the showcase's were (`account[kind.idKey]`), are named with what to write instead. The
+// same members with their rows pass, and so does a record reached through the registry or by its own member; `update`
+// and the field are named still.
 TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
     const std::vector<code_text::Source> sources = {
         {"features/Lanterns.cpp",
@@ -1274,7 +1291,8 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
          "    mine.update({{\"lanternWick\", true}});\n"
          "    account[call.field(\"colour\") == \"red\" ? \"redWicks\" : \"blueWicks\"] = 1;\n"
          "    const char* kept = call.number(\"day\") > 3 ? \"lanternNights\" : \"lanternDays\";\n"
-         "    account[kept] = 1;\n    return accepted();\n}"}};
+         "    account[kept] = 1;\n    account[kind.idKey] = id;\n    mine[kLanternLog.member] = 2;\n"
+         "    setNumberRecord(account, *kind.record, id);\n    return accepted();\n}"}};
     const auto noRecord = [](int line, const std::string& name) {
         return testing::StartsWith("tools/service/features/Lanterns.cpp:" + std::to_string(line) +
                                    ": the account's \"" + name + "\" has no record: give it a Record of its own");
@@ -1282,14 +1300,17 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
     const auto update = testing::StartsWith(
         "tools/service/features/Lanterns.cpp:7: the account is changed by mine.update(...), whose members no check "
         "reads: write each member through its Record");
+    const auto byAField = testing::StartsWith(
+        "tools/service/features/Lanterns.cpp:11: the account's member is chosen by kind.idKey, whose text no check "
+        "reads: give each member that it may name a Record of its own");
     EXPECT_THAT(
         membersWithoutARecord(sources, {"gold"}),
         testing::UnorderedElementsAre(noRecord(3, "redLanterns"), noRecord(5, "lanternDays"), noRecord(6, "lanternLog"),
                                       update, noRecord(8, "redWicks"), noRecord(8, "blueWicks"),
-                                      noRecord(10, "lanternNights"), noRecord(10, "lanternDays")));
+                                      noRecord(10, "lanternNights"), noRecord(10, "lanternDays"), byAField));
     EXPECT_THAT(membersWithoutARecord(sources, {"redLanterns", "lanternDays", "lanternLog", "lanternWick", "redWicks",
                                                 "blueWicks", "lanternNights"}),
-                testing::ElementsAre(update));
+                testing::ElementsAre(update, byAField));
 }
 
 TEST(Requests, EveryMemberOfAnAccountHasItsRecord) {

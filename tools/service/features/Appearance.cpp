@@ -14,7 +14,7 @@ struct Kind {
     const char* listKey;
     const char* idKey;
     /// The record of the one in use.
-    const Record* inUse;
+    const Record* record;
     const char* title;
     GoldId::Range ids;
 };
@@ -49,7 +49,7 @@ Json describe(const Json& account, const Kind& one, const Kind& other) {
     Json message;
     for (const Kind& kind : {one, other}) {
         message[kind.listKey] = ownedOf(account, kind);
-        message["rs"][kind.idKey] = numberRecordOf(account, *kind.inUse, kind.ids.first);
+        message["rs"][kind.idKey] = numberRecordOf(account, *kind.record, kind.ids.first);
     }
     return accepted({{"message", message}});
 }
@@ -62,7 +62,7 @@ Reply change(Call& call, const Kind& one, const Kind& other) {
             id != 0 && findRow(ownedOf(account, kind), kind.idKey, id).is_null())
             return declined("You don't own that.");
     for (const Kind& kind : {one, other})
-        if (const int64_t id = call.number(kind.idKey); id != 0) setNumberRecord(account, *kind.inUse, id);
+        if (const int64_t id = call.number(kind.idKey); id != 0) setNumberRecord(account, *kind.record, id);
     return describe(account, one, other);
 }
 
