@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "ServiceFixture.h"
-#include "ServiceProgram.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Workers.h"
 #include "support/Paths.h"
 #include "support/Sanitizers.h"
+#include "support/ServiceProgram.h"
 
 namespace {
 

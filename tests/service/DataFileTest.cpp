@@ -17,12 +17,12 @@
 #include <set>
 #include <thread>
 
-#include "ServiceProgram.h"
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/ServiceProgram.h"
 
 namespace {
 

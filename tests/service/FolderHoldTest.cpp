@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "ServiceProgram.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/ServiceProgram.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "ServiceProgram.h"
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/ServiceProgram.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <csignal>
 #include <thread>
 
-#include "ServiceProgram.h"
 #include "service/Digests.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/ServiceProgram.h"
 
 namespace {
 

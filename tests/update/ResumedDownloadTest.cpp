@@ -7,7 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +37,8 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
+#include "support/ServiceProgram.h"
+#include "support/SmallModule.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/ModuleFiles.h"
@@ -47,9 +54,16 @@ using service::Json;
 /// The network between the game and the service, on a loopback port of its own: it passes every connection's bytes
 /// both ways until, once armed, its replies have carried so many bytes to the game; then it passes nothing, as a
 /// phone between cells: the connections open take nothing more, and those that come meanwhile are taken and passed
-/// nothing, until that many tries have come. After them it passes again.
+/// nothing, until that many tries have come. After them it passes again. It notes the first request of each
+/// connection that it passes, and may answer those of a path itself, as a portal between the game and the internet
+/// answers in the service's place.
 class Relay {
 public:
+    /// What a request asked for, as the relay read its head.
+    struct Asked {
+        std::string path, range, ifRange;
+    };
+
     explicit Relay(int servicePort) : servicePort_(servicePort) {
         listening_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
@@ -84,6 +98,25 @@ public:
         outage_ = false;
         triesLeft_ = 0;
     }
+    /// The connections that come from now on go to the service on this port, as to one started again elsewhere.
+    void reach(int servicePort) { servicePort_ = servicePort; }
+    /// The requests for `path` from now on get `reply`, a whole HTTP reply, from the relay itself; none, the
+    /// service's again.
+    void answerInPlace(const std::string& path, std::string reply) {
+        const std::scoped_lock lock(mutex_);
+        inPlacePath_ = path;
+        inPlace_ = std::move(reply);
+    }
+    /// The requests that the relay answered itself.
+    int answeredInPlace() const { return answeredInPlace_; }
+    /// The requests for `path` that came, those that the relay answered itself among them.
+    std::vector<Asked> asked(const std::string& path) const {
+        const std::scoped_lock lock(mutex_);
+        std::vector<Asked> found;
+        for (const Asked& one : asked_)
+            if (one.path == path) found.push_back(one);
+        return found;
+    }
     /// The bytes that the replies carried to the game.
     int64_t carried() const { return carried_; }
     bool inOutage() const { return outage_; }
@@ -94,9 +127,12 @@ private:
         int game = -1, service = -1;
         /// It was open as the outage came, or came during it: nothing passes on it again.
         std::atomic<bool> dead = false;
-        std::vector<std::jthread> pumps;
+        std::jthread carrying;
         ~Link() {
-            pumps.clear();
+            if (carrying.joinable()) {
+                carrying.request_stop();
+                carrying.join();
+            }
             ::close(game);
             if (service >= 0) ::close(service);
         }
@@ -114,52 +150,109 @@ private:
                 link->dead = true;
                 if (--triesLeft_ <= 0) outage_ = false;
             } else {
-                link->service = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                sockaddr_in to{.sin_family = AF_INET,
-                               .sin_port = htons(static_cast<uint16_t>(servicePort_)),
-                               .sin_addr = {htonl(INADDR_LOOPBACK)}};
-                ::connect(link->service, reinterpret_cast<const sockaddr*>(&to), sizeof to);
                 Link* raw = link.get();
-                raw->pumps.emplace_back(
-                    [this, raw](std::stop_token halt) { pump(halt, *raw, raw->game, raw->service); });
-                raw->pumps.emplace_back(
-                    [this, raw](std::stop_token halt) { pump(halt, *raw, raw->service, raw->game); });
+                raw->carrying = std::jthread([this, raw](std::stop_token halt) { carry(halt, *raw); });
             }
             links_.push_back(std::move(link));
         }
     }
 
-    void pump(std::stop_token stop, Link& link, int from, int to) {
-        const bool toTheGame = to == link.game;
+    /// The head of the connection's first request, and what has come of its body; empty where the game closed it or
+    /// the outage came first.
+    static std::string headOf(std::stop_token stop, Link& link) {
+        std::string head, piece(16 << 10, '\0');
+        while (head.find("\r\n\r\n") == head.npos) {
+            if (stop.stop_requested() || link.dead) return {};
+            pollfd waiting{.fd = link.game, .events = POLLIN};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const ssize_t got = ::recv(link.game, piece.data(), piece.size(), 0);
+            if (got <= 0) return {};
+            head.append(piece.data(), static_cast<size_t>(got));
+        }
+        return head;
+    }
+
+    static Asked askedBy(const std::string& head) {
+        Asked asked;
+        const size_t pathAt = head.find(' ') + 1, pathEnd = head.find_first_of(" ?", pathAt);
+        asked.path = head.substr(pathAt, pathEnd - pathAt);
+        std::string lower = head.substr(0, head.find("\r\n\r\n") + 2);
+        std::ranges::transform(lower, lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        const auto header = [&](const std::string& name) {
+            const size_t at = lower.find("\r\n" + name + ":");
+            if (at == lower.npos) return std::string();
+            const size_t from = lower.find_first_not_of(' ', at + name.size() + 3);
+            return head.substr(from, lower.find("\r\n", from) - from);
+        };
+        asked.range = header("range");
+        asked.ifRange = header("if-range");
+        return asked;
+    }
+
+    /// Carries one connection: its request, which it notes and may answer itself, and then its bytes both ways.
+    void carry(std::stop_token stop, Link& link) {
+        const std::string head = headOf(stop, link);
+        if (head.empty()) return;
+        const Asked asked = askedBy(head);
+        std::string reply;
+        {
+            const std::scoped_lock lock(mutex_);
+            asked_.push_back(asked);
+            if (!inPlace_.empty() && asked.path == inPlacePath_) reply = inPlace_;
+        }
+        if (!reply.empty()) {
+            ++answeredInPlace_;
+            carried_ += static_cast<int64_t>(reply.size());
+            ::send(link.game, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::shutdown(link.game, SHUT_WR);
+            return;
+        }
+        link.service = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{.sin_family = AF_INET,
+                       .sin_port = htons(static_cast<uint16_t>(servicePort_.load())),
+                       .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        // A service that is not there refuses the game as it would refuse it.
+        if (::connect(link.service, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+            return void(::shutdown(link.game, SHUT_RDWR));
+        if (::send(link.service, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) return;
         std::string piece(16 << 10, '\0');
-        while (!stop.stop_requested()) {
-            pollfd waiting{.fd = from, .events = POLLIN};
-            if (link.dead || ::poll(&waiting, 1, 20) <= 0) {
-                if (link.dead) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A side that has closed is heard no more; the link ends once both have.
+        pollfd sides[] = {{.fd = link.game, .events = POLLIN}, {.fd = link.service, .events = POLLIN}};
+        while (!stop.stop_requested() && (sides[0].fd >= 0 || sides[1].fd >= 0)) {
+            if (link.dead) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 continue;
             }
-            const ssize_t got = ::recv(from, piece.data(), piece.size(), 0);
-            if (got <= 0) {
-                ::shutdown(to, SHUT_WR);
-                return;
+            if (::poll(sides, 2, 20) <= 0) continue;
+            for (int side = 0; side < 2; ++side) {
+                if (sides[side].fd < 0 || sides[side].revents == 0) continue;
+                const int from = side == 0 ? link.game : link.service, to = side == 0 ? link.service : link.game;
+                const ssize_t got = ::recv(from, piece.data(), piece.size(), 0);
+                if (got <= 0) {
+                    ::shutdown(to, SHUT_WR);
+                    sides[side].fd = -1;
+                    continue;
+                }
+                if (::send(to, piece.data(), static_cast<size_t>(got), MSG_NOSIGNAL) != got) return;
+                if (side == 0) continue;
+                if ((carried_ += got) < outageAt_) continue;
+                const std::scoped_lock lock(mutex_);
+                if (triesLeft_ <= 0 || outage_) continue;
+                outage_ = hadOutage_ = true;
+                outageAt_ = std::numeric_limits<int64_t>::max();
+                for (auto& open : links_) open->dead = true;
             }
-            if (::send(to, piece.data(), static_cast<size_t>(got), MSG_NOSIGNAL) != got) return;
-            if (!toTheGame) continue;
-            if ((carried_ += got) < outageAt_) continue;
-            const std::scoped_lock lock(mutex_);
-            if (triesLeft_ <= 0 || outage_) continue;
-            outage_ = hadOutage_ = true;
-            outageAt_ = std::numeric_limits<int64_t>::max();
-            for (auto& open : links_) open->dead = true;
         }
     }
 
-    const int servicePort_;
+    std::atomic<int> servicePort_;
     int listening_ = -1, port_ = 0;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Link>> links_;
+    std::vector<Asked> asked_;
+    std::string inPlacePath_, inPlace_;
     std::atomic<int64_t> carried_ = 0, outageAt_ = std::numeric_limits<int64_t>::max();
-    std::atomic<int> triesLeft_ = 0;
+    std::atomic<int> triesLeft_ = 0, answeredInPlace_ = 0;
     std::atomic<bool> outage_ = false, hadOutage_ = false;
     std::jthread accepting_;
 };
@@ -249,80 +342,55 @@ TEST_F(ResumedDownload, AServiceTooBusyForTheRestIsToldAsBusyAndTheDownloadGoesO
     EXPECT_LE(relay->carried(), size + (64 << 10));
 }
 
-// A download cut halfway whose package the service replaces while the network is out goes on under the digest of
-// the part, which the new package does not have: the service sends the new one whole, which comes over the part once,
-// however much larger than the old, and the hall, asking the update service again, installs the version
-// that it now announces, whose digest came. On the last main a larger package came whole and was refused as longer
-// than the old one, and the player's Download brought it whole again.
-TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersionInstalls) {
-    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text Start");
-    ASSERT_EQ(UserDefault::getInt(kModule), 1);
-
-    struct Package {
-        fs::path file;
-        std::string sha256, filler;
-        int version;
-    };
-    const auto make = [&](int version, size_t filler) {
-        std::string bytes(filler, '\0');
-        std::mt19937 draw(version);
-        for (char& byte : bytes) byte = static_cast<char>(draw());
-        const fs::path file = data.path() / fmt::format("version{}.zip", version);
-        EXPECT_TRUE(hall_test::writeFolderArchive(file, folder(), {{"GameResources/next.bin", bytes}}));
-        return Package{file, service::sha256(readWhole(file)), bytes, version};
-    };
-    auto served = std::make_shared<Package>();
-    auto mutex = std::make_shared<std::mutex>();
-    const auto now = [served, mutex] {
-        const std::scoped_lock lock(*mutex);
-        return *served;
-    };
-    service().setHandler("/checkupdate", [now](service::Call&) {
-        const Package package = now();
-        return service::Reply(Json{{"status", 100},
-                                   {"patch_version", package.version},
-                                   {"file_2", "/modules/next.zip"},
-                                   {"size_2", fs::file_size(package.file)},
-                                   {"sha256_2", package.sha256}});
-    });
-    service().setHandler("/modules/next.zip", [now](service::Call& call) {
-        const Package package = now();
-        return service::packageReply(call, package.file, package.sha256);
-    });
-
-    // Larger than the old one by half again, and than the third again that the old one's check could have borne.
-    const Package before = make(2, 4 << 20), after = make(3, 6 << 20);
-    {
-        const std::scoped_lock lock(*mutex);
-        *served = before;
+/// The module's content of the small hall, laid out for a service of its own whose module may change: the module's
+/// files are links to the small hall's, and the rest is the small hall's own.
+class HallResources {
+public:
+    HallResources() {
+        const fs::path small = support::smallModuleContent("hall");
+        fs::create_directories(path() / "modules");
+        fs::create_directory_symlink(small / "GameResources", path() / "GameResources");
+        fs::copy(small / "modules" / kModule, module(),
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
     }
-    const int64_t carried = relay->carried();
-    relay->arm(static_cast<int64_t>(fs::file_size(before.file) / 2), kTriesInTheOutage);
-    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
-    play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
-    {
-        const std::scoped_lock lock(*mutex);
-        *served = after;
-    }
-    // The button says Start all along, as version 1 is installed, until the first bytes come.
-    play("wait-for not text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"\nwait-for text Start");
-    EXPECT_EQ(UserDefault::getInt(kModule), 3);
-    EXPECT_TRUE(readWhole(folder() / "GameResources/next.bin") == after.filler);
-    const auto asked = service().received("/modules/next.zip");
-    ASSERT_GE(asked.size(), 2u);
-    EXPECT_EQ(asked.back().header("if-range"), "\"" + before.sha256 + "\"");
-    // Half of the old package, the new one once, and the checks' answers and the replies' heads.
-    EXPECT_LE(relay->carried() - carried,
-              static_cast<int64_t>(fs::file_size(before.file) / 2 + fs::file_size(after.file)) + (64 << 10));
-}
+    fs::path path() const { return folder_.path() / "hall"; }
+    fs::path module() const { return path() / "modules" / kModule; }
 
-/// The hall's download as in `ResumedDownload`, which the network cuts halfway.
-class DownloadPastTheStall : public ResumedDownload {
+private:
+    support::TempDir folder_;
+};
+
+/// The hall of the small module, as a player meets it against the service run as its own program on loopback: the
+/// game's every call goes through the relay, its login as its download, and the silence that tells a stall is
+/// shortened to a second.
+class DownloadPastTheStall : public support::RunningGame {
 protected:
-    /// Plays `meanwhile` while the network passes nothing, and lets the download go on: it goes on from its part and
-    /// installs the module, the network having carried at most the package and a third again.
+    DownloadPastTheStall()
+        : RunningGame(
+              Setup{.variant = "hall", .launch = false, .resources = support::smallModuleContent("hall").string()}) {}
+    void SetUp() override {
+        program = std::make_unique<support::ServiceProgram>(serviceData.path(), resources.path());
+        ASSERT_FALSE(program->address().empty()) << "the service printed no address";
+        relay = std::make_unique<Relay>(portOf(program->address()));
+        ::setenv("QVGAME_API_HOST", relay->address().c_str(), 1);
+        engine::HttpClient::limitTimeouts(1);
+        launch();
+        play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
+    }
+    void TearDown() override {
+        engine::HttpClient::limitTimeouts(0);
+        ::unsetenv("QVGAME_API_HOST");
+        RunningGame::TearDown();
+    }
+
+    static int portOf(const std::string& address) { return std::stoi(address.substr(address.rfind(':') + 1)); }
+    static fs::path folder() { return AutoUpdateWorker::moduleFolder(kModule); }
+
+    /// Cuts the download halfway, plays `meanwhile` while the network passes nothing, and lets the download go on:
+    /// it goes on from its part and installs the module, the network having carried at most the package and a third
+    /// again.
     void goesOnFromItsPart(const std::function<void(const std::string& path)>& meanwhile) {
-        const Json announced = hall_test::announcementAt(service().address());
+        const Json announced = hall_test::announcementAt(program->address());
         const int64_t size = announced.value("size_2", int64_t{0});
         const std::string path = announced.value("file_2", "");
         ASSERT_GT(size, 1 << 20);
@@ -334,24 +402,28 @@ protected:
         EXPECT_EQ(UserDefault::getInt(kModule), 1);
         EXPECT_TRUE(fs::exists(folder() / "GameResources/function.txt"));
         EXPECT_LE(relay->carried(), size + size / 3);
-        const auto asked = service().received(path);
+        const auto asked = relay->asked(path);
         ASSERT_GE(asked.size(), 2u);
-        EXPECT_TRUE(asked.back().header("range").starts_with("bytes=")) << asked.back().header("range");
-        EXPECT_NE(asked.back().header("range"), "bytes=0-");
+        EXPECT_TRUE(asked.back().range.starts_with("bytes=")) << asked.back().range;
+        EXPECT_NE(asked.back().range, "bytes=0-");
+        EXPECT_EQ(asked.back().ifRange, "\"" + announced.value("sha256_2", "") + "\"");
     }
 
-    /// While the network passes again, the package's route answers in place of the package for a few tries.
-    void answeredInItsPlace(const std::string& path, std::function<service::Reply()> answer) {
-        auto answered = std::make_shared<std::atomic<int>>(0);
-        service().setHandler(path, [answered, answer](service::Call&) {
-            ++*answered;
-            return answer();
-        });
+    /// While the network passes again, the relay answers the package's requests with `reply` for a few tries.
+    void answeredInItsPlace(const std::string& path, const std::string& type, const std::string& body) {
+        relay->answerInPlace(path, fmt::format("HTTP/1.1 200 OK\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
+                                               "Connection: close\r\n\r\n{}",
+                                               type, body.size(), body));
         relay->pass();
-        for (int look = 0; look < 600 && answered->load() < 2; ++look) play("wait 5");
-        EXPECT_GE(answered->load(), 2);
-        service().setHandler(path, {});
+        for (int look = 0; look < 600 && relay->answeredInPlace() < 2; ++look) play("wait 5");
+        EXPECT_GE(relay->answeredInPlace(), 2);
+        relay->answerInPlace(path, {});
     }
+
+    const HallResources resources;
+    const support::TempDir serviceData;
+    std::unique_ptr<support::ServiceProgram> program;
+    std::unique_ptr<Relay> relay;
 };
 
 // A portal's page, as a network that is not yet the internet answers with status 200, or JSON of another shape, met
@@ -359,18 +431,14 @@ protected:
 // and installs. On the last main the page was written over the part, and the download began again from byte 0.
 TEST_F(DownloadPastTheStall, AfterAPortalsPage) {
     goesOnFromItsPart([&](const std::string& path) {
-        answeredInItsPlace(path, [] {
-            service::Reply page = service::Reply::bytes(
-                "<html><head><title>Wi-Fi</title></head><body>Log in to use the network</body></html>");
-            page.type = "text/html";
-            return page;
-        });
+        answeredInItsPlace(path, "text/html",
+                           "<html><head><title>Wi-Fi</title></head><body>Log in to use the network</body></html>");
     });
 }
 
 TEST_F(DownloadPastTheStall, AfterJsonOfAnotherShape) {
     goesOnFromItsPart([&](const std::string& path) {
-        answeredInItsPlace(path, [] { return service::Reply(Json{{"code", 1}, {"gameList", Json::array()}}); });
+        answeredInItsPlace(path, "application/json", Json{{"code", 1}, {"gameList", Json::array()}}.dump());
     });
 }
 
@@ -385,6 +453,47 @@ TEST_F(DownloadPastTheStall, AfterThePanelIsClosedDuringTheStall) {
             "tap com.example.lanternmarch/Image\nwait 10\ntap Button_1\nwait-for text \"The update is\"\ntap text "
             "Download\nwait 5");
     });
+}
+
+// A download cut halfway whose module the service replaces with a larger one while the network is out, the service
+// started again on it, goes on under the digest of the part, which the new package does not have: the service sends
+// the new one whole, which comes over the part once, however much larger than the old, and installs. On the last
+// main a larger package came whole and was refused as longer than the old one, and the player's Download brought it
+// whole again.
+TEST_F(DownloadPastTheStall, APackageThatChangedMeanwhileComesOnceWholeAndInstalls) {
+    const Json before = hall_test::announcementAt(program->address());
+    const int64_t size = before.value("size_2", int64_t{0});
+    const std::string path = before.value("file_2", "");
+    ASSERT_GT(size, 1 << 20);
+    relay->arm(size / 2, std::numeric_limits<int>::max());
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+    play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+
+    // Larger than the old one by half again, past the third again that the old one's length could have borne.
+    std::string added(static_cast<size_t>(size / 2), '\0');
+    std::mt19937_64 draw(3);
+    for (size_t at = 0; at + 8 <= added.size(); at += 8) {
+        const uint64_t word = draw();
+        std::memcpy(added.data() + at, &word, 8);
+    }
+    ASSERT_TRUE(program->signal(SIGTERM, std::chrono::seconds(10)));
+    std::ofstream(resources.module() / "GameResources/next.bin", std::ios::binary) << added;
+    program = std::make_unique<support::ServiceProgram>(serviceData.path(), resources.path());
+    ASSERT_FALSE(program->address().empty()) << "the service printed no address";
+    const Json after = hall_test::announcementAt(program->address());
+    const int64_t newSize = after.value("size_2", int64_t{0});
+    ASSERT_GT(newSize, size + size / 3);
+    relay->reach(portOf(program->address()));
+    relay->pass();
+
+    play("wait-for not text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"\nwait-for text Start");
+    EXPECT_EQ(UserDefault::getInt(kModule), 1);
+    EXPECT_TRUE(readWhole(folder() / "GameResources/next.bin") == added);
+    const auto asked = relay->asked(path);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back().ifRange, "\"" + before.value("sha256_2", "") + "\"");
+    // Half of the old package, the new one once, and the checks' answers and the replies' heads.
+    EXPECT_LE(relay->carried(), size / 2 + newSize + (256 << 10));
 }
 
 /// The most frames that a wait of a download may take, as many as the machine needs to carry the module's bytes.

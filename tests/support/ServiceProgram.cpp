@@ -1,4 +1,4 @@
-#include "ServiceProgram.h"
+#include "support/ServiceProgram.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
