@@ -793,6 +793,8 @@ public:
     bool reading() const { return reading_; }
     /// Its replies that ended before the package did.
     int cuts() const { return cuts_; }
+    /// Its replies of the package, 200 or 206, the first and those that went on after a cut.
+    int replies() const { return replies_; }
 
 private:
     void read(std::stop_token stop) {
@@ -815,6 +817,7 @@ private:
             }
             if (status != 200 && status != 206) return;
             reading_ = true;
+            ++replies_;
             busy_ = 0;
             if (status == 200) body_.clear();
             const size_t length = head.find("Content-Length: ") == head.npos
@@ -844,7 +847,7 @@ private:
     const int buffer_;
     std::string body_;
     std::atomic<bool> reading_ = false, whole_ = false;
-    std::atomic<int> cuts_ = 0;
+    std::atomic<int> cuts_ = 0, replies_ = 0;
     std::jthread reader_;
 };
 
@@ -1075,6 +1078,68 @@ TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) 
         EXPECT_EQ(service::sha256(readers[at]->package()), sha256) << "reader " << at;
         EXPECT_EQ(readers[at]->cuts(), 0) << "reader " << at;
     }
+}
+
+// Slow players behind one crowded address, each a download of a free account that the game's own login made, hold
+// every place of the service run as its own program beside a few of another address. One more player of the crowded
+// address, told that every place is held, waits in line and then takes the place of his address's reader that has held
+// longest; that reader, cut, asks for the rest, waits in line behind none and takes back the place of the next that has
+// held longest, not the newest's; no reader of the other address is cut. The service's turns and its wait in line are
+// shortened to a second by its own settings. The last main left such a player with a 503 for as long as every place
+// was held.
+TEST(HallPackages, ASlowPlayerOfACrowdedAddressOnceCutTakesAPlaceBackInTheStandaloneService) {
+    constexpr int kCrowd = 5, kOthers = 3;
+    constexpr size_t kPace = 2'000;
+    constexpr uint32_t kCrowded = INADDR_LOOPBACK + 0x100, kOther = INADDR_LOOPBACK + 0x200;
+    const support::TempDir folder;
+    const SmallHall hall;
+    Program program(
+        folder.path() / "service", hall.resources(), {}, Program::Await::Address,
+        {"--reader-places", std::to_string(kCrowd + kOthers), "--reader-turn", "1000", "--rotation-wait", "1000"});
+    ASSERT_FALSE(program.address().empty()) << "the service printed no address";
+    const int port = portOf(program.address());
+    httplib::Client client(program.address());
+    const httplib::Result checked = client.Post(
+        "/checkupdate", service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
+        "application/json");
+    ASSERT_TRUE(checked);
+    const std::string sha256 = service::Json::parse(checked->body).value("sha256_2", "");
+
+    std::vector<std::unique_ptr<ResumingDownload>> crowd, others;
+    const auto begin = [&](std::vector<std::unique_ptr<ResumingDownload>>& into, uint32_t address, int device) {
+        const std::string token = visitorOf(program.address(), device);
+        if (token.empty()) return false;
+        into.push_back(std::make_unique<ResumingDownload>(port, address, token, sha256, kPace));
+        for (int look = 0; look < 600 && !into.back()->reading(); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return into.back()->reading();
+    };
+    for (int reader = 0; reader < kCrowd; ++reader) ASSERT_TRUE(begin(crowd, kCrowded, reader)) << reader;
+    for (int reader = 0; reader < kOthers; ++reader) ASSERT_TRUE(begin(others, kOther, 100 + reader)) << reader;
+
+    // He waits in line for as long as a busy answer keeps his download asking again, half a minute.
+    ASSERT_TRUE(begin(crowd, kCrowded, 200)) << "the player of the crowded address found no place";
+    const ResumingDownload& player = *crowd.back();
+    for (int look = 0; look < 3000 && crowd[0]->cuts() == 0; ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(crowd[0]->cuts(), 1) << "the place of his address's reader that held longest";
+    for (int reader = 1; reader < kCrowd; ++reader) EXPECT_EQ(crowd[reader]->cuts(), 0) << reader;
+    for (int look = 0; look < 3000 && crowd[0]->replies() < 2; ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(crowd[0]->replies(), 2) << "the reader cut took no place back";
+    // The one whose place it took hears of it once it has read what its buffers hold, a few seconds at its pace.
+    const auto cutSince = [&] {
+        int cut = 0;
+        for (size_t reader = 1; reader < crowd.size(); ++reader) cut += crowd[reader]->cuts();
+        for (const auto& other : others) cut += other->cuts();
+        return cut;
+    };
+    for (int look = 0; look < 3000 && cutSince() == 0; ++look)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(crowd[1]->cuts(), 1) << "the place of the next that held longest";
+    for (int reader = 2; reader < kCrowd; ++reader) EXPECT_EQ(crowd[reader]->cuts(), 0) << reader;
+    EXPECT_EQ(player.cuts(), 0);
+    for (const auto& other : others) EXPECT_EQ(other->cuts(), 0);
 }
 
 // A player on a slow network reads the module's package whole, however long each write of the service waits for room

@@ -7,14 +7,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/Paths.h"
 
 namespace support {
 
 ServiceProgram::ServiceProgram(const std::filesystem::path& data, const std::filesystem::path& resources,
-                               const std::filesystem::path& log, Await await) {
+                               const std::filesystem::path& log, Await await, const std::vector<std::string>& options) {
     int output[2];
     if (pipe(output) != 0) return;
     pid_ = fork();
@@ -25,11 +27,13 @@ ServiceProgram::ServiceProgram(const std::filesystem::path& data, const std::fil
             if (const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); file >= 0)
                 dup2(file, STDERR_FILENO);
         const std::string program = (binaryDir() / "qvservice").string();
-        if (resources.empty())
-            execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", nullptr);
-        else
-            execl(program.c_str(), program.c_str(), "--data", data.c_str(), "--port", "0", "--resources",
-                  resources.c_str(), nullptr);
+        std::vector<std::string> arguments{program, "--data", data.string(), "--port", "0"};
+        if (!resources.empty()) arguments.insert(arguments.end(), {"--resources", resources.string()});
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        execv(program.c_str(), pointers.data());
         _exit(127);
     }
     close(output[1]);

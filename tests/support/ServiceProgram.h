@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace support {
 
 /// The service as its own program, `qvservice`, on any free port, killed at the end if it is still running. What it
-/// writes to its standard error goes to `log` of the folder when one is named.
+/// writes to its standard error goes to `log` of the folder when one is named; `options` follow its own, as its
+/// settings of the downloads' places.
 class ServiceProgram {
 public:
     using Clock = std::chrono::steady_clock;
@@ -19,7 +21,8 @@ public:
     enum class Await { Address, Nothing };
 
     explicit ServiceProgram(const std::filesystem::path& data, const std::filesystem::path& resources = {},
-                            const std::filesystem::path& log = {}, Await await = Await::Address);
+                            const std::filesystem::path& log = {}, Await await = Await::Address,
+                            const std::vector<std::string>& options = {});
     ~ServiceProgram();
     ServiceProgram(const ServiceProgram&) = delete;
     ServiceProgram& operator=(const ServiceProgram&) = delete;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -27,7 +28,23 @@ int main(int argc, char** argv) {
     app.add_option("--resources", config.resources, "The baked variant that the game runs on")
         ->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "0 takes any free one")->check(CLI::Range(0, 65535))->capture_default_str();
+    // As short as a test of the downloads' turns waits, where the defaults take minutes.
+    service::ReaderTurns& turns = config.readerTurns;
+    int64_t turnMs = turns.turn.count(), rotationWaitMs = turns.rotationWait.count();
+    app.add_option("--reader-places", turns.places, "Downloads of modules that go out at once")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--reader-turn", turnMs,
+                   "Milliseconds that a download holds its place before a player who holds none may take it")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--rotation-wait", rotationWaitMs,
+                   "Milliseconds that a player behind a crowded address waits in line before he takes a place there")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    turns.turn = std::chrono::milliseconds(turnMs);
+    turns.rotationWait = std::chrono::milliseconds(rotationWaitMs);
 
     // Blocked before any thread starts, so that only the wait below hears them.
     sigset_t endings;
