@@ -866,7 +866,8 @@ std::string visitorOf(const std::string& address, int device) {
 // The package's download answers the rest of a part that a cut left, from its end on, as a range (206) under the
 // package's tag, its SHA-256, which the reply names: a part of another tag, as a package that has changed since
 // leaves, a range that is not from a byte to the end, and one that the package does not reach get the whole as 200,
-// as do ranges that the server's library cannot read, which it refused with 416 on every route.
+// as do ranges that the server's library cannot read, which it refused with 416 on every route, and which a POST met
+// after the GET no longer did.
 // The last main answered every range of a file as 200 with the range alone, a part that the client took for the
 // whole, under any tag.
 TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
@@ -910,11 +911,19 @@ TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
         EXPECT_TRUE(answer->body == whole->body.substr(test.first)) << answer->body.size() << " bytes";
         EXPECT_EQ(answer->get_header_value("Content-Range"),
                   test.status == 206 ? fmt::format("bytes {}-{}/{}", test.first, hall.size - 1, hall.size) : "");
-        // Any other route answers as though no range were asked.
+        // Any other route answers as though no range were asked, a GET as a POST, whose body it reads.
         const httplib::Result list = client.Get("/getgamelist", headers);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->status, 200);
         EXPECT_EQ(service::Json::parse(list->body, nullptr, false).value("code", 0), 1) << list->body;
+        const httplib::Result checked =
+            client.Post("/checkupdate", headers,
+                        service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
+                        "application/json");
+        ASSERT_TRUE(checked);
+        EXPECT_EQ(checked->status, 200);
+        const service::Json announced = service::Json::parse(checked->body, nullptr, false);
+        EXPECT_TRUE(announced.is_object() && announced.value("sha256_2", "") == hall.sha256) << checked->body;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/SampleDates.h"
 #include "service/Digests.h"
 #include "service/Ledger.h"
+#include "service/RequestServer.h"
 #include "service/Workers.h"
 #include "service/features/GameHall.h"
 
@@ -315,7 +316,8 @@ bool Service::start(int port) {
     }
     keepSampleWeeks();
     isStopping_ = false;
-    server_ = std::make_unique<httplib::Server>();
+    // A `Range` that the library cannot read is left out of the request before it reads it (`RequestServer`).
+    server_ = std::make_unique<RequestServer>();
     server_->new_task_queue = [this] {
         return new Workers(kMostWorkers, port_, kWholeRequest, kPatience, config_.readerPatience);
     };
@@ -355,18 +357,6 @@ bool Service::start(int port) {
         if (size > kLargeBody) malloc_trim(0);
     };
     server_->Post(".*", withBody).Put(".*", withBody).Delete(".*", withBody);
-    // The library refuses a `Range` that it cannot read, a negative start or a range that ends before it begins, with
-    // 416 before any route sees the request; the routes answer every range but the rest of a file from a byte with the
-    // whole, and so such a request is answered as any other.
-    server_->set_error_handler(
-        httplib::Server::HandlerWithResponse([this](const httplib::Request& incoming, httplib::Response& outgoing) {
-            constexpr int kRangeNotSatisfiable = 416;
-            if (outgoing.status != kRangeNotSatisfiable || incoming.method != "GET")
-                return httplib::Server::HandlerResponse::Unhandled;
-            outgoing.status = 200;
-            serve(incoming, {}, outgoing);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
     server_->Get(
         ".*", [this](const httplib::Request& incoming, httplib::Response& outgoing) { serve(incoming, {}, outgoing); });
 
