@@ -155,6 +155,42 @@ TEST_F(VisitorLogin, ALoginTriedAgainComesIntoTheAccountThatItMadeOnItsOwnDevice
     EXPECT_NE(later, old) << "a try of a month ago";
 }
 
+// The yes of a login that proves the try that made the account, with its number or without, names the device that the
+// account was made on, so that a device whose files came to name another's id opens its own store again: also past the
+// month that the service remembers the try, by the account's own. No login with the number alone, with the account id
+// that the profile shows and another try, or into an account that one who named the device made from elsewhere, whose
+// try he knows, is told it; and the service's log never names it.
+TEST_F(VisitorLogin, TheDevicesIdComesBackOnlyToALoginThatProvesTheTryOfItsAccount) {
+    constexpr const char* kTry = "00112233445566778899aabbccddeeff";
+    constexpr const char* kDevice = "0a1b2c3d4e5f6a7b";
+    testing::internal::CaptureStderr();
+    const std::string accountId = post(fmt::format("/getaccountid?device={}", kDevice), "").body.value("qvid", "");
+    const Json made = logIn("", accountId, kTry);
+    const std::string number = made.value("visitorphone", "");
+    ASSERT_FALSE(number.empty()) << made;
+    EXPECT_FALSE(made.contains("visitorDevice")) << "the login that made it";
+    EXPECT_EQ(logIn("", accountId, kTry).value("visitorDevice", ""), kDevice);
+    EXPECT_EQ(logIn(number, accountId, kTry).value("visitorDevice", ""), kDevice);
+    now += int64_t{31} * 24 * 60 * 60;
+    EXPECT_EQ(logIn(number, accountId, kTry).value("visitorDevice", ""), kDevice) << "a try of a month ago";
+    for (const Json& reply : {logIn(number, accountId), logIn(number, accountId, "ffeeddccbbaa99887766554433221100"),
+                              logIn(number, std::string("LC") + kDevice)}) {
+        EXPECT_EQ(reply.value("token", ""), made.value("token", "")) << reply;
+        EXPECT_FALSE(reply.contains("visitorDevice")) << reply;
+    }
+
+    sendFrom("127.0.0.2");
+    constexpr const char* kStrangersTry = "0123456789abcdef0123456789abcdef";
+    const Json strangers = logIn("", accountId, kStrangersTry);
+    ASSERT_TRUE(strangers.contains("token")) << strangers;
+    for (const Json& reply :
+         {logIn("", accountId, kStrangersTry), logIn(strangers.value("visitorphone", ""), accountId, kStrangersTry)}) {
+        EXPECT_TRUE(reply.contains("token")) << reply;
+        EXPECT_FALSE(reply.contains("visitorDevice")) << reply;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find(kDevice), std::string::npos) << "the device's id, logged";
+}
+
 // One who knows a device's account id, as its profile shows it, sends logins with no number that name the device, each
 // with a try of his own, twice as many as the device may make accounts at once: none pushes out the try of the device's
 // own start whose answer was lost, which still comes into the account that it made for the month that a try is kept.

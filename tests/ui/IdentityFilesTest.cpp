@@ -12,6 +12,7 @@
 #include "core/ChessFile.h"
 #include "core/Digest.h"
 #include "net/FormPost.h"
+#include "net/store/EncryptedDatabase.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/UserDefault.h"
 #include "service/Service.h"
@@ -75,6 +76,36 @@ std::vector<Case> cases() {
 constexpr const char* kOtherDevice = "0123456789abcdef";
 constexpr const char* kOtherNumber = "19955501234";
 
+/// An item of the achievement store, which the device's own id opens: none where no key of that id opens it.
+constexpr const char* kKeptItem = "achievements.kept";
+
+std::optional<std::string> itemOfTheStore(const std::filesystem::path& folder, const std::string& device) {
+    for (const std::string& key : EncryptedDatabase::keysOf(device))
+        if (const auto store = EncryptedDatabase::open((folder / "achievement.db").string(), key)) {
+            const auto row = store->run("SELECT value FROM data WHERE key = ?", {std::string_view(kKeptItem)});
+            return row && !row->empty() ? std::optional(row->front()) : std::nullopt;
+        }
+    return std::nullopt;
+}
+
+/// Keeps the item in the store as the game keeps its achievements.
+void keepInTheStore(const std::filesystem::path& folder, const std::string& device, const std::string& value) {
+    for (const std::string& key : EncryptedDatabase::keysOf(device))
+        if (const auto store = EncryptedDatabase::open((folder / "achievement.db").string(), key)) {
+            ASSERT_TRUE(store->run("REPLACE INTO data(key, value) VALUES(?, ?)",
+                                   {std::string_view(kKeptItem), std::string_view(value)}));
+            return;
+        }
+    FAIL() << "no key of the device's id opens the store";
+}
+
+/// Another device's id in the device's two files of it, which agree and check out.
+void writeAnotherDevicesIds(const support::TempDir& folder) {
+    folder.write("device_id", kOtherDevice);
+    folder.write("device_id.copy", fmt::format("{}\n{}\n", kOtherDevice,
+                                               sha256Hex(fmt::format("device id\n{}", kOtherDevice)).substr(0, 16)));
+}
+
 /// The bytes with their last letter or digit changed into another of its kind.
 std::string withAByteChanged(std::string bytes) {
     const auto at = std::find_if(bytes.rbegin(), bytes.rend(), [](char c) { return isalnum(static_cast<uint8_t>(c)); });
@@ -100,7 +131,7 @@ protected:
                        ? ""
                        : checkedFormat(LL("device_file_damaged"), kSettings, LL("device_settings_damaged"));
         if (kase().damage == Damage::AnotherDevicesWithItsCopy)
-            return checkedFormat(LL("device_file_damaged"), "achievement.db", LL("achievements_store_set_aside"));
+            return checkedFormat(LL("device_file_damaged"), kase().file, LL("device_id_given_back"));
         const bool number = std::string_view(kase().file) == LoginViewController::kVisitorFile;
         const bool missing = kase().damage == Damage::Missing;
         const char* words = number ? (missing ? "visitor_record_restored" : "visitor_record_mended")
@@ -124,11 +155,7 @@ protected:
             case Damage::Emptied: folder.write(kase().file, ""); break;
             case Damage::Cut: folder.write(kase().file, bytes.substr(0, bytes.size() / 2)); break;
             case Damage::ByteChanged: folder.write(kase().file, withAByteChanged(bytes)); break;
-            case Damage::AnotherDevicesWithItsCopy:
-                folder.write("device_id.copy",
-                             fmt::format("{}\n{}\n", kOtherDevice,
-                                         sha256Hex(fmt::format("device id\n{}", kOtherDevice)).substr(0, 16)));
-                [[fallthrough]];
+            case Damage::AnotherDevicesWithItsCopy: writeAnotherDevicesIds(folder); break;
             case Damage::AnotherDevices:
                 if (std::string_view(kase().file) == "device_id") {
                     folder.write(kase().file, kOtherDevice);
@@ -170,6 +197,8 @@ TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
         if (!before.token.empty()) (*store.account(before.token))["gold"] = 777;
     });
     ASSERT_EQ(before.ofTheDevice, 1u);
+    const bool idFilesOthers = kase().damage == Damage::AnotherDevicesWithItsCopy;
+    if (idFilesOthers) keepInTheStore(folder.path(), device, "the first start's");
     if (settingsDamaged()) {
         ASSERT_NE(support::readFile(folder.path() / kSettings).find("visitorLoginTry"), std::string::npos)
             << "the try waits";
@@ -185,12 +214,15 @@ TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
                          service().address());
     EXPECT_TRUE(next.passed) << next.output;
     const bool heldSomething = kase().damage != Damage::Missing;
-    // Another device's id in both its files, which agree, with the settings gone: no record of the device names the
-    // id that opens the store, which is set aside in place of the files.
-    const bool idFilesOthers = kase().damage == Damage::AnotherDevicesWithItsCopy;
-    const char* aside = idFilesOthers ? "achievement.db" : kase().file;
+    const char* aside = kase().file;
     EXPECT_EQ(support::setAside(folder.path(), aside), heldSomething ? 1u : 0u) << "what support can read";
-    EXPECT_EQ(support::readFile(folder.path() / "device_id"), idFilesOthers ? kOtherDevice : device);
+    EXPECT_EQ(support::readFile(folder.path() / "device_id"), device);
+    // Another device's id in both its files, which agree, with the settings gone: no record of the device names the
+    // id that opens the store, which the service names at the login by the try that made the account.
+    if (idFilesOthers) {
+        EXPECT_EQ(support::setAside(folder.path(), "achievement.db"), 0u);
+        EXPECT_EQ(itemOfTheStore(folder.path(), device), "the first start's") << "the store's achievements";
+    }
 
     const support::GameRun later =
         support::runGame(kase().purse.variant, folder.path(),
@@ -223,6 +255,64 @@ INSTANTIATE_TEST_SUITE_P(Table, IdentityFilesTest, testing::ValuesIn(cases()), [
         name, [](char c) { return !isalnum(static_cast<uint8_t>(c)); }, '_');
     return name;
 });
+
+class StoreSetAsideTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
+protected:
+    StoreSetAsideTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
+    const support::TempDir folder;
+};
+
+// Another device's id in both files of the device's, the settings gone, and the next start's login finds no answer:
+// no login names the device's id, so the store is set aside, told once, and a new one begins. The start after it, a
+// process of its own, logs in by the number and the try that made the account: the service names the device's id,
+// which opens the store set aside, and it comes back to its place with what it held; the files of the id take the
+// device's own, told once, and the gold of the account shows.
+TEST_P(StoreSetAsideTest, ComesBackOnceTheServiceNamesTheDevicesId) {
+    start();
+    const support::GameRun first =
+        support::runGame(GetParam().variant, folder.path(), support::toTheLogin(GetParam()), service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    const std::string device = support::readFile(folder.path() / "device_id");
+    support::Records before;
+    service().withStore([&](service::Store& store) {
+        before = support::recordsOf(store, device);
+        (*store.account(before.token))["gold"] = 777;
+    });
+    keepInTheStore(folder.path(), device, "the first start's");
+    writeAnotherDevicesIds(folder);
+    std::filesystem::remove(folder.path() / kSettings);
+
+    const auto notice = [](const char* file, const char* words) {
+        return fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n",
+                           checkedFormat(LL("device_file_damaged"), file, LL(words)));
+    };
+    support::answerWith(service(), "/vlogin2017", support::Answer::Lost);
+    const support::GameRun offline =
+        support::runGame(GetParam().variant, folder.path(),
+                         notice("achievement.db", "achievements_store_set_aside") + "wait 30", service().address());
+    support::answerNormally(service(), "/vlogin2017");
+    ASSERT_TRUE(offline.passed) << offline.output;
+    ASSERT_EQ(support::setAside(folder.path(), "achievement.db"), 1u);
+
+    const support::GameRun next =
+        support::runGame(GetParam().variant, folder.path(),
+                         notice("device_id", "device_id_given_back") + support::toThePurse(GetParam(), 777) +
+                             fmt::format("\nexpect not text \"{}\"", LL("achievements_store_damaged")),
+                         service().address());
+    EXPECT_TRUE(next.passed) << next.output;
+    EXPECT_EQ(support::readFile(folder.path() / "device_id"), device);
+    EXPECT_EQ(itemOfTheStore(folder.path(), device), "the first start's") << "the store's achievements";
+    EXPECT_EQ(support::setAside(folder.path(), "device_id"), 1u);
+    service().withStore([&](service::Store& store) {
+        const support::Records after = support::recordsOf(store, device);
+        EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
+        EXPECT_EQ(after.token, before.token);
+        EXPECT_EQ(after.gold, 777);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, StoreSetAsideTest, testing::Values(support::kPurses[0]),
+                         [](const auto& info) { return std::string(info.param.variant); });
 
 /// What the next start finds of the visitor's number: both its places gone; its file gone and the store with a byte
 /// changed; or the store gone and the file, as the game writes it, naming a number with a digit changed or another

@@ -102,7 +102,8 @@ Reply refusedLogin(const std::string& message) {
 /// proves itself is never refused for what others spent, so that a stranger who knows a number keeps nobody out of
 /// it: what guards the account against a guesser is its device's id, drawn from a random source, which the limits of
 /// the guesser's address let him try only so often.
-Reply logIn(Call& call, const char* book, const std::string& number, bool byItsTry = false) {
+Reply logIn(Call& call, const char* book, const std::string& number, bool byItsTry = false,
+            const std::string& sentTry = {}) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
     const std::string device = visitor ? deviceOf(call) : std::string();
@@ -230,6 +231,16 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
                          {"qdchannelId", call.field("channelName")}});
     if (made) yes["newAccount"] = true;
     if (madeAnother) yes["anotherAccount"] = true;
+    // The try that made the account is a secret of the device that sent it, which neither the account id that the
+    // profile shows nor the number gives: a login that proves it is told the id of the device that the account was
+    // made on, by which the device opens its own store again where its files came to name another device's id. Not
+    // for an account made from elsewhere, whose try a stranger knows, nor where the device is known by an account id
+    // alone; and the id is never logged.
+    const bool tryProven = byItsTry || (!sentTry.empty() && textRecordOf(account, kAccountTry) == sentTry);
+    if (const Json& ofDevice = heldRecord(account, kLoginDevice);
+        visitor && tryProven && !made && heldRecord(account, kMadeElsewhere) != true && ofDevice.is_string() &&
+        !ofDevice.get<std::string>().starts_with("id:"))
+        yes[Store::kVisitorDevice] = ofDevice;
     return yes;
 }
 
@@ -291,9 +302,9 @@ void rememberTry(Call& call, const std::string& device, const std::string& tryId
 /// that an answer lost on the way back makes no second account for the device.
 Reply visitorLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
-    const std::string sent = call.key("visitorphone");
-    if (!sent.empty()) return logIn(call, "visitors", sent);
-    const std::string device = deviceOf(call), tryId = call.key("loginTry");
+    const std::string sent = call.key("visitorphone"), device = deviceOf(call), tryId = call.key("loginTry");
+    // A number may come with the try that made its account, where the device asks which id is its own.
+    if (!sent.empty()) return logIn(call, "visitors", sent, numberOfTry(call, device, tryId) == sent, tryId);
     if (const std::string made = numberOfTry(call, device, tryId); !made.empty())
         return logIn(call, "visitors", made, true);
     const std::string number = newVisitorPhone(call);

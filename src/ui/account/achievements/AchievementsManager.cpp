@@ -17,6 +17,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
+#include "ui/account/login/IdentityRecords.h"
 #include "ui/common/CommonPopScreen.h"
 #include "ui/common/DamagedFileNotice.h"
 
@@ -47,6 +48,9 @@ AchievementsManager* AchievementsManager::getInstance() {
 bool AchievementsManager::open() {
     const std::string path = engine::FileUtils::getWritablePath() + "achievement.db";
     if (openPath_ == path) return true;
+    // A store that waits for the service to name the id that opens it is neither opened, which would tell it as
+    // damaged, nor begun anew in its place.
+    if (identity_records::storeWaitsForItsId()) return false;
     if (!openPath_.empty()) QVlocalStorageFree();
     openPath_.clear();
     for (const std::string& key : EncryptedDatabase::keyCandidates()) {
@@ -60,6 +64,10 @@ bool AchievementsManager::open() {
     if (!std::exchange(toldOfDamage_, true) && holdsAnything(path))
         tellOfDamagedFile("achievement.db", LL("achievements_store_damaged"));
     return false;
+}
+
+void AchievementsManager::close() {
+    if (!std::exchange(openPath_, {}).empty()) QVlocalStorageFree();
 }
 
 bool AchievementsManager::get(const std::string& item, std::string& text) {

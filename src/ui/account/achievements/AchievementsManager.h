@@ -25,6 +25,9 @@ public:
     bool get(const std::string& item, std::string& text);
     bool set(const std::string& item, const std::string& text);
 
+    /// Closes the store, which the next read or write opens again by the device's id as it then is.
+    void close();
+
     /// Notes that the account has played on this device.
     void startGame(const std::string& token);
 

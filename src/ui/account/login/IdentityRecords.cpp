@@ -1,7 +1,10 @@
 #include "ui/account/login/IdentityRecords.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Localization.h"
@@ -10,6 +13,7 @@
 #include "core/Digest.h"
 #include "core/Settings.h"
 #include "net/store/EncryptedDatabase.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/UserDefault.h"
@@ -163,8 +167,7 @@ void dropPlace(const Place& place) {
 
 /// The device's id binds itself where it opens the store that it is the key of: a store that opens by the common
 /// key binds no id.
-bool opensTheStore(const std::string& id) {
-    const std::string store = keptFilePath(kStoreFile);
+bool opensTheStore(const std::string& id, const std::string& store = keptFilePath(kStoreFile)) {
     if (!holdsAnything(store)) return false;
     return std::ranges::any_of(EncryptedDatabase::keysOf(id),
                                [&](const std::string& key) { return EncryptedDatabase::open(store, key) != nullptr; });
@@ -270,7 +273,85 @@ void drop(Record record) {
     for (const Place& place : rowOf(record).places) dropPlace(place);
 }
 
+namespace {
+
+/// Whether the store waits, unopened, for the service to name the id that opens it.
+struct HeldStore {
+    bool held = false;
+};
+
+bool& storeHeld() {
+    return engine::immortal<HeldStore>().held;
+}
+
+/// The stores that earlier starts set aside, by the names that `setDamagedFileAside` gives.
+std::vector<std::string> storesSetAside() {
+    constexpr int kCopies = 9;
+    const std::string store = keptFilePath(kStoreFile);
+    std::vector<std::string> aside;
+    for (int copy = 1; copy <= kCopies; ++copy)
+        if (std::string path = copy == 1 ? store + ".damaged" : fmt::format("{}.damaged.{}", store, copy);
+            holdsAnything(path))
+            aside.push_back(std::move(path));
+    return aside;
+}
+
+/// The service named `id`, which opens the store: the device's files of its id, which named another device's, are set
+/// aside for support to read, told once, and every place takes the device's own.
+void giveTheIdBack(const std::string& id) {
+    for (const Place& place : rowOf(Record::DeviceId).places)
+        if (isFile(place) && holdsAnything(keptFilePath(place.name)))
+            engine::log::warn("{} named another device's id: it is kept as {}", place.name,
+                              setDamagedFileAside(keptFilePath(place.name)));
+    keep(Record::DeviceId, id);
+    engine::log::warn("the service named the device's own id, which opens {}", kStoreFile);
+    tell("device_id", "device_id_given_back");
+}
+
+}  // namespace
+
+bool asksTheServiceForTheId() {
+    return storeHeld() || !storesSetAside().empty();
+}
+
+bool storeWaitsForItsId() {
+    return storeHeld();
+}
+
+void setTheHeldStoreAside() {
+    if (!std::exchange(storeHeld(), false)) return;
+    engine::log::warn("no id that the service named opens {}: it is kept as {}", kStoreFile,
+                      setDamagedFileAside(keptFilePath(kStoreFile)));
+    tell(kStoreFile, "achievements_store_set_aside");
+}
+
+void takeTheIdFromTheService(const std::string& id) {
+    const bool named = host::AnalyticsSink::isDeviceId(id) && id != host::AnalyticsSink::current().deviceId();
+    if (named && storeHeld() && opensTheStore(id)) {
+        storeHeld() = false;
+        return giveTheIdBack(id);
+    }
+    setTheHeldStoreAside();
+    if (!named) return;
+    // A store that an earlier start set aside, as the service could not be asked then, comes back to its place, and
+    // the one begun since under another device's id goes aside in its turn.
+    const std::vector<std::string> aside = storesSetAside();
+    const auto own = std::ranges::find_if(aside, [&](const std::string& path) { return opensTheStore(id, path); });
+    if (own == aside.end()) return;
+    AchievementsManager::getInstance()->close();
+    const std::string store = keptFilePath(kStoreFile);
+    if (holdsAnything(store))
+        engine::log::warn("{} was begun under another device's id: it is kept as {}", kStoreFile,
+                          setDamagedFileAside(store));
+    if (!engine::FileUtils::renameFile(*own, store)) {
+        engine::log::warn("cannot put {} back in its place", *own);
+        return;
+    }
+    giveTheIdBack(id);
+}
+
 void mendAtTheStart() {
+    storeHeld() = false;
     // The settings, whose check binds them, are the id's one copy that another device's files cannot name.
     const bool settingsNameAnId = std::ranges::any_of(rowOf(Record::DeviceId).places, [](const Place& place) {
         return place.where == Where::Setting && !engine::UserDefault::getString(place.name).empty();
@@ -281,13 +362,14 @@ void mendAtTheStart() {
         return;
     }
     // Without them, the files that agree on an id that does not open the store are another device's, or the store's
-    // own id is in no copy: no record of the device can give the key back, so the store would be told as damaged at
-    // every start. It is set aside for support to read, and told once; the account is found by its number and try.
-    const std::string store = keptFilePath(kStoreFile);
-    if (settingsNameAnId || !holdsAnything(store) || opensTheStore(*id) || opensByTheCommonKey()) return;
-    engine::log::warn("the device's id does not open {}, and no copy names another: it is kept as {}", kStoreFile,
-                      setDamagedFileAside(store));
-    tell(kStoreFile, "achievements_store_set_aside");
+    // own id is in no copy: no record of the device gives the key back, and only the service knows the device's id.
+    // The store waits, unopened and untold, for the visitor's login, which asks the service for the id by the try that
+    // made the account (`takeTheIdFromTheService`); a login that brings none sets it aside.
+    if (settingsNameAnId || !holdsAnything(keptFilePath(kStoreFile)) || opensTheStore(*id) || opensByTheCommonKey())
+        return;
+    engine::log::warn("the device's id does not open {}, and no copy names another: it waits for the service's word",
+                      kStoreFile);
+    storeHeld() = true;
 }
 
 }  // namespace identity_records

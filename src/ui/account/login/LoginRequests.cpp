@@ -284,6 +284,10 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
     // answer came is answered with the account that it may already have made.
     const std::string loginTry = kind == Kind::Visitor && phone.empty() ? keptLoginTry() : std::string();
     if (!loginTry.empty()) form.add("loginTry", loginTry);
+    // Where the device's files of its id may be another device's, as no id that they name opens its store, the number
+    // goes with the try that made its account, by which the service names the device's own id in its yes.
+    if (kind == Kind::Visitor && !phone.empty() && identity_records::asksTheServiceForTheId())
+        if (const std::optional<std::string> made = accountTry()) form.add("loginTry", *made);
     // The try that made the account, sent as the device knows no number of it or was refused the one it knew: an
     // account that the service makes of it is not the one it made, as after the device's id was lost.
     const bool byTheAccountTry = !loginTry.empty() && loginTry == accountTry().value_or("");
@@ -382,6 +386,8 @@ void LoginViewController::tellRefusal(Kind kind, const FormReply& reply, const s
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
     const bool declined = answer.answered() && hasCode(account, kDeclined);
+    // No login names the device's id now: a store that waited for it begins anew.
+    identity_records::setTheHeldStoreAside();
     // A refusal that the service gives however often the login goes, as for a number that is another device's: the
     // run neither tries it again nor promises the player that it will let him in.
     const bool forGood = wordOnLogin(reply) == kept_list::Word::FinalNo;
@@ -434,6 +440,8 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     const std::string token = js::getString(account, "token");
     const std::string visitorPhone = js::getString(account, "visitorphone");
 
+    // Before anything of the login reads or writes the store, which the id that the service named may open.
+    identity_records::takeTheIdFromTheService(visitor ? js::getString(account, "visitorDevice") : std::string());
     qvData->payRecordsBeforeLogin = visitor;
     StoreManager::getInstance()->forgetRecords();
     if (visitor) storeVisitorPhone(visitorPhone);
