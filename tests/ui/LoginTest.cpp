@@ -655,6 +655,25 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         EXPECT_FALSE(gamePlayerName.empty()) << "the plate's name";
     }
     if (variant == "newest") play("wait 120\nexpect text \"" + LL("menu_tasks") + "\"");
+
+    // The next start, a program of its own on the device's files, logs into the same account, and its menus draw what
+    // they read under it: the purse its gold, the oldest's plate the player's name and its Gifts, the newest's Tasks.
+    const Purse& purse = *std::ranges::find(kPurses, variant, [](const Purse& p) { return std::string(p.variant); });
+    service().withStore([](service::Store& store) {
+        Json& account = *store.account(qvData->playerToken);
+        account["gold"] = 777;
+    });
+    std::string next = support::toThePurse(purse, 777);
+    if (variant == "oldest")
+        next += fmt::format("\nwait 60\nexpect text \"{}\"\nexpect text \"Visitor\"", LL("menu_gifts"));
+    if (variant == "newest") next += fmt::format("\nwait 60\nexpect text \"{}\"", LL("menu_tasks"));
+    // The device's files as this run left them, in a folder that this game holds no more.
+    const support::TempDir device;
+    std::filesystem::copy(data.path(), device.path(), std::filesystem::copy_options::recursive);
+    const size_t accounts = accountsOfTheDevice();
+    const support::GameRun again = support::runGame(variant, device.path(), next, service().address());
+    EXPECT_TRUE(again.passed) << again.output;
+    EXPECT_EQ(accountsOfTheDevice(), accounts);
 }
 
 constexpr ForgedYes kForgedYeses[] = {
