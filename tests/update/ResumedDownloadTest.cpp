@@ -342,6 +342,73 @@ TEST_F(ResumedDownload, AServiceTooBusyForTheRestIsToldAsBusyAndTheDownloadGoesO
     EXPECT_LE(relay->carried(), size + (64 << 10));
 }
 
+// A download cut halfway whose package the service replaces while the network is out goes on under the digest of
+// the part, which the new package does not have: the service sends the new one whole, which comes over the part once,
+// however much larger than the old, and the hall, asking the update service again, installs the version
+// that it now announces, whose digest came. On the last main a larger package came whole and was refused as longer
+// than the old one, and the player's Download brought it whole again.
+TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersionInstalls) {
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text Start");
+    ASSERT_EQ(UserDefault::getInt(kModule), 1);
+
+    struct Package {
+        fs::path file;
+        std::string sha256, filler;
+        int version;
+    };
+    const auto make = [&](int version, size_t filler) {
+        std::string bytes(filler, '\0');
+        std::mt19937 draw(version);
+        for (char& byte : bytes) byte = static_cast<char>(draw());
+        const fs::path file = data.path() / fmt::format("version{}.zip", version);
+        EXPECT_TRUE(hall_test::writeFolderArchive(file, folder(), {{"GameResources/next.bin", bytes}}));
+        return Package{file, service::sha256(readWhole(file)), bytes, version};
+    };
+    auto served = std::make_shared<Package>();
+    auto mutex = std::make_shared<std::mutex>();
+    const auto now = [served, mutex] {
+        const std::scoped_lock lock(*mutex);
+        return *served;
+    };
+    service().setHandler("/checkupdate", [now](service::Call&) {
+        const Package package = now();
+        return service::Reply(Json{{"status", 100},
+                                   {"patch_version", package.version},
+                                   {"file_2", "/modules/next.zip"},
+                                   {"size_2", fs::file_size(package.file)},
+                                   {"sha256_2", package.sha256}});
+    });
+    service().setHandler("/modules/next.zip", [now](service::Call& call) {
+        const Package package = now();
+        return service::packageReply(call, package.file, package.sha256);
+    });
+
+    // Larger than the old one by half again, and than the third again that the old one's check could have borne.
+    const Package before = make(2, 4 << 20), after = make(3, 6 << 20);
+    {
+        const std::scoped_lock lock(*mutex);
+        *served = before;
+    }
+    const int64_t carried = relay->carried();
+    relay->arm(static_cast<int64_t>(fs::file_size(before.file) / 2), kTriesInTheOutage);
+    play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
+    play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
+    {
+        const std::scoped_lock lock(*mutex);
+        *served = after;
+    }
+    // The button says Start all along, as version 1 is installed, until the first bytes come.
+    play("wait-for not text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"\nwait-for text Start");
+    EXPECT_EQ(UserDefault::getInt(kModule), 3);
+    EXPECT_TRUE(readWhole(folder() / "GameResources/next.bin") == after.filler);
+    const auto asked = service().received("/modules/next.zip");
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back().header("if-range"), "\"" + before.sha256 + "\"");
+    // Half of the old package, the new one once, and the checks' answers and the replies' heads.
+    EXPECT_LE(relay->carried() - carried,
+              static_cast<int64_t>(fs::file_size(before.file) / 2 + fs::file_size(after.file)) + (64 << 10));
+}
+
 /// The module's content of the small hall, laid out for a service of its own whose module may change: the module's
 /// files are links to the small hall's, and the rest is the small hall's own.
 class HallResources {
