@@ -276,8 +276,12 @@ TEST_F(IncomingChecks, ACallThatThrowsHalfwayKeepsNothingOfWhatItChangedWhatever
     };
     for (const auto& [status, fault] : throws) {
         service.setHandler("/halfway", [&fault](service::Call& call) -> service::Reply {
-            call.account()["gold"] = 1'000'000;
-            call.account()["newMember"] = 1;
+            // The account read as a route reads it, then its row written by hand through the store, which alone
+            // reaches it so.
+            (void)call.account();
+            Json& account = *call.store.account(call.token());
+            account["gold"] = 1'000'000;
+            account["newMember"] = 1;
             call.store.entry("halfway", "written") = true;
             call.store.order(kToken, "halfway-order") = {{"paid", true}};
             EXPECT_TRUE(call.store.putBlobAtCommit("halfway-file", "bytes", ""));

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <type_traits>
 
 #include "ServiceFixture.h"
 #include "service/Digests.h"
@@ -11,6 +12,33 @@
 namespace {
 
 using service::Json;
+
+// The caller's account has no member of its own to write by hand: not by its text, nor chosen by a condition, nor
+// added by emplace or changed whole by update, nor through a name bound to its JSON; the gold too changes only
+// through the purchases' door. The build holds it: each concept holds of the JSON and of no account.
+template <class Held>
+concept WrittenByItsText = requires(Held account) {
+    account["lanterns"] = 1;
+};
+template <class Held>
+concept ChosenByACondition = requires(Held account, bool red) {
+    account[red ? "redWicks" : "blueWicks"] = 1;
+};
+template <class Held>
+concept AddedByEmplace = requires(Held account) {
+    account.emplace("lanternLog", 1);
+};
+template <class Held>
+concept ChangedWhole = requires(Held account) {
+    account.update(Json::object());
+};
+template <class Held>
+concept BoundToItsJson = std::is_convertible_v<Held&, Json&> || std::is_convertible_v<Held&, const Json&>;
+static_assert(WrittenByItsText<Json&> && ChosenByACondition<Json&> && AddedByEmplace<Json&> && ChangedWhole<Json&> &&
+              BoundToItsJson<Json>);
+static_assert(!WrittenByItsText<service::Account> && !ChosenByACondition<service::Account> &&
+              !AddedByEmplace<service::Account> && !ChangedWhole<service::Account> &&
+              !BoundToItsJson<service::Account>);
 
 /// Calls that read an account's records, of its stage starts, its wins, the goods owed to it, its daily tasks,
 /// sign-ins, month cards and draws, each with where its refusal's words stand. `HostileClientFuzz` walks every route
@@ -223,7 +251,10 @@ TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLock
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service.setHandler(path, [&](service::Call& call) {
-            Json& account = call.account();
+            // The account read as a route reads it, then its row written by hand through the store, which alone
+            // reaches it so.
+            (void)call.account();
+            Json& account = *call.store.account(call.token());
             account["gold"] = 7;
             c.write(account);
             return service::Reply(service::accepted());

@@ -282,7 +282,7 @@ std::string Call::token() const {
     return {};
 }
 
-Json& Call::account() const {
+Account Call::account() const {
     Json* found = store.account(token());
     if (!found) throw Refusal(kForbidden, "unknown token");
     // Once, as the call first reads it: what the route makes of its records halfway is no one's hand.
@@ -292,7 +292,7 @@ Json& Call::account() const {
             for (const auto& [member, value] : found->items()) membersRead.push_back(member);
     }
     accountChecked = true;
-    return *found;
+    return Account(*found);
 }
 
 void Call::checkSignature() const {

@@ -193,6 +193,16 @@ struct Reply {
     size_t from = 0;
 };
 
+/// The caller's account as a route reaches it: it has no member of its own to read or write, only the records of the
+/// registry (`service/Ledger.h`), each through its accessors, and the purchases' door for the gold and the goods. The
+/// JSON that it holds is the registry's and the store's alone.
+class Account {
+    friend struct Call;
+    friend struct Registry;
+    explicit Account(Json& held) : held_(&held) {}
+    Json* held_;
+};
+
 /// One request, and all that its handler may use.
 struct Call : Request {
     /// Which of the two salts goes in front of a "validateCode".
@@ -207,7 +217,7 @@ struct Call : Request {
     std::string token() const;
     /// The caller's account. Refuses a token that the service never gave out, and an account that holds a record of
     /// another shape than the service writes (`UnreadableRecord`), so that no route reads one.
-    Json& account() const;
+    Account account() const;
 
     /// Refuses unless the "signature" header fits one of the signed forms.
     void checkSignature() const;

@@ -14,6 +14,12 @@
 #include "service/Digests.h"
 
 namespace service {
+
+/// What reaches the JSON of the caller's account: the registry alone.
+struct Registry {
+    static Json& held(const Account& account) { return *account.held_; }
+};
+
 namespace {
 
 /// The account's sums of its settled orders: their count and fen, the fen by China day, and the orders by goods id, by
@@ -561,12 +567,12 @@ Json findRow(const Json& rows, const std::string& key, const Json& value) {
     return {};
 }
 
-Json& checkedPlayer(const Call& call) {
+Account checkedPlayer(const Call& call) {
     call.checkFormCode("gameToken", Call::Salt::Kq);
     return call.account();
 }
 
-Json& checkedBuyer(const Call& call) {
+Account checkedBuyer(const Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
     return call.account();
 }
@@ -976,7 +982,7 @@ void touchLedger(Json& account) {
 }
 
 Json ledgerOf(const Call& call) {
-    const Json& account = call.account();
+    const Json& account = Registry::held(call.account());
     Json purchases = Json::array(), gifts = Json::array();
     const Json bought = account.value("purchases", Json::object());
     for (const auto& [id, times] : bought.items())
@@ -1004,6 +1010,231 @@ Json declinedForGood(const std::string& message) {
     Json refused = declined(message);
     refused["final"] = true;
     return refused;
+}
+
+const Json& ordersOf(const Account& account) {
+    return ordersOf(Registry::held(account));
+}
+
+int64_t settledOrdersOf(const Account& account) {
+    return settledOrdersOf(Registry::held(account));
+}
+
+int64_t paidOrdersOf(const Account& account) {
+    return paidOrdersOf(Registry::held(account));
+}
+
+int64_t fenPaid(const Account& account) {
+    return fenPaid(Registry::held(account));
+}
+
+int64_t fenSettled(const Account& account) {
+    return fenSettled(Registry::held(account));
+}
+
+int64_t yuanPaid(const Account& account) {
+    return yuanPaid(Registry::held(account));
+}
+
+int vipLevelOf(const Call& call, const Account& account) {
+    return vipLevelOf(call, Registry::held(account));
+}
+
+std::set<int64_t> paidGoodsOf(const Account& account) {
+    return paidGoodsOf(Registry::held(account));
+}
+
+Json paidInActivity(const Account& account, int64_t activityId) {
+    return paidInActivity(Registry::held(account), activityId);
+}
+
+int64_t settledPopGiftOrders(const Account& account, int giftId) {
+    return settledPopGiftOrders(Registry::held(account), giftId);
+}
+
+int64_t popGiftPurchases(const Call& call, const Account& account, int giftId, const std::string& except) {
+    return popGiftPurchases(call, Registry::held(account), giftId, except);
+}
+
+int64_t goldOf(const Account& account) {
+    return goldOf(Registry::held(account));
+}
+
+std::optional<int64_t> goldKeptBy(const Account& account) {
+    return goldKeptBy(Registry::held(account));
+}
+
+void addGold(Account account, int64_t amount) {
+    addGold(Registry::held(account), amount);
+}
+
+int purchasesOf(const Account& account, int goldId) {
+    return purchasesOf(Registry::held(account), goldId);
+}
+
+void addPurchase(Account account, int goldId, int count) {
+    addPurchase(Registry::held(account), goldId, count);
+}
+
+int64_t ordersInFlight(const Call& call, const Account& account, const std::function<bool(const Json& order)>& of,
+                       const std::string& except) {
+    return ordersInFlight(call, Registry::held(account), of, except);
+}
+
+int64_t limitedPurchasesLeft(const Call& call, const Account& account, const Json& gift, const std::string& except) {
+    return limitedPurchasesLeft(call, Registry::held(account), gift, except);
+}
+
+int64_t markLimitedPeriod(const Call& call, Account account, const Json& gift) {
+    return markLimitedPeriod(call, Registry::held(account), gift);
+}
+
+Json limitGiftEntry(const Call& call, const Account& account, const Json& gift, const std::string& except) {
+    return limitGiftEntry(call, Registry::held(account), gift, except);
+}
+
+Json directShopEntry(const Call& call, const Account& account, const Json& pack, const std::string& except) {
+    return directShopEntry(call, Registry::held(account), pack, except);
+}
+
+void noteMallPurchase(Account account, int goldId, int64_t count) {
+    noteMallPurchase(Registry::held(account), goldId, count);
+}
+
+void oweGoods(Account account, int goldId, int count) {
+    oweGoods(Registry::held(account), goldId, count);
+}
+
+void owePieces(Account account, int goldId, int64_t pieces) {
+    owePieces(Registry::held(account), goldId, pieces);
+}
+
+void oweToAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count) {
+    oweToAWin(Registry::held(account), game, stage, goldId, count);
+}
+
+Json owedToAWin(const Account& account, const std::string& game, int64_t stage) {
+    return owedToAWin(Registry::held(account), game, stage);
+}
+
+void forgetTheWinsOwing(Account account, const std::string& game, int64_t stage) {
+    forgetTheWinsOwing(Registry::held(account), game, stage);
+}
+
+bool receiveFromAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count) {
+    return receiveFromAWin(Registry::held(account), game, stage, goldId, count);
+}
+
+bool receiveGoods(Account account, int goldId, int64_t received, int64_t count, ReceiptOf of) {
+    return receiveGoods(Registry::held(account), goldId, received, count, of);
+}
+
+Json owedGoodsOf(const Account& account) {
+    return owedGoodsOf(Registry::held(account));
+}
+
+Json owedPiecesOf(const Account& account) {
+    return owedPiecesOf(Registry::held(account));
+}
+
+int64_t specialGoodsOf(const Account& account, int goldId) {
+    return specialGoodsOf(Registry::held(account), goldId);
+}
+
+const Json& specialGoodsOf(const Account& account) {
+    return specialGoodsOf(Registry::held(account));
+}
+
+void addSpecialGoods(Account account, int goldId, int64_t count) {
+    addSpecialGoods(Registry::held(account), goldId, count);
+}
+
+void touchLedger(Account account) {
+    touchLedger(Registry::held(account));
+}
+
+int64_t playerIdOf(Store& store, Account account) {
+    return playerIdOf(store, Registry::held(account));
+}
+
+std::string shownText(const Account& account, const char* member, const std::string& fallback) {
+    return shownText(Registry::held(account), member, fallback);
+}
+
+int64_t shownNumber(const Account& account, const char* member, int64_t fallback) {
+    return shownNumber(Registry::held(account), member, fallback);
+}
+
+const Json& shownRecord(const Account& account, const Record& record) {
+    return shownRecord(Registry::held(account), record);
+}
+
+int64_t goldSpentOf(const Account& account) {
+    return goldSpentOf(Registry::held(account));
+}
+
+void checkRecords(const Account& account, std::initializer_list<const Record*> records) {
+    checkRecords(Registry::held(account), records);
+}
+
+void checkRecords(const Account& account) {
+    checkRecords(Registry::held(account));
+}
+
+Json copyOf(const Account& account) {
+    return Registry::held(account);
+}
+
+const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records) {
+    return misshapenOf(Registry::held(account), records);
+}
+
+const Json& recordOf(const Account& account, const Record& record) {
+    return recordOf(Registry::held(account), record);
+}
+
+Json& recordToChange(Account account, const Record& record) {
+    return recordToChange(Registry::held(account), record);
+}
+
+int64_t numberRecordOf(const Account& account, const Record& record, int64_t fallback) {
+    return numberRecordOf(Registry::held(account), record, fallback);
+}
+
+void setNumberRecord(Account account, const Record& record, int64_t value) {
+    setNumberRecord(Registry::held(account), record, value);
+}
+
+bool holdsRecord(const Account& account, const Record& record) {
+    return holdsRecord(Registry::held(account), record);
+}
+
+Json& listRecordToChange(Account account, const Record& record) {
+    return listRecordToChange(Registry::held(account), record);
+}
+
+std::string textRecordOf(const Account& account, const Record& record, const std::string& fallback) {
+    return textRecordOf(Registry::held(account), record, fallback);
+}
+
+void setTextRecord(Account account, const Record& record, const std::string& value) {
+    setTextRecord(Registry::held(account), record, value);
+}
+
+const Json& listRecordOf(const Account& account, const Record& record) {
+    return listRecordOf(Registry::held(account), record);
+}
+
+const Json& heldRecord(const Account& account, const Record& record) {
+    return heldRecord(Registry::held(account), record);
+}
+
+void setRecord(Account account, const Record& record, Json value) {
+    setRecord(Registry::held(account), record, std::move(value));
+}
+
+void dropRecord(Account account, const Record& record) {
+    dropRecord(Registry::held(account), record);
 }
 
 }  // namespace service

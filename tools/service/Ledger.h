@@ -36,9 +36,9 @@ Json findRow(const Json& rows, const std::string& key, const Json& value);
 int64_t chinaTimeSeconds(const std::string& text);
 
 /// The account of a form made with the player's three fields, once its "validateCode" is checked.
-Json& checkedPlayer(const Call& call);
+Account checkedPlayer(const Call& call);
 /// The same for a form that begins with "qvid".
-Json& checkedBuyer(const Call& call);
+Account checkedBuyer(const Call& call);
 
 /// The account's orders in memory, order id to order, to read; they change through `Store::order` alone. A paid one
 /// is settled as the commit writes it (`settleOrder`): it leaves memory, and what the features ask of the paid orders
@@ -294,6 +294,67 @@ const Json& heldRecord(const Json& account, const Record& record);
 void setRecord(Json& account, const Record& record, Json value);
 /// Takes the record out of the account.
 void dropRecord(Json& account, const Record& record);
+
+/// The same functions for the caller's account (`Call::account`), which reaches its members through them alone.
+const Json& ordersOf(const Account& account);
+int64_t settledOrdersOf(const Account& account);
+int64_t paidOrdersOf(const Account& account);
+int64_t fenPaid(const Account& account);
+int64_t fenSettled(const Account& account);
+int64_t yuanPaid(const Account& account);
+int vipLevelOf(const Call& call, const Account& account);
+std::set<int64_t> paidGoodsOf(const Account& account);
+Json paidInActivity(const Account& account, int64_t activityId);
+int64_t settledPopGiftOrders(const Account& account, int giftId);
+int64_t popGiftPurchases(const Call& call, const Account& account, int giftId, const std::string& except = {});
+int64_t goldOf(const Account& account);
+std::optional<int64_t> goldKeptBy(const Account& account);
+void addGold(Account account, int64_t amount);
+int purchasesOf(const Account& account, int goldId);
+void addPurchase(Account account, int goldId, int count = 1);
+int64_t ordersInFlight(const Call& call, const Account& account, const std::function<bool(const Json& order)>& of,
+                       const std::string& except = {});
+int64_t limitedPurchasesLeft(const Call& call, const Account& account, const Json& gift,
+                             const std::string& except = {});
+int64_t markLimitedPeriod(const Call& call, Account account, const Json& gift);
+Json limitGiftEntry(const Call& call, const Account& account, const Json& gift, const std::string& except = {});
+Json directShopEntry(const Call& call, const Account& account, const Json& pack, const std::string& except = {});
+void noteMallPurchase(Account account, int goldId, int64_t count);
+void oweGoods(Account account, int goldId, int count);
+void owePieces(Account account, int goldId, int64_t pieces);
+void oweToAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count);
+Json owedToAWin(const Account& account, const std::string& game, int64_t stage);
+void forgetTheWinsOwing(Account account, const std::string& game, int64_t stage);
+bool receiveFromAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count);
+bool receiveGoods(Account account, int goldId, int64_t received, int64_t count, ReceiptOf of = ReceiptOf::OwedFirst);
+Json owedGoodsOf(const Account& account);
+Json owedPiecesOf(const Account& account);
+int64_t specialGoodsOf(const Account& account, int goldId);
+const Json& specialGoodsOf(const Account& account);
+void addSpecialGoods(Account account, int goldId, int64_t count);
+void touchLedger(Account account);
+int64_t playerIdOf(Store& store, Account account);
+std::string shownText(const Account& account, const char* member, const std::string& fallback);
+int64_t shownNumber(const Account& account, const char* member, int64_t fallback);
+const Json& shownRecord(const Account& account, const Record& record);
+int64_t goldSpentOf(const Account& account);
+void checkRecords(const Account& account, std::initializer_list<const Record*> records);
+void checkRecords(const Account& account);
+/// A copy of the caller's account, whose changes are kept nowhere: to try what a change would make of it.
+Json copyOf(const Account& account);
+const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records);
+const Json& recordOf(const Account& account, const Record& record);
+Json& recordToChange(Account account, const Record& record);
+int64_t numberRecordOf(const Account& account, const Record& record, int64_t fallback = 0);
+void setNumberRecord(Account account, const Record& record, int64_t value);
+bool holdsRecord(const Account& account, const Record& record);
+Json& listRecordToChange(Account account, const Record& record);
+std::string textRecordOf(const Account& account, const Record& record, const std::string& fallback = {});
+void setTextRecord(Account account, const Record& record, const std::string& value);
+const Json& listRecordOf(const Account& account, const Record& record);
+const Json& heldRecord(const Account& account, const Record& record);
+void setRecord(Account account, const Record& record, Json value);
+void dropRecord(Account account, const Record& record);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

@@ -31,7 +31,7 @@ int64_t monthOf(int64_t seconds) {
 /// in its place, as after a yes that it forged.
 Reply playerInfo(Call& call) {
     call.checkSignedCode();
-    Json& account = call.account();
+    Account account = call.account();
     if (!holdsRecord(account, kPlayerToken))
         setTextRecord(account, kPlayerToken, sha256("player" + call.token()).substr(0, 32));
     const std::string verify = textRecordOf(account, kPlayerToken);
@@ -41,7 +41,7 @@ Reply playerInfo(Call& call) {
 }
 
 Reply checkDevice(Call& call) {
-    Json& seen = checkedPlayer(call)["devices"];
+    Json& seen = recordToChange(checkedPlayer(call), kDevices);
     const int64_t today = chinaDayOf(call.now());
     if (seen["day"] != today) seen = {{"day", today}, {"ids", Json::object()}};
     Json& ids = seen["ids"];
@@ -102,7 +102,7 @@ Reply canPay(Call& call) {
 
 Reply keepSave(Call& call) {
     call.checkSignedCode();
-    Json& account = call.account();
+    Account account = call.account();
     const std::string slot = std::to_string(call.count("index", kFirstInspectedSlot, kLastInspectedSlot));
     const std::string bytes = call.field("content"), file = "inspected/" + call.token() + "/" + slot;
     // Each save has a file of its own, named by the account from the commit of its row on.
@@ -126,7 +126,7 @@ Reply updateDataState(Call& call) {
 void addAccount(Routes& routes) {
     routes.addSigned(RouteKind::GamesOwn, "/getPlayerInfo", playerInfo);
     routes.add(RouteKind::GamesOwn, "/checkusergameban", [](Call& call) {
-        return accepted({{"isBan", checkedPlayer(call).value("banned", false)}});
+        return accepted({{"isBan", heldRecord(checkedPlayer(call), kBanned) == true}});
     });
     routes.add(RouteKind::GamesOwn, "/checkLoginDevice", checkDevice);
     routes.addSigned(RouteKind::GamesOwn, "/checkversioninfo", checkVersion);

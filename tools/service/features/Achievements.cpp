@@ -11,7 +11,8 @@ constexpr int kScorePerAchievement = 10;
 constexpr const char* kEarned = "achievements";
 
 /// Read of other accounts as well, for the ranking: one that a hand left in another shape has earned none.
-Json earnedBy(const Json& account) {
+template <class Held>
+Json earnedBy(const Held& account) {
     return shownRecord(account, kAchievements);
 }
 

@@ -32,7 +32,7 @@ Json codeOnly(int code) {
 
 /// Books what a draw or an exchange won: a bag of ingots is gold at once, a special item is counted, and the goods of
 /// the mall are owed.
-void book(Json& account, int64_t goldId, int64_t count) {
+void book(Account account, int64_t goldId, int64_t count) {
     if (count <= 0) return;
     const int id = static_cast<int>(goldId);
     if (id >= kIngotBagsFrom && id <= kIngotBagsTo)
@@ -49,7 +49,7 @@ Json runningDraw(const Call& call) {
     return draws.empty() ? Json() : draws.front();
 }
 
-Json& drawRecordOf(Json& account, int64_t drawID) {
+Json& drawRecordOf(Account account, int64_t drawID) {
     Json& record = recordToChange(account, kLuckyDraw)[std::to_string(drawID)];
     if (!record.is_object()) record = Json::object();
     return record;
@@ -89,7 +89,7 @@ bool freeTicketWaits(const Call& call, const Json& draw, const Json& record) {
 }
 
 Reply drawInfo(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json draw = runningDraw(call);
     if (draw.is_null()) return codeOnly(0);
     const int64_t drawID = draw.value("drawID", 0);
@@ -128,7 +128,7 @@ Reply drawInfo(Call& call) {
 
 /// Takes the price of `draws` draws: the special item when the draw names one, else tickets as far as they go and
 /// gold for the rest. False, and nothing taken, when the account cannot pay.
-bool charge(Json& account, const Json& draw, Json& record, int draws) {
+bool charge(Account account, const Json& draw, Json& record, int draws) {
     const int otherPid = draw.value("otherPid", 0);
     if (otherPid > 0) {
         const int64_t price = int64_t{draws} * draw.value("otherNum", 1);
@@ -162,7 +162,7 @@ std::pair<Json, int> roll(const Json& prizes, Json& record) {
 }
 
 Reply drawTimes(Call& call, int draws) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json draw = runningDraw(call);
     if (draw.is_null() || call.number("drawID") != draw.value("drawID", 0) || hasEnded(call, draw))
         return codeOnly(kFailed);
@@ -212,7 +212,7 @@ Reply drawLog(Call& call) {
 }
 
 Reply exchange(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const int64_t drawID = call.number("drawID"), itemID = call.number("itemID"), count = call.number("itemNum");
     const Json offer = findRow(exchangesOf(call, drawID), "itemID", itemID);
     if (offer.is_null()) return codeOnly(kFailed);
@@ -246,7 +246,7 @@ int64_t pointsOf(const Call& call, const Json& activity) {
     return activity.value("startPoints", int64_t{0}) + won * activity.value("pointsPerStage", 0);
 }
 
-Json& claimsOf(Json& account, int64_t actID) {
+Json& claimsOf(Account account, int64_t actID) {
     Json& claims = recordToChange(account, kCommunityClaims)[std::to_string(actID)];
     if (!claims.is_array()) claims = Json::array();
     return claims;
@@ -273,7 +273,7 @@ Json tiersOf(const Json& activity, const Json& claims) {
 
 Reply communityList(Call& call) {
     call.checkSignedCode();
-    Json& account = call.account();
+    Account account = call.account();
     Json activities = Json::array();
     for (const Json& activity : table(call, "community_activities")) {
         Json entry;
@@ -295,7 +295,7 @@ Reply claimTier(Call& call) {
     if (activity.is_null()) return refused("There is no such event.");
     const Json tier = findRow(activity.value("tiers", Json::array()), "pgNum", pgNum);
     if (tier.is_null()) return refused("There is no such reward.");
-    Json& account = call.account();
+    Account account = call.account();
     Json& claims = claimsOf(account, actID);
     if (std::find(claims.begin(), claims.end(), Json(pgNum)) != claims.end())
         return refused("This reward has been claimed already.");

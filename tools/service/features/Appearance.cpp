@@ -25,7 +25,7 @@ constexpr Kind kScenes{"boards", "board_id", &kShownScene, "Scene", GoldId::deal
 constexpr Kind kCharacters{"boardMans", "board_man_id", &kShownCompanion, "Companion",
                            GoldId::dealt(GoldId::kCharacters)};
 
-Json ownedOf(const Json& account, const Kind& kind) {
+Json ownedOf(const Account& account, const Kind& kind) {
     std::set<int> ids{kind.ids.first};
     const Json& held = specialGoodsOf(account);
     for (const auto& [key, count] : held.items())
@@ -45,7 +45,7 @@ Json ownedOf(const Json& account, const Kind& kind) {
 }
 
 /// What is owned of the two kinds, and under "rs" what is in use.
-Json describe(const Json& account, const Kind& one, const Kind& other) {
+Json describe(const Account& account, const Kind& one, const Kind& other) {
     Json message;
     for (const Kind& kind : {one, other}) {
         message[kind.listKey] = ownedOf(account, kind);
@@ -56,7 +56,7 @@ Json describe(const Json& account, const Kind& one, const Kind& other) {
 
 /// An id of 0 keeps what is in use.
 Reply change(Call& call, const Kind& one, const Kind& other) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     for (const Kind& kind : {one, other})
         if (const int64_t id = call.number(kind.idKey);
             id != 0 && findRow(ownedOf(account, kind), kind.idKey, id).is_null())
@@ -67,7 +67,7 @@ Reply change(Call& call, const Kind& one, const Kind& other) {
 }
 
 Reply addToShowcase(Call& call, const Kind& kind) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     const int64_t id = call.number("id");
     if (!kind.ids.contains(static_cast<int>(id))) return declined("There is no such thing.");
     if (specialGoodsOf(account, static_cast<int>(id)) == 0) addSpecialGoods(account, static_cast<int>(id), 1);

@@ -27,7 +27,7 @@ constexpr int kGoldCurrency = GoldId::kGold;
 /// The goods of the first row of "json/battle_rewards" for that kind of battle; a row without an id fits all of them.
 /// What the service keeps for the player is credited here, and the rest is left to the game.
 Json payOut(Call& call, const std::string& kind, int64_t id) {
-    Json& account = call.account();
+    Account account = call.account();
     for (const Json& row : table(call, "battle_rewards")) {
         if (row.at("kind") != kind || row.value("id", id) != id) continue;
         for (const Json& goods : row.at("goods")) {
@@ -88,7 +88,7 @@ constexpr size_t kPlaythroughsKept = 16;
 /// stage begins a playthrough, a new game or one loaded from before that win, whose stages pay their first wins as the
 /// first one's did, since a new game begun after the first stage alone looks as that stage won twice.
 Json& playthroughWins(Call& call, int64_t stage) {
-    Json& account = call.account();
+    Account account = call.account();
     const bool counted = holdsRecord(account, kPlaythroughWins);
     Json& wins = listRecordToChange(account, kPlaythroughWins);
     if (!counted) {
@@ -123,7 +123,7 @@ Json& playthroughWins(Call& call, int64_t stage) {
 /// pays nothing.
 bool usesUpItsStart(Call& call, int64_t stage) {
     const std::string key = std::to_string(stage), sign = call.field("sign");
-    Json& account = call.account();
+    Account account = call.account();
     if (sign.empty())
         return findRow(table(call, "stage_limits"), "gkid", stage).is_null() &&
                !holds(playthroughWins(call, stage), stage);
@@ -166,7 +166,7 @@ bool lacksTheWinsGoods(const Call& call, int64_t stage) {
 /// counted again. What the win left owing before is owed no more, and a receipt that fetched it, which no save had yet,
 /// is answered no more: the goods come once, by this win.
 Reply paidAgainToTheGame(Call& call, int64_t stage) {
-    Json& account = call.account();
+    Account account = call.account();
     const std::string game = call.field("game");
     forgetTheWinsOwing(account, game, stage);
     if (holdsRecord(account, kReceiptsTaken))
@@ -266,7 +266,7 @@ Reply decisiveEnd(Call& call) {
 Reply worldBossEnd(Call& call) {
     call.checkSignedCode(
         fmt::format("&id={}&hid={}&hurt={}", call.field("id"), call.field("hid"), call.number("hurt")));
-    Json& account = call.account();
+    Account account = call.account();
     const int64_t boss = takeBossFight(call);
     if (boss == 0) return refusedEnd("No fight against the boss is open.");
     keepBest(recordToChange(account, kBossHurt)[std::to_string(boss)], call.number("hurt"));

@@ -19,7 +19,7 @@ std::string key(int64_t id) {
 }
 
 /// Openings since the guarantee was last given.
-int64_t opensOf(const Json& account, int64_t boxId) {
+int64_t opensOf(const Account& account, int64_t boxId) {
     return recordOf(account, kBoxOpens).value(key(boxId), int64_t{0});
 }
 
@@ -34,7 +34,7 @@ Reply describeBox(Call& call) {
 
 /// Gold and the special goods are kept here; the mall's goods, counted in pieces, are owed until the game's receipts
 /// fetch them into its bag, so that an answer that never reaches the game loses none.
-void give(Json& account, Json& given, int64_t goodsId, int64_t count) {
+void give(Account account, Json& given, int64_t goodsId, int64_t count) {
     if (goodsId == kGoldGoods)
         addGold(account, count);
     else if (GoldId::isCountedReward(static_cast<int>(goodsId)))
@@ -44,14 +44,14 @@ void give(Json& account, Json& given, int64_t goodsId, int64_t count) {
     given.push_back({{"gid", goodsId}, {"num", count}});
 }
 
-Json takeBoxes(Json& account, int64_t boxId, int64_t count) {
+Json takeBoxes(Account account, int64_t boxId, int64_t count) {
     addSpecialGoods(account, static_cast<int>(boxId), -count);
     touchLedger(account);
     return Json::array({{{"gid", boxId}, {"num", specialGoodsOf(account, static_cast<int>(boxId))}}});
 }
 
 /// Draws by the odds; the draws of an account follow one another the same way on every run.
-const Json* draw(Json& account, const Json& rewards) {
+const Json* draw(Account account, const Json& rewards) {
     int64_t total = 0;
     for (const Json& reward : rewards) total += std::max<int64_t>(reward.value("odd", 0), 0);
     if (total <= 0) return nullptr;
@@ -72,7 +72,7 @@ Reply openBlindBox(Call& call) {
     const int64_t boxId = memberOf(report, "boxID", int64_t{0}), count = memberOf(report, "num", int64_t{0});
     const Json box = findRow(table(call, "boxes"), "boxID", boxId);
     if (box.is_null() || !box.contains("guaranteedNum")) return refusal("There is no such box.");
-    Json& account = call.account();
+    Account account = call.account();
     if (count < 1 || specialGoodsOf(account, static_cast<int>(boxId)) < count)
         return refusal("You hold too few boxes.");
 
@@ -110,7 +110,7 @@ Reply openOptionalBox(Call& call) {
     const int64_t boxId = memberOf(report, "boxID", int64_t{0});
     const Json box = findRow(table(call, "boxes"), "boxID", boxId);
     if (box.is_null() || !box.contains("freeNum")) return refusal("There is no such box.");
-    Json& account = call.account();
+    Account account = call.account();
     if (specialGoodsOf(account, static_cast<int>(boxId)) < 1) return refusal("You hold no such box.");
     const Json free = memberOf(report, "gid", Json::array()), extra = memberOf(report, "extra", Json::array());
     if (!free.is_array() || !extra.is_array() || static_cast<int64_t>(free.size()) > box.value("freeNum", 0))

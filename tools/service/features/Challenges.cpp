@@ -119,7 +119,7 @@ Reply sweep(Call& call) {
     if (row.is_null() || stageId < 1 || stageId > static_cast<int64_t>(stages.size()))
         return sweepMessage(kDeclined, {{"err_msg", "This stage cannot be swept."}});
 
-    Json& account = call.account();
+    Account account = call.account();
     const Json& wins = recordOf(account, kStageWins);
     if (!wins.contains(std::to_string(stageId - 1)) && !wins.contains(std::to_string(stageId)))
         return sweepMessage(kDeclined, {{"err_msg", "Win this stage once before you sweep it."}});

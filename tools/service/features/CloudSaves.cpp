@@ -32,7 +32,7 @@ constexpr const char* kSingleSave = "single";
 constexpr const char* kNotServed = "This game keeps no cloud saves here.";
 
 /// The code covers the form from the game token up to the first field that is not signed.
-Json& checkedAccount(const Call& call) {
+Account checkedAccount(const Call& call) {
     const size_t start = ("&" + call.body).find("&gameToken=");
     size_t end = call.body.npos;
     for (const char* unsignedField : {"&playerToken=", "&saveFile=", "&validateCode="})
@@ -43,17 +43,16 @@ Json& checkedAccount(const Call& call) {
 }
 
 /// What the account keeps of the form's game under that name, to read: nothing of a game that it never saved.
-const Json& kept(const Call& call, const Json& account, const char* name) {
+const Json& kept(const Call& call, const Account& account, const Record& record) {
     static const Json none = Json::object();
-    const auto kind = account.find(name);
-    if (kind == account.end() || !kind->is_object()) return none;
-    const auto package = kind->find(call.field("gamePackage"));
-    return package != kind->end() && package->is_object() ? *package : none;
+    const Json& kind = recordOf(account, record);
+    const auto package = kind.find(call.field("gamePackage"));
+    return package != kind.end() && package->is_object() ? *package : none;
 }
 
 /// The same, to change; the caller has made sure that the service serves the game.
-Json& keptToChange(const Call& call, Json& account, const char* name) {
-    Json& section = account[name][call.field("gamePackage")];
+Json& keptToChange(const Call& call, Account account, const Record& record) {
+    Json& section = recordToChange(account, record)[call.field("gamePackage")];
     if (!section.is_object()) section = Json::object();
     return section;
 }
@@ -63,14 +62,14 @@ bool readable(const Call& call, const Json& saves) {
     return !saves.empty() || servesPackage(call, call.field("gamePackage"));
 }
 
-const Json& savesOf(const Call& call, const Json& account) {
-    return kept(call, account, "cloudSaves");
+const Json& savesOf(const Call& call, const Account& account) {
+    return kept(call, account, kCloudSaves);
 }
 
 /// Which file holds each slot's save. Each upload has a file of its own, which the account names from the commit of
 /// its row on: a refused call leaves both the row and the file that it names.
-const Json& filesOf(const Call& call, const Json& account) {
-    return kept(call, account, "cloudSaveFiles");
+const Json& filesOf(const Call& call, const Account& account) {
+    return kept(call, account, kCloudSaveFiles);
 }
 
 /// The game keeps a cloud copy of its numbered slots, the automatic save among them, and of nothing else: a slot
@@ -86,7 +85,7 @@ std::string blobKey(const Call& call, const std::string& name) {
 }
 
 /// Saves from before each upload had a file of its own lie under the slot's key.
-std::string fileOf(const Call& call, const Json& account, const std::string& slot) {
+std::string fileOf(const Call& call, const Account& account, const std::string& slot) {
     const Json& named = filesOf(call, account).value(slot, Json());
     return named.is_string() ? named.get<std::string>() : blobKey(call, slot);
 }
@@ -112,7 +111,7 @@ Json summaryOf(const Call& call) {
 
 /// A game that the service does not serve gets no store to save into, unless the account kept saves of it before.
 Reply permission(Call& call) {
-    const Json& account = checkedAccount(call);
+    const Account& account = checkedAccount(call);
     if (!readable(call, savesOf(call, account))) return refused(kNotServed);
     return Json{{"code", 1},
                 {"V2", heldRecord(account, kCloudSlots) != false},
@@ -130,7 +129,7 @@ int64_t savedAtOf(const Call& call) {
 }
 
 Reply upload(Call& call) {
-    Json& account = checkedAccount(call);
+    Account account = checkedAccount(call);
     const std::string slot = slotOf(call);
     if (!servesPackage(call, call.field("gamePackage"))) return refusedForGood(kNotServed);
     if (call.field("saveFile").empty()) return refusedForGood("The save is empty.");
@@ -160,8 +159,8 @@ Reply upload(Call& call) {
     const std::string file = blobKey(call, slot) + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
-    keptToChange(call, account, "cloudSaveFiles")[slot] = file;
-    Json& saves = keptToChange(call, account, "cloudSaves");
+    keptToChange(call, account, kCloudSaveFiles)[slot] = file;
+    Json& saves = keptToChange(call, account, kCloudSaves);
     saves[slot] = std::move(record);
     return Json{{"code", 1}, {"data", saves[slot]}};
 }
@@ -186,7 +185,7 @@ Reply describeSingleSave(Call& call) {
 }
 
 Reply download(Call& call) {
-    const Json& account = checkedAccount(call);
+    const Account& account = checkedAccount(call);
     const std::string slot = slotOf(call);
     auto file = savesOf(call, account).contains(slot) ? call.store.openBlob(fileOf(call, account, slot)) : nullptr;
     if (!file) throw Refusal(kBadRequest, "There is no such cloud save.");
@@ -206,7 +205,7 @@ constexpr int64_t kFightSave = 1, kFightReplay = 2;
 constexpr size_t kFightFilesKept = 20;
 
 Reply uploadWarVideo(Call& call) {
-    Json& account = checkedAccount(call);
+    Account account = checkedAccount(call);
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     const int64_t type = call.count("type", kFightSave, kFightReplay);
     const std::string id = call.key("id"), bytes = call.field("saveFile");
@@ -241,7 +240,7 @@ Json notServedFile() {
 
 /// The file that a named save lies in, by its name: each upload has a file of its own, as a cloud save does, which the
 /// account names from the commit of its row on. Files from before lie under the name alone.
-std::string namedFileOf(const Call& call, const Json& account, const std::string& name) {
+std::string namedFileOf(const Call& call, const Account& account, const std::string& name) {
     const Json named = recordOf(account, kNamedSaveFiles).value(name, Json());
     return named.is_string() ? named.get<std::string>() : "savefile/" + call.token() + "/" + name;
 }
@@ -255,18 +254,18 @@ Reply uploadNamedFile(Call& call) {
     const size_t first = bytes.find_first_not_of(kBlanks), last = bytes.find_last_not_of(kBlanks);
     if (first == bytes.npos || bytes.substr(first, last - first + 1).find_first_not_of(kBase64Letters) != bytes.npos)
         throw BadInput("\"saveFile\" is no Base64 text");
-    Json& account = call.account();
+    Account account = call.account();
     const std::string file = "savefile/" + call.token() + "/" + name + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, bytes, namedFileOf(call, account, name)))
         throw Refusal(kServerError, "cannot store the file");
     recordToChange(account, kNamedSaveFiles)[name] = file;
     summary.update(Json{{"saveFile", name}, {"time", call.now() * kMillisPerSecond}});
-    keptToChange(call, account, "saveFiles")[name] = std::move(summary);
+    keptToChange(call, account, kSaveFiles)[name] = std::move(summary);
     return Json{{"status", 0}};
 }
 
 Reply listNamedFiles(Call& call) {
-    const Json& files = kept(call, call.account(), "saveFiles");
+    const Json& files = kept(call, call.account(), kSaveFiles);
     if (!readable(call, files)) return notServedFile();
     Json list = Json::array();
     for (const Json& file : files) list.push_back(file);

@@ -189,7 +189,7 @@ Json refused(const std::string& text) {
 }
 
 /// Owes the goods of a reward, which the game then fetches with goods receipts; special goods are counted here.
-void grant(Json& account, const Json& rewards) {
+void grant(Account account, const Json& rewards) {
     for (const Json& reward : rewards) {
         const int gid = reward.value("gid", 0), num = reward.value("num", 0);
         if (GoldId::isCountedReward(gid))
@@ -268,7 +268,7 @@ Reply buyTask(Call& call) {
     if (holds(record.at("tasks"), task.value)) return refused("This task has been bought already.");
     const Json conditions = task.row.value("condition", Json::array());
     const int64_t price = conditions.empty() ? 0 : conditions[0].value("num", int64_t{0});
-    Json& account = call.account();
+    Account account = call.account();
     if (price < 0 || goldOf(account) < price) return refused("Not enough gold.");
     addGold(account, -price);
     record["tasks"].push_back(task.value);

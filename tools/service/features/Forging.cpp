@@ -47,7 +47,7 @@ Reply recordForge(Call& call) {
     for (const Json& recipe : table(call, "dic_hecheng")) {
         const int64_t times = forgesOf(recipe, report);
         if (times == 0) continue;
-        Json& account = call.account();
+        Account account = call.account();
         Json& forges = listRecordToChange(account, kForges);
         forges.push_back({{"recipe", recipe.value("id", 0)}, {"times", times}, {"at", call.now()}});
         // For the record only, so the latest are enough.

@@ -151,7 +151,7 @@ Reply download(Call& call) {
 }
 
 Reply userInfo(Call& call) {
-    const Json& account = call.account();
+    const Account& account = call.account();
     return Json{
         {"code", 1}, {"telNoHash", md5(call.token())}, {"idVerified", heldRecord(account, kIdVerified) == true}};
 }

@@ -19,16 +19,19 @@ namespace {
 // told as granted may have reached no bag.
 
 /// Its claims are refused in words while a member of the record is of another shape, until an operator mends it.
-void checkRecord(const Json& account) {
+void checkRecord(const Account& account) {
     checkRecords(account, {&kUsedGifts, &kPassedGifts, &kPassedAgainGifts});
 }
 
-bool holds(const Json& account, const Record& record, const std::string& giftId) {
+/// Of the caller's account, or of the one that a list's token names.
+template <class Held>
+bool holds(const Held& account, const Record& record, const std::string& giftId) {
     return recordOf(account, record).contains(giftId);
 }
 
 /// Whether the account has had the gift for `claim`, of a record that reads.
-bool hadBefore(const Json& account, int giftId, const std::string& claim) {
+template <class Held>
+bool hadBefore(const Held& account, int giftId, const std::string& claim) {
     const std::string id = std::to_string(giftId);
     if (holds(account, kUsedGifts, id)) return true;
     if (!holds(account, kPassedGifts, id)) return false;
@@ -39,7 +42,7 @@ bool hadBefore(const Json& account, int giftId, const std::string& claim) {
 Reply redeem(Call& call) {
     const int giftId = static_cast<int>(call.number("giftID"));
     if (findRow(table(call, "exchange_gift"), "giftID", giftId).is_null()) return declined("There is no such gift.");
-    Json& account = call.account();
+    Account account = call.account();
     checkRecord(account);
     const std::string claim = call.field("claimID"), id = std::to_string(giftId);
     if (hadBefore(account, giftId, claim)) return declined("You have had this gift.");
@@ -51,7 +54,7 @@ Reply redeem(Call& call) {
 }
 
 Reply markRedeemed(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     if (findRow(table(call, "exchange_gift"), "giftID", call.number("giftID")).is_null())
         return declined("There is no such gift.");
     checkRecord(account);
@@ -62,7 +65,8 @@ Reply markRedeemed(Call& call) {
 
 /// The exchange gifts that the account has not had. A gift passed for a claim that the list names is offered again,
 /// for that claim to be sent again; "claims" joins the device's claims whose pass it never heard by commas.
-Json giftsNotHad(Call& call, const Json* account) {
+template <class Held>
+Json giftsNotHad(Call& call, const Held* account) {
     std::vector<std::string> claims;
     for (std::string rest = call.field("claims"); !rest.empty();) {
         const size_t comma = rest.find(',');
@@ -90,7 +94,7 @@ Reply listExchangeGifts(Call& call) {
 }
 
 Reply listSpecialGoods(Call& call) {
-    const Json held = checkedPlayer(call).value("specialGoods", Json::object());
+    const Json& held = specialGoodsOf(checkedPlayer(call));
     Json goods = Json::array();
     for (const auto& [id, count] : held.items())
         if (const int goodId = std::atoi(id.c_str()); goodId > 0)
@@ -141,7 +145,7 @@ Reply claimActivity(Call& call) {
 
 void addGifts(Routes& routes) {
     routes.add(RouteKind::GamesOwn, "/dhrecord", [](Call& call) {
-        const Json& account = checkedBuyer(call);
+        const Account& account = checkedBuyer(call);
         return accepted({{"list", giftsNotHad(call, &account)}});
     });
     routes.add(RouteKind::GamesOwn, "/getGoods_new", listExchangeGifts);

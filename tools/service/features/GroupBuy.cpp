@@ -30,7 +30,7 @@ GroupBuy groupBuyOf(const Call& call) {
 }
 
 /// The account's part in the group buy: "tickets", "ticketDay", "bought" [{itemID, costNum, tickNum}], "refunded".
-Json& recordOf(Json& account, const GroupBuy& buy) {
+Json& recordOf(Account account, const GroupBuy& buy) {
     Json& record = recordToChange(account, kGroupBuys)[std::to_string(buy.id())];
     if (!record.is_object()) record = {{"tickets", buy.row.value("startTickets", 0)}, {"bought", Json::array()}};
     return record;
@@ -103,7 +103,7 @@ Reply purchase(Call& call) {
     const GroupBuy buy = groupBuyOf(call);
     if (!sameGroupBuy(call, buy, "groupBuyID") || !buy.buying(call.now()))
         return declined("The group buy takes no purchase now.");
-    Json& account = call.account();
+    Account account = call.account();
     Json& record = recordOf(account, buy);
     const int itemId = static_cast<int>(call.number("itemID"));
     const Json item = findRow(table(call, "GroupBuyConfig"), "itemID", itemId);
@@ -126,7 +126,7 @@ Reply purchase(Call& call) {
 Reply cashback(Call& call) {
     const GroupBuy buy = groupBuyOf(call);
     if (!sameGroupBuy(call, buy, "groupID") || !buy.rebating(call.now())) return declined("Refunds are not paid now.");
-    Json& account = call.account();
+    Account account = call.account();
     Json& record = recordOf(account, buy);
     if (record.value("refunded", false)) return declined("The refund has been paid.");
     int64_t gold = 0, tickets = 0;

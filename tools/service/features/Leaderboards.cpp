@@ -42,8 +42,10 @@ struct Standing {
     int64_t reachedAt = 0;
 };
 
-/// What an account has on a score board: its best score, and when it first reached it.
-Standing scoreOn(const Json& account, const std::string& lbNum) {
+/// What an account has on a score board: its best score, and when it first reached it. Of the caller's account, or of
+/// another's as the standings read every account.
+template <class Held>
+Standing scoreOn(const Held& account, const std::string& lbNum) {
     const Json& scores = shownRecord(account, kBoardScores);
     const auto score = scores.find(lbNum);
     if (score == scores.end() || !score->is_object()) return {};
@@ -55,7 +57,8 @@ Standing scoreOn(const Json& account, const std::string& lbNum) {
 }
 
 /// What an account has on a board: its best score, the yuan of its paid orders or the gold it spent.
-Standing standingOf(const Json& account, const Json& board) {
+template <class Held>
+Standing standingOf(const Held& account, const Json& board) {
     switch (board.value("lbType", 0)) {
         case kScoreBoard: return scoreOn(account, std::to_string(board.value("lbNum", 0)));
         case kRechargeBoard: return {fenPaid(account) / kFenInYuan, 0};
@@ -75,7 +78,9 @@ std::string indexedBoard(const Json& board) {
     }
 }
 
-std::string nameOf(const Json& account) {
+/// Of the caller's account, or of another player's.
+template <class Held>
+std::string nameOf(const Held& account) {
     const std::string name = shownText(account, "rankingName", "");
     return name.empty() ? shownText(account, "name", "Visitor") : name;
 }
@@ -167,7 +172,7 @@ Json rewardsOf(const Json& board) {
 }
 
 Reply boardDetail(Call& call, bool withLooks) {
-    const Json& account = call.account();
+    const Account& account = call.account();
     const Json board = boardOf(call, call.number("lbNum"));
     if (board.is_null()) return refused("There is no such board.");
 
@@ -175,8 +180,10 @@ Reply boardDetail(Call& call, bool withLooks) {
     const Standing standing = standingOf(account, board);
     const std::optional<Looks> looks = withLooks ? std::optional<Looks>(call) : std::nullopt;
     const Looks* shown = looks ? &*looks : nullptr;
-    Json own = placeRow(
-        {{{"nickName", nameOf(account)}, {"assthroughTime", standing.reachedAt}}, standing.value, &account}, shown);
+    Json own = placeRow({{{"nickName", nameOf(account)}, {"assthroughTime", standing.reachedAt}},
+                         standing.value,
+                         call.store.peekAccount(call.token())},
+                        shown);
     own.update({{"isRanking", false}, {"rankNum", 0}, {"groupNum", 0}});
     const std::vector<AccountIndex::Standing> rivals = rivalsOf(board);
     for (const Place& place : placesOf(call, board, rivals)) list.push_back(placeRow(place, shown));
@@ -199,7 +206,7 @@ Reply boardDetail(Call& call, bool withLooks) {
 
 /// A name is the player's own once taken: no other account may have it.
 Reply setName(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const std::string name = call.field("nickName");
     if (name.empty() || name.find_first_not_of(' ') == std::string::npos) return refused("Please enter a name.");
     if (characters(name) > kLongestName) return refused(fmt::format("A name has at most {} characters.", kLongestName));
@@ -211,7 +218,7 @@ Reply setName(Call& call) {
 
 /// A score board keeps each player's best score and when it was first reached.
 Reply uploadScore(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json board = boardOf(call, call.number("lbNum"));
     if (board.is_null() || board.value("lbType", 0) != kScoreBoard) return refused("There is no such score board.");
     if (!isRunning(call, board)) return refused("This board is closed.");

@@ -366,7 +366,7 @@ Reply requestSmsCode(Call& call) {
 
 /// Any card number of the right length passes. Neither it nor the name is kept.
 Reply checkIdentity(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const std::string card = call.field("cardno");
     if (call.field("name").empty() || card.size() != kEncodedCardLength || card.ends_with('='))
         return Json{{"code", 0}, {"msg", "A card number has 18 characters."}};
@@ -377,7 +377,7 @@ Reply checkIdentity(Call& call) {
 }
 
 Reply bindToHall(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     if (!call.store.peekAccount(call.field("appToken"))) return Json{{"message", "No such hall account."}};
     setTextRecord(account, kHallToken, call.field("appToken"));
     return accepted();

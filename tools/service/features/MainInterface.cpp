@@ -7,7 +7,7 @@ namespace service {
 namespace {
 
 Reply vipInfo(Call& call) {
-    const Json& account = call.account();
+    const Account& account = call.account();
     const int level = vipLevelOf(call, account);
     return accepted({{"svipLevel", level},
                      {"vipLv", level},
@@ -18,7 +18,7 @@ Reply vipInfo(Call& call) {
 
 /// The first recommended gift of the table, and which of its packs the account has bought.
 Reply recommendedGift(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json gifts = table(call, "dic_newgift");
     Json message{{"giftID", 0}, {"id1Bought", 0}, {"id2Bought", 0}, {"id3Bought", 0}};
     if (!gifts.empty() && gifts[0].is_object()) {
@@ -39,7 +39,7 @@ Reply redDots(Call& call) {
 }
 
 Reply countMinute(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     setNumberRecord(account, kMenuMinutes, numberRecordOf(account, kMenuMinutes) + 1);
     return Json{{"status", 1}};
 }

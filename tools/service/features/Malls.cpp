@@ -12,13 +12,13 @@ constexpr int kGoldId = GoldId::kSpecialItems.first, kLastSpecialGoods = GoldId:
 
 // ---- The discount shop, whose counts the pop-up offers list
 
-int64_t discountBought(const Json& account, int itemId) {
+int64_t discountBought(const Account& account, int itemId) {
     return recordOf(account, kDiscountBought).value(std::to_string(itemId), int64_t{0});
 }
 
 /// The price and the count left are the table's and the account's, never the form's.
 Reply buyDiscountItem(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json row = findRow(table(call, "DiscountShopMall"), "itemID", call.number("itemid"));
     if (row.is_null()) return Json{{"code", -1}, {"error", "There is no such bargain."}};
     const int itemId = row.value("itemID", 0);
@@ -36,7 +36,7 @@ Reply buyDiscountItem(Call& call) {
 // ---- Credit exchange
 
 /// The activities of the table, each exchange with what this account has exchanged of it.
-Json activitiesOf(Call& call, const Json& account) {
+Json activitiesOf(Call& call, const Account& account) {
     Json activities = table(call, "credits_exchange");
     const Json& done = recordOf(account, kCreditExchanges);
     for (Json& activity : activities) {
@@ -49,13 +49,13 @@ Json activitiesOf(Call& call, const Json& account) {
     return activities;
 }
 
-bool ownsAll(const Json& account, const Json& ids, int needed) {
+bool ownsAll(const Account& account, const Json& ids, int needed) {
     int owned = 0;
     for (const Json& id : ids) owned += purchasesOf(account, id.get<int>()) > 0;
     return owned >= needed;
 }
 
-bool ownsNone(const Json& account, const Json& ids) {
+bool ownsNone(const Account& account, const Json& ids) {
     return std::none_of(ids.begin(), ids.end(),
                         [&](const Json& id) { return purchasesOf(account, id.get<int>()) > 0; });
 }
@@ -69,7 +69,7 @@ Json* findEntry(Json& activities, int64_t acId, int64_t conditionId) {
 }
 
 Reply exchangeConditions(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     Json activities = activitiesOf(call, account);
     for (const Json& activity : activities)
         if (activity.value("acID", int64_t{0}) == call.number("acID"))
@@ -79,7 +79,7 @@ Reply exchangeConditions(Call& call) {
 
 /// Takes the credits and counts the goods as bought; the game then receives them with its goods receipts.
 Reply exchangeCredits(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     Json activities = activitiesOf(call, account);
     const Json* entry = findEntry(activities, call.number("acID"), call.number("conditionID"));
     if (!entry) return Json{{"code", -1}, {"msg", "There is no such exchange."}};

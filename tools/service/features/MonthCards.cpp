@@ -19,7 +19,9 @@ int64_t today(const Call& call) {
 
 /// The account's record of a card, brought up to date with the purchases of its goods: each adds its days, from today
 /// or from the end of the days left.
-Json& recordOf(const Call& call, Json& account, const Json& card) {
+/// Of the caller's account, or of a copy of it that tries a purchase.
+template <class Held>
+Json& recordOf(const Call& call, Held& account, const Json& card) {
     Json& record = recordToChange(account, kMonthCards)[std::to_string(card.value("cardID", 0))];
     if (!record.is_object()) record = {{"counted", 0}, {"lastDay", -1}, {"collectedDay", -1}};
     const int bought = purchasesOf(account, card.value("goldID", 0));
@@ -50,7 +52,7 @@ Json refused(const std::string& text) {
 }
 
 /// Today's gift of a card: special goods are counted here, the others are owed until the game's receipt fetches them.
-Json collect(Call& call, Json& account, const Json& card, Json& record) {
+Json collect(Call& call, Account account, const Json& card, Json& record) {
     record["collectedDay"] = today(call);
     Json gifts = Json::array();
     for (const Json& reward : card.value("reward_daily", Json::array())) {
@@ -62,7 +64,7 @@ Json collect(Call& call, Json& account, const Json& card, Json& record) {
 }
 
 Reply listCards(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     Json cards = Json::array();
     bool waiting = false;
     for (Json card : table(call, "month_card")) {
@@ -78,7 +80,8 @@ Reply listCards(Call& call) {
 
 /// Whether one more purchase of the card would hold more days than a card may: the orders of it in flight (but
 /// `except`) count as bought, so that two devices cannot both fill it.
-bool wouldOverfill(const Call& call, Json& account, const Json& card, const std::string& except) {
+template <class Held>
+bool wouldOverfill(const Call& call, Held& account, const Json& card, const std::string& except) {
     const Json& record = recordOf(call, account, card);
     const int64_t goldId = card.value("goldID", 0);
     const int64_t inFlight = ordersInFlight(
@@ -87,7 +90,7 @@ bool wouldOverfill(const Call& call, Json& account, const Json& card, const std:
 }
 
 Reply checkPurchase(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json card = findCard(call);
     if (card.is_null()) return refused("There is no such card.");
     if (wouldOverfill(call, account, card, {})) return refused(kFull);
@@ -95,7 +98,7 @@ Reply checkPurchase(Call& call) {
 }
 
 Reply collectOne(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json card = findCard(call);
     if (card.is_null()) return refused("There is no such card.");
     Json& record = recordOf(call, account, card);
@@ -105,7 +108,7 @@ Reply collectOne(Call& call) {
 }
 
 Reply collectAll(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     Json collected = Json::array();
     for (const Json& card : table(call, "month_card")) {
         Json& record = recordOf(call, account, card);
@@ -119,11 +122,11 @@ Reply collectAll(Call& call) {
 
 }  // namespace
 
-std::optional<std::string> monthCardRefusal(const Call& call, const Json& account, int64_t goldId,
+std::optional<std::string> monthCardRefusal(const Call& call, const Account& account, int64_t goldId,
                                             const std::string& except) {
     const Json card = findRow(table(call, "month_card"), "goldID", goldId);
     if (card.is_null()) return std::nullopt;
-    Json counted = account;
+    Json counted = copyOf(account);
     return wouldOverfill(call, counted, card, except) ? std::optional<std::string>(kFull) : std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace service {
 
 // Of the newer world boss, whose damage board the older boss's fights and sweeps count on.
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt);
-int64_t bestBossHurt(const Json& account, int64_t bossId);
+int64_t bestBossHurt(const Account& account, int64_t bossId);
 int64_t takeBossFight(Call& call);
 
 namespace {
@@ -54,17 +54,17 @@ int64_t remainingHp(const Call& call, const Json& boss) {
     return std::max<int64_t>(numberOf(boss, "boss_hp") - taken, 0);
 }
 
-int fightsToday(const Call& call, const Json& account, int bossId) {
+int fightsToday(const Call& call, const Account& account, int bossId) {
     const Json& fights = recordOf(account, kWorldBossFights);
     return fights.value(std::to_string(bossId), Json::object()).value(today(call), 0);
 }
 
-int leftToday(const Call& call, const Json& account, const Json& boss) {
+int leftToday(const Call& call, const Account& account, const Json& boss) {
     return std::max(boss.value("war_count", 0) - fightsToday(call, account, boss.value("boss_id", 0)), 0);
 }
 
 /// The signed fields of the sweep and the refresh.
-Json& checkedCaller(const Call& call) {
+Account checkedCaller(const Call& call) {
     call.checkCode(fmt::format("gameToken={}&gamePackage={}&platform={}", call.field("gameToken"),
                                call.field("gamePackage"), call.field("platform")),
                    Call::Salt::Kq);
@@ -77,7 +77,7 @@ Json bossOf(const Call& call) {
 }
 
 Reply list(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     Json bosses = Json::array();
     for (const Json& boss : table(call, "dic_worldboss_info")) {
         if (!running(call, boss)) continue;
@@ -102,7 +102,7 @@ Reply list(Call& call) {
 }
 
 Reply hitPoints(Call& call) {
-    Json& account = checkedCaller(call);
+    Account account = checkedCaller(call);
     const Json boss = bossOf(call);
     if (boss.is_null()) return Json{{"status", kRefused}, {"message", "There is no such boss now."}};
     return Json{
@@ -116,7 +116,7 @@ Reply hitPoints(Call& call) {
 /// them, so that a sweep whose answer never reaches the game loses none. An account that has not hurt the boss yet has
 /// nothing to sweep.
 Reply sweep(Call& call) {
-    Json& account = checkedCaller(call);
+    Account account = checkedCaller(call);
     const Json boss = bossOf(call);
     if (boss.is_null()) return Json{{"status", kRefused}, {"message", "There is no such boss now."}};
     if (leftToday(call, account, boss) < 1)
@@ -143,7 +143,7 @@ Reply sweep(Call& call) {
 /// A challenge costs the gold of the running boss's row, and comes off today's fights, which the newer screen counts
 /// too. The request names no boss: the first running one that sells challenges is meant.
 Reply buyChallenge(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json bosses = table(call, "dic_worldboss_info");
     const auto sold = std::find_if(bosses.begin(), bosses.end(), [&](const Json& boss) {
         return running(call, boss) && boss.value("buy_price", 0) > 0;
@@ -163,7 +163,7 @@ Reply buyChallenge(Call& call) {
 /// The game has only the damage that it counted itself, so the service takes it for a fight that the account began
 /// against a running boss with a challenge left, once, and never for more HP than the boss has left.
 std::string countOlderBossFight(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json boss = bossOf(call);
     if (boss.is_null()) return "There is no such boss now.";
     const int bossId = boss.value("boss_id", 0);

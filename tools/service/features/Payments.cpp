@@ -25,13 +25,13 @@ constexpr size_t kMostOpenOrders = 64;
 constexpr int kPaid = 1;
 
 Reply download(Call& call) {
-    const Json& account = checkedBuyer(call);
+    const Account& account = checkedBuyer(call);
     return accepted({{"ver", numberRecordOf(account, kLedgerVersion)}, {"info", toText(ledgerOf(call))}});
 }
 
 /// Gold and purchases are the service's to say; only the list of offers shown is taken.
 Reply upload(Call& call) {
-    Json& account = checkedBuyer(call);
+    Account account = checkedBuyer(call);
     const Json info = parseJson(call.field("info"));
     if (!info.is_object()) throw Refusal(kBadRequest, "the pay record is no JSON object");
     setRecord(account, kShownOffers, info.value("eggs_list", Json::array()));
@@ -42,7 +42,7 @@ Reply upload(Call& call) {
 /// sends "itemid" and "itemNum". The limits are the row's own.
 Reply buyWithGold(Call& call) {
     const bool older = !call.field("itemID").empty();
-    Json& account = older ? checkedBuyer(call) : call.account();
+    Account account = older ? checkedBuyer(call) : call.account();
     const int goldId = static_cast<int>(call.number(older ? "itemID" : "itemid"));
     const int64_t count = call.field("itemNum").empty() ? 1 : call.number("itemNum");
     const Json goods = findRow(table(call, GoldId::kMallTable), "gold_id", goldId);
@@ -66,7 +66,7 @@ constexpr size_t kReceiptsRemembered = 64;
 /// Whether the receipt of that id was taken before, for the same goods; a receipt asked for again, as when its answer
 /// was lost, is answered as it was and takes nothing more. An id that named other goods names no receipt of them.
 /// A receipt whose goods a win paid anew to its playthrough (`"replaced"`) is answered no more: they came by the win.
-std::optional<Json> takenBefore(const Json& account, const std::string& receiptId, int goldId, int64_t units) {
+std::optional<Json> takenBefore(const Account& account, const std::string& receiptId, int goldId, int64_t units) {
     for (const Json& receipt : listRecordOf(account, kReceiptsTaken))
         if (receipt.is_object() && receipt.value("id", "") == receiptId) {
             if (receipt.value("goldId", 0) != goldId || receipt.value("units", int64_t{0}) != units)
@@ -84,7 +84,7 @@ std::optional<Json> takenBefore(const Json& account, const std::string& receiptI
 /// receipts, without the mark, were had. The account forgets the oldest receipt that it no longer holds first.
 /// A receipt of a stage's first win, which names its playthrough ("game") and the stage, is listed to that playthrough
 /// alone.
-void rememberReceipt(Json& account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of,
+void rememberReceipt(Account account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of,
                      const std::string& game, int64_t stage) {
     Json& taken = listRecordToChange(account, kReceiptsTaken);
     Json receipt = {{"id", receiptId}, {"goldId", goldId}, {"units", units}};
@@ -100,7 +100,7 @@ void rememberReceipt(Json& account, const std::string& receiptId, int goldId, in
 
 /// The receipts whose goods the game says that it has: "hadReceipts", their ids parted by commas. Held no more, they
 /// are listed no more, and sent again they are answered as before.
-void letGoOfHad(Json& account, const std::string& had) {
+void letGoOfHad(Account account, const std::string& had) {
     if (had.empty() || !holdsRecord(account, kReceiptsTaken)) return;
     std::set<std::string, std::less<>> ids;
     for (size_t begin = 0; begin <= had.size();) {
@@ -127,7 +127,7 @@ ReceiptOf receiptOf(const std::string& owed) {
 /// One of a stage's first win names the playthrough ("game") and the stage ("stage"), and fetches what the win left
 /// owing to that playthrough: no other's receipt takes it.
 Reply checkItem(Call& call) {
-    Json& account = checkedBuyer(call);
+    Account account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
     const int64_t units = call.number("surplusNum");
     const std::string receiptId = call.field("receiptID"), game = call.field("game");
@@ -153,7 +153,7 @@ Reply checkItem(Call& call) {
 /// owing, by the stage ("stage"), and the receipts of them that it took ("game"); another playthrough's are not its.
 /// What the account is owed, and its receipts, are every game's. A game that names none is an older one.
 Reply owedGoods(Call& call) {
-    Json& account = checkedBuyer(call);
+    Account account = checkedBuyer(call);
     letGoOfHad(account, call.field("hadReceipts"));
     const std::string game = call.field("game");
     const auto listed = [](const Json& owing, int64_t stage = 0) {
@@ -199,7 +199,7 @@ void makeRoomForAnOrder(Call& call, const Json& orders) {
 }
 
 Reply createOrder(Call& call) {
-    Json& account = checkedBuyer(call);
+    Account account = checkedBuyer(call);
     const Json& orders = ordersOf(account);
     makeRoomForAnOrder(call, orders);
     // Numbered on from the orders ever made, so that no id of a dropped order comes back; an older account counts
@@ -217,7 +217,7 @@ Reply createOrder(Call& call) {
 /// Whether the account ever made an order of that id: "/createpay" numbers them "T<time>n<number>", from 1 on, and
 /// the account counts them (`ordersMade`). An account that counts none made none unless it holds some, as an older
 /// one did before it counted them.
-bool madeOrder(const Call& call, const Json& account, const std::string& payId) {
+bool madeOrder(const Call& call, const Account& account, const std::string& payId) {
     const Json& made = heldRecord(account, kOrdersMade);
     if (!made.is_number_integer())
         return !ordersOf(account).empty() || settledOrdersOf(account) > 0 || call.store.findOrder(call.token(), payId);
@@ -240,7 +240,7 @@ void fulfil(const Call& call, Json& order) {
     if (order.value("paid", false)) return;
     order["paid"] = true;
     order["paidAt"] = call.now();
-    Json& account = call.account();
+    Account account = call.account();
     const int goldId = order.value("goldID", 0);
     addPurchase(account, goldId);
 
@@ -278,7 +278,7 @@ bool soldUnder(const Call& call, int64_t goldId, const std::string& chargeId) {
 
 /// The pop-up gift sold for money that the order buys, or null: the offer of its goods whose buy log the game opened as
 /// the player tapped it, or whose log ties the order already.
-Json popGiftOrdered(const Call& call, const Json& account, int64_t goldId, const std::string& payId) {
+Json popGiftOrdered(const Call& call, const Account& account, int64_t goldId, const std::string& payId) {
     constexpr int kPaidInYuanbao = 2;
     const Json offers = table(call, "pop_gift");
     for (const Json& log : recordOf(account, kPopGiftBuyLogs)) {
@@ -310,7 +310,7 @@ Json welfareFundOf(const Call& call, int64_t goldId) {
 /// goods in flight count against them, but the one being recorded
 /// (`payId`), so that two devices that hold the last one at one moment cannot both order it. The refusal brings the
 /// goods' entry as their list shows it now, so that the card that was tapped can show what is left.
-std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t goldId, const Json& named,
+std::optional<Json> beyondLimit(const Call& call, const Account& account, int64_t goldId, const Json& named,
                                 const std::string& payId) {
     static const std::string kBeyond = "No more of these can be bought.";
     const auto refusal = [](const std::string& message, Json entry) {
@@ -368,7 +368,7 @@ std::optional<Json> beyondLimit(const Call& call, const Json& account, int64_t g
 }
 
 Reply recordOrder(Call& call) {
-    Json& account = checkedBuyer(call);
+    Account account = checkedBuyer(call);
     const std::string payId = call.field("payid");
     Json* order = findOrder(call, payId);
     if (!order || order->at("paid") || order->at("price") != call.number("price")) return declined("No such order.");
@@ -414,7 +414,7 @@ Reply recordOrder(Call& call) {
 /// open ones (a folder that lost its row is not served at all), and one never recorded was not paid through the
 /// game: their refusal is not final, and the game keeps the payment, which is the player's to show.
 Reply markPaid(Call& call) {
-    const Json& account = checkedBuyer(call);
+    const Account& account = checkedBuyer(call);
     const std::string payId = call.field("payid");
     Json* order = findOrder(call, payId);
     if (!order && !madeOrder(call, account, payId)) return declinedForGood("No such order.");

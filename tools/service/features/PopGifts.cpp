@@ -22,7 +22,7 @@ Json refused(const std::string& message) {
 }
 
 /// What the account has of the offers: whether and when each popped, and its yuanbao purchases.
-Json& seen(Json& account, int giftId) {
+Json& seen(Account account, int giftId) {
     Json& record = recordToChange(account, kPopGiftStates)[std::to_string(giftId)];
     if (!record.is_object()) record = {{"pop_status", 0}, {"pop_time", 0}, {"gold_buys", 0}};
     return record;
@@ -33,7 +33,7 @@ int64_t millisOf(const Json& offer, const char* key) {
 }
 
 /// The labels that the service gives the player, from what it knows of the account: one for each goods paid for.
-Json labelsOf(Json& account) {
+Json labelsOf(Account account) {
     Json paidFor = Json::array();
     for (const int64_t goldId : paidGoodsOf(account)) paidFor.push_back(fmt::format("PAY_GOODS_{}", goldId));
     return {{"payMoneyLabel", paidOrdersOf(account) > 0 ? "PAYER" : "NON_PAYER"},
@@ -42,7 +42,7 @@ Json labelsOf(Json& account) {
             {"holdGoldNumLabel", goldOf(account) >= kRichInGold ? "GOLD_RICH" : "GOLD_POOR"}};
 }
 
-Json offerFor(const Call& call, Json& account, const Json& offer) {
+Json offerFor(const Call& call, Account account, const Json& offer) {
     const int id = offer.value("gift_id", 0);
     Json& record = seen(account, id);
     Json sent = offer;
@@ -58,7 +58,7 @@ Reply labels(Call& call) {
 }
 
 Reply configuration(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     Json offers = Json::array();
     for (const Json& offer : table(call, "pop_gift")) offers.push_back(offerFor(call, account, offer));
     return Json{{"status", kSucceeded}, {"userLabel", labelsOf(account)}, {"pop_gift_list", offers}};
@@ -66,7 +66,7 @@ Reply configuration(Call& call) {
 
 /// The offers the game showed: they wait in the gift box from now on.
 Reply popLog(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json& body = call.json();
     // Read once: a table is read from its file, and the list may name many offers.
     const Json offers = table(call, "pop_gift");
@@ -81,7 +81,7 @@ Reply popLog(Call& call) {
 }
 
 Reply openBuyLog(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
@@ -108,7 +108,7 @@ bool isTied(const Json& logs, const std::string& payId) {
 
 /// Ties a money order to the offer (status 0), or marks the attempt abandoned (-1).
 Reply closeBuyLog(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json& body = call.json();
     if (!body.is_object()) return refused("No log.");
     const std::string logId = memberOf(body, "_id", std::string());
@@ -132,12 +132,12 @@ Reply closeBuyLog(Call& call) {
     return Json{{"status", kSucceeded}};
 }
 
-int discountLeft(Json& account, const Json& row) {
+int discountLeft(Account account, const Json& row) {
     return row.value("maxNum", 0) - recordOf(account, kDiscountBought).value(std::to_string(row.value("itemID", 0)), 0);
 }
 
 Reply buyWithYuanbao(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     const Json offer = findRow(table(call, "pop_gift"), "gift_id", id);
@@ -188,7 +188,7 @@ Reply buyCount(Call& call) {
 
 /// How many of each discount goods the player may still buy.
 Reply discountCounts(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     Json left = Json::array();
     for (const Json& row : table(call, "DiscountShopMall"))
         left.push_back({{"itemID", row.value("itemID", 0)}, {"fNum", std::max(discountLeft(account, row), 0)}});

@@ -17,7 +17,7 @@ Json refusedSigned(const std::string& message) {
 
 /// What a reward of the service grants of a list of goods ("gold_id", "num"): the mall's goods are owed until the
 /// game's receipts fetch them, so that a reply that never reaches the game loses none; special goods are counted here.
-void grantGoods(Json& account, const Json& goods) {
+void grantGoods(Account account, const Json& goods) {
     for (const Json& each : goods) {
         if (!each.is_object()) continue;
         const int goldId = each.value("gold_id", 0), count = std::max(each.value("num", 1), 0);
@@ -28,7 +28,9 @@ void grantGoods(Json& account, const Json& goods) {
 
 // ---- Profile
 
-Json profileOf(const Call& call, const Json& account, int64_t id) {
+/// Of the caller's account, or of another player's.
+template <class Held>
+Json profileOf(const Call& call, const Held& account, int64_t id) {
     return {{"gamePlayerName", shownText(account, "name", "Visitor")},
             {"gamePlayerID", id},
             {"vipLevel", vipLevelOf(call, account)}};
@@ -38,7 +40,7 @@ Json profileOf(const Call& call, const Json& account, int64_t id) {
 Reply profile(Call& call) {
     const Json& body = call.json();
     const int64_t wanted = memberOf(body, "gamePlayerID", int64_t{0});
-    Json& own = call.account();
+    Account own = call.account();
     if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call, own, playerIdOf(call.store, own))}};
     if (const Json* found = call.store.accountWhere("playerID", wanted))
         return Json{{"status", kSignedOk}, {"data", profileOf(call, *found, wanted)}};
@@ -49,7 +51,7 @@ Reply profile(Call& call) {
 
 /// Every account finds the letters of the service's table waiting, unread, the first time it looks.
 Json& mailsOf(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     if (!holdsRecord(account, kMails)) {
         Json mails = Json::array();
         for (Json letter : table(call, "mails")) {
@@ -99,7 +101,7 @@ Reply collectMail(Call& call) {
 
 /// A code of the service's table, once for each account, until it expires.
 Reply redeemCode(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     const std::string code = call.field("code");
     if (code.empty() || code.size() > kLongestCode) return declined("That is not a gift code.");
     const Json gift = findRow(table(call, "gift_codes"), "code", code);
@@ -116,7 +118,7 @@ Reply redeemCode(Call& call) {
 
 // ---- VIP
 
-Json vipState(const Json& account, const Record& record) {
+Json vipState(const Account& account, const Record& record) {
     return recordOf(account, record);
 }
 
@@ -126,12 +128,12 @@ bool fromRebateTab(const Call& call) {
     return call.field("validateCode").empty();
 }
 
-Json& vipPlayer(const Call& call) {
+Account vipPlayer(const Call& call) {
     return fromRebateTab(call) ? call.account() : checkedPlayer(call);
 }
 
 Reply vipLevels(Call& call) {
-    const Json& account = vipPlayer(call);
+    const Account& account = vipPlayer(call);
     const Json taken = vipState(account, kVipRewards), bought = vipState(account, kVipGifts);
     const int reached = vipLevelOf(call, account);
     Json levels = Json::array(), claimable = Json::array();
@@ -152,7 +154,7 @@ Reply vipLevels(Call& call) {
 }
 
 /// Takes the price of a level's gift from the account, or refuses where it holds too little gold.
-std::optional<Reply> payForTheGift(Json& account, const Json& level) {
+std::optional<Reply> payForTheGift(Account account, const Json& level) {
     const int64_t price = level.value("giftPrice", int64_t{0});
     if (goldOf(account) < price) return declined("There is not enough gold.");
     if (price > 0) addGold(account, -price);
@@ -163,8 +165,8 @@ std::optional<Reply> payForTheGift(Json& account, const Json& level) {
 /// reward's claim hands none, so that it cannot take any). Either is owed until the game's receipts fetch it: the VIP
 /// screen's reply names the goods, which the screen fetches at once, and the rebate tab's carries the ledger, its goods
 /// waiting in the mall.
-Reply claimVip(Call& call, bool gift, std::optional<Reply> (*pay)(Json&, const Json&) = nullptr) {
-    Json& account = vipPlayer(call);
+Reply claimVip(Call& call, bool gift, std::optional<Reply> (*pay)(Account, const Json&) = nullptr) {
+    Account account = vipPlayer(call);
     const bool rebateTab = fromRebateTab(call);
     const Json level =
         findRow(table(call, "vip_levels"), "level", rebateTab ? call.number("level") : call.number("vipLevel"));

@@ -79,9 +79,8 @@ Reply storeTasks(Call& call) {
 /// Counters only ever go up. The known counters are looked up by task and goods, so that a check costs the length of
 /// the two lists and not their product.
 Reply checkTasks(Call& call) {
-    const Json& player = checkedPlayer(call);
     std::map<std::pair<TaskKey, Json>, Json> before;
-    for (const Json& task : player.value("taskProgress", Json::array())) {
+    for (const Json& task : listRecordOf(checkedPlayer(call), kTaskProgress)) {
         if (!task.is_object()) continue;
         const TaskKey key{task.value("actID", int64_t{0}), task.value("taskID", int64_t{0})};
         for (const Json& counter : task.value("tpList", Json::array()))
@@ -97,7 +96,7 @@ Reply checkTasks(Call& call) {
 }
 
 Reply storeAchievements(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     const Json uploaded = parseJson(call.field("achievements"));
     if (!uploaded.is_object()) throw BadInput("\"achievements\" is no object");
     for (const auto& [id, time] : uploaded.items())

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "service/ChinaTime.h"
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -12,8 +14,15 @@ constexpr int kDirectShopActivity = 1;
 /// The one-key collect names the mall goods that the game is about to grant; each stays within what the account
 /// bought or is owed, as a receipt does. All of them pass, or none is taken.
 Reply checkItemList(Call& call) {
-    Json& account = call.account();
-    Json after = account;
+    Account account = call.account();
+    // Tried on a copy first, so that all of them pass or none is taken.
+    Json after = copyOf(account);
+    struct Receipt {
+        int goldId;
+        int64_t received, units;
+        ReceiptOf of;
+    };
+    std::vector<Receipt> receipts;
     const Json& body = call.json();
     const Json items = memberOf(body, "itemlist", Json());
     if (!items.is_null() && !items.is_array()) return Json{{"status", kNotCollected}, {"message", "No goods list."}};
@@ -27,13 +36,15 @@ Reply checkItemList(Call& call) {
         const ReceiptOf of = owed == 0 ? ReceiptOf::Purchases : owed == 1 ? ReceiptOf::Rewards : ReceiptOf::OwedFirst;
         if (units > 0 && !receiveGoods(after, goldId, received, units, of))
             return Json{{"status", kNotCollected}, {"message", "Not that many are waiting."}};
+        if (units > 0) receipts.push_back({goldId, received, units, of});
     }
-    account = std::move(after);
+    for (const Receipt& receipt : receipts)
+        receiveGoods(account, receipt.goldId, receipt.received, receipt.units, receipt.of);
     return Json{{"status", kCollected}};
 }
 
 Reply listLimitGifts(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     Json items = Json::array();
     for (const Json& gift : table(call, "good_charge_limit")) {
         markLimitedPeriod(call, account, gift);
@@ -43,7 +54,7 @@ Reply listLimitGifts(Call& call) {
 }
 
 Reply checkLimitGift(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json gift = findRow(table(call, "good_charge_limit"), "id", call.number("goldID"));
     if (gift.is_null()) return declined("There is no such gift.");
     if (markLimitedPeriod(call, account, gift) > 0) return accepted();
@@ -55,7 +66,7 @@ Reply checkLimitGift(Call& call) {
 
 /// The direct shop: the packs of "json/direct_shop", each with the purchases of its limited-offer goods in its period.
 Reply listDirectShop(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     Json packs = Json::array();
     for (const Json& pack : table(call, "direct_shop")) {
         markLimitedPeriod(call, account, directShopLimit(pack));

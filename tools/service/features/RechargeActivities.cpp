@@ -60,7 +60,7 @@ void putRewards(Json& entry, const Json& rewards, int columns) {
 }
 
 /// Special goods are counted at once; goods of the mall wait for the game's goods receipt.
-void grant(Json& account, const Json& rewards) {
+void grant(Account account, const Json& rewards) {
     for (const Json& reward : rewards) {
         const int id = reward.value("id", -1), count = reward.value("num", 0);
         if (id == -1) return;
@@ -76,11 +76,11 @@ Json activityOf(const Call& call, const char* table_, const char* idKey) {
     return findRow(table(call, table_), idKey, call.number("actID"));
 }
 
-bool claimed(const Json& account, const Record& claims, int64_t activityId, const std::string& gift) {
+bool claimed(const Account& account, const Record& claims, int64_t activityId, const std::string& gift) {
     return recordOf(account, claims).value(std::to_string(activityId), Json::object()).contains(gift);
 }
 
-void markClaimed(Json& account, const Record& claims, int64_t activityId, const std::string& gift) {
+void markClaimed(Account account, const Record& claims, int64_t activityId, const std::string& gift) {
     recordToChange(account, claims)[std::to_string(activityId)][gift] = true;
 }
 
@@ -89,7 +89,7 @@ void markClaimed(Json& account, const Record& claims, int64_t activityId, const 
 constexpr int kPayTierRewards = 7;
 
 Reply payActivityList(Call& call) {
-    const Json& account = call.account();
+    const Account& account = call.account();
     const std::string package = call.field("gamePackage");
     Json activities = Json::array(), tiers = Json::array(), reached = Json::array();
     for (const Json& activity : table(call, "pay_activities")) {
@@ -128,7 +128,7 @@ Reply paySumMoney(Call& call) {
 }
 
 Reply claimPayTier(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json activity = activityOf(call, "pay_activities", "payActivityID");
     if (activity.is_null()) return declined("There is no such event.");
     if (!periodOf(activity, "rewardBegin", "rewardEnd").holds(call.now()))
@@ -171,7 +171,7 @@ std::string daysGiftKey(int64_t days) {
 }
 
 Reply dayPayActivityList(Call& call) {
-    const Json& account = call.account();
+    const Account& account = call.account();
     Json activities = Json::array(), dayGifts = Json::array(), daysGifts = Json::array();
     Json dayRecords = Json::array(), daysRecords = Json::array();
     for (const Json& activity : table(call, "day_pay_activities")) {
@@ -231,7 +231,7 @@ Reply dayPaySumAndDays(Call& call) {
 
 /// Both daily claims: the gift must be of the activity, reached and not claimed, in the claim period.
 Reply claimDayGift(Call& call, bool dayCount) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json activity = activityOf(call, "day_pay_activities", "dayPayActivityID");
     if (activity.is_null()) return declined("There is no such event.");
     if (!periodOf(activity, "rewardBegin", "rewardEnd").holds(call.now()))

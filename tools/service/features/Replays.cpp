@@ -72,7 +72,7 @@ Reply upload(Call& call) {
     const std::string bytes = fromBase64(call.field("replayFile"));
     // Named after the uploader as well, so that no other account's upload of the same bytes takes its place.
     const std::string name = md5(call.token() + "/" + call.field("replayFile")) + ".rpl";
-    Json& account = call.account();
+    Account account = call.account();
     Json& names = listRecordToChange(account, kReplays);
     const auto before = std::ranges::find(names, Json(name));
     const bool again = before != names.end();

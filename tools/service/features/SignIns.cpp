@@ -24,7 +24,7 @@ Json signInsOf(const Call& call, const std::string& kind) {
 }
 
 /// What the account has of one sign-in: the days claimed, one date each.
-Json& progressOf(Json& account, const Json& signIn) {
+Json& progressOf(Account account, const Json& signIn) {
     Json& progress = recordToChange(account, kSignIns)[signIn.value("id", "")];
     if (!progress.is_object()) progress = {{"signs", Json::array()}};
     return progress;
@@ -70,7 +70,7 @@ int daysLeft(const Call& call, const Json& signIn, const Json& progress) {
 /// however often the status is asked: the refusal is final, and the game takes the sign-in off its bars, where a
 /// refusal that may pass, as a busy service's, leaves it there and asks again.
 Reply newcomerStatus(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     const Json signIns = signInsOf(call, kNewcomer);
     if (signIns.empty()) return declinedForGood("No sign-in is running.");
     const Json& signIn = signIns.front();
@@ -84,7 +84,7 @@ Reply newcomerStatus(Call& call) {
 }
 
 Reply activityStatus(Call& call) {
-    Json& account = checkedPlayer(call);
+    Account account = checkedPlayer(call);
     Json activities = Json::array();
     for (const Json& signIn : signInsOf(call, "activity")) {
         const Json& progress = progressOf(account, signIn);
@@ -103,7 +103,7 @@ Reply activityStatus(Call& call) {
 
 /// Today's day of one sign-in, once: special goods are counted here, the mall's are owed to the goods receipt.
 Reply claim(Call& call, const Json& signIn) {
-    Json& account = call.account();
+    Account account = call.account();
     Json& progress = progressOf(account, signIn);
     if (signedToday(call, progress)) return declined("今天已经签到过了");
     const int index = static_cast<int>(progress.at("signs").size());

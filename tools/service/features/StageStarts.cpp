@@ -117,7 +117,7 @@ Reply start(Call& call) {
     recordToChange(call.account(), kStageSigns)[std::to_string(call.number("gkid"))] = sign;
     if (!tryId.empty())
         heldTry(call) = {{"try", tryId}, {"sign", sign}, {"paid", paid}, {"day", chinaDayOf(call.now())}};
-    else if (Json& account = call.account(); holdsRecord(account, kStageTries))
+    else if (Account account = call.account(); holdsRecord(account, kStageTries))
         recordToChange(account, kStageTries).erase(std::to_string(call.number("gkid")));
     return answer(1, {{"sign", sign}});
 }

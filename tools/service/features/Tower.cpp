@@ -62,7 +62,7 @@ Json findFloor(const Call& call, int64_t towerId, int64_t warId) {
 }
 
 /// Cleared floors by war id, each with the generals who cleared it.
-Json& clearsOf(Json& account, int64_t towerId) {
+Json& clearsOf(Account account, int64_t towerId) {
     Json& clears = recordToChange(account, kTowerClears)[std::to_string(towerId)];
     if (!clears.is_object()) clears = Json::object();
     return clears;
@@ -75,7 +75,7 @@ bool prerequisitesMet(const Json& floor, const Json& clears) {
 }
 
 /// Takes the price of a "goods,amount" field; false when the player has too little. An empty field costs nothing.
-bool charge(Json& account, const Json& row, const char* key) {
+bool charge(Account account, const Json& row, const char* key) {
     const std::vector<int64_t> price = numbersOf(row, key);
     if (price.size() < 2 || price[1] <= 0) return true;
     const int goods = static_cast<int>(price[0]);
@@ -122,7 +122,7 @@ Reply towerInfo(Call& call) {
     const int64_t towerId = call.number("towerID");
     call.checkSignedCode(fmt::format("&towerID={}", towerId));
     const Json towerData = towerRow(call, towerId);
-    Json& account = call.account();
+    Account account = call.account();
 
     Json warInfo = Json::object();
     for (const auto& [war, heroes] : clearsOf(account, towerId).items())
@@ -153,7 +153,7 @@ Reply sweep(Call& call) {
     call.checkSignedCode(fmt::format("&towerID={}&warID={}", towerId, warId));
     const Json towerData = towerRow(call, towerId);
     const Json floor = findFloor(call, towerId, warId);
-    Json& account = call.account();
+    Account account = call.account();
     Json& clears = clearsOf(account, towerId);
     if (towerData.value("sweep", 0) == 0 || !isOpen(call, towerData))
         throw Refusal(kForbidden, "this tower cannot be swept");
@@ -182,7 +182,7 @@ Reply reset(Call& call) {
     const int64_t towerId = call.number("towerID");
     call.checkSignedCode(fmt::format("&towerID={}", towerId));
     const Json towerData = towerRow(call, towerId);
-    Json& account = call.account();
+    Account account = call.account();
     if (!charge(account, towerData, "reset_money")) return Json{{"status", kNotEnoughCurrency}};
     clearsOf(account, towerId) = Json::object();
     return tower(Json::object());
@@ -219,7 +219,7 @@ std::vector<Standing> standings(Call& call, int64_t towerId, int64_t kind) {
 Reply towerRank(Call& call) {
     call.checkSignedCode();
     const std::string caller = call.token();
-    const Json& account = call.account();
+    const Account& account = call.account();
     Json list = Json::object();
     int index = 0;
     const Json levels = table(call, "vip_levels");
@@ -246,7 +246,7 @@ Reply towerRank(Call& call) {
 
 bool recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes) {
     findFloor(call, towerId, warId);
-    Json& account = call.account();
+    Account account = call.account();
     Json& clears = clearsOf(account, towerId);
     const bool anew = !clears.contains(std::to_string(warId));
     clears[std::to_string(warId)] = heroes;

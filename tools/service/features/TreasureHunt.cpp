@@ -19,7 +19,7 @@ Json hunt(const Call& call) {
     return rows.empty() ? Json::object() : rows.front();
 }
 
-Json& progressOf(Json& account) {
+Json& progressOf(Account account) {
     const bool held = holdsRecord(account, kHunt);
     Json& progress = recordToChange(account, kHunt);
     if (!held) progress = {{"signs", Json::array()}, {"lastSign", -1}, {"tasks", Json::array()}};
@@ -40,7 +40,7 @@ Json success(const char* section, Json members) {
     return reply;
 }
 
-int taskState(const Json& account, const Json& progress, const Json& task) {
+int taskState(const Account& account, const Json& progress, const Json& task) {
     for (const Json& id : progress.at("tasks"))
         if (id == task.at("id")) return kClaimed;
     return numberRecordOf(account, kHuntKills) >= task.value("kills", int64_t{0}) ? kClaimable : kInProgress;
@@ -77,7 +77,7 @@ Json shopGoods(const Json& goods, const Json& bought, Json& times) {
 enum class MallGoods { Owed, ReceivedAgainstTheLedger };
 
 /// Gold and the special goods are kept here; the mall's goods are owed in pieces, or the game's to add.
-void grant(Json& account, const Json& goods, int64_t units, MallGoods mall) {
+void grant(Account account, const Json& goods, int64_t units, MallGoods mall) {
     for (const Json& entry : goods) {
         const int id = entry.value("gid", 0);
         const int64_t count = costOf(units, entry.value("num", int64_t{0}));
@@ -100,7 +100,7 @@ Json times(const Json& goods, int64_t units) {
 Reply report(Call& call) {
     call.checkSignedCode(fmt::format("&gkid={}&cycleNum={}&difficulty={}", call.number("gkid"), call.number("cycleNum"),
                                      call.number("difficulty")));
-    Json& account = call.account();
+    Account account = call.account();
     const Json played = parseJson(call.field("searchDragons"));
     const Json kills = played.is_object() ? played.value("killPeople", Json()) : Json();
     if (!kills.is_number_integer() || kills < 0 || kills > kMostKills)
@@ -111,7 +111,7 @@ Reply report(Call& call) {
 
 Reply activity(Call& call) {
     call.checkSignedCode();
-    Json& account = call.account();
+    Account account = call.account();
     const Json event = hunt(call);
     if (event.empty()) return failure("No treasure hunt is running.");
     const Json& progress = progressOf(account);
@@ -179,7 +179,7 @@ Reply activity(Call& call) {
 /// The next day of the hunt's sign-in, once a China day.
 Reply signIn(Call& call) {
     call.checkSignedCode();
-    Json& account = call.account();
+    Account account = call.account();
     Json& progress = progressOf(account);
     const Json days = hunt(call).value("sign", Json::object()).value("days", Json::array());
     if (progress.value("lastSign", -1) == today(call)) return failure("今天已经签到过了");
@@ -196,7 +196,7 @@ Reply signIn(Call& call) {
 Reply claimTask(Call& call) {
     const int64_t id = call.number("id");
     call.checkSignedCode(fmt::format("&id={}", id));
-    Json& account = call.account();
+    Account account = call.account();
     Json& progress = progressOf(account);
     const Json event = hunt(call);
     int group = 0;
@@ -214,7 +214,7 @@ Reply claimTask(Call& call) {
 
 /// Buys `num` of one of a shop's goods at the table's price, within its limit, paid from what the account holds.
 Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units) {
-    Json& account = call.account();
+    Account account = call.account();
     Json& progress = progressOf(account);
     Json item = nullptr;
     for (const Json& entry : goods)
@@ -264,7 +264,7 @@ Json treasureMarketGoods(const Call& call, const Json& order) {
     return nullptr;
 }
 
-void grantTreasureMarketOrder(const Call& call, Json& account, const Json& order) {
+void grantTreasureMarketOrder(const Call& call, Account account, const Json& order) {
     if (const Json item = treasureMarketGoods(call, order); item.is_object())
         grant(account, item.value("goods", Json::array()), 1, MallGoods::ReceivedAgainstTheLedger);
 }

@@ -13,6 +13,6 @@ std::optional<Reply> buyInTreasureMarket(Call& call);
 /// sold for money under their "key", the charge goods whose price the order pays.
 Json treasureMarketGoods(const Call& call, const Json& order);
 /// Gives the account the goods of a paid order of the market; nothing for another order.
-void grantTreasureMarketOrder(const Call& call, Json& account, const Json& order);
+void grantTreasureMarketOrder(const Call& call, Account account, const Json& order);
 
 }  // namespace service

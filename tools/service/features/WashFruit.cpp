@@ -27,20 +27,20 @@ Json shownTerms(const Call& call) {
     return shown;
 }
 
-int64_t washesOf(const Json& account, int64_t hid) {
+int64_t washesOf(const Account& account, int64_t hid) {
     return recordOf(account, kWashes).value(std::to_string(hid), int64_t{0});
 }
 
 /// The washes charged whose yes the game may not have heard, the newest last. A wash is charged before the game changes
 /// the general, so one whose answer was lost stays owed here until the game names it had (`hadWashes`, as the terms are
 /// next asked for), and the game applies it once as it reads the list.
-Json& owedWashes(Json& account) {
+Json& owedWashes(Account account) {
     return listRecordToChange(account, kWashesOwed);
 }
 
 /// The owed washes that the game could not apply, their price given back, the newest last: kept so that a game whose
 /// answer was lost hears of them at its next read of the terms, and a wash is never given back twice.
-Json& returnedWashes(Json& account) {
+Json& returnedWashes(Account account) {
     return listRecordToChange(account, kWashesReturned);
 }
 
@@ -48,7 +48,7 @@ Json& returnedWashes(Json& account) {
 /// the general changed since it was asked for: the price and the free wash that the service's own record of the
 /// charge holds, whatever the request says, and the wash is owed no more. The returned washes that the game names
 /// are listed in the answer, those given back earlier too, so that a game that lost the answer hears of them.
-Json returnNotApplied(Json& account, const Json& notApplied) {
+Json returnNotApplied(Account account, const Json& notApplied) {
     Json listed = Json::array();
     if (!notApplied.is_array()) return listed;
     const auto named = [&](const Json& wash) {
@@ -90,7 +90,7 @@ Json returnNotApplied(Json& account, const Json& notApplied) {
 }
 
 /// Lets go of the owed washes that the game names had.
-void dropHadWashes(Json& account, const Json& had) {
+void dropHadWashes(Account account, const Json& had) {
     if (!had.is_array()) return;
     Json& owed = owedWashes(account);
     Json kept = Json::array();
@@ -101,7 +101,7 @@ void dropHadWashes(Json& account, const Json& had) {
 
 Reply describeWashes(Call& call) {
     call.checkSignedCode();
-    Json& account = call.account();
+    Account account = call.account();
     dropHadWashes(account, memberOf(call.json(), "hadWashes", Json()));
     const Json returned = returnNotApplied(account, memberOf(call.json(), "notAppliedWashes", Json()));
     const Json terms = shownTerms(call);
@@ -150,7 +150,7 @@ Reply chargeWash(Call& call) {
     const Json terms = findRow(shownTerms(call), "hid", hid);
     if (terms.is_null()) return washRefusal("This general cannot be washed.");
 
-    Json& account = call.account();
+    Account account = call.account();
     const bool flatFee = terms.value("reversible", 0) != 0;
     int64_t units = 0;
     if (flatFee) {

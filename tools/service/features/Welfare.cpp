@@ -20,7 +20,7 @@ int64_t chinaDay(int64_t time) {
     return chinaDayOf(time);
 }
 
-Json& fundRecordOf(Json& account, int64_t aid, const std::string& fund) {
+Json& fundRecordOf(Account account, int64_t aid, const std::string& fund) {
     Json& record = recordToChange(account, kWelfare)[std::to_string(aid)][fund];
     if (!record.is_object()) record = Json::object();
     return record;
@@ -28,7 +28,7 @@ Json& fundRecordOf(Json& account, int64_t aid, const std::string& fund) {
 
 /// The player's state of a fund: bought, login days since, and the days claimed.
 Json stateOf(Call& call, int64_t aid, const std::string& name, const Json& fund) {
-    Json& account = call.account();
+    Account account = call.account();
     Json& record = fundRecordOf(account, aid, name);
     const bool bought = purchasesOf(account, fund.value("key", 0)) > 0;
     if (bought && !record.contains("since")) record["since"] = chinaDay(call.now());

@@ -48,7 +48,7 @@ int64_t remainingHp(Call& call, const Json& boss) {
     return std::max<int64_t>(numberOf(boss, "boss_hp") - taken, 0);
 }
 
-int fightsToday(const Json& account, int64_t bossId, const std::string& day) {
+int fightsToday(const Account& account, int64_t bossId, const std::string& day) {
     return recordOf(account, kWorldBossFights).value(std::to_string(bossId), Json::object()).value(day, 0);
 }
 
@@ -58,19 +58,19 @@ constexpr int kBossShop = 3;
 /// The account's count of the boss shop's currency, as its read and every answer of the shop name it
 /// ("currencyHeld": "gid" and "num"), so that the game shows what the service holds where an exchange's answer was
 /// lost after the service made it. None where the shop sells for gold or is not in the table.
-Json currencyHeld(const Json& account, const Json& shop) {
+Json currencyHeld(const Account& account, const Json& shop) {
     const int currency = shop.is_object() ? shop.value("gold_id", 0) : 0;
     if (!GoldId::isCountedReward(currency)) return Json();
     return {{"gid", currency}, {"num", specialGoodsOf(account, currency)}};
 }
 
-int64_t damageOf(const Json& account, int64_t bossId) {
+int64_t damageOf(const Account& account, int64_t bossId) {
     return recordOf(account, kWorldBossDamage).value(std::to_string(bossId), int64_t{0});
 }
 
 Reply bossInfo(Call& call) {
     call.checkSignedCode();
-    const Json& account = call.account();
+    const Account& account = call.account();
     const Json boss = runningBoss(call);
     if (boss.is_null()) return Json{{"status", kNoBoss}};
     const int64_t id = boss.value("boss_id", 0);
@@ -124,7 +124,8 @@ Json rankRow(const Json& holder, int vipLevel, int64_t place, int64_t damage, in
 
 /// When the account last hit the boss; 0 before its first blow. The standings read every account by it, so one that a
 /// hand left in another shape reads as none.
-int64_t lastHitOf(const Json& account, int64_t bossId) {
+template <class Held>
+int64_t lastHitOf(const Held& account, int64_t bossId) {
     return shownRecord(account, kWorldBossLastHit).value(std::to_string(bossId), int64_t{0});
 }
 
@@ -179,7 +180,7 @@ std::vector<BoardPlace> boardOf(Call& call, const Json& boss, const Rivals& riva
 Reply bossRanking(Call& call) {
     call.checkSignedCode();
     const std::string caller = call.token();
-    const Json& account = call.account();
+    const Account& account = call.account();
     const int64_t bossId = call.number("bossID");
     const Json boss = findRow(table(call, "dic_worldboss_info"), "boss_id", bossId);
     if (boss.is_null()) return Json{{"status", kNoBoss}};
@@ -190,7 +191,9 @@ Reply bossRanking(Call& call) {
     const auto badge = [&](const BoardPlace& place) {
         return place.account ? vipLevelIn(levels, *place.account) : place.looks.value("svipLevel", 0);
     };
-    Json list = Json::array(), mine = rankRow(account, vipLevelIn(levels, account), 0, damageOf(account, bossId), 0),
+    // The caller's own row shows his looks as another player's do, read from the store's row.
+    const Json& shown = *call.store.peekAccount(caller);
+    Json list = Json::array(), mine = rankRow(shown, vipLevelIn(levels, shown), 0, damageOf(account, bossId), 0),
          other = Json::object();
     mine["isRanking"] = false;
     for (size_t at = 0; at < board.size(); ++at) {
@@ -202,7 +205,7 @@ Reply bossRanking(Call& call) {
     if (const size_t rank = call.store.index().placeOf(onBoard, caller, rivals.standings); rank > 0) {
         const AccountIndex::Standing standing =
             call.store.index().standingOf(onBoard, caller).value_or(AccountIndex::Standing{});
-        mine = rankRow(account, vipLevelIn(levels, account), static_cast<int64_t>(rank), standing.score, standing.at);
+        mine = rankRow(shown, vipLevelIn(levels, shown), static_cast<int64_t>(rank), standing.score, standing.at);
         // The one just ahead, whom the player chases.
         if (const auto ahead = call.store.index().justAhead(onBoard, caller, rivals.standings))
             other = {{"rankNum", static_cast<int64_t>(rank) - 1}, {"sumNum", std::to_string(ahead->standing.score)}};
@@ -240,7 +243,7 @@ int exchangesInCycle(const Json& record, int refresh, int64_t now) {
 
 /// An exchange in the shop: the price, the currency and the limits are the shop's own rows, and a shop priced in gold
 /// takes gold.
-Json exchangeIn(Call& call, Json& account, const Json& shop) {
+Json exchangeIn(Call& call, Account account, const Json& shop) {
     const Json goods =
         findRow(table(call, shop.value("json_name", std::string())), "object_id", call.number("objectid"));
     if (goods.is_null() || goods.value("gold_id", 0) != call.number("itemid"))
@@ -282,7 +285,7 @@ Json exchangeIn(Call& call, Json& account, const Json& shop) {
 /// The mall's shops, the world boss's exchange shop among them. The form carries no digest, so only a known token
 /// buys. Each answer of a shop priced in special goods, a refusal too, names what the account holds of them after it.
 Reply exchange(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const Json shop = findRow(table(call, GoldId::kShopsTable), "shop_id", call.number("shopid"));
     if (shop.is_null()) return declined("There is no such shop.");
     Json answer = exchangeIn(call, account, shop);
@@ -301,18 +304,18 @@ bool bossIsOn(const Call& call, int64_t bossId) {
 }
 
 int64_t takeBossFight(Call& call) {
-    Json& account = call.account();
+    Account account = call.account();
     const int64_t bossId = recordOf(account, kBossFight).value("bossID", int64_t{0});
     dropRecord(account, kBossFight);
     return bossId;
 }
 
-int64_t bestBossHurt(const Json& account, int64_t bossId) {
+int64_t bestBossHurt(const Account& account, int64_t bossId) {
     return recordOf(account, kWorldBossBest).value(std::to_string(bossId), int64_t{0});
 }
 
 void recordBossHurt(Call& call, int64_t bossId, int64_t hurt) {
-    Json& account = call.account();
+    Account account = call.account();
     const std::string boss = std::to_string(bossId);
     recordToChange(account, kWorldBossDamage)[boss] = damageOf(account, bossId) + std::max<int64_t>(hurt, 0);
     if (hurt > 0) recordToChange(account, kWorldBossLastHit)[boss] = call.now();
