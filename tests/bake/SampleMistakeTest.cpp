@@ -1,12 +1,19 @@
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
+#include <unordered_set>
 
 #include "bake/Baker.h"
 #include "support/Paths.h"
@@ -25,18 +32,40 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Matches;
 
-/// Gives `to` the files of `from` by hard links, or by copies where the two lie on different disks. The bake replaces
-/// a file that it makes again rather than writing into it, so the linked files of `from` keep their bytes.
-void linkTree(const fs::path& from, const fs::path& to) {
+/// Brings `to` to hold the files of `from` and nothing else, each a hard link to its file there, or a copy where the
+/// two lie on different disks. A file that is a link to its own already stays, so that a folder made so before costs a
+/// walk of it: the bake replaces a file that it makes again rather than writing into it, so the linked files of `from`
+/// keep their bytes, and a file that it made or replaced in `to` is no link to `from`'s and goes.
+void mirror(const fs::path& from, const fs::path& to) {
+    std::unordered_set<std::string> kept;
+    std::vector<fs::path> stray;
+    fs::create_directories(to);
+    for (auto entry = fs::recursive_directory_iterator(to); entry != fs::recursive_directory_iterator(); ++entry) {
+        const fs::path relative = entry->path().lexically_relative(to);
+        struct stat mine = {}, theirs = {};
+        const bool there = ::lstat((from / relative).c_str(), &theirs) == 0;
+        const bool folder = entry->symlink_status().type() == fs::file_type::directory;
+        const bool same = there && (folder ? S_ISDIR(theirs.st_mode)
+                                           : S_ISREG(theirs.st_mode) && ::lstat(entry->path().c_str(), &mine) == 0 &&
+                                                 mine.st_ino == theirs.st_ino && mine.st_dev == theirs.st_dev);
+        if (same) {
+            kept.insert(relative.string());
+        } else {
+            stray.push_back(entry->path());
+            if (folder) entry.disable_recursion_pending();
+        }
+    }
+    for (const fs::path& path : stray) fs::remove_all(path);
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path target = to / fs::relative(entry.path(), from);
+        const fs::path relative = entry.path().lexically_relative(from);
+        if (kept.contains(relative.string())) continue;
         if (entry.is_directory()) {
-            fs::create_directories(target);
+            fs::create_directories(to / relative);
             continue;
         }
         std::error_code error;
-        fs::create_hard_link(entry.path(), target, error);
-        if (error) fs::copy_file(entry.path(), target);
+        fs::create_hard_link(entry.path(), to / relative, error);
+        if (error) fs::copy_file(entry.path(), to / relative, fs::copy_options::overwrite_existing);
     }
 }
 
@@ -88,7 +117,7 @@ fs::path authoredSources(const std::string& patchName = "walkthrough.patch") {
             return;
         }
         for (const auto& entry : fs::recursive_directory_iterator(tree.path() / "assets")) {
-            const fs::path target = folder / "assets" / fs::relative(entry.path(), tree.path() / "assets");
+            const fs::path target = folder / "assets" / entry.path().lexically_relative(tree.path() / "assets");
             if (entry.is_directory()) {
                 fs::create_directories(target);
             } else if (!fs::exists(target) || bake::readFile(target) != bake::readFile(entry.path())) {
@@ -147,9 +176,39 @@ std::vector<std::string> toldBeyondTheSample(const bake::BakeResult& result, con
     return more;
 }
 
-void copyBakedSample(const fs::path& to, const fs::path& sources = support::sourceDir() / "assets") {
-    linkTree(bakedSample(sources).content, to);
-}
+/// The baked sample of `sources` as a folder of links for one case at a time to bake into. Linking the sample's some
+/// thirty thousand files and two thousand folders anew, and removing them again, cost a case more than its own bake:
+/// the folders are kept between the cases below the shared one, each taken by one case under its lock while the case
+/// lives, and brought back to the sample as it is taken.
+class BakedCopy {
+public:
+    explicit BakedCopy(const fs::path& sources = support::sourceDir() / "assets") {
+        const fs::path content = bakedSample(sources).content;
+        const fs::path below = content.parent_path().string() + "-copies";
+        fs::create_directories(below);
+        for (int number = 0; !descriptor_; ++number) {
+            const fs::path lock = below / fmt::format("{}.lock", number);
+            const int descriptor = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (descriptor < 0) throw std::runtime_error(fmt::format("cannot open {}", lock.string()));
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+                descriptor_ = descriptor;
+                path_ = below / std::to_string(number);
+            } else {
+                ::close(descriptor);
+            }
+        }
+        mirror(content, path_);
+    }
+    ~BakedCopy() { ::close(*descriptor_); }
+    BakedCopy(const BakedCopy&) = delete;
+    BakedCopy& operator=(const BakedCopy&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    std::optional<int> descriptor_;
+    fs::path path_;
+};
 
 /// A change to the sample: `find` (its first occurrence) becomes `put`, with `kEndOfTable` `put` is a row added after
 /// a table's last, and with no `find` the file is new.
@@ -178,7 +237,7 @@ class ChangedSample {
 public:
     explicit ChangedSample(const fs::path& sources = support::sourceDir() / "assets") : sources_(sources) {
         for (const auto& entry : fs::recursive_directory_iterator(sources)) {
-            const fs::path target = assets.path() / fs::relative(entry.path(), sources);
+            const fs::path target = assets.path() / entry.path().lexically_relative(sources);
             if (entry.is_directory())
                 fs::create_directories(target);
             else
@@ -1562,9 +1621,9 @@ void judge(const Mistake& mistake, const fs::path& sources) {
     const std::string place = sample.fill(mistake.place), reason = sample.fill(mistake.reason);
     if (!sample.misfit.empty()) FAIL() << sample.misfit;
     SCOPED_TRACE(place + ": " + reason);
-    copyBakedSample(sample.out.path(), sources);
+    const BakedCopy baked(sources);
 
-    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), baked.path());
     const auto matches = AllOf(HasSubstr(place), HasSubstr(reason));
     const auto& told = mistake.warns ? result.warnings : result.errors;
     if (std::ranges::none_of(told, [&](const std::string& message) { return Matches(matches)(message); }))
@@ -1593,8 +1652,8 @@ void judge(const Mistake& mistake, const fs::path& sources) {
 void bakesSilent(const std::vector<Edit>& edits, const fs::path& sources = support::sourceDir() / "assets") {
     ChangedSample sample(sources);
     if (const std::string misfit = sample.change(edits); !misfit.empty()) FAIL() << misfit;
-    copyBakedSample(sample.out.path(), sources);
-    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), sample.out.path());
+    const BakedCopy baked(sources);
+    const bake::BakeResult result = bake::bakeAll(sample.assets.path(), baked.path());
     EXPECT_THAT(result.errors, IsEmpty());
     EXPECT_THAT(toldBeyondTheSample(result, sample.assets.path(), sources), IsEmpty())
         << "beyond what the sample as it stands tells of its own content";
@@ -1802,7 +1861,7 @@ TEST(Sample, BakesTheDocsChaptersWithoutAWarning) {
     for (const std::vector<std::string>& patches :
          {std::vector<std::string>{"walkthrough.patch"}, {"walkthrough.patch", "ashfall-pass.patch"}}) {
         SCOPED_TRACE(fmt::format("{}", fmt::join(patches, " ")));
-        const support::TempDir tree, out;
+        const support::TempDir tree;
         fs::copy(support::sourceDir() / "assets", tree.path() / "assets", fs::copy_options::recursive);
         fs::create_directories(tree.path() / "tests");
         fs::copy(plays, tree.path() / "tests/play", fs::copy_options::recursive);
@@ -1821,7 +1880,7 @@ TEST(Sample, BakesTheDocsChaptersWithoutAWarning) {
                                 "(docs/content.md)";
             ASSERT_EQ(run(""), 0) << patch;
         }
-        copyBakedSample(out.path());
+        const BakedCopy out;
         const bake::BakeResult result = bake::bakeAll(tree.path() / "assets", out.path());
         EXPECT_THAT(result.errors, IsEmpty()) << "the docs' chapters no longer bake: mend the docs and their patches";
         EXPECT_THAT(result.warnings, IsEmpty())
