@@ -80,8 +80,8 @@ std::string bakeOf(const fs::path& content) {
     std::string files;
     for (const auto& entry : fs::recursive_directory_iterator(content))
         if (entry.is_regular_file())
-            files += fmt::format("{} {} {}\n", fs::relative(entry.path(), content).generic_string(), entry.file_size(),
-                                 entry.last_write_time().time_since_epoch().count());
+            files += fmt::format("{} {} {}\n", entry.path().lexically_relative(content).generic_string(),
+                                 entry.file_size(), entry.last_write_time().time_since_epoch().count());
     return fmt::format("{:016x}", std::hash<std::string>()(files));
 }
 

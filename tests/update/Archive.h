@@ -47,7 +47,7 @@ inline bool writeFolderArchive(const std::filesystem::path& archivePath, const s
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
             added = added && stored(zip_source_file(archive, entry.path().c_str(), 0, -1),
-                                    std::filesystem::relative(entry.path(), folder).generic_string());
+                                    entry.path().lexically_relative(folder).generic_string());
     for (const auto& [name, content] : entries)
         added = added && stored(zip_source_buffer(archive, content.data(), content.size(), 0), name);
     if (!added) {

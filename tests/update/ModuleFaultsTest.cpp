@@ -55,9 +55,18 @@ using service::Json;
 constexpr const char* kFailed = "The download failed.";
 constexpr const char* kIncomplete = "It does not hold the whole module";
 
+/// Writes a file anew, never into the one that stood there: a version made from another is a folder of links to that
+/// one's files, which keep their bytes.
 void writeWhole(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// A folder of the files of `from`, to be changed by `writeWhole`, removed or renamed: links to them, which cost the
+/// disk neither the module's bytes nor its inodes again.
+void linkedCopy(const fs::path& from, const fs::path& to) {
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links);
 }
 
 using hall_test::archiveOf;
@@ -446,7 +455,7 @@ TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersi
 TEST_F(ModuleFaults, AnotherGameUnderTheModulesNameIsRefusedAtAFirstDownload) {
     acceptAndOpenTheModule();
     const fs::path other = data.path() / "other";
-    fs::copy(offered(), other, fs::copy_options::recursive);
+    linkedCopy(offered(), other);
     fs::rename(other / "GameResources/lantern", other / "GameResources/lamplight");
     std::string features = readWhole(other / "GameResources/function.txt");
     features.replace(features.find("\"lantern\""), 9, "\"lamplight\"");
@@ -1164,10 +1173,13 @@ TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOf
     const fs::path next = data.path() / "next";
     const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
         fs::remove_all(next);
-        fs::copy(folder(), next, fs::copy_options::recursive);
+        linkedCopy(folder(), next);
         change(next / "GameResources/lantern");
     };
-    const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) * 2 / 3); };
+    const auto cut = [](const fs::path& file) {
+        const std::string bytes = readWhole(file);
+        writeWhole(file, bytes.substr(0, bytes.size() * 2 / 3));
+    };
     const auto firstOf = [](const fs::path& below, const std::string& suffix) {
         for (const auto& entry : fs::recursive_directory_iterator(below))
             if (entry.path().extension() == suffix) return entry.path();
@@ -1286,7 +1298,7 @@ TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffer
     for (const auto& package : packages) {
         SCOPED_TRACE(package.what);
         fs::remove_all(next);
-        fs::copy(folder(), next, fs::copy_options::recursive);
+        linkedCopy(folder(), next);
         package.change(next / "GameResources/lantern");
         EXPECT_THAT(module_package::fault(next, kModule, folder()), testing::HasSubstr(package.words));
         announceFolder(next);
@@ -1396,7 +1408,7 @@ const Sealing kSealings[] = {{"ByTheHall", "sealedhall", false}, {"ByTheModule",
 // where the hall opens every container, and installs where the module's own table said sealed and now says plain.
 TEST_P(SealedModule, InstallsAndStartsAndADamagedVersionIsRefusedWithVersionOneKept) {
     const fs::path sealed = data.path() / "sealed";
-    fs::copy(support::smallModuleContent("sealedhall") / "modules" / kModule, sealed, fs::copy_options::recursive);
+    linkedCopy(support::smallModuleContent("sealedhall") / "modules" / kModule, sealed);
     if (GetParam().byTheModule) {
         sealedByItsTable(sealed, true);
         announceFolder(sealed, {}, 1);
@@ -1411,7 +1423,7 @@ TEST_P(SealedModule, InstallsAndStartsAndADamagedVersionIsRefusedWithVersionOneK
     const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
         return [&, change] {
             fs::remove_all(next);
-            fs::copy(sealed, next, fs::copy_options::recursive);
+            linkedCopy(sealed, next);
             change(next / "GameResources/lantern");
         };
     };
@@ -1511,7 +1523,7 @@ TEST_F(ModuleFaultsNextStart, APackageThatIsNotTheWholeModuleLeavesVersionOneAnd
     const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
         return [&, change] {
             fs::remove_all(next);
-            fs::copy(folder(), next, fs::copy_options::recursive);
+            linkedCopy(folder(), next);
             change(next / "GameResources/lantern");
         };
     };

@@ -37,7 +37,7 @@ inline std::map<std::string, std::string> digestsBelow(const std::filesystem::pa
     std::map<std::string, std::string> digests;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
-            digests[std::filesystem::relative(entry.path(), folder).generic_string()] =
+            digests[entry.path().lexically_relative(folder).generic_string()] =
                 service::sha256(readWhole(entry.path()));
     return digests;
 }

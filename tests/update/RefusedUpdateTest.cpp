@@ -26,9 +26,11 @@ using hall_test::kModule;
 using hall_test::readWhole;
 using service::Json;
 
+/// Writes a file anew, never into the one that stood there, which may be a link to the installed version's.
 void writeWhole(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 /// A version 2 that the hall refuses, made from the installed version 1 in the folder `next`: its entries beside.
@@ -42,8 +44,9 @@ void PrintTo(const RefusedPackage& package, std::ostream* out) {
     *out << package.name;
 }
 
+/// Version 1's files as links, changed only by `writeWhole`, removed or renamed.
 void copyOf(const fs::path& installed, const fs::path& next) {
-    fs::copy(installed, next, fs::copy_options::recursive);
+    fs::copy(installed, next, fs::copy_options::recursive | fs::copy_options::create_hard_links);
 }
 
 /// Version 1 as another game: its game folder and the feature file's name of it changed, and the module's name too.
