@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <random>
 
 #include "app/Localization.h"
 #include "core/ChessMD5.h"
@@ -40,6 +41,18 @@ std::string escaped(std::string_view value) {
             text += c;
     }
     return text;
+}
+
+/// The header that names a purchase by its key, as the service reads it.
+constexpr const char* kPurchaseKeyHeader = "Purchase-Key";
+
+/// 128 bits drawn from the system, apart from the game's seeded draws, so that no two purchases of any device share
+/// one.
+std::string freshPurchaseKey() {
+    std::random_device device;
+    std::string key;
+    for (int part = 0; part < 4; ++part) key += fmt::format("{:08x}", device());
+    return key;
 }
 
 }  // namespace
@@ -130,6 +143,11 @@ FormPost& FormPost::withoutPlayerToken() {
     return *this;
 }
 
+FormPost& FormPost::asPurchase() {
+    purchase_ = true;
+    return *this;
+}
+
 std::string FormPost::fieldsText() const {
     std::string text;
     for (const Field& field : fields_) {
@@ -161,6 +179,7 @@ engine::HttpRequest FormPost::request() const {
     request.url = url_;
     request.tag = tag_;
     request.body = body();
+    if (!purchaseKey_.empty()) request.headers.push_back(fmt::format("{}: {}", kPurchaseKeyHeader, purchaseKey_));
     request.connectTimeoutSeconds = online::kConnectSeconds;
     request.readTimeoutSeconds = online::kReadSeconds;
     return request;
@@ -168,10 +187,15 @@ engine::HttpRequest FormPost::request() const {
 
 void FormPost::sendWhateverStatus(Callback callback) {
     if (spinner_) WaitingView::getInstance()->show();
-    online::sendCall([form = *this] { return form.request(); },
-                     [spinner = spinner_, callback = std::move(callback)](const engine::HttpResponse& response) {
+    FormPost form = *this;
+    if (purchase_) form.purchaseKey_ = freshPurchaseKey();
+    online::sendCall([form] { return form.request(); },
+                     [spinner = spinner_, key = form.purchaseKey_,
+                      callback = std::move(callback)](const engine::HttpResponse& response) {
                          if (spinner) WaitingView::getInstance()->close();
-                         callback(FormReply::from(response));
+                         FormReply reply = FormReply::from(response);
+                         reply.purchaseKey = key;
+                         callback(reply);
                      });
 }
 
@@ -334,24 +358,42 @@ void sayNotGrantedBy(const Reply& reply) {
 /// What a purchase that may have gone through owes beside the purse.
 enum class Owing { Nothing, Goods };
 
+std::string purchaseKeyOf(const FormReply& reply) {
+    return reply.purchaseKey;
+}
+
+std::string purchaseKeyOf(const ServiceReply&) {
+    return {};
+}
+
 template <class Reply>
 void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const std::string& unheard,
                           std::function<void()> reread, Owing owing = Owing::Nothing) {
     if (refusedByTheService(reply)) return sayTheRefusal(reply, refused);
     // What the service owes of a purchase comes by itself; the mall's goods wait in it, and under the older menu bar,
     // which has no mall, in its Offers.
-    const char* word = owing == Owing::Goods ? "owed_purchase_unheard"
+    const char* kind = owing == Owing::Goods ? "owed_purchase_unheard"
                        : modConst->OLD_UI    ? "older_purchase_unheard"
                                              : "purchase_unheard";
-    GlobalPrompt::showGlobalPrompt(unheard.empty() ? LL(word) : unheard);
+    const std::string word = unheard.empty() ? LL(kind) : unheard;
+    // A purchase named by its key waits for the read of the records, which says whether the service made it, so that
+    // the player reads one word of it, never one that the next takes back.
+    const std::string key = purchaseKeyOf(reply);
+    if (key.empty()) GlobalPrompt::showGlobalPrompt(word);
     if (owing == Owing::Goods) {
         owed_receipts::resend();
         qvData->getPlayerCreditsItemList();
     }
-    StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken,
-                                                  [reread = std::move(reread)](const FormReply&, bool taken) {
-                                                      if (taken && reread) reread();
-                                                  });
+    const auto told = [word](const FormReply& read) {
+        const bool notMade = read.parsed && js::getString(read.json, "purchase") == "notMade";
+        GlobalPrompt::showGlobalPrompt(notMade ? LL("purchase_not_made") : word);
+    };
+    StatConfig::getInstance()->downloadPayRecoder(
+        qvData->playerToken,
+        [reread = std::move(reread)](const FormReply&, bool taken) {
+            if (taken && reread) reread();
+        },
+        key, key.empty() ? std::function<void(const FormReply&)>() : told);
 }
 
 }  // namespace

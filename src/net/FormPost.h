@@ -25,6 +25,9 @@ struct FormReply {
     Json::Value json;
     Json::Value refusal;  ///< The JSON that came with an HTTP error; null otherwise.
     ServiceAnswer answer;
+    /// The key that named the purchase that it answers (`FormPost::asPurchase`), by which the service is asked whether
+    /// it made it; empty for any other request.
+    std::string purchaseKey;
 
     static FormReply from(const engine::HttpResponse& response);
 
@@ -58,6 +61,10 @@ public:
     FormPost& withSpinner();
     /// For the services that know no player, such as the anti-addiction one: the form is only its fields.
     FormPost& withoutPlayerToken();
+    /// For a purchase: each send names it by a key of its own, the same for its resends, which the service keeps with
+    /// whether it made it, so that a purchase whose answer did not come can be asked after
+    /// (`online::sayPurchaseUnheard`).
+    FormPost& asPurchase();
 
     /// The form as it will be sent. A field that names the player by his token ("gameToken", "token") names him by the
     /// one that he has now, and the codes that sign it are made over that: a form that the service refused for want of
@@ -84,7 +91,8 @@ private:
 
     std::string url_, tag_;
     std::vector<Field> fields_;
-    bool spinner_ = false, playerToken_ = true;
+    bool spinner_ = false, playerToken_ = true, purchase_ = false;
+    std::string purchaseKey_;
 };
 
 /// Shared by the clients of the services.
@@ -165,7 +173,10 @@ void sayNotGranted(const FormReply& reply);
 /// service's, is no word of the service's on it, which may have made the purchase: `unheard` (the shop's
 /// "purchase_unheard" when empty) says so, never that it failed, and the purse is read again as the service holds it.
 /// The goods of a purchase made so come by the road that the service owes them through, as the mall's Collect All:
-/// `reread` runs once the records have been read again, for a screen that shows what waits to be collected.
+/// `reread` runs once the records have been read again, for a screen that shows what waits to be collected. A purchase
+/// that its form named by a key (`FormPost::asPurchase`) is told by what that read says of it, once it is heard: one
+/// that the service's records show it never made as one not made, nothing paid; else as one that may have gone
+/// through.
 void sayPurchaseUnheard(const FormReply& reply, const std::string& refused, const std::string& unheard = {},
                         std::function<void()> reread = {});
 void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, const std::string& unheard = {},

@@ -83,9 +83,13 @@ public:
     // ---- Pay records and the gold mall
 
     /// The player's pay records, into the purchase ledger. `heard`, where given, hears once the ledger has taken them
-    /// whether the service's records came, with the reply: a screen that shows what was bought waits for them.
+    /// whether the service's records came, with the reply: a screen that shows what was bought waits for them. A
+    /// `purchaseKey` asks besides whether the service made the purchase of that key (the reply's "purchase"), which
+    /// `asked` hears as the reply comes, before the ledger takes it, or with no answer.
     void downloadPayRecoder(const std::string& token,
-                            std::function<void(const FormReply& reply, bool taken)> heard = {});
+                            std::function<void(const FormReply& reply, bool taken)> heard = {},
+                            const std::string& purchaseKey = {},
+                            std::function<void(const FormReply& reply)> asked = {});
     void uploadPayRecoder(const std::string& accountId, const std::string& info);
     void getPayVerCode(const std::string& token);
     /// Asks what became of the orders of the list, in the form of the ledger's pending payments; `answered` hears the

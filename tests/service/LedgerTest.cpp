@@ -148,6 +148,38 @@ TEST_F(Ledger, GoodsBoughtWithGoldAreFetchedByAnotherPlaythroughAndNoMore) {
     EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
 }
 
+// A purchase that the game names by its key is told made or not by the service's own record of it, as the read of the
+// ledger after an answer that did not come asks: made where it spent, not made where it was refused, and one asked
+// after before it came is given up, so that it is not made when it comes late.
+TEST_F(Ledger, APurchaseNamedByItsKeyIsToldMadeOrNotByTheServicesOwnRecord) {
+    constexpr int kHerbs = 21;
+    const auto buy = [&](const std::string& key) {
+        const std::string text = fmt::format("qvid={}&gameToken={}&itemID={}", kQvid, token, kHerbs);
+        return post("/buyShopItem",
+                    "playerToken=verify&" + text + "&validateCode=" + service::md5(secrets.md5Salt + text),
+                    {{"Purchase-Key", key}});
+    };
+    const auto asked = [&](const std::string& key) {
+        return postBuyerForm("/Download", "&purchaseKey=" + key).value("purchase", "");
+    };
+    change([](Json& account) { service::addGold(account, -service::goldOf(account)); });
+    EXPECT_EQ(buy("poor").value("code", 0), -1) << "too little gold";
+    EXPECT_EQ(asked("poor"), "notMade");
+    change([](Json& account) { service::addGold(account, 1000); });
+    const int64_t gold = service::goldOf(account());
+    EXPECT_EQ(buy("made").value("code", 0), 1);
+    EXPECT_EQ(asked("made"), "made");
+    EXPECT_EQ(asked("made"), "made") << "asked again";
+    const int64_t afterOne = service::goldOf(account());
+    EXPECT_LT(afterOne, gold);
+
+    EXPECT_EQ(asked("late"), "notMade");
+    EXPECT_EQ(buy("late").value("code", 0), -1) << "given up";
+    EXPECT_EQ(asked("late"), "notMade");
+    EXPECT_EQ(service::goldOf(account()), afterOne) << "nothing spent of what was given up";
+    EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
+}
+
 TEST_F(Ledger, TheOneKeyCollectCountsAsTheReceiptDoes) {
     constexpr int kGoods = 7001;
     change([](Json& account) { service::addPurchase(account, kGoods, 2); });

@@ -727,6 +727,9 @@ struct PlayersRequest {
     /// not the service's, or of none, in place of the network's: the service may have made the purchase or kept the
     /// copy.
     const char* unheardWord = "";
+    /// For a purchase that its form names by a key, the key of the word told in its place where the service's records
+    /// show that it never made it.
+    const char* notMadeWord = "";
     /// What stands while the request is not granted, such as the sortie whose party has not marched: it holds after
     /// every answer but one that comes late, the service's own that the network lost too.
     const char* ungranted = "";
@@ -933,7 +936,8 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5",
      .tap = "tap btn_gouMai",
      .refusedWord = "goumaishibai",
-     .unheardWord = "purchase_unheard"},
+     .unheardWord = "purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     // The mall view's purchase of two of its second goods with gold, and the group buy's of its first item, which
     // its question asks the player to confirm.
     {.name = "MallViewPurchase",
@@ -943,14 +947,16 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap btn_confirm",
      .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20",
      .refusedWord = "goumaishibai",
-     .unheardWord = "older_purchase_unheard"},
+     .unheardWord = "older_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     {.name = "TeamBuyPurchase",
      .screen = "ActivityScreen",
      .path = "/buygroupbuyitem",
      .reach = "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap Button_gm\nwait-for Button_qd\nwait 10",
      .tap = "tap Button_qd",
      .refusedWord = "goumaishibai",
-     .unheardWord = "older_purchase_unheard"},
+     .unheardWord = "older_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     {.name = "DailyTaskCrate",
      .screen = "DailyTasks",
      .path = "/completedaytaskgoldgift",
@@ -1207,7 +1213,13 @@ TEST_P(EveryRefusalTold, TellsThePlayerOnceInTheServicesWordsOrTheNetworks) {
         }
         EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for an answer that came";
     } else if (*request.unheardWord != '\0') {
-        EXPECT_EQ(std::ranges::count(told, LL(request.unheardWord)), 1) << "that the purchase may have gone through";
+        // The service acted on none of these answers, which its records tell where the purchase named its key.
+        const bool toldNotMade = *request.notMadeWord != '\0' && !support::actsUnheard(answer);
+        EXPECT_EQ(std::ranges::count(told, LL(request.unheardWord)), toldNotMade ? 0 : 1)
+            << "that the purchase may have gone through";
+        if (toldNotMade) {
+            EXPECT_EQ(std::ranges::count(told, LL(request.notMadeWord)), 1) << "that it was never made";
+        }
         EXPECT_EQ(count(ofTheNetwork), 0) << "the network's words for a purchase that may have gone through";
         EXPECT_EQ(count(ofARefusal), 0) << "the service's words where it gave none";
     } else {

@@ -249,6 +249,7 @@ const Record kGameOwed{"gameOwed", "the goods owed to it", "{{{int}}}"};
 const Record kOwedPieces{"owedPieces", "the goods owed to it", "{int}"};
 const Record kSpecialGoods{"specialGoods", "its special goods", "{int}"};
 const Record kLedgerVersion{"ledgerVersion", "its purchases", "int"};
+const Record kPurchaseKeys{"purchaseKeys", "its purchases", "[{key:str,made:bool,givenUp:bool}]"};
 const Record kShownOffers{"shownOffers", "its offers", "[any]"};
 const Record kOrdersMade{"ordersMade", "its orders", "int?"};
 const Record kOrdersHeld{"orders", "its orders", "{{paid:bool,opened:int}}"};
@@ -321,7 +322,7 @@ const std::vector<const Record*> kAccountRecords = [] {
         &kVipRewards,       &kRankingName,    &kForges,          &kReplays,     &kName,         &kAvatarId,
         &kAvatarFrameId,    &kShownScene,     &kShownCompanion,  &kMails,       &kAchievements, &kPlayerToken};
     all.insert(all.end(), {&kHeldGold, &kSpentGold, &kPurchaseCounts, &kReceivedGoods, &kReceiptsTaken, &kGameOwed,
-                           &kOwedPieces, &kSpecialGoods, &kLedgerVersion});
+                           &kOwedPieces, &kSpecialGoods, &kLedgerVersion, &kPurchaseKeys});
     all.insert(all.end(),
                {&kShownOffers, &kOrdersMade, &kOrdersHeld, &kOrderRowCount, &kPaidOrderSums, &kLimitGiftPeriods,
                 &kMallBought, &kShopExchange, &kPopGiftBuyLogs, &kPopGiftStates, &kPayActivityClaims, &kDayPayClaims});
@@ -995,6 +996,42 @@ Json ledgerOf(const Call& call) {
             {"buy_list", purchases},
             {"gift_list", gifts},
             {"eggs_list", account.value("shownOffers", Json::array())}};
+}
+
+namespace {
+
+const Json* purchaseKeyed(const Json& account, const std::string& key) {
+    for (const Json& kept : listRecordOf(account, kPurchaseKeys))
+        if (kept.is_object() && kept.value("key", "") == key) return &kept;
+    return nullptr;
+}
+
+void keepPurchaseKey(Json& account, Json entry) {
+    Json& keys = listRecordToChange(account, kPurchaseKeys);
+    keys.push_back(std::move(entry));
+    while (keys.size() > kPurchaseKeysKept) keys.erase(keys.begin());
+}
+
+}  // namespace
+
+bool purchaseGivenUp(const Json& account, const std::string& key) {
+    const Json* kept = purchaseKeyed(account, key);
+    return kept && kept->value("givenUp", false);
+}
+
+void notePurchaseAnswered(Json& account, const std::string& key, bool made) {
+    if (purchaseKeyed(account, key)) return;
+    keepPurchaseKey(account, {{"key", key}, {"made", made}});
+}
+
+std::string purchaseOutcome(Json& account, const std::string& key) {
+    const Json* kept = purchaseKeyed(account, key);
+    if (!kept) keepPurchaseKey(account, {{"key", key}, {"made", false}, {"givenUp", true}});
+    return kept && kept->value("made", false) ? "made" : "notMade";
+}
+
+std::string purchaseOutcome(Account account, const std::string& key) {
+    return purchaseOutcome(Registry::held(account), key);
 }
 
 Json accepted(Json members) {

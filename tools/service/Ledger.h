@@ -111,6 +111,21 @@ Json directShopLimit(const Json& pack);
 Json limitGiftEntry(const Call& call, const Json& account, const Json& gift, const std::string& except = {});
 /// A pack of "json/direct_shop" as "/getActDirectShop" lists it, with its "extimes" taken.
 Json directShopEntry(const Call& call, const Json& account, const Json& pack, const std::string& except = {});
+/// The header by which the game names a purchase that it asks for, a key of its own drawn for each, so that it can ask
+/// after it where the answer did not come: the service keeps, by that key, whether it made the purchase.
+inline constexpr const char* kPurchaseKeyHeader = "purchase-key";
+/// How many such keys an account keeps, the oldest forgotten first: far more than a game asks after at once.
+inline constexpr size_t kPurchaseKeysKept = 32;
+/// Whether the purchase of that key was asked after before it came, and so is not to be made (`purchaseOutcome`).
+bool purchaseGivenUp(const Json& account, const std::string& key);
+/// Notes that the call bearing the key was answered, and whether it made the purchase: it changed what the account
+/// holds.
+void notePurchaseAnswered(Json& account, const std::string& key, bool made);
+/// Whether the purchase of that key was made, as the account's own record of it says: "made", or "notMade", where the
+/// service never answered it, or answered it changing nothing. A key that the service never heard is given up from
+/// then on, so that a purchase still on its way that comes after is refused, and the word "notMade" stays true.
+std::string purchaseOutcome(Json& account, const std::string& key);
+std::string purchaseOutcome(Account account, const std::string& key);
 /// Counts the pieces of the goods bought with gold in the mall (`kMallBought`), by gold id, for the daily tasks that
 /// ask for purchases in the mall.
 void noteMallPurchase(Json& account, int goldId, int64_t count);

@@ -506,6 +506,21 @@ void Service::tellHolds(HoldsHearer hearer) {
     heard.hearer = std::move(hearer);
 }
 
+/// A purchase that the game names by its key (`kPurchaseKeyHeader`) is answered once: the account keeps whether the
+/// call made it, that is changed what the account holds, and one that the game gave up asking after it is not made.
+Reply Service::answerKeyed(Call& call, const Routes::Handler& handler) {
+    const std::string key = call.header(kPurchaseKeyHeader);
+    const Json* before = key.empty() || call.token().empty() ? nullptr : store_.peekAccount(call.token());
+    if (!before) return handler(call);
+    if (key.size() > kLongestKey) throw BadInput("the purchase's key is longer than any that the game draws");
+    if (purchaseGivenUp(*before, key))
+        return Reply(declinedForGood("This purchase was given up when its answer did not come: ask for it again."));
+    const Json held = *before;
+    Reply reply = handler(call);
+    if (Json* account = store_.account(call.token())) notePurchaseAnswered(*account, key, *account != held);
+    return reply;
+}
+
 Reply Service::answer(Request request) {
     Call call{std::move(request), config_, store_};
     if (const std::string token = call.token(); !token.empty()) store_.noteInUse(token);
@@ -513,7 +528,7 @@ Reply Service::answer(Request request) {
         const auto replaced = replacements_.find(replacements_.contains(call.path) ? call.path : kEveryPath);
         const Routes::Handler* handler = replaced != replacements_.end() ? &replaced->second : routes_.find(call.path);
         if (!handler) throw Refusal(kNotFound, "no such endpoint");
-        Reply reply = (*handler)(call);
+        Reply reply = answerKeyed(call, *handler);
         checkWritten(call);
         if (reply.file) takeReaderPlace(call, reply);
         if (store_.commit()) return reply;

@@ -84,6 +84,7 @@ private:
     int holdPort(int port);
     void serve(const httplib::Request& incoming, std::string body, httplib::Response& outgoing);
     Reply answer(Request request);
+    Reply answerKeyed(Call& call, const Routes::Handler& handler);
     void takeReaderPlace(const Call& call, Reply& reply);
     void keep(const Request& request);
     /// Checkpoints the store whenever no call has come for a while since the last: a service at rest keeps all it

@@ -62,7 +62,8 @@ FormPost& StatConfig::addAccount(FormPost& form) const {
 }
 
 void StatConfig::downloadPayRecoder(const std::string& token,
-                                    std::function<void(const FormReply& reply, bool taken)> heard) {
+                                    std::function<void(const FormReply& reply, bool taken)> heard,
+                                    const std::string& purchaseKey, std::function<void(const FormReply& reply)> asked) {
     if (qvData->accountBuy) qvData->accountBuy->LoadPayRecord();
     FormPost form(Endpoint::Download, "Post_Pay_Recoder");
     form.add("qvid", getAccountName())
@@ -73,7 +74,8 @@ void StatConfig::downloadPayRecoder(const std::string& token,
         .sign();
     // A channel's own account comes along, unsigned.
     if (QDSupport::getInstance()->getNetSDK()) form.add("qdToken", HttpManager::getInstance()->channel.qdToken);
-    form.send(queued([this, player = qvData->playerToken, heard = std::move(heard)](DResponseProcess& process) {
+    if (!purchaseKey.empty()) form.add("purchaseKey", purchaseKey);
+    auto take = queued([this, player = qvData->playerToken, heard = std::move(heard)](DResponseProcess& process) {
         // What one account bought must not land in the ledger of the next: a screen that waits for the records asks
         // again for those of the account that came in meanwhile, as after a start that found no service.
         if (player != qvData->playerToken) {
@@ -82,7 +84,11 @@ void StatConfig::downloadPayRecoder(const std::string& token,
         }
         const bool taken = process.processPayDownLoad();
         if (heard) heard(process.reply(), taken);
-    }));
+    });
+    form.send([take = std::move(take), asked = std::move(asked)](const FormReply& reply) {
+        if (asked) asked(reply);
+        take(reply);
+    });
 }
 
 void StatConfig::uploadPayRecoder(const std::string& accountId, const std::string& info) {

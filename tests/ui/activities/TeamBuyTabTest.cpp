@@ -277,7 +277,9 @@ TEST_F(TeamBuyTab, EveryAnswerThatIsNoYesIsToldOnce) {
                     EXPECT_EQ(told.words(),
                               std::vector<std::string>{support::refusalWordsOf(answer).value_or(LL(request.word))});
                 } else if (request.unheard) {
-                    EXPECT_EQ(told.words(), std::vector<std::string>{LL(request.unheard)});
+                    // The purchase names its key, and the service's records tell that it never made it.
+                    const char* word = support::actsUnheard(answer) ? request.unheard : "purchase_not_made";
+                    EXPECT_EQ(told.words(), std::vector<std::string>{LL(word)});
                 } else {
                     ASSERT_EQ(told.words().size(), 1u);
                     EXPECT_NE(std::ranges::find(network, told.words().front()), network.end())

@@ -111,30 +111,33 @@ const YuanbaoPurchase kPurchases[] = {
     // The mall's Healing Herb, which its Collect All brings where its answer was not heard.
     {"MallGoldShop", "Mall", "/buyCurrencyShop",
      "wait-for view_shangChengUI\nwait 20\ntap text \"Healing Herb\"\nwait 5", "tap btn_gouMai", "purchase_unheard",
-     "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 5},
+     "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 5, nullptr, 0, false,
+     "purchase_not_made"},
     // Two of the mall view's second goods, which its card collects where the answer was not heard: the Offers' under
     // the
     // older menu bar, whose words name no mall.
     {"MallView", "MallView", "/buyShopItem",
      "tap item_goldMallGood[1]/view_forSale/btn_buy\nwait-for view_buy\nwait 10\ntap btn_plus\nwait 5",
      "tap btn_confirm", "older_purchase_unheard",
-     "wait 30\nif \"item_goldMallGood[0]/btn_lingqu\" tap item_goldMallGood[0]/btn_lingqu\nwait 60", 2},
+     "wait 30\nif \"item_goldMallGood[0]/btn_lingqu\" tap item_goldMallGood[0]/btn_lingqu\nwait 60", 2, nullptr, 0,
+     false, "purchase_not_made"},
     // The mall's bargained Elixir, which its Collect All brings where the answer was not heard.
     {"MallBargain", "Mall", "/buydiscountitem",
      "wait-for view_shangChengUI\nwait 20\ntap btn_teHuiShangCheng\nwait 20\ntap text \"Elixir\"\nwait 5",
      "tap btn_gouMai", "purchase_unheard",
-     "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
+     "wait 30\ntap btn_yiJianLingQu\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1, nullptr, 0, false,
+     "purchase_not_made"},
     // The activity screen's bargain of the Seal of Rank, which the Offers' Collect All brings.
     {"ActivityBargain", "ActivityScreen", "/buydiscountitem",
      "wait 60\ntap tab_button[5]\nwait-for node ListView_3 text \"Seal of Rank\"\nwait 10\ntap Panel_2[0]/Button_2\n"
      "wait 10",
-     "tap Button_QueDing", "older_purchase_unheard", kTheOffersCollectAll, 1},
+     "tap Button_QueDing", "older_purchase_unheard", kTheOffersCollectAll, 1, nullptr, 0, false, "purchase_not_made"},
     // The group buy's third item, which its question asks the player to confirm and the Offers' Collect All brings:
     // five of the mall's Healing Herb x5, twenty-five herbs.
     {"GroupBuy", "ActivityScreen", "/buygroupbuyitem",
      "wait 60\ntap tab_button[4]\nwait-for Button_gm\nwait 10\ntap ListView_tuangou/Panel_1[2]/Button_gm\nwait-for "
      "Button_qd\nwait 10",
-     "tap Button_qd", "older_purchase_unheard", kTheOffersCollectAll, 25},
+     "tap Button_qd", "older_purchase_unheard", kTheOffersCollectAll, 25, nullptr, 0, false, "purchase_not_made"},
     // The yuanbao chest on the pop-up offers' second page.
     {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
      "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 gold on this offer?\"\nwait 10",
@@ -204,11 +207,11 @@ const YuanbaoPurchase kPurchases[] = {
     {"BossSealExchange", "WorldBoss", "/buyCurrencyShop",
      "wait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n1\nwait-for n45\nwait 10\ntap n45 text "
      "Supplies\nwait 10\ntap n45 text \"Clear Salve\"\nwait-for n45/n3/n20\nwait 10",
-     "tap n45/n3/n20", "mall_exchange_unheard", "", 0, emberSealsHeld, kEmberSeal},
+     "tap n45/n3/n20", "mall_exchange_unheard", "", 0, emberSealsHeld, kEmberSeal, false, "purchase_not_made"},
     // The gift of the first VIP level, bought with yuanbao once six yuan are paid.
     {"VipGift", "ModernVip", "/exchangevipgift",
      "wait-for text \"A second save in the cloud.\"\nwait 20\ntap Button_gift[0]\nwait-for Button_qd\nwait 10",
-     "tap Button_qd", "owed_purchase_unheard", "wait 60", 1, sixYuanPaid},
+     "tap Button_qd", "owed_purchase_unheard", "wait 60", 1, sixYuanPaid, 0, false, "purchase_not_made"},
 };
 
 /// What reaches the game of the purchase's answer: the service's, late too, or none of its word, whether it made the

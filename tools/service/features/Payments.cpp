@@ -24,9 +24,14 @@ constexpr size_t kMostOpenOrders = 64;
 /// The "result" of a payment that the channel took.
 constexpr int kPaid = 1;
 
+/// A read that names a purchase's key ("purchaseKey"), as the game's after a purchase whose answer did not come, is
+/// told whether the service made it ("purchase"), by its own record of the key.
 Reply download(Call& call) {
-    const Account& account = checkedBuyer(call);
-    return accepted({{"ver", numberRecordOf(account, kLedgerVersion)}, {"info", toText(ledgerOf(call))}});
+    Account account = checkedBuyer(call);
+    Json answer = accepted({{"ver", numberRecordOf(account, kLedgerVersion)}, {"info", toText(ledgerOf(call))}});
+    if (const std::string key = call.key("purchaseKey"); !key.empty())
+        answer["purchase"] = purchaseOutcome(account, key);
+    return answer;
 }
 
 /// Gold and purchases are the service's to say; only the list of offers shown is taken.

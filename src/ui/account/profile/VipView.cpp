@@ -155,6 +155,7 @@ void VipView::claim(int level, bool gift) {
         .addPlayer()
         .add("vipLevel", level)
         .signKq()
+        .asPurchase()
         .send([refresh, gift](const FormReply& reply) mutable {
             // A gift is bought with yuanbao, and one whose answer was not heard may have been bought: the levels are
             // read again once the purse is, and what the gift brings comes by the road of what the service owes.

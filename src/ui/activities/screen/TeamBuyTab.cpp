@@ -159,6 +159,7 @@ void ActivityViewImplement::buygroupbuyitem(int row) {
         .add("platForm", qvData->getPlatform())
         .add("groupBuyID", package->groupBuyID)
         .add("itemID", entry->itemID)
+        .asPurchase()
         .sendWhateverStatus([watch = lifetime.watch(), this, row](const FormReply& reply) {
             // What was paid is the account's even when the screen has gone.
             if (succeeded(reply)) {

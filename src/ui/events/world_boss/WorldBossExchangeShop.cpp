@@ -239,6 +239,7 @@ void WorldBossNewImpl::buyExchShopItem(const GoldMall* goods) {
 void WorldBossNewImpl::buyCommonMallItem(const GoldMall* goods, int itemId, int count) {
     engine::log::info("exchanging goods {} x{} in the world boss's shop", itemId, count);
     FormPost(Endpoint::BuyCurrencyShop, "buyCommonShopItem")
+        .asPurchase()
         .add("gamePackage", online::packageName())
         .add("gameToken", qvData->playerToken)
         .add("itemid", itemId)

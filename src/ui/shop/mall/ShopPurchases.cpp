@@ -59,7 +59,8 @@ void recordGold() {
 
 FormPost purchaseForm(Endpoint endpoint, const char* tag, int itemId) {
     FormPost form(endpoint, tag);
-    form.add("gamePackage", online::packageName())
+    form.asPurchase()
+        .add("gamePackage", online::packageName())
         .add("gameToken", qvData->playerToken)
         .add("itemid", itemId)
         .add("platform", qvData->getPlatform());

@@ -201,6 +201,7 @@ void ShoppingMallViewImp::buyShopItem(const GoldMall& goods, int itemId, int ite
     // The form carries the player's tokens, so only what is bought goes to the log.
     engine::log::info("buying goods {} x{} in the mall", itemId, itemNum);
     FormPost(Endpoint::BuyShopItem, "buyShopItem")
+        .asPurchase()
         .add("gamePackage", online::packageName())
         .add("gameToken", qvData->playerToken)
         .add("itemid", itemId)
