@@ -18,6 +18,7 @@
 #include "data/ChessData.h"
 #include "net/OwedReceipts.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/text/Label.h"
@@ -1922,6 +1923,26 @@ std::string closedAtTheSaveQuestion(const PlaythroughsRow& row) {
                        row.closed == Closed::Killed ? "kill" : "terminate\nwait 600");
 }
 
+/// The time-outs of the test and of the game that it starts shortened, while this stands, where `row`'s report comes
+/// late: the game gives up on it after so many seconds rather than the real ten, and the service, which holds the
+/// answer past them, has acted on it all the same.
+class TimeOutsFor {
+public:
+    explicit TimeOutsFor(const PlaythroughsRow& row) : shortened_(row.report == ReportEnds::Late) {
+        if (shortened_) engine::HttpClient::limitTimeouts(kSeconds);
+    }
+    ~TimeOutsFor() {
+        if (shortened_) engine::HttpClient::limitTimeouts(0);
+    }
+    TimeOutsFor(const TimeOutsFor&) = delete;
+    TimeOutsFor& operator=(const TimeOutsFor&) = delete;
+
+private:
+    /// Far beyond what a call of the service on loopback takes, and short of the service's hold.
+    static constexpr int kSeconds = 2;
+    bool shortened_;
+};
+
 /// A service of the test's for a start of its own on the data folder, which meets the report to `path` as `row` has it.
 std::unique_ptr<service::Service> serviceMeeting(const std::filesystem::path& folder, const PlaythroughsRow& row,
                                                  const char* path) {
@@ -1978,6 +1999,7 @@ TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
     keepSlotOne(data.path(), savedByTheFirst.path());
 
     {
+        const TimeOutsFor timeOuts(row);
         const auto second = serviceMeeting(data.path(), row, road.path);
         const support::GameRun run = support::runGame(
             road.variant, data.path(),
@@ -2083,6 +2105,7 @@ TEST_P(WinFoughtAgainFromAnOlderSave, TheWinsGoodsComeOnceToTheGameThatLacksThem
     keepSlotOne(data.path(), wonFirst.path());
 
     {
+        const TimeOutsFor timeOuts(row);
         const auto again = serviceMeeting(data.path(), row, greywood.path);
         const support::GameRun run = support::runGame(
             road.variant, data.path(),
