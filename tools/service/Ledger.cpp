@@ -285,8 +285,9 @@ const Record kWorldBossBest{"worldBossBest", "its world boss", "{int}"};
 const Record kWorldBossDifficulty{"worldBossDifficulty", "its world boss", "int"};
 const Record kHunt{"hunt", "its treasure hunt", "{signs:[int],lastSign:int,tasks:[int],shop:{int},actShop:{int}}"};
 const Record kWashes{"washes", "its generals' training", "{int}"};
-const Record kWashesOwed{"washesOwed", "its generals' training",
-                         "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int,attribute:any,guoziInfo:any}]"};
+const Record kWashesOwed{
+    "washesOwed", "its generals' training",
+    "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int,attribute:any,guoziInfo:any,game:str}]"};
 const Record kWashesReturned{"washesReturned", "its generals' training",
                              "[{id:str,hid:int,counted:bool,price:int,gold:bool,goods:int}]"};
 const Record kScriptVariables{"scriptVariables", "its story's progress", "{any}"};

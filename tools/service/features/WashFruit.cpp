@@ -33,7 +33,8 @@ int64_t washesOf(const Account& account, int64_t hid) {
 
 /// The washes charged whose yes the game may not have heard, the newest last. A wash is charged before the game changes
 /// the general, so one whose answer was lost stays owed here until the game names it had (`hadWashes`, as the terms are
-/// next asked for), and the game applies it once as it reads the list.
+/// next asked for), and the game applies it once as it reads the list. A wash is its playthrough's ("game", as the game
+/// that asked for it named it): only a game of it is listed it, or given back its price.
 Json& owedWashes(Account account) {
     return listRecordToChange(account, kWashesOwed);
 }
@@ -44,11 +45,28 @@ Json& returnedWashes(Account account) {
     return listRecordToChange(account, kWashesReturned);
 }
 
-/// Gives back the price of each owed wash that the game names as one that it could no longer apply (`notApplied`),
-/// the general changed since it was asked for: the price and the free wash that the service's own record of the
-/// charge holds, whatever the request says, and the wash is owed no more. The returned washes that the game names
-/// are listed in the answer, those given back earlier too, so that a game that lost the answer hears of them.
-Json returnNotApplied(Account account, const Json& notApplied) {
+/// Whether the owed wash is the playthrough `game`'s: one charged for it, or one charged before washes named their
+/// playthrough, which is every game's.
+bool ofTheGame(const Json& wash, const std::string& game) {
+    const std::string of = wash.value("game", "");
+    return of.empty() || of == game;
+}
+
+/// The owed washes of the playthrough in play.
+Json owedToTheGame(Account account, const std::string& game) {
+    Json listed = Json::array();
+    for (const Json& wash : owedWashes(account))
+        if (ofTheGame(wash, game)) listed.push_back(wash);
+    return listed;
+}
+
+/// Gives back the price of each owed wash of the playthrough in play (`game`) that the game names as one that it could
+/// no longer apply (`notApplied`), the general changed since it was asked for: the price and the free wash that the
+/// service's own record of the charge holds, whatever the request says, and the wash is owed no more. Another
+/// playthrough's wash is not this game's to name: one of its saves may hold its fruit. The returned washes that the
+/// game names are listed in the answer, those given back earlier too, so that a game that lost the answer hears of
+/// them.
+Json returnNotApplied(Account account, const Json& notApplied, const std::string& game) {
     Json listed = Json::array();
     if (!notApplied.is_array()) return listed;
     const auto named = [&](const Json& wash) {
@@ -57,7 +75,7 @@ Json returnNotApplied(Account account, const Json& notApplied) {
     Json& owed = owedWashes(account);
     Json kept = Json::array();
     for (const Json& wash : owed) {
-        if (!named(wash)) {
+        if (!named(wash) || !ofTheGame(wash, game)) {
             kept.push_back(wash);
             continue;
         }
@@ -103,7 +121,8 @@ Reply describeWashes(Call& call) {
     call.checkSignedCode();
     Account account = call.account();
     dropHadWashes(account, memberOf(call.json(), "hadWashes", Json()));
-    const Json returned = returnNotApplied(account, memberOf(call.json(), "notAppliedWashes", Json()));
+    const std::string game = memberOf(call.json(), "game", std::string());
+    const Json returned = returnNotApplied(account, memberOf(call.json(), "notAppliedWashes", Json()), game);
     const Json terms = shownTerms(call);
     Json items = Json::array();
     for (const Json& general : terms) {
@@ -116,7 +135,7 @@ Reply describeWashes(Call& call) {
                  {{"configList", terms},
                   {"goldNum", goldOf(account)},
                   {"spItemList", items},
-                  {"owedWashes", owedWashes(account)},
+                  {"owedWashes", owedToTheGame(account, game)},
                   {"returnedWashes", returned}}}};
 }
 
@@ -146,6 +165,8 @@ Reply chargeWash(Call& call) {
     call.checkSignedCode();
     const Json& request = call.json();
     if (!request.is_object()) return washRefusal("The wash request is unreadable.");
+    const std::string game = memberOf(request, "game", std::string());
+    if (game.size() > kLongestKey) return washRefusal("The wash request is unreadable.");
     const int64_t hid = memberOf(request, "hid", int64_t{0});
     const Json terms = findRow(shownTerms(call), "hid", hid);
     if (terms.is_null()) return washRefusal("This general cannot be washed.");
@@ -177,7 +198,8 @@ Reply chargeWash(Call& call) {
         addSpecialGoods(account, goods, -price);
     }
     if (flatFee) recordToChange(account, kWashes)[std::to_string(hid)] = washesOf(account, hid) + 1;
-    // The wash as the game asked for it, which it applies from the list if this answer never reaches it.
+    // The wash as the game asked for it, which a game of its playthrough applies from the list if this answer never
+    // reaches it.
     const std::string id = randomHex(8);
     owedWashes(account).push_back({{"id", id},
                                    {"hid", hid},
@@ -187,6 +209,7 @@ Reply chargeWash(Call& call) {
                                    {"goods", goods},
                                    {"attribute", memberOf(request, "attribute", Json::object())},
                                    {"guoziInfo", memberOf(request, "guoziInfo", Json::array())}});
+    if (!game.empty()) owedWashes(account).back()["game"] = game;
     Json& owed = owedWashes(account);
     if (owed.size() > kMostOwedWashes) owed.erase(owed.begin());
     return Json{{"status", 1}, {"washId", id}};

@@ -382,6 +382,97 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
 INSTANTIATE_TEST_SUITE_P(Kills, WashKilled, testing::ValuesIn(kKilledRows),
                          [](const auto& info) { return nameOf(info.param); });
 
+/// The steps of `save-slot-one.play` or `load-slot-one.play` for the slot `slot`.
+std::string inSlot(const char* name, int slot) {
+    std::string text =
+        engine::FileUtils::readText((support::sourceDir() / "tests/play/steps" / name).string()).value_or("");
+    const size_t at = text.find("text NO.1");
+    if (at == std::string::npos) throw std::invalid_argument(std::string(name) + " taps no slot 1");
+    return text.replace(at, std::string_view("text NO.1").size(), fmt::format("text NO.{}", slot));
+}
+
+/// What the service of the data folder keeps of the account of `token`.
+service::Json accountKept(const fs::path& data, const std::string& token) {
+    service::Service kept(service::Config{
+        .dataFolder = data / "service", .resources = support::contentDir("newest"), .secrets = service::gameSecrets()});
+    service::Json account;
+    kept.withStore([&](service::Store& store) {
+        if (const service::Json* found = store.account(token)) account = *found;
+    });
+    return account;
+}
+
+class WashOfAnotherPlaythrough : public support::RunningGame {
+protected:
+    WashOfAnotherPlaythrough() : RunningGame("newest") {}
+};
+
+// A game saved in slot 2 with Corwen as he joined; a new game then washes him twice, the free wash and the paid one,
+// both answered, while the terms' reads that would tell the service that the game has them never reach it, and saves
+// in slot 1: the service still owes both. The settings that named them had are removed. The next start, a process of
+// its own, loads slot 2 and opens Corwen's cultivation before any other read: the washes are the other playthrough's,
+// so they are neither applied to this Corwen nor given back, the purse shows the price paid. The start after it loads
+// slot 1, whose save holds them: the service owes none, charged the paid wash once and gave nothing back, and the save
+// holds the Ironroot once.
+TEST_F(WashOfAnotherPlaythrough, IsNeitherAppliedNorGivenBackInAnotherGame) {
+    reachTheStoryMenu();
+    history->DealActorJoin(kCorwen, 5, false);
+    const std::string first = history->playthrough_id;
+    play(inSlot("save-slot-one.play", 2));
+
+    reachTheStoryMenu();
+    ASSERT_NE(history->playthrough_id, first);
+    history->DealActorJoin(kCorwen, 5, false);
+    history->setConsumeGoodNum(kIronroot, 0, 3);
+    const int64_t goldBefore = support::serviceGold(service());
+    const std::string token = qvData->playerToken;
+    play(kToTheCultivation);
+    play(kFruitOnAndWashed);
+    play("tap btn_close\nwait 10\ntap btn_peiyang\nwait-for rest_point\nwait 60");
+    service().setFault("/getXiguoConfig", service::Service::Fault::Drop);
+    play(kFruitOnAndWashed);
+    play("tap btn_close\nwait 10\ntap btn_peiyang\nwait-for rest_point\nwait 60\n" + std::string(kBackToTheBar) + "\n" +
+         steps("save-slot-one.play"));
+    const int64_t goldAfter = goldBefore - kPaidWash;
+    ASSERT_EQ(support::serviceGold(service()), goldAfter);
+    service().stop();
+
+    const support::TempDir next;
+    fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fateNamed("Removed").lose(next.path());
+    ASSERT_EQ(accountKept(next.path(), token).value("washesOwed", service::Json::array()).size(), 2u)
+        << "the service has not heard that the game has the washes";
+
+    const support::GameRun other = support::runGame(
+        "newest", next.path(),
+        fmt::format("{}\nwait 200\n{}\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 10\nexpect gold {}\n{}",
+                    inSlot("load-slot-one.play", 2), kToTheCultivation, goldAfter, kBackToTheBar));
+    ASSERT_TRUE(other.passed) << other.output;
+    {
+        const service::Json account = accountKept(next.path(), token);
+        EXPECT_EQ(service::goldOf(account), goldAfter) << "no price given back to another playthrough's game";
+        EXPECT_EQ(account.value("washesReturned", service::Json::array()).size(), 0u);
+        EXPECT_EQ(account.value("washesOwed", service::Json::array()).size(), 2u) << "still owed to their own";
+    }
+
+    const support::GameRun own = support::runGame(
+        "newest", next.path(),
+        fmt::format("{}\nwait 200\n{}\nwait 60\nif \"btn_queDing\" tap btn_queDing\nwait 10\nexpect gold {}\n{}\n{}",
+                    steps("load-slot-one.play"), kToTheCultivation, goldAfter, kBackToTheBar,
+                    steps("save-slot-one.play")));
+    ASSERT_TRUE(own.passed) << own.output;
+    const service::Json account = accountKept(next.path(), token);
+    EXPECT_EQ(service::goldOf(account), goldAfter) << "one charge, nothing given back";
+    EXPECT_EQ(account.value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
+    EXPECT_EQ(account.value("washesReturned", service::Json::array()).size(), 0u);
+    const std::string slot = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    const auto saved =
+        CheckedSave::fromFile(engine::FileUtils::readText((next.path() / slot).string()).value_or(""), slot);
+    ASSERT_TRUE(saved);
+    const auto ironroot = saved->record().consume_goods.find(kIronroot);
+    EXPECT_EQ(ironroot == saved->record().consume_goods.end() ? 0 : ironroot->second, 3) << "the Ironroot once";
+}
+
 /// The screen that the player plays on.
 struct Screen {
     const char* name;

@@ -180,7 +180,8 @@ void keepNotApplied(const json& ids) {
 
 /// The body of every read of the terms.
 json termsRequest() {
-    return json{{"hadWashes", hadWashes()}, {"notAppliedWashes", notAppliedWashes()}};
+    return json{
+        {"hadWashes", hadWashes()}, {"notAppliedWashes", notAppliedWashes()}, {"game", history->playthrough_id}};
 }
 
 /// Tells the player of each wash that the game named as not applied and the service answers given back, once: by the
@@ -470,7 +471,8 @@ json Wash::body() const {
         attribute["pre" + std::string(kAttributeKeys[ability]) + "Attribute"] = before_[ability];
         attribute["after" + std::string(kAttributeKeys[ability]) + "Attribute"] = after_[ability];
     }
-    json body = {{"hid", generalId_ + 1}, {"num", units_}, {"attribute", attribute}};
+    // The wash is its playthrough's: only its games are listed it as owed, or given back its price.
+    json body = {{"hid", generalId_ + 1}, {"num", units_}, {"attribute", attribute}, {"game", history->playthrough_id}};
     for (const auto& [item, count] : fruits_) {
         const int held = history->getConsumeGoodNum(item);
         body["guoziInfo"].push_back({{"guoziGoodId", item}, {"preNum", held}, {"afterNum", held + count}});
