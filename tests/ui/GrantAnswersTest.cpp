@@ -1899,8 +1899,10 @@ INSTANTIATE_TEST_SUITE_P(Roads, WinLeftUnsavedKilled,
 /// What becomes of a victory's report before its game is closed at the save question: answered, its answer lost
 /// after the service acted, or held past the game's own time-out.
 enum class ReportEnds { Answered, AnswerLost, Late };
-/// How the game is closed there: killed, or ended by SIGTERM, as the system ends an app.
-enum class Closed { Killed, Terminated };
+/// How the game is closed there: killed, or ended by SIGTERM, as the system ends an app; or not closed, the run going
+/// on to the story's menu, where one Healing Herb is sold, the goods that the service owes come, and the bar's Load
+/// goes back to the first game's slot.
+enum class Closed { Killed, Terminated, GoneOnAndLoadedTheFirst };
 
 /// A row of the roads of a playthrough's grants: the variant's victory, the report's end, the close and what the
 /// device keeps of its records after it.
@@ -1916,8 +1918,26 @@ void PrintTo(const PlaythroughsRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-/// A victory's battle fought out and its game closed at "Save your progress before going on?", as `row` has it.
+/// One Healing Herb sold at the older menu's Sell.
+constexpr const char* kOneHerbSold = R"(tap Button_mc
+    wait-for Button_DaoJu
+    tap Button_DaoJu
+    wait 10
+    tap text "Healing Herb"
+    wait-for Button_qd
+    tap Button_qd
+    wait 30
+    key back
+    wait 30)";
+
+std::string wonAndOnToTheMenu();
+
+/// A victory's battle fought out and its game closed at "Save your progress before going on?", as `row` has it; or
+/// gone on in the same run, a herb sold, the owed goods come, and slot 1 loaded by the menu bar's Load.
 std::string closedAtTheSaveQuestion(const PlaythroughsRow& row) {
+    if (row.closed == Closed::GoneOnAndLoadedTheFirst)
+        return fmt::format("{}\n{}\nwait 600\ntap Button_dq\n{}\nwait 240\nexpect not text \"{}\"", wonAndOnToTheMenu(),
+                           kOneHerbSold, kLoadSlotOne, arrivalWordsOf(row.victory.variant));
     return fmt::format("{}\nuntil \"Button_jx\" {}\nrest 1\n{}", steps("auto-battle.play"),
                        steps("to-the-save-question.play"),
                        row.closed == Closed::Killed ? "kill" : "terminate\nwait 600");
@@ -2028,7 +2048,9 @@ TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
         EXPECT_EQ(heldForTheOther, heldBefore > 0) << "the first game takes nothing of it";
         next.stop();
     }
-    EXPECT_TRUE(heldForTheOther || row.report == ReportEnds::Answered) << "the goods of a win whose answer never came";
+    // A run that went on heard the service again, and its goods came to it in that run.
+    EXPECT_TRUE(heldForTheOther || row.report == ReportEnds::Answered || row.closed == Closed::GoneOnAndLoadedTheFirst)
+        << "the goods of a win whose answer never came";
     keepSlotOne(data.path(), goneOnWithTheFirst.path());
 
     {
@@ -2062,6 +2084,8 @@ const PlaythroughsRow kAnotherPlaythroughsWins[] = {
     {"classic_Late_Killed_Removed", kVariantsVictories[0], ReportEnds::Late, Closed::Killed, kDeviceFilesAfterAKill[0]},
     {"oldest_AnswerLost_Killed_Kept", kVariantsVictories[1], ReportEnds::AnswerLost, Closed::Killed, kFilesKept},
     {"oldest_Late_Terminated_Kept", kVariantsVictories[1], ReportEnds::Late, Closed::Terminated, kFilesKept},
+    {"classic_AnswerLost_GoneOnAndLoadedTheFirst_Kept", kVariantsVictories[0], ReportEnds::AnswerLost,
+     Closed::GoneOnAndLoadedTheFirst, kFilesKept},
 };
 
 INSTANTIATE_TEST_SUITE_P(Victories, AnotherPlaythroughsWin, testing::ValuesIn(kAnotherPlaythroughsWins),
