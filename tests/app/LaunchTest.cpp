@@ -382,10 +382,10 @@ void copyBakeWithout(const std::filesystem::path& to, const std::string& lacking
     namespace fs = std::filesystem;
     const fs::path from = support::contentDir("classic");
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path target = to / fs::relative(entry.path(), from);
+        const fs::path target = to / entry.path().lexically_relative(from);
         if (entry.is_directory())
             fs::create_directories(target);
-        else if (fs::relative(entry.path(), from) != lacking)
+        else if (entry.path().lexically_relative(from) != lacking)
             fs::create_symlink(entry.path(), target);
     }
     if (damaged) std::ofstream(to / lacking, std::ios::binary) << *damaged;

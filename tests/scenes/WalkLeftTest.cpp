@@ -172,7 +172,7 @@ protected:
                  fs::copy_options::recursive | fs::copy_options::create_hard_links);
         for (const auto& entry : fs::recursive_directory_iterator(scenes.path())) {
             if (!entry.is_regular_file()) continue;
-            const fs::path target = tree / "GameResources" / fs::relative(entry.path(), scenes.path());
+            const fs::path target = tree / "GameResources" / entry.path().lexically_relative(scenes.path());
             EXPECT_TRUE(fs::exists(target)) << target << " is none of the variant's files";
             // The link goes, and the variant's file keeps its bytes.
             fs::remove(target);

@@ -95,7 +95,7 @@ std::vector<FileCase> fileCases() {
 /// damaged in their place.
 void linkContent(const fs::path& from, const fs::path& to, const std::string& takenAway, Fault fault) {
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path relative = fs::relative(entry.path(), from);
+        const fs::path relative = entry.path().lexically_relative(from);
         if (entry.is_directory()) {
             fs::create_directories(to / relative);
             continue;

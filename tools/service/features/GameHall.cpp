@@ -107,7 +107,7 @@ const Package& package(const Config& config, const std::string& name) {
     if (!archive) throw Refusal(kServerError, "cannot make the package");
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        const std::string inside = fs::relative(entry.path(), folder).generic_string();
+        const std::string inside = entry.path().lexically_relative(folder).generic_string();
         zip_source_t* source = zip_source_file(archive, entry.path().c_str(), 0, -1);
         const zip_int64_t index = source ? zip_file_add(archive, inside.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
