@@ -40,6 +40,27 @@ static_assert(!WrittenByItsText<service::Account> && !ChosenByACondition<service
               !AddedByEmplace<service::Account> && !ChangedWhole<service::Account> &&
               !BoundToItsJson<service::Account>);
 
+// Another player's account, as a board, a profile or a ranking reads it beside the caller's, is read and never
+// written: neither by hand nor through the registry's writers, which take the caller's account or one that the route
+// asked for to change (`Call::otherAccount`). The caller's own reads as one too.
+template <class Held>
+concept WrittenThroughTheRegistry = requires(Held account) {
+    service::setTextRecord(account, service::kName, "");
+    service::recordToChange(account, service::kAchievements);
+    service::setRecord(account, service::kAvatarId, Json(1));
+    service::dropRecord(account, service::kRankingName);
+    service::addGold(account, 1);
+};
+using Other = service::OtherAccount;
+static_assert(WrittenThroughTheRegistry<service::Account> && WrittenThroughTheRegistry<Json&>);
+static_assert(!WrittenByItsText<Other> && !ChosenByACondition<Other> && !AddedByEmplace<Other> &&
+              !ChangedWhole<Other> && !BoundToItsJson<Other> && !WrittenThroughTheRegistry<Other> &&
+              !std::is_convertible_v<Other, service::Account>);
+static_assert(std::is_convertible_v<service::Account, Other>);
+static_assert(std::is_same_v<decltype(std::declval<const service::Call&>().peekAccount("")), std::optional<Other>> &&
+              std::is_same_v<decltype(std::declval<const service::Call&>().accountWhere(service::kPlayerId, 1)),
+                             std::optional<Other>>);
+
 /// Calls that read an account's records, of its stage starts, its wins, the goods owed to it, its daily tasks,
 /// sign-ins, month cards and draws, each with where its refusal's words stand. `HostileClientFuzz` walks every route
 /// over every record; these read the words where each route puts them.

@@ -295,6 +295,21 @@ Account Call::account() const {
     return Account(*found);
 }
 
+std::optional<OtherAccount> Call::peekAccount(const std::string& token) const {
+    const Json* found = store.peekAccount(token);
+    return found ? std::optional<OtherAccount>(OtherAccount(*found)) : std::nullopt;
+}
+
+std::optional<OtherAccount> Call::accountWhere(const Record& record, int64_t number) const {
+    const Json* found = store.accountWhere(record.member, number);
+    return found ? std::optional<OtherAccount>(OtherAccount(*found)) : std::nullopt;
+}
+
+std::optional<Account> Call::otherAccount(const std::string& token) const {
+    Json* found = store.otherAccount(token);
+    return found ? std::optional<Account>(Account(*found)) : std::nullopt;
+}
+
 void Call::checkSignature() const {
     if (headers.contains("token")) {
         const bool fits =

@@ -199,9 +199,30 @@ struct Reply {
 class Account {
     friend struct Call;
     friend struct Registry;
+    friend class OtherAccount;
     explicit Account(Json& held) : held_(&held) {}
     Json* held_;
 };
+
+/// Another player's account as a route reads it beside the caller's, as a board or a profile shows it: the registry's
+/// reading accessors alone reach its records, and nothing of it can be written. The caller's own reads as one too.
+class OtherAccount {
+public:
+    OtherAccount(const Account& account) : held_(account.held_) {}
+    /// One that holds no record, for a place whose holder the store no longer has.
+    static OtherAccount none() {
+        static const Json nothing = Json::object();
+        return OtherAccount(nothing);
+    }
+
+private:
+    friend struct Call;
+    friend struct Registry;
+    explicit OtherAccount(const Json& held) : held_(&held) {}
+    const Json* held_;
+};
+
+struct Record;
 
 /// One request, and all that its handler may use.
 struct Call : Request {
@@ -218,6 +239,13 @@ struct Call : Request {
     /// The caller's account. Refuses a token that the service never gave out, and an account that holds a record of
     /// another shape than the service writes (`UnreadableRecord`), so that no route reads one.
     Account account() const;
+    /// Another player's account to read, by its token; none where the store has none. It does not count as in use.
+    std::optional<OtherAccount> peekAccount(const std::string& token) const;
+    /// An account whose `record`, a whole number, is `number`, to read; none where no account holds it.
+    std::optional<OtherAccount> accountWhere(const Record& record, int64_t number) const;
+    /// Another player's account, by its token, where the route truly changes it, as a login notes its try in the
+    /// account that it found; none where the store has none. It does not count as in use.
+    std::optional<Account> otherAccount(const std::string& token) const;
 
     /// Refuses unless the "signature" header fits one of the signed forms.
     void checkSignature() const;

@@ -18,6 +18,7 @@ namespace service {
 /// What reaches the JSON of the caller's account: the registry alone.
 struct Registry {
     static Json& held(const Account& account) { return *account.held_; }
+    static const Json& held(const OtherAccount& account) { return *account.held_; }
 };
 
 namespace {
@@ -311,6 +312,7 @@ const Record kDevices{"devices", "its devices", "{day:int,ids:{bool}}"};
 const Record kLoginDevice{Store::kVisitorDevice, "its devices", "str"};
 const Record kAccountTry{Store::kLoginTry, "its login", "str"};
 const Record kMadeElsewhere{"madeFromElsewhere", "its login", "bool"};
+const Record kPhone{"phone", "its phone's number", "str"};
 
 namespace {
 
@@ -337,7 +339,7 @@ const std::vector<const Record*> kAccountRecords = [] {
     all.insert(all.end(), {&kCloudSaves, &kSaveFiles, &kCloudSaveFiles, &kNamedSaveFiles, &kCloudSlots,
                            &kCloudPermission, &kFightFiles});
     all.insert(all.end(), {&kPlayerId, &kCreateTime, &kIdVerified, &kBanned, &kHallToken, &kDevices, &kLoginDevice,
-                           &kAccountTry, &kMadeElsewhere});
+                           &kAccountTry, &kMadeElsewhere, &kPhone});
     return all;
 }();
 
@@ -1209,6 +1211,47 @@ const Json& shownRecord(const Account& account, const Record& record) {
 
 int64_t goldSpentOf(const Account& account) {
     return goldSpentOf(Registry::held(account));
+}
+
+int vipLevelIn(const Json& levels, const OtherAccount& account) {
+    return vipLevelIn(levels, Registry::held(account));
+}
+
+int vipLevelOf(const Call& call, const OtherAccount& account) {
+    return vipLevelOf(call, Registry::held(account));
+}
+
+int64_t fenPaid(const OtherAccount& account) {
+    return fenPaid(Registry::held(account));
+}
+
+std::string shownText(const OtherAccount& account, const char* member, const std::string& fallback) {
+    return shownText(Registry::held(account), member, fallback);
+}
+
+int64_t shownNumber(const OtherAccount& account, const char* member, int64_t fallback) {
+    return shownNumber(Registry::held(account), member, fallback);
+}
+
+const Json& shownRecord(const OtherAccount& account, const Record& record) {
+    return shownRecord(Registry::held(account), record);
+}
+
+int64_t goldSpentOf(const OtherAccount& account) {
+    return goldSpentOf(Registry::held(account));
+}
+
+const Record* misshapenOf(const OtherAccount& account, std::initializer_list<const Record*> records) {
+    return misshapenOf(Registry::held(account), records);
+}
+
+const Json& recordOf(const OtherAccount& account, const Record& record) {
+    return recordOf(Registry::held(account), record);
+}
+
+bool shownHolds(const OtherAccount& account, const Record& record) {
+    const Json& held = Registry::held(account);
+    return held.is_object() && held.contains(record.member);
 }
 
 void checkRecords(const Account& account, std::initializer_list<const Record*> records) {

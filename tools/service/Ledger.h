@@ -234,9 +234,9 @@ extern const Record kCloudSaves, kSaveFiles, kCloudSaveFiles, kNamedSaveFiles, k
     kFightFiles;
 /// Who it is: its player id, when it was made, whether its id is verified or it is banned, its hall's token, its
 /// devices, the device whose number a visitor's account is, the try of its login, and whether it was made from an
-/// address that was not its device's holder's.
+/// address that was not its device's holder's; and the phone's number that the hall shows.
 extern const Record kPlayerId, kCreateTime, kIdVerified, kBanned, kHallToken, kDevices, kLoginDevice, kAccountTry,
-    kMadeElsewhere;
+    kMadeElsewhere, kPhone;
 /// Every record that the service keeps in an account, each member once. A member that is not among them is one
 /// that no route reads.
 std::span<const Record* const> accountRecords();
@@ -370,6 +370,19 @@ const Json& listRecordOf(const Account& account, const Record& record);
 const Json& heldRecord(const Account& account, const Record& record);
 void setRecord(Account account, const Record& record, Json value);
 void dropRecord(Account account, const Record& record);
+
+/// The reading ones for another player's account (`Call::peekAccount`), which reaches its records through them alone.
+int vipLevelIn(const Json& levels, const OtherAccount& account);
+int vipLevelOf(const Call& call, const OtherAccount& account);
+int64_t fenPaid(const OtherAccount& account);
+std::string shownText(const OtherAccount& account, const char* member, const std::string& fallback);
+int64_t shownNumber(const OtherAccount& account, const char* member, int64_t fallback);
+const Json& shownRecord(const OtherAccount& account, const Record& record);
+int64_t goldSpentOf(const OtherAccount& account);
+const Record* misshapenOf(const OtherAccount& account, std::initializer_list<const Record*> records);
+const Json& recordOf(const OtherAccount& account, const Record& record);
+/// Whether the account holds the record at all, in whatever shape.
+bool shownHolds(const OtherAccount& account, const Record& record);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

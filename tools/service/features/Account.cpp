@@ -61,7 +61,7 @@ Reply checkVersion(Call& call) {
 /// fill nothing.
 bool isKnown(const Call& call, const std::string& account, const char* named) {
     const Json& kept = call.store.peek(named);
-    return call.store.peekAccount(account) || (kept.is_object() && kept.contains(account));
+    return call.peekAccount(account) || (kept.is_object() && kept.contains(account));
 }
 
 /// Only an account with a "limit", in minutes a day, is ever stopped.

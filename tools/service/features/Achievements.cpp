@@ -21,16 +21,22 @@ Json samplePlayers(const Call& call) {
     return table(call, "achievement_players");
 }
 
+/// A sample player's own name, or the account's.
+std::string nameOf(const Json& player) {
+    const auto named = player.find("gamePlayerName");
+    return named != player.end() && named->is_string() ? named->get<std::string>()
+                                                       : shownText(player, "name", "Visitor");
+}
+
+std::string nameOf(const OtherAccount& account) {
+    return shownText(account, "name", "Visitor");
+}
+
 /// One entry of the ranking; its score is ten points an achievement.
-Json rankEntry(const Json& player, int64_t id) {
-    const Json earned = earnedBy(player);
+Json rankEntry(const Json& earned, const std::string& name, int64_t id) {
     int64_t latest = 0;
     for (const auto& [key, time] : earned.items())
         if (time.is_number()) latest = std::max(latest, time.get<int64_t>());
-    // A sample player's own name, or the account's.
-    const auto named = player.find("gamePlayerName");
-    const std::string name =
-        named != player.end() && named->is_string() ? named->get<std::string>() : shownText(player, "name", "Visitor");
     return {{"gamePlayerName", name},
             {"totalScore", static_cast<int>(earned.size()) * kScorePerAchievement},
             {"grade", static_cast<int>(earned.size())},
@@ -73,17 +79,18 @@ Reply ranking(Call& call) {
     const std::string own = call.token();
     Json list = Json::array();
     for (const std::string& token : call.store.mostKeys(kEarned, kRankedPlayers)) {
-        const Json* held = call.store.peekAccount(token);
+        const std::optional<OtherAccount> held = call.peekAccount(token);
         if (!held || earnedBy(*held).empty()) continue;
-        const Json& account = *held;
-        const int64_t id = account.contains(kPlayerId.member) ? shownNumber(account, kPlayerId.member, 0)
-                                                              : playerIdOf(call.store, *call.store.otherAccount(token));
-        Json entry = rankEntry(account, id);
+        // An id in another shape, which a hand left, shows as none and is not given anew.
+        const int64_t id = shownHolds(*held, kPlayerId) ? shownNumber(*held, kPlayerId.member, 0)
+                                                        : playerIdOf(call.store, *call.otherAccount(token));
+        Json entry = rankEntry(earnedBy(*held), nameOf(*held), id);
         if (token == own) entry["my"] = true;
         list.push_back(entry);
     }
     for (const Json& player : samplePlayers(call))
-        if (!earnedBy(player).empty()) list.push_back(rankEntry(player, player.value("gamePlayerID", int64_t{0})));
+        if (!earnedBy(player).empty())
+            list.push_back(rankEntry(earnedBy(player), nameOf(player), player.value("gamePlayerID", int64_t{0})));
     std::stable_sort(list.begin(), list.end(),
                      [](const Json& a, const Json& b) { return a["totalScore"] > b["totalScore"]; });
     if (list.size() > kRankedPlayers) list.erase(list.begin() + kRankedPlayers, list.end());

@@ -55,8 +55,8 @@ Json moduleList(const Call& call) {
 }
 
 std::string phoneOf(const Call& call) {
-    const Json* found = call.store.peekAccount(call.field("appToken"));
-    return found ? found->value("phone", std::string()) : std::string();
+    const std::optional<OtherAccount> found = call.peekAccount(call.field("appToken"));
+    return found ? shownText(*found, kPhone.member, "") : std::string();
 }
 
 Reply gameList(Call& call) {
@@ -76,7 +76,7 @@ Reply hallSettings(Call& call) {
 Reply gameLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
     const auto& listed = modules(call.config);
-    if (!call.store.peekAccount(call.field("appToken")) ||
+    if (!call.peekAccount(call.field("appToken")) ||
         std::find(listed.begin(), listed.end(), call.field("gamePackage")) == listed.end())
         return Json{{"code", 0}};
     return Json{{"code", 1}, {"telNo", phoneOf(call)}};

@@ -90,7 +90,8 @@ Json giftsNotHad(Call& call, const Held* account) {
 /// The exchange gifts on offer. The request names no token; when it comes with one, the gifts that account has had
 /// are left out. Redeeming checks again either way.
 Reply listExchangeGifts(Call& call) {
-    return giftsNotHad(call, call.store.account(call.token()));
+    const std::optional<OtherAccount> account = call.peekAccount(call.token());
+    return giftsNotHad(call, account ? &*account : nullptr);
 }
 
 Reply listSpecialGoods(Call& call) {

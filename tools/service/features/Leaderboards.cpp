@@ -88,7 +88,7 @@ std::string nameOf(const Held& account) {
 struct Place {
     Json row;
     int64_t value;
-    const Json* account;  ///< null for the board's own sample players
+    std::optional<OtherAccount> account;  ///< none for the board's own sample players
 };
 
 /// The tables that a place's looks come from, read once for all the places of a page.
@@ -112,8 +112,7 @@ Json placeRow(const Place& place, const Looks* looks) {
                 {"sumNum", place.value},
                 {"assthroughTime", place.row.value("assthroughTime", int64_t{0})}};
     if (!looks) return row;
-    const Json none = Json::object();
-    const Json& holder = place.account ? *place.account : none;
+    const OtherAccount holder = place.account.value_or(OtherAccount::none());
     row["avatarImgID"] = pictureOf(looks->avatars, static_cast<int>(shownNumber(holder, "avatar_id", kFirstAvatar)));
     row["avatarFrameImgID"] =
         pictureOf(looks->frames, static_cast<int>(shownNumber(holder, "avatar_frame_id", kFirstFrame)));
@@ -135,7 +134,7 @@ std::vector<Place> placesOf(Call& call, const Json& board, const std::vector<Acc
     const Json samples = board.value("rivals", Json::array());
     std::vector<Place> places;
     for (const AccountIndex::Place& place : call.store.index().top(indexedBoard(board), kPlacesShown, rivals)) {
-        const Json* holder = place.token.empty() ? nullptr : call.store.peekAccount(place.token);
+        const std::optional<OtherAccount> holder = place.token.empty() ? std::nullopt : call.peekAccount(place.token);
         if (!place.token.empty() && !holder) continue;
         const std::string name = holder ? nameOf(*holder) : samples[place.rival].value("nickName", "");
         places.push_back({{{"nickName", name}, {"assthroughTime", place.standing.at}}, place.standing.score, holder});
@@ -182,7 +181,7 @@ Reply boardDetail(Call& call, bool withLooks) {
     const Looks* shown = looks ? &*looks : nullptr;
     Json own = placeRow({{{"nickName", nameOf(account)}, {"assthroughTime", standing.reachedAt}},
                          standing.value,
-                         call.store.peekAccount(call.token())},
+                         OtherAccount(account)},
                         shown);
     own.update({{"isRanking", false}, {"rankNum", 0}, {"groupNum", 0}});
     const std::vector<AccountIndex::Standing> rivals = rivalsOf(board);

@@ -292,8 +292,9 @@ void rememberTry(Call& call, const std::string& device, const std::string& tryId
     kept.push_back({{"try", tryId}, {"number", number}, {"made", call.now()}});
     if (holder) kept.back()["holder"] = true;
     call.store.entry(kLoginTries, device) = std::move(kept);
-    if (Json* account = call.store.account(call.store.peekEntry("visitors", number).get<std::string>()))
-        (*account)[Store::kLoginTry] = tryId;
+    if (const std::optional<Account> account =
+            call.otherAccount(call.store.peekEntry("visitors", number).get<std::string>()))
+        setTextRecord(*account, kAccountTry, tryId);
 }
 
 /// A visitor's login names his number, or none for a new account. A login that names none may carry the id of its try
@@ -378,7 +379,7 @@ Reply checkIdentity(Call& call) {
 
 Reply bindToHall(Call& call) {
     Account account = call.account();
-    if (!call.store.peekAccount(call.field("appToken"))) return Json{{"message", "No such hall account."}};
+    if (!call.peekAccount(call.field("appToken"))) return Json{{"message", "No such hall account."}};
     setTextRecord(account, kHallToken, call.field("appToken"));
     return accepted();
 }

@@ -42,7 +42,7 @@ Reply profile(Call& call) {
     const int64_t wanted = memberOf(body, "gamePlayerID", int64_t{0});
     Account own = call.account();
     if (wanted == 0) return Json{{"status", kSignedOk}, {"data", profileOf(call, own, playerIdOf(call.store, own))}};
-    if (const Json* found = call.store.accountWhere("playerID", wanted))
+    if (const std::optional<OtherAccount> found = call.accountWhere(kPlayerId, wanted))
         return Json{{"status", kSignedOk}, {"data", profileOf(call, *found, wanted)}};
     return refusedSigned("There is no such player.");
 }

@@ -224,9 +224,7 @@ Reply towerRank(Call& call) {
     int index = 0;
     const Json levels = table(call, "vip_levels");
     for (const Standing& row : standings(call, call.number("towerID"), call.number("rankID"))) {
-        static const Json none = Json::object();
-        const Json* held = call.store.peekAccount(row.token);
-        const Json& holder = held ? *held : none;
+        const OtherAccount holder = call.peekAccount(row.token).value_or(OtherAccount::none());
         ++index;
         list[std::to_string(index)] = {{"index", index},
                                        {"nickName", shownText(holder, "name", "Visitor")},

@@ -109,7 +109,8 @@ Reply bossInfo(Call& call) {
 }
 
 /// `vipLevel` is the badge of an account's level, or a sample rival's own.
-Json rankRow(const Json& holder, int vipLevel, int64_t place, int64_t damage, int64_t passedAt) {
+template <class Held>
+Json rankRow(const Held& holder, int vipLevel, int64_t place, int64_t damage, int64_t passedAt) {
     return {{"rankNum", place},
             {"sumNum", std::to_string(damage)},
             {"isRanking", true},
@@ -130,9 +131,9 @@ int64_t lastHitOf(const Held& account, int64_t bossId) {
 }
 
 struct BoardPlace {
-    std::string token;              ///< empty for one of the boss's sample rivals
-    const Json* account = nullptr;  ///< the account's own record, or none for a rival
-    Json looks = Json::object();    ///< a rival's name, badge and difficulty
+    std::string token;                    ///< empty for one of the boss's sample rivals
+    std::optional<OtherAccount> account;  ///< the account's own record, or none for a rival
+    Json looks = Json::object();          ///< a rival's name, badge and difficulty
     int64_t damage = 0;
     int64_t passedAt = 0;
 };
@@ -168,8 +169,8 @@ std::vector<BoardPlace> boardOf(Call& call, const Json& boss, const Rivals& riva
     const std::string bossId = std::to_string(boss.value("boss_id", 0));
     for (const AccountIndex::Place& place : call.store.index().top(damageBoard(bossId), kRankRows, rivals.standings)) {
         if (place.token.empty()) {
-            board.push_back({"", nullptr, rivals.looks[place.rival], place.standing.score, place.standing.at});
-        } else if (const Json* holder = call.store.peekAccount(place.token)) {
+            board.push_back({"", std::nullopt, rivals.looks[place.rival], place.standing.score, place.standing.at});
+        } else if (const std::optional<OtherAccount> holder = call.peekAccount(place.token)) {
             board.push_back({place.token, holder, Json::object(), place.standing.score, place.standing.at});
         }
     }
@@ -192,14 +193,15 @@ Reply bossRanking(Call& call) {
         return place.account ? vipLevelIn(levels, *place.account) : place.looks.value("svipLevel", 0);
     };
     // The caller's own row shows his looks as another player's do, read from the store's row.
-    const Json& shown = *call.store.peekAccount(caller);
+    const OtherAccount shown = account;
     Json list = Json::array(), mine = rankRow(shown, vipLevelIn(levels, shown), 0, damageOf(account, bossId), 0),
          other = Json::object();
     mine["isRanking"] = false;
     for (size_t at = 0; at < board.size(); ++at) {
         const BoardPlace& place = board[at];
-        const Json& holder = place.account ? *place.account : place.looks;
-        list.push_back(rankRow(holder, badge(place), static_cast<int64_t>(at) + 1, place.damage, place.passedAt));
+        const int64_t rank = static_cast<int64_t>(at) + 1;
+        list.push_back(place.account ? rankRow(*place.account, badge(place), rank, place.damage, place.passedAt)
+                                     : rankRow(place.looks, badge(place), rank, place.damage, place.passedAt));
     }
     const std::string onBoard = damageBoard(std::to_string(bossId));
     if (const size_t rank = call.store.index().placeOf(onBoard, caller, rivals.standings); rank > 0) {
