@@ -471,7 +471,11 @@ TEST_P(StoreAnswersTest, ANotGrantedRequestIsToldByTheOneRule) {
     shot(std::string("store_") + request.name + "_" + support::nameOf(answer));
     support::answerNormally(service(), request.path);
 
-    const std::string unheard = LL(request.isPurchase ? "store_purchase_unheard" : "请检查网络连接");
+    // The purchase names its key, and where the service did nothing its records, read after it, say it was not made.
+    const char* unheardKey = !request.isPurchase            ? "请检查网络连接"
+                             : support::actsUnheard(answer) ? "store_purchase_unheard"
+                                                            : "purchase_not_made";
+    const std::string unheard = LL(unheardKey);
     const std::string expected = !support::refusedByTheService(answer)
                                      ? unheard
                                      : support::refusalWordsOf(answer).value_or(LL(request.refusedWord));

@@ -840,13 +840,15 @@ const PlayersRequest kPlayersRequests[] = {
      .path = "/userdraw",
      .reach = kToTheCentresWheel,
      .tap = "tap n8/n15",
-     .unheardWord = "owed_purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     {.name = "ScreenWheelDraw",
      .screen = "ActivityScreen",
      .path = "/userdraw",
      .reach = kToTheScreensWheel,
      .tap = "tap Button_turn1time",
-     .unheardWord = "owed_purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     {.name = "ScreenFreeTicket",
      .screen = "ActivityScreen",
      .path = "/getdrawtick",
@@ -897,7 +899,8 @@ const PlayersRequest kPlayersRequests[] = {
               "view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20\ntap "
               "item_exchangeEntry[0]/btn_duiHuan\nwait 10",
      .tap = "tap view_duiHuanErJi/btn_queDing",
-     .unheardWord = "mall_exchange_unheard"},
+     .unheardWord = "mall_exchange_unheard",
+     .notMadeWord = "purchase_not_made"},
     // The check that a month card may be bought, which the tap on its price asks before the card's page opens.
     {.name = "MonthCardCheck",
      .screen = "MonthCards",
@@ -912,7 +915,8 @@ const PlayersRequest kPlayersRequests[] = {
      .reach = "wait-for ListView_4\nwait 20\ntap ListView_4/Panel_1[0]/Button_13\nwait 10",
      .tap = "tap FileNode_jifen/Button_qd",
      .prepareService = theLanternTokensHeld,
-     .unheardWord = "older_mall_exchange_unheard"},
+     .unheardWord = "older_mall_exchange_unheard",
+     .notMadeWord = "purchase_not_made"},
     // The mall view from the daily tasks' go-to: the pay records that it waits for as it opens again, and an exchange
     // of its Lantern Fair.
     {.name = "MallViewRecords",
@@ -928,7 +932,8 @@ const PlayersRequest kPlayersRequests[] = {
      .tap = "tap Button_qd",
      .prepareService = theLanternTokensHeld,
      .close = "if \"view_shop\" tap view_shop/btn_close\nwait 20",
-     .unheardWord = "older_mall_exchange_unheard"},
+     .unheardWord = "older_mall_exchange_unheard",
+     .notMadeWord = "purchase_not_made"},
     // Purchases with gold: the mall's Healing Herb, and the daily tasks' crate.
     {.name = "MallGoldPurchase",
      .screen = "Mall",

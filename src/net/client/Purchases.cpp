@@ -120,7 +120,12 @@ void StatConfig::getPayBuyid(const std::string& records, std::function<void(cons
 
 void StatConfig::buyShopItem(int goldId) {
     FormPost form(Endpoint::BuyShopItem, "buyShopItem");
-    addAccount(form).add("itemID", goldId).sign().withSpinner().send(queued(passOn(ResponseType::BuyShopItemComplete)));
+    addAccount(form)
+        .add("itemID", goldId)
+        .sign()
+        .withSpinner()
+        .asPurchase()
+        .send(queued(passOn(ResponseType::BuyShopItemComplete)));
 }
 
 void StatConfig::checkItem(int received, int pending, int goldId) {

@@ -170,13 +170,13 @@ const YuanbaoPurchase kPurchases[] = {
      "tap btn_gouMai", "owed_purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
     // The lucky wheel's draws, once its tickets are spent: what they win the service owes, and its receipts fetch.
     {"CentreWheelDraw", "ActivityTotal", "/userdraw", kTheCentresWheel, "tap n8/n15", "owed_purchase_unheard", "", 0,
-     theWheelsTicketsSpent},
+     theWheelsTicketsSpent, 0, false, "purchase_not_made"},
     {"CentreWheelTenDraws", "ActivityTotal", "/userDrawTen", kTheCentresWheel, "tap n8/n16", "owed_purchase_unheard",
-     "", 0, theWheelsTicketsSpent},
+     "", 0, theWheelsTicketsSpent, 0, false, "purchase_not_made"},
     {"ScreenWheelDraw", "ActivityScreen", "/userdraw", kTheScreensWheel, "tap Button_turn1time",
-     "owed_purchase_unheard", "", 0, theWheelsTicketsSpent},
+     "owed_purchase_unheard", "", 0, theWheelsTicketsSpent, 0, false, "purchase_not_made"},
     {"ScreenWheelTenDraws", "ActivityScreen", "/userDrawTen", kTheScreensWheel, "tap Button_turn10times",
-     "owed_purchase_unheard", "", 0, theWheelsTicketsSpent},
+     "owed_purchase_unheard", "", 0, theWheelsTicketsSpent, 0, false, "purchase_not_made"},
     // Corwen's paid wash, whose Wild Ironroot the terms, read again, bring where the answer was not heard.
     {"CorwensWash", "GeneralHub", "/reduceUserXiguoGold",
      "wait-for text Corwen\nwait 10\ntap n15/n4[2]\nwait-for lvadd\nwait 5\ntap btn_peiyang\nwait-for rest_point\nwait "
@@ -196,13 +196,14 @@ const YuanbaoPurchase kPurchases[] = {
     {"MallCreditsExchange", "Mall", "/siexchange/exchange",
      "wait-for view_shangChengUI\nwait 20\ntap btn_duiHuanShangCheng\nwait 20\ntap item_exchangeEntry[0]/btn_duiHuan\n"
      "wait 10",
-     "tap view_duiHuanErJi/btn_queDing", "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+     "tap view_duiHuanErJi/btn_queDing", "mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken, false,
+     "purchase_not_made"},
     {"CreditsTabExchange", "CreditsExchange", "/siexchange/exchange",
      "wait-for ListView_4\nwait 20\ntap ListView_4/Panel_1[0]/Button_13\nwait 10", "tap FileNode_jifen/Button_qd",
-     "older_mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+     "older_mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken, false, "purchase_not_made"},
     {"MallViewCreditsExchange", "MallViewExchange", "/siexchange/exchange",
      "wait-for list_exchangeGoods\nwait 20\ntap list_exchangeGoods/btn_exchange\nwait 10", "tap Button_qd",
-     "older_mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken},
+     "older_mall_exchange_unheard", "", 0, lanternTokensHeld, kLanternToken, false, "purchase_not_made"},
     // The world boss's supplies, a Clear Salve for Ember Seals, whose goods wait in the mall.
     {"BossSealExchange", "WorldBoss", "/buyCurrencyShop",
      "wait-for node pb_wb_hp text \"200000/200000\"\nwait 30\ntap view_paiming/n1\nwait-for n45\nwait 10\ntap n45 text "
@@ -230,6 +231,8 @@ const Heard kHeard[] = {
     {"PageAfterActing", Answer::PageAfterActing, 1024, 768},
     // A proxy's page where the service did nothing, which the game cannot tell from the one after it acted.
     {"ErrorPage", Answer::ErrorPage},
+    // The word that such a purchase was never made, as a 4:3 screen shows it.
+    {"ErrorPageOn4By3", Answer::ErrorPage, 1024, 768},
     {"Refused", Answer::Refusal},
 };
 

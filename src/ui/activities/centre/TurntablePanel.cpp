@@ -186,6 +186,7 @@ void ActivityTotalView::userDraw10Times() {
 void ActivityTotalView::sendDraw(const std::string& url, const char* tag, bool tenTimes) {
     drawButtonsTouchable(false);
     lucky_draw::drawForm(url, tag, turntable.drawId)
+        .asPurchase()
         .send([alive = lifetime.watch(), this, tenTimes](const FormReply& reply) {
             const bool drawn = reply.transferred && reply.parsed && !reply.json.empty() && reply.code() == kDrawn;
             const std::vector<RewardItem> prizes = drawn ? takePrizes(reply.json, tenTimes) : std::vector<RewardItem>();

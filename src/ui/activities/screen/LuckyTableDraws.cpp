@@ -111,6 +111,7 @@ void ActivityViewImplement::sendDraw(bool tenDraws) {
     require<widgets::Button>(drawResultPanel(), again)->setEnabled(false);
     const std::string url = tenDraws ? online::apiAddress("/userDrawTen") : funConst->url(Endpoint::UserDraw);
     lucky_draw::drawForm(url, tenDraws ? "userDraw10Times" : "Post_Exchange_Gift", luckyTable.drawId)
+        .asPurchase()
         .send([watch = lifetime.watch(), this, tenDraws](const FormReply& reply) {
             // The service has rolled, charged and booked the draw: its gold is the player's, and its prizes are
             // fetched, open screen or not.

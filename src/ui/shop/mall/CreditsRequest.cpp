@@ -32,7 +32,8 @@ void credits::sendExchange(const Json::Value& entry, int times, int acID, bool c
     if (!hasBegun(acID)) return GlobalPrompt::showGlobalPrompt(LL("credits_not_begun"));
     engine::log::debug("{}", js::dump(entry));
     FormPost form(Endpoint::CreditsExchange, "Post_Exchange_Gift");
-    form.addPlayer()
+    form.asPurchase()
+        .addPlayer()
         .add("acID", acID)
         .add("conditionID", js::getInt(entry, "conditionID"))
         .add("times", times)
