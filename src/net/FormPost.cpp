@@ -43,19 +43,19 @@ std::string escaped(std::string_view value) {
     return text;
 }
 
-/// The header that names a purchase by its key, as the service reads it.
-constexpr const char* kPurchaseKeyHeader = "Purchase-Key";
+}  // namespace
 
-/// 128 bits drawn from the system, apart from the game's seeded draws, so that no two purchases of any device share
-/// one.
-std::string freshPurchaseKey() {
+// 128 bits drawn from the system, apart from the game's seeded draws, so that no two purchases of any device share one.
+std::string online::freshPurchaseKey() {
     std::random_device device;
     std::string key;
     for (int part = 0; part < 4; ++part) key += fmt::format("{:08x}", device());
     return key;
 }
 
-}  // namespace
+std::string online::purchaseKeyHeader(std::string_view key) {
+    return fmt::format("Purchase-Key: {}", key);
+}
 
 namespace {
 
@@ -179,7 +179,7 @@ engine::HttpRequest FormPost::request() const {
     request.url = url_;
     request.tag = tag_;
     request.body = body();
-    if (!purchaseKey_.empty()) request.headers.push_back(fmt::format("{}: {}", kPurchaseKeyHeader, purchaseKey_));
+    if (!purchaseKey_.empty()) request.headers.push_back(online::purchaseKeyHeader(purchaseKey_));
     request.connectTimeoutSeconds = online::kConnectSeconds;
     request.readTimeoutSeconds = online::kReadSeconds;
     return request;
@@ -188,7 +188,7 @@ engine::HttpRequest FormPost::request() const {
 void FormPost::sendWhateverStatus(Callback callback) {
     if (spinner_) WaitingView::getInstance()->show();
     FormPost form = *this;
-    if (purchase_) form.purchaseKey_ = freshPurchaseKey();
+    if (purchase_) form.purchaseKey_ = online::freshPurchaseKey();
     online::sendCall([form] { return form.request(); },
                      [spinner = spinner_, key = form.purchaseKey_,
                       callback = std::move(callback)](const engine::HttpResponse& response) {
@@ -362,8 +362,8 @@ std::string purchaseKeyOf(const FormReply& reply) {
     return reply.purchaseKey;
 }
 
-std::string purchaseKeyOf(const ServiceReply&) {
-    return {};
+std::string purchaseKeyOf(const ServiceReply& reply) {
+    return reply.purchaseKey();
 }
 
 template <class Reply>

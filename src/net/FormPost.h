@@ -103,6 +103,12 @@ namespace online {
 inline constexpr const char* kUiEvent = "EVENT_GAME_UI_DATA";
 void postUiEvent(const std::string& name);
 
+/// A key of its own for each purchase that is sent, a form's (`FormPost::asPurchase`) or a signed post's
+/// (`HttpManager::Posting::Purchase`), which the service keeps with whether it made the purchase; and the header line
+/// that carries it, beside the body.
+std::string freshPurchaseKey();
+std::string purchaseKeyHeader(std::string_view key);
+
 /// Also before a module's feature table is loaded.
 std::string addressOf(Endpoint endpoint);
 /// A path of the main API, or of its test twin.

@@ -140,8 +140,8 @@ bool HttpManager::postJson(const std::string& path, json body, JsonCallback call
 }
 
 bool HttpManager::postJsonNew(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
-                              Withheld withheld) {
-    return postSigned(url, std::move(body), std::move(callback), checkText, std::move(withheld), false);
+                              Withheld withheld, Posting posting) {
+    return postSigned(url, std::move(body), std::move(callback), checkText, std::move(withheld), false, posting);
 }
 
 bool HttpManager::postJsonUnattended(const std::string& url, json body, JsonCallback callback) {
@@ -149,7 +149,7 @@ bool HttpManager::postJsonUnattended(const std::string& url, json body, JsonCall
 }
 
 bool HttpManager::postSigned(const std::string& url, json body, JsonCallback callback, std::string_view checkText,
-                             Withheld withheld, bool unattended) {
+                             Withheld withheld, bool unattended, Posting posting) {
     if (!funConst && !isHallMode()) return false;
     if (!hasToken()) {
         return unattended && online::afterTheOwedLogin([this, url, body, callback = std::move(callback),
@@ -170,7 +170,7 @@ bool HttpManager::postSigned(const std::string& url, json body, JsonCallback cal
                                             platformName(), checkText)));
     setMember(body, "playerToken", qvData->getVerifyToken());
     return createHttpPost(url, body, apiHeaders(package, getSignature(url, body), true), std::move(callback),
-                          std::move(withheld), !unattended);
+                          std::move(withheld), !unattended, posting);
 }
 
 bool HttpManager::postJsonWithoutToken(const std::string& url, json body, JsonCallback callback,
@@ -265,17 +265,20 @@ std::optional<std::string> HttpManager::getDataFromLocalStorage(const std::strin
 }
 
 bool HttpManager::createHttpPost(const std::string& url, const json& body, std::vector<std::string> headers,
-                                 JsonCallback callback, Withheld withheld, bool spinner) {
+                                 JsonCallback callback, Withheld withheld, bool spinner, Posting posting) {
     const std::string text = js::dump(body);
     // The same post signed otherwise, as by no login where the one out is signed with a token, is another request.
     std::string requestKey = url + text;
     const std::string cacheKey = cacheKeyOf(requestKey);
     for (const std::string& header : headers) requestKey += '\n' + header;
     if (!inFlight_.insert(requestKey).second) return false;
+    // Drawn once the same post is known not to be out, and left out of what names it there.
+    const std::string purchaseKey = posting == Posting::Purchase ? online::freshPurchaseKey() : std::string();
+    if (!purchaseKey.empty()) headers.push_back(online::purchaseKeyHeader(purchaseKey));
 
     send(
         {HttpRequest::Method::Post, url, body.is_null() ? "" : text, std::move(headers)},
-        [this, requestKey, cacheKey, callback = std::move(callback),
+        [this, requestKey, cacheKey, purchaseKey, callback = std::move(callback),
          withheld = std::move(withheld)](const HttpResponse& response) {
             json reply;
             const int code = getCodeFromResponse(response, reply);
@@ -289,7 +292,7 @@ bool HttpManager::createHttpPost(const std::string& url, const json& body, std::
             if (code == kLoggedInElsewhere)
                 showLoggedInElsewhere();
             else if (code != kSilent && callback)
-                callback(ServiceReply(code, std::move(answer), reply));
+                callback(ServiceReply(code, std::move(answer), reply, purchaseKey));
             if (withheld && (code == kLoggedInElsewhere || code == kSilent)) withheld();
             inFlight_.erase(requestKey);
         },

@@ -39,18 +39,22 @@ public:
     int code() const { return code_; }
     /// The service's JSON object; null unless `answered()`.
     const nlohmann::json& body() const { return body_; }
+    /// The key that named the purchase that it answers (`HttpManager::Posting::Purchase`), by which the service is
+    /// asked whether it made it; empty for any other post.
+    const std::string& purchaseKey() const { return purchaseKey_; }
 
     /// What a caller hears of a post that could not go, as of one that no answer came for.
     static const ServiceReply& notSent();
 
 private:
     friend class HttpManager;
-    ServiceReply(int code, ServiceAnswer answer, const nlohmann::json& body)
-        : code_(code), answer_(std::move(answer)), body_(body) {}
+    ServiceReply(int code, ServiceAnswer answer, const nlohmann::json& body, std::string purchaseKey = {})
+        : code_(code), answer_(std::move(answer)), body_(body), purchaseKey_(std::move(purchaseKey)) {}
 
     int code_;
     ServiceAnswer answer_;
     const nlohmann::json& body_;
+    std::string purchaseKey_;
 };
 
 /// Signed JSON requests and raw downloads, with the wait spinner up while one is out.
@@ -98,12 +102,18 @@ public:
     /// itself, whose answer fills it when it comes.
     enum class Wait { Attended, Unattended };
 
+    /// What a post asks for. A `Purchase` goes with a key of its own in a header beside the body, as a form's purchase
+    /// does (`FormPost::asPurchase`), which its reply keeps, so that one whose answer did not come can be asked after
+    /// (`online::sayPurchaseUnheard`); the key is no part of the post that is out, so that a second tap on the same
+    /// purchase while the first is out is still turned away.
+    enum class Posting { Plain, Purchase };
+
     /// To a path of the main API, or of another host.
     bool postJson(const std::string& path, nlohmann::json body, JsonCallback callback, std::string host,
                   Withheld withheld = {}, Wait wait = Wait::Attended);
     /// To an address of the endpoint table. `checkText` ("&gkid=3") goes into the body's "validateCode".
     bool postJsonNew(const std::string& url, nlohmann::json body, JsonCallback callback,
-                     std::string_view checkText = {}, Withheld withheld = {});
+                     std::string_view checkText = {}, Withheld withheld = {}, Posting posting = Posting::Plain);
     /// The same without the wait spinner, for a report that goes out on its own and that nobody waits on: the player's
     /// touches go on reaching the screen while it is out.
     bool postJsonUnattended(const std::string& url, nlohmann::json body, JsonCallback callback);
@@ -138,13 +148,14 @@ private:
 
     /// `postJsonNew`'s body and headers; sent with the spinner unless `unattended`.
     bool postSigned(const std::string& url, nlohmann::json body, JsonCallback callback, std::string_view checkText,
-                    Withheld withheld, bool unattended);
+                    Withheld withheld, bool unattended, Posting posting = Posting::Plain);
     bool createHttpPost(const std::string& url, const nlohmann::json& body, std::vector<std::string> headers,
-                        JsonCallback callback, Withheld withheld = {}, bool spinner = true);
+                        JsonCallback callback, Withheld withheld = {}, bool spinner = true,
+                        Posting posting = Posting::Plain);
     static void send(engine::HttpRequest request, std::function<void(const engine::HttpResponse&)> onReply,
                      bool spinner = true);
 
     std::string token_;
     std::string serverAddress_;
-    std::set<std::string> inFlight_;  ///< The address, body and headers of each post that is out.
+    std::set<std::string> inFlight_;  ///< The address, body and headers of each post that is out, but a purchase's key.
 };

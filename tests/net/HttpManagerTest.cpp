@@ -111,6 +111,31 @@ TEST_F(Requests, AnEqualPostWaitsForTheFirstAndNoneGoesOutWithoutAToken) {
     EXPECT_THAT(codes, ElementsAre(0, 0));
 }
 
+// A purchase goes with a key of its own beside its body, a fresh one at each send, which its reply keeps; the key is no
+// part of what names the post that is out, so that the same purchase asked again while it is out is turned away.
+TEST_F(Requests, APurchaseIsNamedByAKeyOfItsOwnAndAnEqualOneWaitsForTheFirst) {
+    std::vector<std::string> keys;
+    const auto buy = [&] {
+        return http.postJsonNew(
+            service.address() + "/coded", {{"gkid", 3}},
+            [&](const ServiceReply& reply) { keys.push_back(reply.purchaseKey()); }, "&gkid=3", {},
+            HttpManager::Posting::Purchase);
+    };
+    EXPECT_TRUE(buy());
+    EXPECT_FALSE(buy()) << "the same purchase while it is out";
+    settle();
+    EXPECT_TRUE(buy());
+    post();
+    settle();
+    const std::vector<service::Request> sent = service.received("/coded");
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_THAT(keys[0], testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_NE(keys[0], keys[1]);
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].header("purchase-key"), keys[i]);
+    EXPECT_EQ(service.received("/plain").back().header("purchase-key"), "") << "a post that is no purchase";
+}
+
 TEST_F(Requests, BadRepliesBecomeCodes) {
     engine::HttpClient::limitTimeouts(1);
     for (const Fault fault : {Fault::ServerError, Fault::Garbage, Fault::Stall}) {

@@ -969,7 +969,8 @@ const PlayersRequest kPlayersRequests[] = {
               "Buy\nwait-for n22\nwait 10",
      .tap = "tap n22/n3",
      .refusedWord = "goumaishibai",
-     .unheardWord = "owed_purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     // The start of the challenge's Ember Gauntlet, whose rewarded starts the service counts; the battle that an answer
     // late but granted begins is fought out.
     {.name = "ChallengeStart",
@@ -1110,7 +1111,8 @@ const PlayersRequest kPlayersRequests[] = {
               "30\ntap n26\nwait 20",
      .tap = "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd",
      .close = "tap n23\nwait 10",
-     .unheardWord = "owed_purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
     {.name = "TowerSweep",
      .screen = "Towers",
      .path = "/setTowerWarSweep",
@@ -1118,7 +1120,8 @@ const PlayersRequest kPlayersRequests[] = {
               "30\ntap n25\nwait-for text \"Spend\"\nwait 20",
      .tap = "tap btn_queDing",
      .close = "if \"view_lingQuJieGuo\" tap btn_queDing\nwait 20\ntap n23\nwait 10",
-     .unheardWord = "owed_purchase_unheard"},
+     .unheardWord = "owed_purchase_unheard",
+     .notMadeWord = "purchase_not_made"},
 };
 
 /// A request of the player's, and what comes back to it.

@@ -141,33 +141,37 @@ const YuanbaoPurchase kPurchases[] = {
     // The yuanbao chest on the pop-up offers' second page.
     {"PopGiftChest", "PopGifts", "/updateUserPopGiftGoldBuyLog",
      "wait 40\ntap btn_right\nwait 10\ntap btn_buy\nwait-for text \"Spend 50 gold on this offer?\"\nwait 10",
-     "tap text OK", "popgift_buy_unheard", "", 0},
+     "tap text OK", "popgift_buy_unheard", "", 0, nullptr, 0, false, "purchase_not_made"},
     // The daily tasks' crate, a task bought with yuanbao, whose goods the service owes until a receipt fetches them.
     {"DailyTaskCrate", "DailyTasks", "/completedaytaskgoldgift",
      "wait-for text \"Reach a new scene of the story\"\nwait 20\ntap text Growth\nwait-for text \"Buy the "
      "quartermaster's crate\"\ntap text Buy\nwait-for n22\nwait 10",
-     "tap n22/n3", "owed_purchase_unheard", "wait 60", 1},
+     "tap n22/n3", "owed_purchase_unheard", "wait 60", 1, nullptr, 0, false, "purchase_not_made"},
     // The sweep of the tower's first floor, paid in yuanbao, whose goods the service owes.
     {"TowerSweep", "Towers", "/setTowerWarSweep", kTheTowersFirstFloor + "tap n25\nwait-for text \"Spend\"\nwait 20",
-     "tap btn_queDing", "owed_purchase_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap btn_queDing\nwait 20", 1},
+     "tap btn_queDing", "owed_purchase_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap btn_queDing\nwait 20", 1,
+     nullptr, 0, false, "purchase_not_made"},
     // The reset of the tower's floors, paid in yuanbao.
     {"TowerReset", "Towers", "/resetTower", kTheTowersFirstFloor + "tap n26\nwait 20",
-     "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "owed_purchase_unheard", "", 0},
+     "if \"btn_queDing\" tap btn_queDing\nif \"Button_qd\" tap Button_qd", "owed_purchase_unheard", "", 0, nullptr, 0,
+     false, "purchase_not_made"},
     // The bag's Lantern Chest opened for the seal, a reward chosen at its price in yuanbao, which the service owes.
     {"BlindBoxChosenReward", "Backpack", "/openBindBox",
      "wait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_400001\nwait 5\ntap btn_open\nwait-for "
      "view_blindBox\nwait 10\ntap btn_checkBox\nwait 5\ntap view_iconListChoose/btn_checkBox\nwait 2\ntap "
      "btn_queDing\nwait 5",
-     "tap view_blindBox/btn_open\nwait 10\nif \"btn_checkBox\" tap btn_queDing", "owed_purchase_unheard", "wait 60", 1},
+     "tap view_blindBox/btn_open\nwait 10\nif \"btn_checkBox\" tap btn_queDing", "owed_purchase_unheard", "wait 60", 1,
+     nullptr, 0, false, "purchase_not_made"},
     // The bag's Supply Crate with a pick bought with yuanbao beside the free one: two elixirs and three waters.
     {"SupplyCratePickBought", "Backpack", "/openOptionalBox",
      "wait-for view_beiBaoUI\nwait 20\ntap btn_zhenBao\nwait 10\ntap curio_430001\nwait 5\ntap btn_open\nwait-for "
      "view_ziXuanLiBao\nwait 10\ntap item_choice[0]/n2\nwait 2\ntap n10\nwait 2\ntap n12/btn_queDing\nwait 2\ntap "
      "item_choice[1]/n2\nwait 5",
-     "tap btn_queDing", "owed_purchase_unheard", "wait 60", 5},
+     "tap btn_queDing", "owed_purchase_unheard", "wait 60", 5, nullptr, 0, false, "purchase_not_made"},
     // The treasure hunt's market, whose Healing Herb costs 30 yuanbao: the service owes it until a receipt fetches it.
     {"TreasureHuntMarket", "TreasureHunt", "/getActivityWelfareReward", "wait 60\ntap list_acts/item_tab[2]\nwait 20",
-     "tap btn_gouMai", "owed_purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1},
+     "tap btn_gouMai", "owed_purchase_unheard", "wait 60\nif \"btn_queDing\" tap btn_queDing\nwait 20", 1, nullptr, 0,
+     false, "purchase_not_made"},
     // The lucky wheel's draws, once its tickets are spent: what they win the service owes, and its receipts fetch.
     {"CentreWheelDraw", "ActivityTotal", "/userdraw", kTheCentresWheel, "tap n8/n15", "owed_purchase_unheard", "", 0,
      theWheelsTicketsSpent, 0, false, "purchase_not_made"},
@@ -189,7 +193,7 @@ const YuanbaoPurchase kPurchases[] = {
     {"TreasureHuntExchange", "TreasureHunt", "/getMonthTaskActivityShopReward",
      "wait 60\ntap list_acts/item_tab[3]\nwait 20\ntap n3 text \"Storm Charm\"\nwait-for n8\nwait 10", "tap n52",
      "exchange_unheard", "wait 60\nif \"view_lingQuJieGuo\" tap view_lingQuJieGuo/btn_queDing\nwait 20", 1,
-     lanternTokensHeld, kLanternToken},
+     lanternTokensHeld, kLanternToken, false, "purchase_not_made"},
     // The Lantern Fair's exchanges for the same tokens, whose goods wait in the mall: its own page of the mall, and
     // under the older menu bar, which has no mall, in its Offers: the activity screen's credits tab and the mall
     // view's.

@@ -70,8 +70,10 @@ void post(const char* path, nlohmann::json body, const std::string& checkText, T
     const auto withheld = [failed] {
         if (failed) failed();
     };
+    const HttpManager::Posting posting =
+        telling == Telling::Purchase ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain;
     if (!HttpManager::getInstance()->postJsonNew(online::apiAddress(path), std::move(body), onReply, checkText,
-                                                 withheld) &&
+                                                 withheld, posting) &&
         failed)
         failed();
 }

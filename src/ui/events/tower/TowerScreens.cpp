@@ -15,12 +15,13 @@ constexpr const char* kNoCurrency = "货币不足！";
 
 }  // namespace
 
-void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply) {
+void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply,
+          HttpManager::Posting posting) {
     // Without a login nothing goes out, and no reply would ever come: that is answered as a request that failed to
     // reach the service, so that the player hears of it as of any other network failure.
     HttpManager::JsonCallback unsent = onReply;
     if (HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
-                                                checkText))
+                                                checkText, {}, posting))
         return;
     if (unsent) unsent(ServiceReply::notSent());
 }

@@ -41,9 +41,11 @@ void forget() {
     slot.reset();
 }
 
-/// A signed request of the tower's services. Network failures are told with the usual toast; one that cannot go out,
-/// for want of a login, is answered at once as a failed transfer.
-void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply);
+/// A signed request of the tower's services, a paid one named by a key of its own (`HttpManager::Posting`). Network
+/// failures are told with the usual toast; one that cannot go out, for want of a login, is answered at once as a failed
+/// transfer.
+void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply,
+          HttpManager::Posting posting = HttpManager::Posting::Plain);
 /// True when the service said yes. Otherwise tells the player why: -2, when the request costs something, as the want
 /// of currency; the service's refusal in its own words; anything else with the network's toast.
 bool answered(const ServiceReply& reply, bool costs);

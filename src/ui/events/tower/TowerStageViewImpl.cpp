@@ -393,31 +393,35 @@ void TowerStageViewImpl::sweep(int id, int warId, std::vector<int> skills) {
     // A sweep that costs is paid for, and one whose answer was not heard may have been made.
     const NumberList& price = qvData->dicTower.rowOrEmpty(id).sweep_money;
     const bool paid = price.size() >= 2 && price[1] > 0;
-    tower::post(Endpoint::SetTowerWarSweep, std::move(body), fmt::format("&towerID={}&warID={}", id, warId),
-                [refresh, paid](const ServiceReply& reply) mutable {
-                    if (paid ? !tower::bought(reply, refresh) : !tower::answered(reply, true)) return;
-                    // The goods are fetched even when the screen has gone meanwhile: the service owes them until
-                    // their receipts come, so that a sweep whose answer was lost loses none.
-                    std::map<int, int> goods;
-                    for (const nlohmann::json& entry : js::getArray(towerOf(reply.body()), "goods"))
-                        goods[js::getInt(entry, "gid")] += js::getInt(entry, "num");
-                    CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods);
-                    owed_receipts::fetchPieces(goods);
-                    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
-                    refresh();
-                });
+    tower::post(
+        Endpoint::SetTowerWarSweep, std::move(body), fmt::format("&towerID={}&warID={}", id, warId),
+        [refresh, paid](const ServiceReply& reply) mutable {
+            if (paid ? !tower::bought(reply, refresh) : !tower::answered(reply, true)) return;
+            // The goods are fetched even when the screen has gone meanwhile: the service owes them until
+            // their receipts come, so that a sweep whose answer was lost loses none.
+            std::map<int, int> goods;
+            for (const nlohmann::json& entry : js::getArray(towerOf(reply.body()), "goods"))
+                goods[js::getInt(entry, "gid")] += js::getInt(entry, "num");
+            CommonPopScreen::getInstance()->updateGoodListConfirmLayerByGoldId(goods);
+            owed_receipts::fetchPieces(goods);
+            Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
+            refresh();
+        },
+        paid ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain);
 }
 
 void TowerStageViewImpl::reset(int id) {
     auto refresh = lifetime.guard([this] { getTowerData(history->tower_id); });
     // The reset is paid for; one whose answer was not heard reads the floors again, as they now stand.
-    tower::post(Endpoint::ResetTower, {{"towerID", id}}, fmt::format("&towerID={}", id),
-                [refresh](const ServiceReply& reply) mutable {
-                    if (!tower::bought(reply, refresh)) return;
-                    // The service took the price; the purse shows what it holds now.
-                    Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
-                    refresh();
-                });
+    tower::post(
+        Endpoint::ResetTower, {{"towerID", id}}, fmt::format("&towerID={}", id),
+        [refresh](const ServiceReply& reply) mutable {
+            if (!tower::bought(reply, refresh)) return;
+            // The service took the price; the purse shows what it holds now.
+            Chess::getInstance()->getStatConfig()->downloadPayRecoder(qvData->playerToken);
+            refresh();
+        },
+        HttpManager::Posting::Purchase);
 }
 
 std::string TowerStageViewImpl::timeStampToString(int64_t seconds) {

@@ -150,23 +150,24 @@ void XunLongTanBaoController::openExchangePopup(int elementId) {
 }
 
 void XunLongTanBaoController::exchange(int elementId, int count) {
-    treasure_hunt::post(Endpoint::GetMonthTaskActivityShopReward, {{"id", elementId}, {"num", count}},
-                        fmt::format("&id={}&num={}", elementId, count),
-                        [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
-                            // By the rule of purchases: an exchange that came to no yes may have been made, its
-                            // count and its tokens spent, which the hunt, read again, shows.
-                            if (!treasure_hunt::bought(reply, {}, LL("exchange_unheard")))
-                                return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
-                                    if (!watch) return;
-                                    renderExchShopUI();
-                                    renderUI();
-                                });
-                            treasure_hunt::takeOwedGoods(
-                                js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
-                            if (ActGoodsElem* element = exchangeGoods(elementId))
-                                treasure_hunt::payFor(*element, count);
-                            if (!watch) return;
-                            renderExchShopUI();
-                            renderUI();
-                        });
+    treasure_hunt::post(
+        Endpoint::GetMonthTaskActivityShopReward, {{"id", elementId}, {"num", count}},
+        fmt::format("&id={}&num={}", elementId, count),
+        [this, watch = lifetime.watch(), elementId, count](const ServiceReply& reply) {
+            // By the rule of purchases: an exchange that came to no yes may have been made, its
+            // count and its tokens spent, which the hunt, read again, shows.
+            if (!treasure_hunt::bought(reply, {}, LL("exchange_unheard")))
+                return SearchDragonsCtrl::getInstance()->readAgain([this, watch] {
+                    if (!watch) return;
+                    renderExchShopUI();
+                    renderUI();
+                });
+            treasure_hunt::takeOwedGoods(
+                js::member(js::member(js::member(reply.body(), "message"), "monthTaskAct"), "goods"));
+            if (ActGoodsElem* element = exchangeGoods(elementId)) treasure_hunt::payFor(*element, count);
+            if (!watch) return;
+            renderExchShopUI();
+            renderUI();
+        },
+        HttpManager::Posting::Purchase);
 }

@@ -452,26 +452,27 @@ void XunLongTanBaoController::buyActShopItem(int elementId, int count) {
     const ActGoodsElem* element = marketGoods(elementId);
     const bool withYuanbao = element && element->UseGId == treasure_hunt::kGold;
     constexpr int kShopGroup = 1;
-    treasure_hunt::post(Endpoint::GetMonthTaskWelfareReward,
-                        {{"aid", activity}, {"gid", kShopGroup}, {"rid", elementId}, {"num", count}},
-                        fmt::format("&aid={}&gid={}&rid={}&num={}", activity, kShopGroup, elementId, count),
-                        [this, watch = lifetime.watch(), elementId, count, withYuanbao](const ServiceReply& reply) {
-                            // A purchase whose answer was not heard may have been made: the market is read again, as it
-                            // now stands.
-                            const auto reread = [this, watch] {
-                                SearchDragonsCtrl::getInstance()->getSearchDragonsAct([this, watch] {
-                                    if (!watch) return;
-                                    renderActShopUI();
-                                    renderUI();
-                                });
-                            };
-                            if (!treasure_hunt::bought(reply, reread, withYuanbao ? "" : LL("exchange_unheard")))
-                                return;
-                            treasure_hunt::takeOwedGoods(
-                                js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));
-                            if (ActGoodsElem* element = marketGoods(elementId)) treasure_hunt::payFor(*element, count);
-                            if (!watch) return;
-                            renderActShopUI();
-                            renderUI();
-                        });
+    treasure_hunt::post(
+        Endpoint::GetMonthTaskWelfareReward,
+        {{"aid", activity}, {"gid", kShopGroup}, {"rid", elementId}, {"num", count}},
+        fmt::format("&aid={}&gid={}&rid={}&num={}", activity, kShopGroup, elementId, count),
+        [this, watch = lifetime.watch(), elementId, count, withYuanbao](const ServiceReply& reply) {
+            // A purchase whose answer was not heard may have been made: the market is read again, as it
+            // now stands.
+            const auto reread = [this, watch] {
+                SearchDragonsCtrl::getInstance()->getSearchDragonsAct([this, watch] {
+                    if (!watch) return;
+                    renderActShopUI();
+                    renderUI();
+                });
+            };
+            if (!treasure_hunt::bought(reply, reread, withYuanbao ? "" : LL("exchange_unheard"))) return;
+            treasure_hunt::takeOwedGoods(
+                js::member(js::member(js::member(reply.body(), "message"), "activity"), "goods"));
+            if (ActGoodsElem* element = marketGoods(elementId)) treasure_hunt::payFor(*element, count);
+            if (!watch) return;
+            renderActShopUI();
+            renderUI();
+        },
+        HttpManager::Posting::Purchase);
 }

@@ -18,9 +18,10 @@
 
 namespace treasure_hunt {
 
-void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply) {
-    HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
-                                            checkText);
+void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply,
+          HttpManager::Posting posting) {
+    HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply), checkText,
+                                            {}, posting);
 }
 
 bool answered(const ServiceReply& reply) {

@@ -16,8 +16,10 @@ namespace treasure_hunt {
 
 using GoldId::kGold;
 
-/// A signed request of the hunt's services.
-void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply);
+/// A signed request of the hunt's services, a purchase or an exchange named by a key of its own
+/// (`HttpManager::Posting`).
+void post(Endpoint endpoint, nlohmann::json body, const std::string& checkText, HttpManager::JsonCallback onReply,
+          HttpManager::Posting posting = HttpManager::Posting::Plain);
 /// True for a success; otherwise the player hears why, in the service's words or the network's.
 bool answered(const ServiceReply& reply);
 /// The goods of a claim or a purchase, summed by goods id, which the service has booked: the gold goes straight to the

@@ -243,7 +243,8 @@ void BlindBox::openBox() {
             // rewards are bought with yuanbao, and such an opening whose answer was not heard may have been made.
             if (paid) return online::sayOwingPurchaseUnheard(reply, {});
             online::sayNotGranted(reply);
-        });
+        },
+        {}, {}, paid ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain);
 }
 
 void BlindBox::closeLayer() {

@@ -175,7 +175,8 @@ void SelectBox::openBoxToServer() {
                 qvData->specialItemCounts[goodsId] = js::getInt(opened, "num");
             boxes::takeOpenedGoods(reply.body());
             shown();
-        });
+        },
+        {}, {}, paid ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain);
 }
 
 void SelectBox::closeLayer() {

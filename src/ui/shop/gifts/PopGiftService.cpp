@@ -41,8 +41,10 @@ void toast(const std::string& text) {
     GlobalPrompt::showGlobalPrompt(text);
 }
 
-void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply) {
-    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(reply));
+void post(Endpoint endpoint, nlohmann::json body, HttpManager::JsonCallback reply,
+          HttpManager::Posting posting = HttpManager::Posting::Plain) {
+    HttpManager::getInstance()->postJsonNew(funConst->url(endpoint), std::move(body), std::move(reply), {}, {},
+                                            posting);
 }
 
 }  // namespace
@@ -270,23 +272,25 @@ void PopGiftImpl::buyGoldPopGift(const PopGiftPtr& gift) {
         return;
     }
     WaitingView::getInstance()->show();
-    post(Endpoint::UpdateUserPopGiftGoldBuyLog, {{"gift_id", gift->giftId}, {"_id", buyLogId}},
-         [this, gift](const ServiceReply& reply) {
-             WaitingView::getInstance()->close();
-             if (reply.code() != kSucceeded) {
-                 online::sayPurchaseUnheard(reply, LL("goumaishibai"), LL("popgift_buy_unheard"));
-             } else {
-                 if (curGift) {
-                     ++curGift->userBuyCount;
-                     --curGift->remainCount;
-                 }
-                 KQDa::addGold(-gift->price);
-                 grantYuanbaoGift(*gift);
-                 StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
-                 toast(LL("goumaichenggong1"));
-             }
-             refreshPopGiftBox();
-         });
+    post(
+        Endpoint::UpdateUserPopGiftGoldBuyLog, {{"gift_id", gift->giftId}, {"_id", buyLogId}},
+        [this, gift](const ServiceReply& reply) {
+            WaitingView::getInstance()->close();
+            if (reply.code() != kSucceeded) {
+                online::sayPurchaseUnheard(reply, LL("goumaishibai"), LL("popgift_buy_unheard"));
+            } else {
+                if (curGift) {
+                    ++curGift->userBuyCount;
+                    --curGift->remainCount;
+                }
+                KQDa::addGold(-gift->price);
+                grantYuanbaoGift(*gift);
+                StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
+                toast(LL("goumaichenggong1"));
+            }
+            refreshPopGiftBox();
+        },
+        HttpManager::Posting::Purchase);
 }
 
 void PopGiftImpl::grantYuanbaoGift(const PopGiftData& gift) {
