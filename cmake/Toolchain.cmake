@@ -12,6 +12,16 @@ add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread 
 # A third of the compile time is otherwise the compiler collecting its own garbage.
 add_compile_options(--param=ggc-min-heapsize=700000)
 add_link_options(-fuse-ld=mold)
+# Under the sanitizers every check in the code keeps a record, and each record and each global's descriptor holds
+# pointers that the loader moves as a process starts: millions in the game's library. Packed as the C library reads
+# them, the table of those moves takes a fiftieth of its room, which every test's process reads at its start. mold
+# packs them but does not name the C library's version that reads them, and the loader refuses a library that lacks
+# it, so these links go to GNU ld. The test programs, linked at their own address, have nothing to pack.
+function(qv_pack_relocations target)
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+        target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
+    endif()
+endfunction()
 # Compressed, the line tables that stack traces read take a third of the room, and the symbolizers still read them.
 add_link_options(-Wl,--compress-debug-sections=zlib)
 # Archives name their objects instead of holding copies of them: the sanitizer build's would fill 150 MB more.
