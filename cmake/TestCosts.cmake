@@ -7,9 +7,8 @@
 function(qv_test_costs)
     set(costs
         # The service's crowds and its hostile client, route after route.
-        "^HallPackages\\.AHoardOfSlowSingleDownloads" 109
-        "^HallPackages\\.AHoardOfOlderAccounts" 74
-        "^HallPackages\\.APlayersDownloadIsNotCut" 49
+        "^HallPackages\\.AHoardOfSlowSingleDownloads" 18
+        "^HallPackages\\.AHoardOfOlderAccounts" 8
         "^HostileClientFuzz\\.EveryRouteRefuses" 72
         "^HostileClientFuzz\\." 19
         "^bench\\.runs$" 78

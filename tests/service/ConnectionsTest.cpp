@@ -77,17 +77,19 @@ public:
         bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
         return bytes;
     }
-    /// Up to `most` bytes, waiting for the first; none once the service has closed it.
+    /// Up to `most` bytes, waiting for the first; none once the service has closed it. A hurried reader asks for a
+    /// MiB and gets the few KiB that came: its buffer stays from one receive to the next, as a new one zeroed at each
+    /// took most of a hurried download's time.
     std::string receive(size_t most) const {
-        std::string bytes(most, '\0');
-        const ssize_t got = ::recv(socket_, bytes.data(), most, 0);
-        bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        return bytes;
+        if (buffer_.size() < most) buffer_.resize(most);
+        const ssize_t got = ::recv(socket_, buffer_.data(), most, 0);
+        return buffer_.substr(0, got > 0 ? static_cast<size_t>(got) : 0);
     }
 
 private:
     int socket_;
     bool connected_ = false;
+    mutable std::string buffer_;
 };
 
 /// Two hundred connections that say nothing, and twenty that send a request a byte at a time, as a browser left on
