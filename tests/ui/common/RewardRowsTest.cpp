@@ -43,6 +43,10 @@ struct RewardRows {
     std::function<void(nlohmann::json&)> authored = {};
     /// What an author's tables of the game give the screen, changed before it opens.
     std::function<void()> tables = {};
+    /// In each good, its count and the picture whose foot it lies across, inside the frame, whose lines would show
+    /// through the count's band; none where the goods keep their counts elsewhere.
+    const char* count = nullptr;
+    const char* picture = nullptr;
 };
 
 /// Every reward list below a task of the month holds its first goods and six more.
@@ -230,6 +234,13 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
             if (const engine::Node* list = good->getParent(); list != row)
                 support::expectWithin(box, support::screenBoxOf(list), named + " within its list");
             support::expectWithin(box, rowBox, named + " within its row");
+            if (screen.count) {
+                const engine::Node* count = child(good, screen.count);
+                const engine::Node* picture = child(good, screen.picture);
+                ASSERT_TRUE(count && picture) << named << ": " << screen.count << " on " << screen.picture;
+                support::expectWithin(support::screenBoxOf(count), support::screenBoxOf(picture),
+                                      named + "'s count on its picture");
+            }
             for (const char* name : screen.buttons) {
                 const engine::Node* button = child(row, name);
                 if (!button || !button->isVisible()) continue;
@@ -310,7 +321,22 @@ const RewardRows kScreens[] = {
      {"n26", "n25", "n17"},
      "",
      {},
-     eightRewardsAFloor},
+     eightRewardsAFloor,
+     "text_shuLiang",
+     "load_tuPian"},
+    {"TowerSwept",
+     "newest",
+     "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
+     "wait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap n25\nwait-for text \"Spend\"\nwait 20\n"
+     "tap btn_queDing\nwait-for view_lingQuJieGuo\nwait 30",
+     "list_wuPin/..",
+     "list_wuPin",
+     {"btn_queDing"},
+     "",
+     {},
+     {},
+     "text_num",
+     "load_img"},
     {"PopGift",
      "gifts",
      "wait-for view_liBao\nwait 20\ntap btn_right\nwait 20",
