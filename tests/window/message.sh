@@ -49,6 +49,12 @@ for screen in 1350x600 1024x768; do
         echo "$screen: no message window showed" >&2
         exit 1
     fi
+    # A game whose message window failed goes on to open its own, of the same name.
+    if grep -q "the message cannot be shown in a window" "log-$screen.txt"; then
+        cat "log-$screen.txt"
+        echo "$screen: the message window could not be shown" >&2
+        exit 1
+    fi
     read -r WIDTH HEIGHT X Y < <(echo "$geometry" | sed 's/[x+]/ /g')
     echo "$screen: the message window is $WIDTH by $HEIGHT at $X, $Y"
     if ((X < 0 || Y < 0 || X + WIDTH > width || Y + HEIGHT > height)); then

@@ -3,14 +3,9 @@
 #include "platform/engine/system/SharedLibrary.h"
 
 namespace engine {
-namespace {
-
-constexpr const char* kSdl = "libSDL2-2.0.so.0";
-
-}  // namespace
 
 const Sdl* sdl() {
-    return SharedLibrary::table<Sdl>(kSdl, "window, input or pictures", [](SharedLibrary& library, Sdl& f) {
+    return SharedLibrary::table<Sdl>(kSdlLibrary, "window, input or pictures", [](SharedLibrary& library, Sdl& f) {
         return library.find("SDL_ConvertPixels", f.convertPixels) &&
                library.find("SDL_ConvertSurfaceFormat", f.convertSurfaceFormat) &&
                library.find("SDL_CreateRGBSurfaceWithFormatFrom", f.createSurfaceFrom) &&
@@ -59,7 +54,7 @@ const SdlText* sdlText() {
 }
 
 const Sdl* sdlIfLoaded() {
-    return SharedLibrary::isLoaded(kSdl) ? sdl() : nullptr;
+    return SharedLibrary::isLoaded(kSdlLibrary) ? sdl() : nullptr;
 }
 
 }  // namespace engine

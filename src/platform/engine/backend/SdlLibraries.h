@@ -6,6 +6,9 @@
 
 namespace engine {
 
+/// The name by which SDL's own library is mapped.
+inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+
 /// SDL and its picture and text libraries are mapped when they are first used. A headless run that takes no
 /// screenshot draws no picture or glyph, so it never maps them, nor the forty libraries of displays and sound servers
 /// that SDL brings along.
