@@ -21,15 +21,22 @@ status=0
 for screen in 1350x600 1024x768; do
     width=${screen%x*}
     height=${screen#*x}
-    display=$((100 + RANDOM % 800))
-    while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"xvfb-$screen.log" 2>&1 &
+    # The server takes a display number that nobody else holds, and writes it once it listens. It does not reset when
+    # its last client leaves: a reset after one look at the screen, before the game's message window connects, hangs
+    # up on the window, which then cannot be shown.
+    Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp 3>"display-$screen.txt" >"xvfb-$screen.log" 2>&1 &
     server=$!
-    export DISPLAY=:$display
     for _ in $(seq 100); do
-        [[ -e /tmp/.X11-unix/X$display ]] && break
+        [[ -s display-$screen.txt ]] && break
         sleep 0.1
     done
+    display=$(tr -dc 0-9 <"display-$screen.txt")
+    if [[ -z $display ]]; then
+        cat "xvfb-$screen.log"
+        echo "$screen: the virtual display did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=:$display
 
     # A folder where the service's database should be: the service cannot read its data.
     data=$folder/data-$screen
