@@ -1055,12 +1055,8 @@ TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) 
     Program program(data, hall.resources());
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
     const int port = portOf(program.address());
-    httplib::Client client(program.address());
-    const httplib::Result checked = client.Post(
-        "/checkupdate", service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
-        "application/json");
-    ASSERT_TRUE(checked);
-    const std::string sha256 = service::Json::parse(checked->body).value("sha256_2", "");
+    const std::string sha256 = support::announcedPackageDigest(program, kSmallModule);
+    ASSERT_FALSE(sha256.empty()) << "the service announced no package";
 
     std::vector<std::unique_ptr<ResumingDownload>> readers;
     const auto begin = [&](uint32_t address, const std::string& token, size_t pace) {
@@ -1109,12 +1105,8 @@ TEST(HallPackages, ASlowPlayerOfACrowdedAddressOnceCutTakesAPlaceBackInTheStanda
         {"--reader-places", std::to_string(kCrowd + kOthers), "--reader-turn", "1000", "--rotation-wait", "1000"});
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
     const int port = portOf(program.address());
-    httplib::Client client(program.address());
-    const httplib::Result checked = client.Post(
-        "/checkupdate", service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
-        "application/json");
-    ASSERT_TRUE(checked);
-    const std::string sha256 = service::Json::parse(checked->body).value("sha256_2", "");
+    const std::string sha256 = support::announcedPackageDigest(program, kSmallModule);
+    ASSERT_FALSE(sha256.empty()) << "the service announced no package";
 
     std::vector<std::unique_ptr<ResumingDownload>> crowd, others;
     const auto begin = [&](std::vector<std::unique_ptr<ResumingDownload>>& into, uint32_t address, int device) {

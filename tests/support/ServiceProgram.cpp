@@ -1,8 +1,10 @@
 #include "support/ServiceProgram.h"
 
 #include <fcntl.h>
+#include <httplib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -65,6 +67,16 @@ bool ServiceProgram::ends(Clock::duration patience) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+std::string announcedPackageDigest(const ServiceProgram& program, std::string_view module) {
+    if (program.address().empty()) return {};
+    httplib::Client client(program.address());
+    const httplib::Result checked = client.Post(
+        "/checkupdate", nlohmann::json{{"package_name", module}, {"version", 1}, {"patch_version", 0}}.dump(),
+        "application/json");
+    const nlohmann::json update = checked ? nlohmann::json::parse(checked->body, nullptr, false) : nlohmann::json();
+    return update.is_object() ? update.value("sha256_2", "") : "";
 }
 
 }  // namespace support

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace support {
@@ -45,5 +46,9 @@ private:
     bool ended_ = false;
     int status_ = 0;
 };
+
+/// The digest of the whole package of `module`'s first version that the service run as `program` announces to the
+/// game's check for updates; empty where it announced none or did not answer.
+std::string announcedPackageDigest(const ServiceProgram& program, std::string_view module);
 
 }  // namespace support
