@@ -1059,6 +1059,26 @@ std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
     return endings;
 }
 
+/// The time-outs of the test and of the game that it starts shortened, while this stands, where an answer that the
+/// service holds is `late`: the game gives up on it after so many seconds rather than the real ten, and the service,
+/// which holds the answer past them, has acted on it all the same.
+class TimeOutsFor {
+public:
+    explicit TimeOutsFor(bool late) : shortened_(late) {
+        if (shortened_) engine::HttpClient::limitTimeouts(kSeconds);
+    }
+    ~TimeOutsFor() {
+        if (shortened_) engine::HttpClient::limitTimeouts(0);
+    }
+    TimeOutsFor(const TimeOutsFor&) = delete;
+    TimeOutsFor& operator=(const TimeOutsFor&) = delete;
+
+private:
+    /// Far beyond what a call of the service on loopback takes, and short of the service's hold.
+    static constexpr int kSeconds = 2;
+    bool shortened_;
+};
+
 /// A first run: the game as its own program on the data folder `folder`, against a service of the test's that acts on
 /// the road's claim and never lets its answer reach the game. Gives what the service then owes, and the receipts that
 /// the game keeps to fetch what it took.
@@ -1074,6 +1094,9 @@ int64_t claimInAnEarlierRun(const std::filesystem::path& folder, const Road& roa
     // answers, and a purchase's once its answer is given up: they wait for the next start.
     first.setFault("/owedGoods", service::Service::Fault::Drop);
     if (!first.start()) return 0;
+    // A game run as a program waits at its ticks for a request that is out, so that the claim's would hold it for the
+    // whole time-out before the kill.
+    const TimeOutsFor timeOuts(ending == Ending::Killed);
     const std::string ends = ending == Ending::Killed ? "rest 1\nkill" : std::string(road.leave) + "\nwait 60";
     const support::GameRun run = support::runGame(
         road.variant, folder,
@@ -1943,26 +1966,6 @@ std::string closedAtTheSaveQuestion(const PlaythroughsRow& row) {
                        row.closed == Closed::Killed ? "kill" : "terminate\nwait 600");
 }
 
-/// The time-outs of the test and of the game that it starts shortened, while this stands, where `row`'s report comes
-/// late: the game gives up on it after so many seconds rather than the real ten, and the service, which holds the
-/// answer past them, has acted on it all the same.
-class TimeOutsFor {
-public:
-    explicit TimeOutsFor(const PlaythroughsRow& row) : shortened_(row.report == ReportEnds::Late) {
-        if (shortened_) engine::HttpClient::limitTimeouts(kSeconds);
-    }
-    ~TimeOutsFor() {
-        if (shortened_) engine::HttpClient::limitTimeouts(0);
-    }
-    TimeOutsFor(const TimeOutsFor&) = delete;
-    TimeOutsFor& operator=(const TimeOutsFor&) = delete;
-
-private:
-    /// Far beyond what a call of the service on loopback takes, and short of the service's hold.
-    static constexpr int kSeconds = 2;
-    bool shortened_;
-};
-
 /// A service of the test's for a start of its own on the data folder, which meets the report to `path` as `row` has it.
 std::unique_ptr<service::Service> serviceMeeting(const std::filesystem::path& folder, const PlaythroughsRow& row,
                                                  const char* path) {
@@ -2019,7 +2022,7 @@ TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
     keepSlotOne(data.path(), savedByTheFirst.path());
 
     {
-        const TimeOutsFor timeOuts(row);
+        const TimeOutsFor timeOuts(row.report == ReportEnds::Late);
         const auto second = serviceMeeting(data.path(), row, road.path);
         const support::GameRun run = support::runGame(
             road.variant, data.path(),
@@ -2129,7 +2132,7 @@ TEST_P(WinFoughtAgainFromAnOlderSave, TheWinsGoodsComeOnceToTheGameThatLacksThem
     keepSlotOne(data.path(), wonFirst.path());
 
     {
-        const TimeOutsFor timeOuts(row);
+        const TimeOutsFor timeOuts(row.report == ReportEnds::Late);
         const auto again = serviceMeeting(data.path(), row, greywood.path);
         const support::GameRun run = support::runGame(
             road.variant, data.path(),
