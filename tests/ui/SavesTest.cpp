@@ -1752,6 +1752,8 @@ TEST_P(ACopyOut, TheSavesOpenAtOnceAndTakeTheCopysAnswerOnce) {
             EXPECT_TRUE(tapWhileOut(road.yes));
             EXPECT_TRUE(whileOut([] { return history->GetMoney() == kLaterMoney; })) << "the save just made, loaded";
         }
+        // Seen while it was out, the copy's answer comes now.
+        service().sendSlowAnswersNow();
         whileOut([] { return false; });
         support::answerNormally(service(), kCopy);
         play("wait 30");

@@ -454,7 +454,9 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
         tellHold(incoming, false);
     };
     if (fault == Fault::Stall) hold();
-    if (fault == Fault::Slow) stopping_.wait_for(lock, slowWait_, [this] { return isStopping_; });
+    if (fault == Fault::Slow)
+        stopping_.wait_for(lock, slowWait_,
+                           [this, sent = slowAnswersSent_] { return isStopping_ || slowAnswersSent_ != sent; });
     const std::string path = request.path;
     const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
                          fault == Fault::Overdue || fault == Fault::PageAfterActing;
@@ -595,6 +597,14 @@ void Service::hearAnswers(AnswerHearer hearer) {
 void Service::setSlowAnswersWait(std::chrono::milliseconds wait) {
     const std::scoped_lock lock(mutex_);
     slowWait_ = wait;
+}
+
+void Service::sendSlowAnswersNow() {
+    {
+        const std::scoped_lock lock(mutex_);
+        ++slowAnswersSent_;
+    }
+    stopping_.notify_all();
 }
 
 void Service::setReplyFilter(std::function<void(const std::string& path, std::string& body)> filter) {

@@ -65,6 +65,9 @@ public:
     /// How long a slow answer waits before it goes: a second unless a test needs its answer held longer, as one that
     /// plays on while it waits, whose ticks take what the machine gives them. It stays short of the game's time-out.
     void setSlowAnswersWait(std::chrono::milliseconds wait);
+    /// Lets every slow answer that waits now go at once, as if its wait were over: a test that has seen what it looks
+    /// for while an answer is out needn't wait out the rest of it.
+    void sendSlowAnswersNow();
     /// Answers with this in place of the endpoint's own handler; an empty one puts that back.
     void setHandler(const std::string& path, Routes::Handler handler);
     /// Every reply's body passes through this before it goes out; an empty one sends them as they are.
@@ -115,6 +118,8 @@ private:
     std::map<std::string, std::pair<size_t, size_t>> faultsFrom_;
     AnswerHearer answerHearer_;
     std::chrono::milliseconds slowWait_{std::chrono::seconds(1)};
+    /// Counts the calls of `sendSlowAnswersNow`: a slow answer goes once it has moved from what it was as it began.
+    size_t slowAnswersSent_ = 0;
     std::map<std::string, Routes::Handler> replacements_;
     std::function<void(const std::string& path, std::string& body)> replyFilter_;
     std::deque<Request> received_;
