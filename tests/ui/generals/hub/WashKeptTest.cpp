@@ -140,6 +140,33 @@ constexpr const char* kWashAnswered = "wait-for view_lingQuJieGuo\nwait 10\ntap 
 /// The three Ironroot through the slider, and the wash that gives them back.
 const std::string kFruitOnAndWashed = fmt::format("{}\n{}\n{}\n{}", kFruitOn, kWashPage, kWashConfirmed, kWashAnswered);
 
+/// What the service of the data folder keeps of the account of `token`.
+service::Json accountKept(const fs::path& data, const std::string& token) {
+    service::Service kept(service::Config{
+        .dataFolder = data / "service", .resources = support::contentDir("newest"), .secrets = service::gameSecrets()});
+    service::Json account;
+    kept.withStore([&](service::Store& store) {
+        if (const service::Json* found = store.account(token)) account = *found;
+    });
+    return account;
+}
+
+/// What the data folder `data` holds once a run that loaded a save of the washed Corwen saved it again in slot 1: the
+/// save holds the Ironroot once, and the account of `token` holds `gold`, the washes charged once and nothing given
+/// back, and no wash is owed.
+void expectTheWashOnce(const fs::path& data, const std::string& token, int64_t gold) {
+    const service::Json account = accountKept(data, token);
+    ASSERT_TRUE(account.is_object()) << "the next start logs in to the same account";
+    EXPECT_EQ(service::goldOf(account), gold) << "each wash charged once, nothing given back";
+    EXPECT_EQ(account.value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
+    EXPECT_EQ(account.value("washesReturned", service::Json::array()).size(), 0u);
+    const std::string slot = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+    const auto saved = CheckedSave::fromFile(engine::FileUtils::readText((data / slot).string()).value_or(""), slot);
+    ASSERT_TRUE(saved);
+    const auto ironroot = saved->record().consume_goods.find(kIronroot);
+    EXPECT_EQ(ironroot == saved->record().consume_goods.end() ? 0 : ironroot->second, 3) << "the Ironroot once";
+}
+
 class WashKept : public support::RunningGame, public testing::WithParamInterface<std::tuple<WashKind, SettingsFate>> {
 protected:
     WashKept() : RunningGame("newest") {}
@@ -192,23 +219,7 @@ TEST_P(WashKept, TheSavedWashComesOnceAfterTheSettingsAreLost) {
                     fate.notice, steps("load-slot-one.play"), kToTheCultivation, goldAfter, kBackToTheBar,
                     steps("save-slot-one.play")));
     ASSERT_TRUE(run.passed) << run.output;
-
-    const std::string slot = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
-    fs::copy_file(next.path() / slot, data.path() / slot, fs::copy_options::overwrite_existing);
-    const auto saved = CheckedSave::fromSlot(1);
-    ASSERT_TRUE(saved);
-    const auto ironroot = saved->record().consume_goods.find(kIronroot);
-    EXPECT_EQ(ironroot == saved->record().consume_goods.end() ? 0 : ironroot->second, 3) << "the Ironroot once";
-
-    service::Service after(service::Config{.dataFolder = next.path() / "service",
-                                           .resources = support::contentDir("newest"),
-                                           .secrets = service::gameSecrets()});
-    after.withStore([&](service::Store& store) {
-        const service::Json* account = store.account(token);
-        ASSERT_TRUE(account) << "the next start logs in to the same account";
-        EXPECT_EQ(service::goldOf(*account), goldAfter) << "one charge";
-        EXPECT_EQ(account->value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
-    });
+    expectTheWashOnce(next.path(), token, goldAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, WashKept,
@@ -391,17 +402,6 @@ std::string inSlot(const char* name, int slot) {
     return text.replace(at, std::string_view("text NO.1").size(), fmt::format("text NO.{}", slot));
 }
 
-/// What the service of the data folder keeps of the account of `token`.
-service::Json accountKept(const fs::path& data, const std::string& token) {
-    service::Service kept(service::Config{
-        .dataFolder = data / "service", .resources = support::contentDir("newest"), .secrets = service::gameSecrets()});
-    service::Json account;
-    kept.withStore([&](service::Store& store) {
-        if (const service::Json* found = store.account(token)) account = *found;
-    });
-    return account;
-}
-
 class WashOfAnotherPlaythrough : public support::RunningGame {
 protected:
     WashOfAnotherPlaythrough() : RunningGame("newest") {}
@@ -461,16 +461,7 @@ TEST_F(WashOfAnotherPlaythrough, IsNeitherAppliedNorGivenBackInAnotherGame) {
                     steps("load-slot-one.play"), kToTheCultivation, goldAfter, kBackToTheBar,
                     steps("save-slot-one.play")));
     ASSERT_TRUE(own.passed) << own.output;
-    const service::Json account = accountKept(next.path(), token);
-    EXPECT_EQ(service::goldOf(account), goldAfter) << "one charge, nothing given back";
-    EXPECT_EQ(account.value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
-    EXPECT_EQ(account.value("washesReturned", service::Json::array()).size(), 0u);
-    const std::string slot = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
-    const auto saved =
-        CheckedSave::fromFile(engine::FileUtils::readText((next.path() / slot).string()).value_or(""), slot);
-    ASSERT_TRUE(saved);
-    const auto ironroot = saved->record().consume_goods.find(kIronroot);
-    EXPECT_EQ(ironroot == saved->record().consume_goods.end() ? 0 : ironroot->second, 3) << "the Ironroot once";
+    expectTheWashOnce(next.path(), token, goldAfter);
 }
 
 /// The screen that the player plays on.
