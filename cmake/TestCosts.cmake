@@ -53,9 +53,7 @@ function(qv_test_costs)
         # The games started again and again, a case to a row, and the screens' endurance under damaged replies.
         "^Victories/WinFoughtAgainFromAnOlderSave\\..*_Late_" 22
         "^Victories/AnotherPlaythroughsWin\\..*_Late_" 19
-        "^Variants/ACopyOut\\." 17
         "^Seeds/DamagedReplies\\." 13
-        "^Roads/GrantsAtTheNextStart\\..*_Killed" 14
         "^Table/EveryRequestAnswer\\.[^/]*/(CentreRecharges|ClassicSaveAndLoad|MallView|ActivityCentre|ActivityTotal|DirectBuys|Recharge|Mall|NewestMall)_late" 12
         "^(ExchangeGiftWordAtTheNextStart|NetworkNotices)\\." 13
         "^Victories/[^/]*/(oldest_Answered_Terminated_Removed|oldest_AnswerLost_Killed_Kept|classic_AnswerLost_Terminated_Removed|classic_Answered_Killed_Kept)" 10
