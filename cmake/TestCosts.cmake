@@ -34,6 +34,8 @@ function(qv_test_costs)
         "^Views/ActionRing\\.[^/]*/(modern_1350x600|newest_1024x768)" 14
         "^(WholeBattle\\.(AComputersTurnThatStandsStill|AnAutoPlayedPhase)|ShownOdds\\.|Endurance\\.Random)" 9
         # Whole runs of the game, as its own program.
+        # The bakes that the plays of one set of patches wait for, first.
+        "^play\\.bake\\.[^.]*$" 40
         "^play\\.chapters" 36
         "^play\\.campaign" 23
         "^play\\.(big-map-after-a-chapter|monkey-mall-view)$" 19

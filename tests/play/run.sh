@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# run.sh BUILD_FOLDER FILE.play: one run in a fresh folder below BUILD_FOLDER/play, headless unless the file says "#! window".
+# run.sh BUILD_FOLDER FILE.play [BAKED_FOLDER]: one run in a fresh folder below BUILD_FOLDER/play, headless unless the
+# file says "#! window".
 set -euo pipefail
 build=$(realpath "$1")
 play=$(realpath "$2")
@@ -19,27 +20,12 @@ cd "$folder"
 [[ -z $earlier ]] || cp -r "../$earlier/data" data
 
 # "#! assets FILE.patch..." plays the sample as those patches change it, one after another: its classic variant is
-# baked in the run's folder. A patch may change the plays too, such as the stretch of the story's road where a new
-# chapter stands, so the run plays its copy of them.
+# baked, with the one that the play names and the one that it extends. A patch may change the plays too, such as the
+# stretch of the story's road where a new chapter stands, so the run plays its copy of them. BAKED_FOLDER, where CTest
+# names one, holds that bake, made once for every play of those patches (bake.sh), and is linked into the run's folder;
+# else the run bakes its own there.
 read -ra patches <<<"$(sed -n 's/^#! assets //p' "$play")"
 if ((${#patches[@]})); then
-    source=$(dirname "$play")/../..
-    mkdir -p tests
-    cp -rp "$source/assets" assets
-    cp -rp "$source/tests/play" tests/play
-    for patched in "${patches[@]}"; do
-        # A file that the patch makes may stand in the sample already, as a chapter of it that took the same number.
-        taken=$(awk '/^\+\+\+ b\//{file=substr($2, 3)} /^@@ -0,0 /{print file}' "$(dirname "$play")/$patched" |
-            while read -r file; do [[ ! -e $file ]] || echo "$file"; done)
-        if [[ -n $taken ]] || ! patch -s -f -p1 --dry-run <"$(dirname "$play")/$patched" >/dev/null; then
-            echo "$play: $patched does not apply to the sample${taken:+, which has ${taken//$'\n'/, } already}." \
-                "If the sample has taken the numbers of the patch's chapter (its scene, stage row or map), give the" \
-                "patch the next free ones (docs/content.md)" >&2
-            exit 1
-        fi
-        patch -s -p1 <"$(dirname "$play")/$patched"
-    done
-    # The variant that the play names (classic unless it names another) is baked, with the one that it extends.
     variant=classic
     for i in "${!options[@]}"; do
         if [[ ${options[i]-} == --variant ]]; then
@@ -47,11 +33,13 @@ if ((${#patches[@]})); then
             unset 'options[i]' 'options[i + 1]'
         fi
     done
-    kept=(classic "$variant" "$(sed -n 's/^ *"extends": *"\([a-z]*\)".*/\1/p' "assets/sample/variants/$variant.json")")
-    for file in assets/sample/variants/*.json; do
-        [[ " ${kept[*]} " == *" $(basename "$file" .json) "* ]] || rm "$file"
-    done
-    "$build/qvbake" assets content
+    if [[ -n ${3:-} ]]; then
+        ln -s "$3/content" content
+        ln -s "$3/tests" tests
+    else
+        "$(dirname "$play")/bake.sh" "$build" "$folder" "$variant" "${patches[@]}"
+        cd "$folder"
+    fi
     options+=(--resources "$folder/content/$variant")
     play=$folder/tests/play/$(basename "$play")
 fi
