@@ -57,7 +57,7 @@ function(qv_test_costs)
         "^Victories/AnotherPlaythroughsWin\\..*_Late_" 19
         "^Seeds/DamagedReplies\\." 13
         "^Table/EveryRequestAnswer\\.[^/]*/(CentreRecharges|ClassicSaveAndLoad|MallView|ActivityCentre|ActivityTotal|DirectBuys|Recharge|Mall|NewestMall)_late" 12
-        "^(ExchangeGiftWordAtTheNextStart|NetworkNotices)\\." 13
+        "^NetworkNotices\\." 13
         "^Victories/[^/]*/(oldest_Answered_Terminated_Removed|oldest_AnswerLost_Killed_Kept|classic_AnswerLost_Terminated_Removed|classic_Answered_Killed_Kept)" 10
         "^Seeds/Damaged(Gift|General|Recharge)Replies\\." 10
         "^Variants/(KilledFirstStart|SaveMadeOffline)\\." 10

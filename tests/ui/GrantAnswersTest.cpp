@@ -2361,6 +2361,8 @@ TEST_F(ExchangeGiftWordAtTheNextStart, AGiftGrantedBeforeTheGameWasKilledIsNotGr
         service::Service first(support::serviceOfRunsOn(data.path(), gift.variant));
         first.setFault(kGiftGrantedPath, service::Service::Fault::Stall);
         ASSERT_TRUE(first.start());
+        // The game's ticks wait for the held word until its time-out, short of the service's hold, before the kill.
+        const TimeOutsFor timeOuts(true);
         const support::GameRun run = support::runGame(
             gift.variant, data.path(),
             fmt::format("{}\n{}\n{}\nrest 1\nkill", toTheStoryMenu(), gift.reach, gift.claim), first.address());
