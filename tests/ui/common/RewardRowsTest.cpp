@@ -35,8 +35,9 @@ struct RewardRows {
     const char* name;
     const char* variant;
     const char* reach;
-    const char* rows;   ///< the list of rows
-    const char* goods;  ///< in each row, the list of its goods, or the goods' name with `{}` for 1, 2, ...
+    const char* rows;  ///< the list of rows
+    /// In each row, the list of its goods, the goods' name with `{}` for 1, 2, ..., or `*` for the row's own children.
+    const char* goods;
     std::vector<const char*> buttons;  ///< in each row, the buttons and words beside them
     /// The service's answers of that path, as an author's table with more goods would make them.
     const char* path = "";
@@ -47,6 +48,9 @@ struct RewardRows {
     /// through the count's band; none where the goods keep their counts elsewhere.
     const char* count = nullptr;
     const char* picture = nullptr;
+    /// How far, in the good's units, the count keeps inside its picture's edges: the border where the picture is the
+    /// slot's frame itself.
+    float border = 0;
 };
 
 /// Every reward list below a task of the month holds its first goods and six more.
@@ -182,6 +186,7 @@ const engine::Node* child(const engine::Node* node, std::string_view path) {
 /// The goods of a row: the items of its list, or its children of those names.
 std::vector<const engine::Node*> goodsOf(const engine::Node* row, const std::string& goods) {
     std::vector<const engine::Node*> found;
+    if (goods == "*") return {row->getChildren().begin(), row->getChildren().end()};
     if (goods.find("{}") == std::string::npos) {
         if (const engine::Node* list = child(row, goods))
             for (const engine::Node* item : list->getChildren()) found.push_back(item);
@@ -194,6 +199,10 @@ std::vector<const engine::Node*> goodsOf(const engine::Node* row, const std::str
 
 engine::Rect widened(const engine::Rect& box, float by) {
     return {{box.minX() - by, box.minY()}, {box.size.width + 2 * by, box.size.height}};
+}
+
+engine::Rect shrunk(const engine::Rect& box, float by) {
+    return {{box.minX() + by, box.minY() + by}, {box.size.width - 2 * by, box.size.height - 2 * by}};
 }
 
 bool overlaps(const engine::Rect& a, const engine::Rect& b) {
@@ -238,7 +247,9 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
                 const engine::Node* count = child(good, screen.count);
                 const engine::Node* picture = child(good, screen.picture);
                 ASSERT_TRUE(count && picture) << named << ": " << screen.count << " on " << screen.picture;
-                support::expectWithin(support::screenBoxOf(count), support::screenBoxOf(picture),
+                const engine::Rect pictureBox = support::screenBoxOf(picture);
+                const float border = screen.border * pictureBox.size.width / picture->getContentSize().width;
+                support::expectWithin(support::screenBoxOf(count), shrunk(pictureBox, border),
                                       named + "'s count on its picture");
             }
             for (const char* name : screen.buttons) {
@@ -383,6 +394,19 @@ const RewardRows kScreens[] = {
      {},
      "text_num",
      "load_img"},
+    {"TowerParty",
+     "newest",
+     "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
+     "wait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap n17\nwait-for Button_chuzhan\nwait 60",
+     "ListView_wujiang_all",
+     "*",
+     {},
+     "",
+     {},
+     {},
+     "Text_lv",
+     "Image_kuang",
+     6},
     {"PopGift",
      "gifts",
      "wait-for view_liBao\nwait 20\ntap btn_right\nwait 20",
