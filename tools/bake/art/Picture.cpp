@@ -18,6 +18,22 @@ void startCodecs() {
     [[maybe_unused]] static const int started = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
+/// The image library reads the processor's features at its first need, from the first surface that it makes, into
+/// statics that it marks as read before it has read them and that it fills in one at a time, under no lock. A thread
+/// that asks while another reads them is told of fewer features, and may leave them so for the whole process: every
+/// blend after it is then made by the plain blitter, which rounds a shade apart from the MMX one, and the terrain of
+/// the battle maps and the big map came out otherwise than in every other bake. The bake's threads make their first
+/// surfaces together, so the features are read here once, behind the guard of a local static, before any surface is
+/// made: a thread that comes meanwhile waits until they are read whole.
+void readTheProcessorsFeatures() {
+    [[maybe_unused]] static const bool read = SDL_HasMMX();
+}
+
+SDL_Surface* blankSurface(int width, int height) {
+    readTheProcessorsFeatures();
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+}
+
 std::uint8_t* row(const SDL_Surface& surface, int y) {
     return static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch;
 }
@@ -40,10 +56,10 @@ Picture::Picture(SDL_Surface* surface) : surface_(surface) {
     if (!surface_) throw std::runtime_error(SDL_GetError());
 }
 
-Picture::Picture(int width, int height)
-    : Picture(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)) {}
+Picture::Picture(int width, int height) : Picture(blankSurface(width, height)) {}
 
 Picture Picture::fromSvg(const std::string& svg) {
+    readTheProcessorsFeatures();
     engine::freeSdlDataAtThreadEnd();
     // The image library's SVG reader is not safe to run on two threads at once: run side by side, it painted a pixel
     // here and there a shade apart from one bake to the next.
@@ -53,6 +69,7 @@ Picture Picture::fromSvg(const std::string& svg) {
 }
 
 Picture Picture::decode(const Bytes& file) {
+    readTheProcessorsFeatures();
     startCodecs();
     engine::freeSdlDataAtThreadEnd();
     return Picture(IMG_Load_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1));
