@@ -427,6 +427,18 @@ const RewardRows kScreens[] = {
      {},
      "n6",
      "n4"},
+    {"WorldBossReward",
+     "newest",
+     "tap btn_shiJieBoss\nwait-for node pb_wb_hp text \"200000/200000\"\nwait 30\n"
+     "tap view_reward/n2/item_reward[2]\nwait-for n47/n4/item_popGoods[0]\nwait 10",
+     "n47/n4[0]/..",
+     "n4",
+     {"n10"},
+     "",
+     {},
+     {},
+     "n4",
+     "n3"},
 };
 
 std::vector<Case> cases() {
