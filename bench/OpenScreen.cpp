@@ -27,6 +27,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/FullestCamp.h"
+#include "support/RowsForTests.h"
 #include "ui/activities/ActivityController.h"
 #include "ui/activities/ActivityKesuView.h"
 #include "ui/activities/ActivitySignInController.h"
@@ -159,7 +160,7 @@ std::function<void()> activityTab(ActivityViewImplement::TabKind kind, std::vect
 /// shown them: the service forgets what it showed before each opening.
 void popGifts() {
     bench::Game::get().service().withStore([](service::Store& store) {
-        for (nlohmann::json& account : store.accounts()) account.erase("popGifts");
+        for (nlohmann::json& account : service::RowsForTests(store).accounts()) account.erase("popGifts");
     });
     modConst->POP_GIFT = 1;
     PopGift::getInstance()->refreshPopGift();

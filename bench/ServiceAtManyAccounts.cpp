@@ -19,6 +19,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr const char* kToken = "token-of-the-bench";
 std::filesystem::path prefilled(const std::filesystem::path& folder, int visitors) {
     {
         service::Store store(folder);
-        store.addAccount(kToken, {{"createTime", kNow}});
+        service::RowsForTests(store).addAccount(kToken, {{"createTime", kNow}});
         store.entry("visitors", "19900000000") = kToken;
         if (!store.commit()) throw std::runtime_error("cannot write the bench's folder");
     }

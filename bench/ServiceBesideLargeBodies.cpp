@@ -15,6 +15,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ void ServiceBesideLargeBodies(benchmark::State& state) {
     const support::TempDir folder;
     service::Service service({folder.path(), support::contentDir("classic"), secrets});
     const std::string token(32, 'b');
-    service.withStore([&](service::Store& store) { store.addAccount(token, {{"createTime", 1'748'865'600}}); });
+    service.withStore([&](service::Store& store) {
+        service::RowsForTests(store).addAccount(token, {{"createTime", 1'748'865'600}});
+    });
     if (!service.start()) return state.SkipWithError("the service did not start");
 
     std::atomic<int> bodies = 0;

@@ -12,6 +12,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ struct Stand {
         service.withStore([accounts](service::Store& store) {
             for (int account = 0; account < accounts; ++account) {
                 const std::string token = fmt::format("{:032x}", account);
-                store.addAccount(token, {{"createTime", 1'748'865'600},
-                                         {"gold", 480},
-                                         {"purchases", {{"21", 2}, {"1001", 1}}},
-                                         {"receivedGoods", {{"21", 2}}},
-                                         {"specialGoods", {{"100001", 3}}},
-                                         {"playerID", account + 1}});
+                service::RowsForTests(store).addAccount(token, {{"createTime", 1'748'865'600},
+                                                                {"gold", 480},
+                                                                {"purchases", {{"21", 2}, {"1001", 1}}},
+                                                                {"receivedGoods", {{"21", 2}}},
+                                                                {"specialGoods", {{"100001", 3}}},
+                                                                {"playerID", account + 1}});
                 store.entry("visitors", fmt::format("199{:08}", account)) = token;
             }
         });

@@ -21,6 +21,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ Json playerOf(int player) {
 std::filesystem::path prefilled(const std::filesystem::path& folder, int players) {
     {
         service::Store store(folder);
-        for (const char* token : {kToken, kOther}) store.addAccount(token, playerOf(players / 2));
+        for (const char* token : {kToken, kOther})
+            service::RowsForTests(store).addAccount(token, playerOf(players / 2));
         if (!store.commit()) throw std::runtime_error("cannot write the bench's folder");
     }
     service::Database rows(folder / "service.db");

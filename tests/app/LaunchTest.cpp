@@ -24,6 +24,7 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementsManager.h"
 
@@ -64,7 +65,8 @@ TEST_F(Launch, AServiceNamedByTheApiHostAloneServesEveryHost) {
         EXPECT_EQ(settings::get(*host), alone.address()) << host->name;
     EXPECT_EQ(alone.received("/getaccountid").size(), 1u);
     EXPECT_EQ(alone.received("/vlogin2017").size(), 1u);
-    alone.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    alone.withStore(
+        [](service::Store& store) { EXPECT_TRUE(service::RowsForTests(store).peekAccount(qvData->playerToken)); });
     unsetenv("QVGAME_API_HOST");
 }
 
@@ -287,7 +289,7 @@ nlohmann::json cloudRecordOfSlot2(const support::TempDir& folder) {
                            .secrets = service::gameSecrets()});
     nlohmann::json record;
     kept.withStore([&](service::Store& store) {
-        for (auto& [token, account] : store.accounts().items())
+        for (auto& [token, account] : service::RowsForTests(store).accounts().items())
             for (auto& [package, saves] : account["cloudSaves"].items()) record = saves["2"];
     });
     return record;

@@ -13,6 +13,7 @@
 #include "platform/host/Host.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST_F(Platform, TheDesktopsTestPaymentAsksAndSaysThatItMovesNoMoney) {
     };
     // The service hears of a payment before the game takes it as made: the orders are the service's own.
     constexpr const char* kToken = "a-buyer";
-    service().withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
+    service().withStore(
+        [](service::Store& store) { service::RowsForTests(store).accounts()[kToken] = service::Json::object(); });
     HttpManager::getInstance()->setToken(kToken);
     qvData->playerToken = kToken;
     for (const Case& c : {Case{"Button_qd", true}, Case{"Button_qx", false}}) {

@@ -19,6 +19,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace endurance {
@@ -70,8 +71,8 @@ protected:
         play("wait 120");
         ASSERT_TRUE(qvData->creditsItemsReceived) << "the special goods, asked for again";
         service().withStore([](service::Store& store) {
-            const auto found = store.accounts().find(qvData->playerToken);
-            ASSERT_NE(found, store.accounts().end());
+            const auto found = service::RowsForTests(store).accounts().find(qvData->playerToken);
+            ASSERT_NE(found, service::RowsForTests(store).accounts().end());
             const nlohmann::json& account = *found;
             const QvAccountBuy& ledger = *qvData->accountBuy;
             EXPECT_EQ(ledger.GetGoldNum(), service::goldOf(account));

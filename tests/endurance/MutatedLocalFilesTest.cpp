@@ -24,6 +24,7 @@
 #include "state/GameModes.h"
 #include "state/History.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/SampleWorld.h"
 #include "support/WebClientWorld.h"
 #include "ui/activities/MoneyPurchase.h"
@@ -220,8 +221,9 @@ TEST_F(MutatedLocalFilesWithTheService, ThePaymentsToConfirmAreUsedOrRefusedAndC
     finishRequests();
     const auto purchases = [this] {
         int times = 0;
-        service.withStore(
-            [&](service::Store& store) { times = service::purchasesOf(store.accounts()[kToken], kElixirs); });
+        service.withStore([&](service::Store& store) {
+            times = service::purchasesOf(service::RowsForTests(store).accounts()[kToken], kElixirs);
+        });
         return times;
     };
     ASSERT_EQ(purchases(), 1);

@@ -7,6 +7,7 @@
 #include "service/Ledger.h"
 #include "state/History.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/StandInAnswers.h"
 #include "support/WebClientWorld.h"
 
@@ -28,7 +29,9 @@ protected:
     ~GoodsReceiptTest() override { engine::EventDispatcher::getInstance()->removeAllEventListeners(); }
 
     void owe(int count) {
-        service.withStore([&](service::Store& store) { service::oweGoods(store.accounts()[kToken], kGoldId, count); });
+        service.withStore([&](service::Store& store) {
+            service::oweGoods(service::RowsForTests(store).accounts()[kToken], kGoldId, count);
+        });
     }
 
     /// Sends the receipt and says whether its callback heard of a grant.
@@ -63,7 +66,9 @@ TEST_F(GoodsReceiptTest, OwedGoodsAreGrantedOnceAndARefusalGrantsNothing) {
     EXPECT_EQ(reports[2].at("change_num"), host::Property(5));
 
     // The same receipt again: nothing is owed any more, and what was bought is no reward's to take.
-    service.withStore([](service::Store& store) { service::addPurchase(store.accounts()[kToken], kGoldId, 3); });
+    service.withStore([](service::Store& store) {
+        service::addPurchase(service::RowsForTests(store).accounts()[kToken], kGoldId, 3);
+    });
     EXPECT_FALSE(receive({.surplusNum = 3}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
     EXPECT_EQ(owed_receipts::waiting(), 0) << "a refusal drops the receipt";
@@ -83,7 +88,8 @@ TEST_F(GoodsReceiptTest, AnOwedReceiptWhoseAnswerIsLostIsFetchedOnceLater) {
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 0);
     EXPECT_EQ(owed_receipts::waiting(), 2);
     service.withStore([](service::Store& store) {
-        EXPECT_EQ(service::owedGoodsOf(store.accounts()[kToken]).value(std::to_string(kGoldId), 0), 2)
+        EXPECT_EQ(
+            service::owedGoodsOf(service::RowsForTests(store).accounts()[kToken]).value(std::to_string(kGoldId), 0), 2)
             << "the lost answer's receipt was taken; the dropped one never arrived";
     });
 
@@ -95,8 +101,9 @@ TEST_F(GoodsReceiptTest, AnOwedReceiptWhoseAnswerIsLostIsFetchedOnceLater) {
     owed_receipts::resend();
     finishRequests();
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 15);
-    service.withStore(
-        [](service::Store& store) { EXPECT_TRUE(service::owedGoodsOf(store.accounts()[kToken]).empty()); });
+    service.withStore([](service::Store& store) {
+        EXPECT_TRUE(service::owedGoodsOf(service::RowsForTests(store).accounts()[kToken]).empty());
+    });
 }
 
 // The service took the goods and its answer was lost; the next send meets words or JSON that are not its last word
@@ -133,7 +140,9 @@ TEST_F(GoodsReceiptTest, AKeptReceiptOutlivesAnyAnswerButTheServicesLastWord) {
 }
 
 TEST_F(GoodsReceiptTest, BoughtGoodsAreReceivedUpToThePurchasesAndADamagedReplyGrantsNothing) {
-    service.withStore([](service::Store& store) { service::addPurchase(store.accounts()[kToken], kGoldId, 2); });
+    service.withStore([](service::Store& store) {
+        service::addPurchase(service::RowsForTests(store).accounts()[kToken], kGoldId, 2);
+    });
     EXPECT_FALSE(receive({.getNum = 0, .surplusNum = 3, .ofPurchases = true}));
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 0);
 

@@ -11,6 +11,7 @@
 #include "platform/engine/scene/Node.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RowsForTests.h"
 #include "support/WebClientWorld.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "ui/common/ScreenTools.h"
@@ -23,7 +24,7 @@ class OnlineDataTest : public support::WebClientWorld {
 protected:
     service::Json account() {
         service::Json copy;
-        service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        service.withStore([&](service::Store& store) { copy = service::RowsForTests(store).accounts()[kToken]; });
         return copy;
     }
 };
@@ -133,8 +134,8 @@ TEST_F(OnlineDataTest, TheChecksCallBackOnlyWhenPlayIsAllowed) {
     };
     EXPECT_EQ(passed(), 3);
     service.withStore([](service::Store& store) {
-        store.accounts()[kToken]["banned"] = true;
-        store.accounts()[kToken]["devices"]["ids"] = {{"a", true}, {"b", true}, {"c", true}};
+        service::RowsForTests(store).accounts()[kToken]["banned"] = true;
+        service::RowsForTests(store).accounts()[kToken]["devices"]["ids"] = {{"a", true}, {"b", true}, {"c", true}};
     });
     EXPECT_EQ(passed(), 1);
     service.setFault("*", Fault::Garbage);

@@ -13,6 +13,7 @@
 #include "play/Nodes.h"
 #include "service/Ledger.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/WebClientWorld.h"
 
 namespace {
@@ -73,8 +74,9 @@ TEST_F(PurchaseTest, APaymentReportedWhileTheServiceIsDownIsCreditedOnceAfterARe
 
     const auto purchases = [this] {
         int times = 0;
-        service.withStore(
-            [&](service::Store& store) { times = service::purchasesOf(store.accounts()[kToken], kElixirs); });
+        service.withStore([&](service::Store& store) {
+            times = service::purchasesOf(service::RowsForTests(store).accounts()[kToken], kElixirs);
+        });
         return times;
     };
     const auto restart = [&] {
@@ -115,7 +117,8 @@ TEST_F(PurchaseTest, APriceThatThePayCatalogueDoesNotListIsRefusedAndCountsNothi
     finishRequests();
     EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirs), 0);
     service.withStore([](service::Store& store) {
-        EXPECT_FALSE(store.accounts()[kToken].contains("purchases")) << "the service books nothing at one fen";
+        EXPECT_FALSE(service::RowsForTests(store).accounts()[kToken].contains("purchases"))
+            << "the service books nothing at one fen";
     });
 }
 

@@ -5,6 +5,7 @@
 #include "pay/QvAccountBuy.h"
 #include "pay/SelectPayController.h"
 #include "service/Service.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -15,7 +16,8 @@ TEST_F(TestChannelTest, APurchaseGoesThroughAndNoTokenIsLogged) {
     constexpr const char* kToken = "a-token-to-keep-quiet";
     constexpr int kElixirs = 1001;
     startNewGame();
-    service().withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
+    service().withStore(
+        [](service::Store& store) { service::RowsForTests(store).accounts()[kToken] = service::Json::object(); });
     HttpManager::getInstance()->setToken(kToken);
     qvData->playerToken = kToken;
 

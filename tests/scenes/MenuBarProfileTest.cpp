@@ -6,6 +6,7 @@
 #include "screens/classic/menu/MenuBarController_yv.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "support/StandInAnswers.h"
 
 namespace {
@@ -40,7 +41,9 @@ protected:
 
     /// A free walk begun with the camp's first list, which offers the menu: its bar shows at once, and is made then.
     RedeScreen& walkWhileTheProfileIsOut() {
-        service().withStore([](service::Store& store) { store.accounts()[qvData->playerToken]["name"] = kName; });
+        service().withStore([](service::Store& store) {
+            service::RowsForTests(store).accounts()[qvData->playerToken]["name"] = kName;
+        });
         support::answerWith(service(), "/getprofile", GetParam().answer);
         RedeScreen& hub = openStory(kCampWalk);
         EXPECT_TRUE(stepUntil([&] {

@@ -17,6 +17,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "support/Scenes.h"
@@ -54,7 +55,9 @@ protected:
         modConst->LEVEL_GIFT_SWITCH = 1;
         history->game_scene = kLimitedScene;
         if (!HttpManager::getInstance()->hasToken()) {
-            service().withStore([](service::Store& store) { store.accounts()["sortie"] = service::Json::object(); });
+            service().withStore([](service::Store& store) {
+                service::RowsForTests(store).accounts()["sortie"] = service::Json::object();
+            });
             HttpManager::getInstance()->setToken(qvData->playerToken = "sortie");
         }
         open();
@@ -104,13 +107,15 @@ TEST_F(Sortie, AStartIsFreeThenBoughtThenWithoutReward) {
     EXPECT_THAT(log, testing::Not(testing::HasSubstr(history->reward_name))) << "the sign is shown to the service only";
 
     service().withStore([](service::Store& store) {
-        service::addGold(store.accounts()[qvData->playerToken], 10 - service::kStartingGold);
+        service::addGold(service::RowsForTests(store).accounts()[qvData->playerToken], 10 - service::kStartingGold);
     });
     openCountedStage();
     play("tap Button_chuzhan\n expect Status_1_buy");
     shot("sortie-purchase");
     play("tap btn_qd\n wait-for text enough gold");
-    service().withStore([](service::Store& store) { service::addGold(store.accounts()[qvData->playerToken], 30); });
+    service().withStore([](service::Store& store) {
+        service::addGold(service::RowsForTests(store).accounts()[qvData->playerToken], 30);
+    });
     play("wait 200\n tap Button_chuzhan\n tap btn_qd\n wait-for not Button_chuzhan");
 
     openCountedStage();
@@ -345,7 +350,7 @@ TEST_P(SortieStartAgain, IsCountedOnce) {
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1].field("startTry"), starts[0].field("startTry")) << "the same try, sent again";
     service().withStore([](service::Store& store) {
-        const service::Json& account = store.accounts()[qvData->playerToken];
+        const service::Json& account = service::RowsForTests(store).accounts()[qvData->playerToken];
         EXPECT_EQ(account["stageStarts"]["6"].value("count", 0), 1) << "one start of the day";
         EXPECT_EQ(service::goldOf(account), service::kStartingGold) << "the free start, taken once";
     });

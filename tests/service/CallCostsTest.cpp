@@ -11,6 +11,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(CallCosts, EachCallReadsAndComparesWhatItAnswersFromAndNoMore) {
             Json account{{"createTime", now}, {"gold", 500}, {"playerID", 1'000'000 + visitor}};
             if (visitor % 4 == 0) account["achievements"] = {{"1", now}, {"2", now + visitor % 7}};
             if (visitor % 8 == 0) account["achievements"]["3"] = now;
-            store.addAccount(token, account);
+            service::RowsForTests(store).addAccount(token, account);
             store.entry("visitors", std::to_string(19'900'000'000LL + visitor)) = token;
         }
     });
@@ -146,7 +147,7 @@ protected:
         service.withStore([&](service::Store& store) {
             for (int player = 0; player < kPlayers; ++player) {
                 const std::string token = tokenOf(player);
-                store.addAccount(token, playerOf(player, now));
+                service::RowsForTests(store).addAccount(token, playerOf(player, now));
                 store.entry("visitors", std::to_string(19'800'000'000LL + player)) = token;
                 store.entry("onlineTime", token) = {{"minutes", 5}};
                 store.entry("paySpent", token) = {{"month", 0}, {"yuan", 1}};
@@ -156,7 +157,7 @@ protected:
                     store.entry("replays", token + ".rpl") = {
                         {"replayFile", token + ".rpl"}, {"time", now}, {"viewers", 0}};
             }
-            Json& own = *store.account(kToken);
+            Json& own = *service::RowsForTests(store).account(kToken);
             own = playerOf(kPlayers / 2, now);
             own["name"] = "Own";
             own["rankingName"] = "Own";
@@ -393,7 +394,7 @@ protected:
 
     Expected expected(service::Service& running) {
         Json accounts;
-        running.withStore([&](service::Store& store) { accounts = store.allAccounts(); });
+        running.withStore([&](service::Store& store) { accounts = service::RowsForTests(store).allAccounts(); });
         Expected expected;
         const Json boards = tableOf(running, "ranking_boards");
         for (const int lbNum : {1, 2, 3}) {

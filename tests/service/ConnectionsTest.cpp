@@ -30,6 +30,7 @@
 #include "service/GameSecrets.h"
 #include "service/Workers.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/Sanitizers.h"
 #include "support/ServiceProgram.h"
 
@@ -401,7 +402,8 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
     std::vector<std::string> tokens;
     service.withStore([&](service::Store& store) {
         for (int account = 0; account < kAccounts; ++account)
-            store.addAccount(tokens.emplace_back("reader-" + std::to_string(account)), service::Json::object());
+            service::RowsForTests(store).addAccount(tokens.emplace_back("reader-" + std::to_string(account)),
+                                                    service::Json::object());
     });
     const auto upload = [&](const std::string& token, char mark) {
         std::string file(kSaveBytes, mark);
@@ -603,7 +605,8 @@ TEST(HallPackages, GoOutFromTheirFileAsTheClientReadsThem) {
     service::Service service({folder.path() / "service", support::contentDir("hall"), service::gameSecrets(),
                               [] { return int64_t{1'748'865'600}; }});
     ASSERT_TRUE(service.start()) << service.fault();
-    service.withStore([](service::Store& store) { store.addAccount("player", service::Json::object()); });
+    service.withStore(
+        [](service::Store& store) { service::RowsForTests(store).addAccount("player", service::Json::object()); });
     httplib::Client client(service.address());
     client.set_read_timeout(120);
     const std::string module = "com.example.lanternmarch";
@@ -678,8 +681,10 @@ struct SmallHallService {
         : service(config(turns)) {
         started = service.start();
         service.withStore([&](service::Store& store) {
-            for (const std::string& account : accounts) store.addAccount(account, service::Json::object());
-            for (const std::string& account : fresh) store.addAccount(account, {{"createTime", kNow}});
+            for (const std::string& account : accounts)
+                service::RowsForTests(store).addAccount(account, service::Json::object());
+            for (const std::string& account : fresh)
+                service::RowsForTests(store).addAccount(account, {{"createTime", kNow}});
         });
         httplib::Client client(service.address());
         const httplib::Result checked = client.Post(
@@ -1046,8 +1051,10 @@ TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) 
         const int64_t now = std::time(nullptr), day = 86'400;
         records.withStore([&](service::Store& store) {
             for (size_t account = 0; account < hoard.size(); ++account)
-                (*store.otherAccount(hoard[account]))["createTime"] = now - (account % 2 ? 7 * day : day + 60);
-            for (const std::string& account : forty) (*store.otherAccount(account))["createTime"] = now - 7 * day;
+                (*service::RowsForTests(store).otherAccount(hoard[account]))["createTime"] =
+                    now - (account % 2 ? 7 * day : day + 60);
+            for (const std::string& account : forty)
+                (*service::RowsForTests(store).otherAccount(account))["createTime"] = now - 7 * day;
         });
     }
     for (const auto& token : hoard) ASSERT_FALSE(token.empty());

@@ -22,6 +22,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/ServiceProgram.h"
 
 namespace {
@@ -36,7 +37,8 @@ fs::path keptFolder(const support::TempDir& folder) {
     const fs::path data = folder.path() / "service";
     service::Store store(data);
     for (int account = 0; account < 200; ++account)
-        store.addAccount("token-" + std::to_string(account), {{"gold", account}, {"name", std::string(200, 'x')}});
+        service::RowsForTests(store).addAccount("token-" + std::to_string(account),
+                                                {{"gold", account}, {"name", std::string(200, 'x')}});
     store.entry("visitors", kNumber) = "token-7";
     EXPECT_TRUE(store.putBlobAtCommit("cloudsave/token-7/slot", "the save", ""));
     EXPECT_TRUE(store.commit());
@@ -122,8 +124,9 @@ fs::path servedFolder(const support::TempDir& folder) {
     {
         service::Store store(data);
         store.order("token-7", "order-1") = {{"paid", true}, {"goldId", 1}};
-        store.addAccount("token-ranked",
-                         {{"rankingName", "Aren"}, {"boardScores", {{"1", {{"best", 900}, {"at", 1'748'865'000}}}}}});
+        service::RowsForTests(store).addAccount(
+            "token-ranked",
+            {{"rankingName", "Aren"}, {"boardScores", {{"1", {{"best", 900}, {"at", 1'748'865'000}}}}}});
         EXPECT_TRUE(store.commit());
     }
     service::Service service(configOf(data));
@@ -324,7 +327,7 @@ TEST(DataFile, ThatHoldsLessThanItsFoldersFilesShowIsRefusedAndOneAtRestIsWhole)
             const auto& [number, token] = visitors[at];
             EXPECT_EQ(visitor.logIn(number, "device-" + std::to_string(at)), token) << number;
             again.withStore([&](service::Store& store) {
-                const Json& account = *store.peekAccount(token);
+                const Json& account = *service::RowsForTests(store).peekAccount(token);
                 const std::string kept = account["inspectedSaves"].value("1", "");
                 EXPECT_EQ(store.blob(kept), "save of " + number) << number;
             });
@@ -383,17 +386,17 @@ TEST(DataFile, AFileOfACallThatAKillCutShortIsRemovedAtTheNextStart) {
     const fs::path data = keptFolder(folder);
     {
         service::Store store(data);
-        store.addAccount("uploader", {{"file", "kept"}});
+        service::RowsForTests(store).addAccount("uploader", {{"file", "kept"}});
         ASSERT_TRUE(store.putBlobAtCommit("kept", "kept bytes", "") && store.commit());
         ASSERT_TRUE(store.putBlobAtCommit("cut short", "bytes", "kept"));
-        (*store.account("uploader"))["file"] = "cut short";
+        (*service::RowsForTests(store).account("uploader"))["file"] = "cut short";
         // No commit: the store goes as a kill would end it.
     }
     service::Store again(data);
     EXPECT_TRUE(again.fault().empty()) << again.fault();
     EXPECT_EQ(again.blob("cut short"), std::nullopt);
     EXPECT_EQ(again.blob("kept"), "kept bytes");
-    EXPECT_EQ(again.account("uploader")->value("file", ""), "kept");
+    EXPECT_EQ(service::RowsForTests(again).account("uploader")->value("file", ""), "kept");
 }
 
 /// A folder that players came back to, as the game calls: three visitors, each from a device of his own, one of whom

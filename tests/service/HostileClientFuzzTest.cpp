@@ -13,6 +13,7 @@
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Shares.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ protected:
     Json heldAccount() {
         Json copy;
         service.withStore([&](service::Store& store) {
-            if (const Json* held = store.peekAccount(kToken)) copy = *held;
+            if (const Json* held = service::RowsForTests(store).peekAccount(kToken)) copy = *held;
         });
         return copy;
     }
@@ -473,7 +474,9 @@ std::vector<Shape> wrongShapes() {
 Json wholeStore(service::Service& service, const std::filesystem::path& folder) {
     Json whole;
     service.withStore([&](service::Store& store) {
-        whole = {{"accounts", store.allAccounts()}, {"rest", store.document()}, {"files", Json::object()}};
+        whole = {{"accounts", service::RowsForTests(store).allAccounts()},
+                 {"rest", store.document()},
+                 {"files", Json::object()}};
     });
     std::error_code none;
     for (const auto& file : std::filesystem::directory_iterator(folder / "service" / "blobs", none))
@@ -583,7 +586,7 @@ TEST_F(HostileClientFuzz, NoRouteKeepsATextFarLongerThanAnyThatAGameSendsNorPass
     const auto keeps = [&](const std::string& path, const std::string& said) {
         std::string whole;
         service.withStore([&](service::Store& store) {
-            whole = service::toText(store.allAccounts()) + service::toText(store.document());
+            whole = service::toText(service::RowsForTests(store).allAccounts()) + service::toText(store.document());
             for (const service::Shares::SharedList& list : service::Shares::kSharedLists) {
                 const Json& entries = store.peek(std::string(list.section));
                 if (entries.size() > list.mostEntries)
@@ -635,7 +638,7 @@ TEST_F(HostileClientFuzz, DamagedFormsAndBodiesAreRefusedOrIgnoredEverywhere) {
 TEST_F(HostileClientFuzz, AClaimThatGrantsForADamagedBodyIsNamedWithItsRoute) {
     const auto claim = [](const std::function<int64_t(service::Call&)>& reads) {
         return [reads](service::Call& call) {
-            if (!call.store.peekAccount(call.token())) throw service::Refusal(service::kForbidden, "unknown token");
+            if (!call.peekAccount(call.token())) throw service::Refusal(service::kForbidden, "unknown token");
             service::oweGoods(call.account(), static_cast<int>(reads(call)), 1);
             return service::accepted();
         };

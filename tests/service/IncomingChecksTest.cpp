@@ -6,6 +6,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -243,7 +244,8 @@ TEST_F(IncomingChecks, AnIdThatNamesWhatTheServiceKeepsIsRefusedWhenLongerThanAn
     const auto keptBytes = [&] {
         size_t size = 0;
         service.withStore([&](service::Store& store) {
-            size = service::toText(store.allAccounts()).size() + service::toText(store.document()).size();
+            size = service::toText(service::RowsForTests(store).allAccounts()).size() +
+                   service::toText(store.document()).size();
         });
         return size;
     };
@@ -276,10 +278,10 @@ TEST_F(IncomingChecks, ACallThatThrowsHalfwayKeepsNothingOfWhatItChangedWhatever
     };
     for (const auto& [status, fault] : throws) {
         service.setHandler("/halfway", [&fault](service::Call& call) -> service::Reply {
-            // The account read as a route reads it, then its row written by hand through the store, which alone
-            // reaches it so.
+            // The account read as a route reads it, then its row written by hand through the tests' door, which
+            // alone reaches it so.
             (void)call.account();
-            Json& account = *call.store.account(call.token());
+            Json& account = *service::RowsForTests(call.store).account(call.token());
             account["gold"] = 1'000'000;
             account["newMember"] = 1;
             call.store.entry("halfway", "written") = true;

@@ -8,6 +8,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -56,11 +57,11 @@ protected:
                    .value("code", 0) == 1;
     }
     void change(const std::function<void(Json&)>& changed) {
-        service.withStore([&](service::Store& store) { changed(*store.account(token)); });
+        service.withStore([&](service::Store& store) { changed(*service::RowsForTests(store).account(token)); });
     }
     Json account() {
         Json copy;
-        service.withStore([&](service::Store& store) { copy = *store.account(token); });
+        service.withStore([&](service::Store& store) { copy = *service::RowsForTests(store).account(token); });
         return support::withSettledOrders(std::move(copy), folder.path() / "service", token);
     }
 

@@ -12,6 +12,7 @@
 #include "service/Ledger.h"
 #include "service/Store.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ Walked walked() {
 void expectTheHistory(service::Store& store, const std::string& when) {
     SCOPED_TRACE(when);
     const Walked expected = walked();
-    const Json& account = *store.account(kToken);
+    const Json& account = *service::RowsForTests(store).account(kToken);
     std::vector<std::string> inMemory;
     for (const auto& order : service::ordersOf(account).items()) inMemory.push_back(order.key());
     EXPECT_THAT(inMemory, testing::UnorderedElementsAreArray(expected.open)) << "the open orders only";
@@ -187,7 +188,7 @@ TEST(PaidOrders, OnlyTheOpenOnesStayInMemoryAndTheSumsAnswerAsTheWholeHistory) {
     const support::TempDir folder;
     {
         service::Store store(folder.path(), service::settleOrder);
-        store.addAccount(kToken, {{"gold", 5}, {"popGiftBuyLogs", buyLogs()}});
+        service::RowsForTests(store).addAccount(kToken, {{"gold", 5}, {"popGiftBuyLogs", buyLogs()}});
         ASSERT_TRUE(store.commit());
         for (int order = 1; order <= kOrders; ++order) {
             Json made = historyOrder(order);
@@ -391,7 +392,8 @@ protected:
     }
     Json inMemory() {
         Json orders;
-        service.withStore([&](service::Store& store) { orders = service::ordersOf(*store.account(kToken)); });
+        service.withStore(
+            [&](service::Store& store) { orders = service::ordersOf(*service::RowsForTests(store).account(kToken)); });
         return orders;
     }
     int boughtOfTheGift() {

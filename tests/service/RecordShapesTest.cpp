@@ -8,6 +8,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -60,6 +61,21 @@ static_assert(std::is_convertible_v<service::Account, Other>);
 static_assert(std::is_same_v<decltype(std::declval<const service::Call&>().peekAccount("")), std::optional<Other>> &&
               std::is_same_v<decltype(std::declval<const service::Call&>().accountWhere(service::kPlayerId, 1)),
                              std::optional<Other>>);
+
+// Nor does the store hand a route an account's row, by any of the names that handed it out: each stops the build in
+// words that say what to write (`Store::refuseRow`). The records' registry, the call and the tests' door alone reach
+// the rows, as the same requirements, held of the door, show.
+template <class Rows>
+constexpr bool kHandsOutARow =
+    std::is_convertible_v<decltype(std::declval<Rows&>().account("")), const Json*> ||
+    std::is_convertible_v<decltype(std::declval<Rows&>().peekAccount("")), const Json*> ||
+    std::is_convertible_v<decltype(std::declval<Rows&>().otherAccount("")), const Json*> ||
+    std::is_convertible_v<decltype(std::declval<Rows&>().accountWhere("playerId", 1)), const Json*> ||
+    std::is_convertible_v<decltype(std::declval<Rows&>().addAccount("", Json::object())), const Json&> ||
+    std::is_convertible_v<decltype(std::declval<Rows&>().accounts()), const Json&> ||
+    std::is_convertible_v<decltype(std::declval<Rows&>().allAccounts()), const Json&>;
+static_assert(!kHandsOutARow<service::Store> && !kHandsOutARow<const service::Store> &&
+              kHandsOutARow<service::RowsForTests>);
 
 /// Calls that read an account's records, of its stage starts, its wins, the goods owed to it, its daily tasks,
 /// sign-ins, month cards and draws, each with where its refusal's words stand. `HostileClientFuzz` walks every route
@@ -272,10 +288,10 @@ TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLock
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         service.setHandler(path, [&](service::Call& call) {
-            // The account read as a route reads it, then its row written by hand through the store, which alone
-            // reaches it so.
+            // The account read as a route reads it, then its row written by hand through the tests' door, which
+            // alone reaches it so.
             (void)call.account();
-            Json& account = *call.store.account(call.token());
+            Json& account = *service::RowsForTests(call.store).account(call.token());
             account["gold"] = 7;
             c.write(account);
             return service::Reply(service::accepted());

@@ -3,6 +3,7 @@
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "support/RowsForTests.h"
 
 namespace support {
 
@@ -84,14 +85,15 @@ std::string ServiceFixture::signatureOf(const std::string& path, const std::stri
 
 Json ServiceFixture::account(const std::string& token) {
     Json copy;
-    service.withStore([&](service::Store& store) { copy = store.allAccounts().value(token, Json()); });
+    service.withStore(
+        [&](service::Store& store) { copy = service::RowsForTests(store).allAccounts().value(token, Json()); });
     return withSettledOrders(std::move(copy), folder.path() / "service", token);
 }
 
 void ServiceFixture::changeAccount(const std::function<void(Json&)>& change, const std::string& token) {
     service.withStore([&](service::Store& store) {
-        Json* found = store.account(token);
-        change(found ? *found : store.addAccount(token, Json::object()));
+        Json* found = service::RowsForTests(store).account(token);
+        change(found ? *found : service::RowsForTests(store).addAccount(token, Json::object()));
     });
 }
 

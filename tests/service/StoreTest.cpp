@@ -12,6 +12,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/Sanitizers.h"
 
 namespace {
@@ -22,33 +23,33 @@ namespace fs = std::filesystem;
 TEST(Store, EachChangeIsInTheDatabaseAtItsCommitAndAnotherStoreReadsIt) {
     const support::TempDir folder;
     auto store = std::make_unique<service::Store>(folder.path());
-    store->addAccount("first", {{"gold", 5}});
+    service::RowsForTests(*store).addAccount("first", {{"gold", 5}});
     store->entry("visitors", "19900000001") = "first";
     store->section("nextPlayerID") = 3;
     ASSERT_TRUE(store->commit());
-    (*store->account("first"))["gold"] = 7;
+    (*service::RowsForTests(*store).account("first"))["gold"] = 7;
     store->entry("visitors", "19900000002") = "second";
-    store->addAccount("second", Json::object());
+    service::RowsForTests(*store).addAccount("second", Json::object());
     ASSERT_TRUE(store->commit());
-    store->accounts().erase("second");
+    service::RowsForTests(*store).accounts().erase("second");
     store->document()["visitors"].erase("19900000002");
     ASSERT_TRUE(store->commit());
     // What a refused call changed is put back, and never written.
-    (*store->account("first"))["gold"] = 1000;
-    store->addAccount("stray", Json::object());
+    (*service::RowsForTests(*store).account("first"))["gold"] = 1000;
+    service::RowsForTests(*store).addAccount("stray", Json::object());
     store->entry("visitors", "19900000003") = "stray";
     store->rollback();
-    EXPECT_EQ(store->account("first")->value("gold", 0), 7);
-    EXPECT_EQ(store->account("stray"), nullptr);
+    EXPECT_EQ(service::RowsForTests(*store).account("first")->value("gold", 0), 7);
+    EXPECT_EQ(service::RowsForTests(*store).account("stray"), nullptr);
     EXPECT_EQ(store->peek("visitors"), (Json{{"19900000001", "first"}}));
     ASSERT_TRUE(store->commit());
 
     // One store a folder: the next opens it once this one has let it go.
     store.reset();
     service::Store reader(folder.path());
-    ASSERT_NE(reader.account("first"), nullptr);
-    EXPECT_EQ(reader.account("first")->value("gold", 0), 7);
-    EXPECT_EQ(reader.account("second"), nullptr);
+    ASSERT_NE(service::RowsForTests(reader).account("first"), nullptr);
+    EXPECT_EQ(service::RowsForTests(reader).account("first")->value("gold", 0), 7);
+    EXPECT_EQ(service::RowsForTests(reader).account("second"), nullptr);
     EXPECT_EQ(reader.accountCount(), 1u);
     EXPECT_EQ(reader.peek("visitors"), (Json{{"19900000001", "first"}}));
     EXPECT_EQ(reader.peek("nextPlayerID"), 3);
@@ -66,7 +67,8 @@ TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
     };
     {
         service::Store store(folder.path());
-        store.addAccount("buyer", {{"gold", 5}, {"orders", {{"T1n1", {{"paid", true}, {"price", 600}}}}}});
+        service::RowsForTests(store).addAccount(
+            "buyer", {{"gold", 5}, {"orders", {{"T1n1", {{"paid", true}, {"price", 600}}}}}});
         ASSERT_TRUE(store.commit());
         store.order("buyer", "T1n2") = {{"paid", false}, {"price", 600}};
         ASSERT_TRUE(store.commit());
@@ -74,10 +76,10 @@ TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
         store.order("buyer", "T1n2")["paid"] = true;
         store.dropOrder("buyer", "T1n1");
         store.rollback();
-        EXPECT_EQ(service::ordersOf(*store.account("buyer")),
+        EXPECT_EQ(service::ordersOf(*service::RowsForTests(store).account("buyer")),
                   (Json{{"T1n1", {{"paid", true}, {"price", 600}}}, {"T1n2", {{"paid", false}, {"price", 600}}}}));
         store.dropOrder("buyer", "T1n1");
-        (*store.account("buyer"))["gold"] = 6;
+        (*service::RowsForTests(store).account("buyer"))["gold"] = 6;
         ASSERT_TRUE(store.commit());
     }
     EXPECT_THAT(rows("SELECT token, data FROM accounts"), testing::ElementsAre(R"(buyer {"gold":6,"orderRows":1})"));
@@ -89,8 +91,10 @@ TEST(Store, AnAccountsOrdersAreRowsOfTheirOwn) {
                                  {R"({"gold":1,"orders":{"T9n1":{"paid":true,"price":600}}})"}));
     }
     service::Store again(folder.path());
-    EXPECT_EQ(service::ordersOf(*again.account("older")), (Json{{"T9n1", {{"paid", true}, {"price", 600}}}}));
-    EXPECT_EQ(service::ordersOf(*again.account("buyer")), (Json{{"T1n2", {{"paid", false}, {"price", 600}}}}));
+    EXPECT_EQ(service::ordersOf(*service::RowsForTests(again).account("older")),
+              (Json{{"T9n1", {{"paid", true}, {"price", 600}}}}));
+    EXPECT_EQ(service::ordersOf(*service::RowsForTests(again).account("buyer")),
+              (Json{{"T1n2", {{"paid", false}, {"price", 600}}}}));
     EXPECT_THAT(rows("SELECT token, data FROM accounts WHERE token = 'older'"),
                 testing::ElementsAre(R"(older {"gold":1,"orderRows":1})"));
     EXPECT_THAT(rows("SELECT token, id FROM orders"), testing::ElementsAre("buyer T1n2", "older T9n1"));
@@ -113,12 +117,12 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
     const auto tokenOf = [](int account) { return "visitor" + std::to_string(account); };
     const support::TempDir folder;
     auto store = std::make_unique<service::Store>(folder.path(), service::settleOrder);
-    store->addAccount("buyer", {{"gold", 5}});
+    service::RowsForTests(*store).addAccount("buyer", {{"gold", 5}});
     store->order("buyer", "T1n1") = {{"price", 600}, {"paid", false}};
     ASSERT_TRUE(store->commit());
     const size_t before = residentBytes();
     for (int account = 0; account < kAccounts; ++account) {
-        store->addAccount(tokenOf(account), {{"createTime", account}, {"notes", notes}});
+        service::RowsForTests(*store).addAccount(tokenOf(account), {{"createTime", account}, {"notes", notes}});
         if ((account + 1) % kEachCommit == 0) {
             ASSERT_TRUE(store->commit());
         }
@@ -131,40 +135,41 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
     EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld);
     EXPECT_EQ(store->accountCount(), size_t{kAccounts + 1});
 
-    ASSERT_NE(store->account(tokenOf(0)), nullptr);
-    EXPECT_EQ(*store->account(tokenOf(0)), (Json{{"createTime", 0}, {"notes", notes}}));
-    (*store->account(tokenOf(0)))["gold"] = 9;
+    ASSERT_NE(service::RowsForTests(*store).account(tokenOf(0)), nullptr);
+    EXPECT_EQ(*service::RowsForTests(*store).account(tokenOf(0)), (Json{{"createTime", 0}, {"notes", notes}}));
+    (*service::RowsForTests(*store).account(tokenOf(0)))["gold"] = 9;
     EXPECT_EQ(store->findOrder("buyer", "T1n1"), (Json{{"price", 600}, {"paid", false}}));
     store->order("buyer", "T1n1")["paid"] = true;
     ASSERT_TRUE(store->commit());
-    EXPECT_EQ(service::ordersOf(*store->account("buyer")), Json::object()) << "settled";
+    EXPECT_EQ(service::ordersOf(*service::RowsForTests(*store).account("buyer")), Json::object()) << "settled";
     EXPECT_EQ(store->findOrder("buyer", "T1n1").value_or(Json()).value("paid", false), true);
 
     // The accounts with a member are found by the rows beside theirs, whether in memory or not.
-    (*store->account(tokenOf(3)))["worldBossDamage"] = {{"1", 30}};
-    (*store->account(tokenOf(kAccounts - 1)))["worldBossDamage"] = {{"1", 40}};
+    (*service::RowsForTests(*store).account(tokenOf(3)))["worldBossDamage"] = {{"1", 30}};
+    (*service::RowsForTests(*store).account(tokenOf(kAccounts - 1)))["worldBossDamage"] = {{"1", 40}};
     ASSERT_TRUE(store->commit());
     for (int account = kAccounts / 2; account < kAccounts / 2 + int{service::Store::kAccountsHeld}; ++account)
-        ASSERT_NE(store->account(tokenOf(account)), nullptr);
+        ASSERT_NE(service::RowsForTests(*store).account(tokenOf(account)), nullptr);
     ASSERT_TRUE(store->commit());
     EXPECT_EQ(store->index().tokensWith("worldBossDamage"),
               (std::set<std::string>{tokenOf(3), tokenOf(kAccounts - 1)}));
     EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld);
 
-    EXPECT_EQ(store->allAccounts().size(), size_t{kAccounts + 1});
-    EXPECT_EQ(store->allAccounts().at(tokenOf(kAccounts / 2)).value("createTime", 0), kAccounts / 2);
-    store->accounts().erase(tokenOf(1));
+    EXPECT_EQ(service::RowsForTests(*store).allAccounts().size(), size_t{kAccounts + 1});
+    EXPECT_EQ(service::RowsForTests(*store).allAccounts().at(tokenOf(kAccounts / 2)).value("createTime", 0),
+              kAccounts / 2);
+    service::RowsForTests(*store).accounts().erase(tokenOf(1));
     ASSERT_TRUE(store->commit());
     EXPECT_LE(store->heldAccountCount(), service::Store::kAccountsHeld);
-    EXPECT_EQ(store->account(tokenOf(1)), nullptr);
-    store->addAccount(tokenOf(2), {{"createTime", -2}});
+    EXPECT_EQ(service::RowsForTests(*store).account(tokenOf(1)), nullptr);
+    service::RowsForTests(*store).addAccount(tokenOf(2), {{"createTime", -2}});
     ASSERT_TRUE(store->commit());
 
     store.reset();
     service::Store reader(folder.path(), service::settleOrder);
-    EXPECT_EQ(reader.account(tokenOf(0))->value("gold", 0), 9);
-    EXPECT_EQ(reader.account(tokenOf(1)), nullptr);
-    EXPECT_EQ(*reader.account(tokenOf(2)), (Json{{"createTime", -2}}));
+    EXPECT_EQ(service::RowsForTests(reader).account(tokenOf(0))->value("gold", 0), 9);
+    EXPECT_EQ(service::RowsForTests(reader).account(tokenOf(1)), nullptr);
+    EXPECT_EQ(*service::RowsForTests(reader).account(tokenOf(2)), (Json{{"createTime", -2}}));
     EXPECT_EQ(reader.accountCount(), size_t{kAccounts});
     ASSERT_TRUE(reader.commit());
     EXPECT_LE(reader.heldAccountCount(), service::Store::kAccountsHeld) << "from the first commit on";
@@ -173,7 +178,7 @@ TEST(Store, IdleAccountsLeaveMemoryAndComeBackAsTheyWere) {
 TEST(Store, AFileForTheNextCommitTakesTheOldOnesPlaceOnlyWithIt) {
     const support::TempDir folder;
     service::Store store(folder.path());
-    store.addAccount("first", {{"file", "old"}});
+    service::RowsForTests(store).addAccount("first", {{"file", "old"}});
     ASSERT_TRUE(store.putBlobAtCommit("old", "1", "") && store.commit());
 
     ASSERT_TRUE(store.putBlobAtCommit("new", "2", "old"));
@@ -185,7 +190,7 @@ TEST(Store, AFileForTheNextCommitTakesTheOldOnesPlaceOnlyWithIt) {
     EXPECT_EQ(store.blob("old"), "1");
 
     ASSERT_TRUE(store.putBlobAtCommit("new", "2", "old"));
-    (*store.account("first"))["file"] = "new";
+    (*service::RowsForTests(store).account("first"))["file"] = "new";
     ASSERT_TRUE(store.commit());
     EXPECT_EQ(store.blob("old"), std::nullopt);
     EXPECT_EQ(store.blob("new"), "2");
@@ -204,16 +209,16 @@ TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived)
                 {"nextPlayerID", 9}});
     {
         service::Store store(folder.path());
-        ASSERT_NE(store.account("large"), nullptr);
-        EXPECT_EQ(store.account("large")->value("note", ""), beyondShare);
-        (*store.account("large"))["gold"] = 41;
+        ASSERT_NE(service::RowsForTests(store).account("large"), nullptr);
+        EXPECT_EQ(service::RowsForTests(store).account("large")->value("note", ""), beyondShare);
+        (*service::RowsForTests(store).account("large"))["gold"] = 41;
         EXPECT_TRUE(store.commit());
-        (*store.account("large"))["more"] = 1;
+        (*service::RowsForTests(store).account("large"))["more"] = 1;
         EXPECT_FALSE(store.commit());
         EXPECT_THAT(store.beyondShare(), testing::HasSubstr("16 MiB"));
-        EXPECT_FALSE(store.account("large")->contains("more"));
-        ASSERT_NE(store.account("old"), nullptr);
-        const Json& account = *store.account("old");
+        EXPECT_FALSE(service::RowsForTests(store).account("large")->contains("more"));
+        ASSERT_NE(service::RowsForTests(store).account("old"), nullptr);
+        const Json& account = *service::RowsForTests(store).account("old");
         EXPECT_EQ(account.value("gold", 0), 40);
         EXPECT_EQ(account["receivedGoods"], (Json{{"1001", 2}}));
         EXPECT_EQ(account["owedGoods"], (Json{{"22", 1}}));
@@ -225,9 +230,9 @@ TEST(Store, TheOlderServicesStateFileIsTakenOnceAndWhatItBoughtCountsAsReceived)
 
     writeState({{"accounts", {{"stray", Json::object()}}}});
     service::Store again(folder.path());
-    EXPECT_EQ(again.account("stray"), nullptr);
-    ASSERT_NE(again.account("old"), nullptr);
-    EXPECT_EQ(again.account("old")->value("gold", 0), 40);
+    EXPECT_EQ(service::RowsForTests(again).account("stray"), nullptr);
+    ASSERT_NE(service::RowsForTests(again).account("old"), nullptr);
+    EXPECT_EQ(service::RowsForTests(again).account("old")->value("gold", 0), 40);
 }
 
 // What the store counts of the accounts and the rows by which it finds them follow each commit and none that was
@@ -237,20 +242,20 @@ TEST(Store, WhatItCountsAndFindsAccountsByFollowsEachCommit) {
     const std::map<std::string, size_t> counted{{"1", 2}, {"3", 1}};
     {
         service::Store store(folder.path());
-        store.addAccount("a", {{"playerID", 7}, {"achievements", {{"1", 1}, {"2", 2}}}});
-        store.addAccount("b", {{"playerID", 9}, {"achievements", {{"1", 3}}}});
-        store.addAccount("c", {{"achievements", {{"2", 1}}}});
+        service::RowsForTests(store).addAccount("a", {{"playerID", 7}, {"achievements", {{"1", 1}, {"2", 2}}}});
+        service::RowsForTests(store).addAccount("b", {{"playerID", 9}, {"achievements", {{"1", 3}}}});
+        service::RowsForTests(store).addAccount("c", {{"achievements", {{"2", 1}}}});
         ASSERT_TRUE(store.commit());
-        (*store.account("c"))["achievements"]["4"] = 5;
+        (*service::RowsForTests(store).account("c"))["achievements"]["4"] = 5;
         store.rollback();
-        (*store.account("a"))["achievements"].erase("2");
-        (*store.account("a"))["playerID"] = 8;
-        (*store.account("b"))["achievements"]["3"] = 4;
-        store.accounts().erase("c");
-        store.addAccount("d", {{"achievements", {{"1", 6}}}});
+        (*service::RowsForTests(store).account("a"))["achievements"].erase("2");
+        (*service::RowsForTests(store).account("a"))["playerID"] = 8;
+        (*service::RowsForTests(store).account("b"))["achievements"]["3"] = 4;
+        service::RowsForTests(store).accounts().erase("c");
+        service::RowsForTests(store).addAccount("d", {{"achievements", {{"1", 6}}}});
         ASSERT_TRUE(store.commit());
         EXPECT_EQ(store.keyCounts("achievements"), (std::map<std::string, size_t>{{"1", 3}, {"3", 1}}));
-        store.accounts().erase("d");
+        service::RowsForTests(store).accounts().erase("d");
         ASSERT_TRUE(store.commit());
         EXPECT_EQ(store.keyCounts("achievements"), counted);
         EXPECT_EQ(store.accountCount(), 2u);
@@ -262,11 +267,14 @@ TEST(Store, WhatItCountsAndFindsAccountsByFollowsEachCommit) {
         }
         service::Store store(folder.path());
         EXPECT_EQ(store.keyCounts("achievements"), counted) << older;
-        EXPECT_EQ(store.accountWhere("playerID", 7), nullptr) << older;
-        ASSERT_NE(store.accountWhere("playerID", 8), nullptr) << older;
-        EXPECT_EQ(store.accountWhere("playerID", 8)->value("achievements", Json()), (Json{{"1", 1}})) << older;
-        ASSERT_NE(store.accountWhere("playerID", 9), nullptr) << older;
-        EXPECT_EQ(store.accountWhere("playerID", 9)->value("achievements", Json()), (Json{{"1", 3}, {"3", 4}}));
+        EXPECT_EQ(service::RowsForTests(store).accountWhere("playerID", 7), nullptr) << older;
+        ASSERT_NE(service::RowsForTests(store).accountWhere("playerID", 8), nullptr) << older;
+        EXPECT_EQ(service::RowsForTests(store).accountWhere("playerID", 8)->value("achievements", Json()),
+                  (Json{{"1", 1}}))
+            << older;
+        ASSERT_NE(service::RowsForTests(store).accountWhere("playerID", 9), nullptr) << older;
+        EXPECT_EQ(service::RowsForTests(store).accountWhere("playerID", 9)->value("achievements", Json()),
+                  (Json{{"1", 3}, {"3", 4}}));
     }
 }
 
@@ -287,10 +295,11 @@ TEST_F(Achievements, TheCountsTheRankingAndAProfileByIdReadOnlyTheAccountsThatHo
     constexpr int kOthers = 2'000;
     const std::string notes(1024, 'n');
     service.withStore([&](service::Store& store) {
-        store.addAccount("first", {{"name", "First"}, {"playerID", 900'001}, {"achievements", {{"1", 10}, {"2", 20}}}});
-        store.addAccount("second", {{"name", "Second"}, {"achievements", {{"1", 30}}}});
+        service::RowsForTests(store).addAccount(
+            "first", {{"name", "First"}, {"playerID", 900'001}, {"achievements", {{"1", 10}, {"2", 20}}}});
+        service::RowsForTests(store).addAccount("second", {{"name", "Second"}, {"achievements", {{"1", 30}}}});
         for (int other = 0; other < kOthers; ++other)
-            store.addAccount("other" + std::to_string(other), {{"notes", notes}});
+            service::RowsForTests(store).addAccount("other" + std::to_string(other), {{"notes", notes}});
     });
     ASSERT_EQ(post("/uploadachievement", playerForm({{"achievements", R"({"1":5,"3":6})"}})).status, 200);
     changeAccount([](Json& account) { account.erase("achievements"); }, "second");
@@ -329,7 +338,8 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
     auto service =
         std::make_unique<service::Service>(service::Config{folder.path(), support::contentDir("classic"), secrets});
     service->withStore([](service::Store& store) {
-        for (int account = 0; account < 3000; ++account) store.addAccount(fmt::format("t{}", account), {});
+        for (int account = 0; account < 3000; ++account)
+            service::RowsForTests(store).addAccount(fmt::format("t{}", account), {});
     });
     ASSERT_TRUE(service->start());
     auto client = std::make_unique<httplib::Client>(service->address());

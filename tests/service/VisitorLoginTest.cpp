@@ -15,6 +15,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "support/RowsForTests.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(VisitorLogin, ANewNumberHasElevenDigitsAndAnyNumberGivenOutStaysTheAccoun
     const std::string token = logIn(newer, device).value("token", "");
     service.withStore([&](service::Store& store) {
         store.document()["visitors"][older] = olderToken;
-        store.accounts()[olderToken] = {{"createTime", 1}};
+        service::RowsForTests(store).accounts()[olderToken] = {{"createTime", 1}};
     });
     for (const auto& [number, wanted] : {std::pair{newer, token}, std::pair{older, olderToken}}) {
         const Json again = logIn(number, device);
@@ -100,7 +101,7 @@ TEST_F(VisitorLogin, ANumberLeadsOnlyTheDeviceThatHoldsItToItsAccount) {
 
     service.withStore([&](service::Store& store) {
         store.entry("visitors", "19900000077") = "token-of-an-older";
-        store.addAccount("token-of-an-older", {{"createTime", 1}});
+        service::RowsForTests(store).addAccount("token-of-an-older", {{"createTime", 1}});
     });
     EXPECT_TRUE(refused(logIn("19900000077", ""), "names no device"));
     EXPECT_EQ(logIn("19900000077", "LCdevice-c").value("token", ""), "token-of-an-older");
@@ -139,7 +140,7 @@ TEST_F(VisitorLogin, ALoginTriedAgainComesIntoTheAccountThatItMadeOnItsOwnDevice
     const std::string ofDeviceB = logIn("", "LCdevice-b", kTry).value("token", "");
     EXPECT_TRUE(others.contains(ofDeviceB)) << "the other device's own try, sent again";
     service.withStore([&](service::Store& store) {
-        const Json* ofB = store.peekAccount(ofDeviceB);
+        const Json* ofB = service::RowsForTests(store).peekAccount(ofDeviceB);
         ASSERT_TRUE(ofB);
         EXPECT_EQ(ofB->value("visitorDevice", ""), "device-b");
     });
@@ -334,8 +335,9 @@ TEST_F(VisitorLogin, ALostRecordOfTheTriesIsMadeAgainAndOneOfAnotherShapeIsRefus
             {
                 service::Service older(config);
                 ASSERT_TRUE(older.start()) << older.fault();
-                older.withStore(
-                    [&](service::Store& store) { store.accounts()[token].erase(service::Store::kLoginTry); });
+                older.withStore([&](service::Store& store) {
+                    service::RowsForTests(store).accounts()[token].erase(service::Store::kLoginTry);
+                });
             }
             service::Service opened(config);
             ASSERT_TRUE(opened.start()) << opened.fault();
@@ -660,7 +662,7 @@ TEST_F(VisitorLogin, AStrangerWithTheHoldersAccountIdAndGuessedNumbersMakesNothi
     }
     EXPECT_EQ(accounts(), before) << "accounts made under the guesses";
     service.withStore([&](service::Store& store) {
-        for (const auto& [each, account] : store.allAccounts().items())
+        for (const auto& [each, account] : service::RowsForTests(store).allAccounts().items())
             EXPECT_TRUE(each == token || account.value("visitorDevice", "") != "holder") << each;
     });
     sendFrom("127.0.0.1");
@@ -715,10 +717,10 @@ TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersTriesNeverK
         store.entry("accountIds", "older-device") = "100007";
         store.entry(service::kAccountIdDevices, "100007") = "older-device";
         store.entry("visitors", "19900000071") = "token-older";
-        store.addAccount("token-older", {{"createTime", 1}, {"visitorDevice", "older-device"}});
+        service::RowsForTests(store).addAccount("token-older", {{"createTime", 1}, {"visitorDevice", "older-device"}});
         store.entry("accountIds", "oldest-device") = "100003";
         store.entry("visitors", "19900000072") = "token-oldest";
-        store.addAccount("token-oldest", {{"createTime", 1}, {"visitorDevice", "id:100003"}});
+        service::RowsForTests(store).addAccount("token-oldest", {{"createTime", 1}, {"visitorDevice", "id:100003"}});
     });
     for (const char* device : {"older-device", "oldest-device"})
         EXPECT_THAT(post(std::string("/getaccountid?device=") + device, "").body.value("qvid", ""),
@@ -732,7 +734,7 @@ TEST_F(VisitorLogin, TheIdThatProvesADeviceCannotBeGuessedAndANumbersTriesNeverK
     service.withStore([&](service::Store& store) {
         store.entry("accountIds", "oldest-device-2") = "100004";
         store.entry("visitors", "19900000073") = "token-oldest-2";
-        store.addAccount("token-oldest-2", {{"createTime", 1}, {"visitorDevice", "id:100004"}});
+        service::RowsForTests(store).addAccount("token-oldest-2", {{"createTime", 1}, {"visitorDevice", "id:100004"}});
     });
     EXPECT_TRUE(refused(logIn("19900000073", "LColdest-device"), "another device"));
     EXPECT_EQ(logIn("19900000073", "LColdest-device-2").value("token", ""), "token-oldest-2");

@@ -26,6 +26,7 @@
 #include "support/KilledCopy.h"
 #include "support/OnlineWorld.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "ui/account/cloud/single/CloudSave.h"
 #include "ui/account/saves/GameLoader.h"
 
@@ -500,7 +501,7 @@ TEST_F(SavedGame, AFullCampOfThePredecessorIsKeptWhole) {
 
     Json::Value kept;
     service.withStore([&](service::Store& store) {
-        const service::Json* account = store.account(kToken);
+        const service::Json* account = service::RowsForTests(store).account(kToken);
         ASSERT_TRUE(account && account->contains("inspectedSaves"));
         const std::shared_ptr<std::FILE> file = store.openBlob((*account)["inspectedSaves"].value("3", ""));
         ASSERT_TRUE(file);

@@ -10,6 +10,7 @@
 #include "service/Routes.h"
 #include "service/Store.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 
 namespace support {
 
@@ -33,7 +34,7 @@ std::string toThePurse(const Purse& purse, int64_t gold) {
 
 Records recordsOf(service::Store& store, const std::string& device) {
     Records records{.accounts = store.accountCount()};
-    for (const auto& [token, account] : store.allAccounts().items())
+    for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
         if (account.value("visitorDevice", "") == device) {
             records.token = token;
             records.gold = service::goldOf(account);

@@ -7,6 +7,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "service/GameSecrets.h"
+#include "support/RowsForTests.h"
 
 namespace support {
 namespace {
@@ -22,7 +23,8 @@ OnlineWorld::OnlineWorld(std::string_view variant, int64_t startTime)
       service({writable.path() / "service", contentDir(variant), service::gameSecrets(), engine::Clock::nowSeconds}) {
     engine::Clock::drive(startTime);
     EXPECT_TRUE(service.start());
-    service.withStore([](service::Store& store) { store.accounts()[kToken] = service::Json::object(); });
+    service.withStore(
+        [](service::Store& store) { service::RowsForTests(store).accounts()[kToken] = service::Json::object(); });
 
     // The endpoint table was filled before the service had its port.
     settings::setDefaultHost(service.address());

@@ -18,6 +18,7 @@
 #include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RowsForTests.h"
 #include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/title/TitleActions.h"
 
@@ -123,7 +124,7 @@ void RunningGame::reachTheStoryMenu() {
 }
 
 void RunningGame::logIn(const std::string& token, const nlohmann::json& account) {
-    service().withStore([&](service::Store& store) { store.accounts()[token] = account; });
+    service().withStore([&](service::Store& store) { service::RowsForTests(store).accounts()[token] = account; });
     // As a login leaves them: the saves of the running game go on under it.
     qvData->playerToken = qvData->loadedSaveToken = token;
     HttpManager::getInstance()->setToken(token);
@@ -132,7 +133,7 @@ void RunningGame::logIn(const std::string& token, const nlohmann::json& account)
 size_t RunningGame::accountsOfTheDevice() {
     size_t bound = 0;
     service().withStore([&bound](service::Store& store) {
-        for (const auto& [token, account] : store.allAccounts().items())
+        for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
             bound += account.value("visitorDevice", service::Json()) == online::deviceId();
     });
     return bound;
@@ -140,7 +141,8 @@ size_t RunningGame::accountsOfTheDevice() {
 
 void RunningGame::startCloudStory(const std::string& token, const StorySave& save) {
     startNewGame();
-    service().withStore([&](service::Store& store) { store.accounts()[token]["cloudSlots"] = true; });
+    service().withStore(
+        [&](service::Store& store) { service::RowsForTests(store).accounts()[token]["cloudSlots"] = true; });
     qvData->playerToken = qvData->loadedSaveToken = token;
     HttpManager::getInstance()->setToken(token);
     history->has_written_token_to_saves = true;

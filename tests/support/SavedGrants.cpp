@@ -7,6 +7,7 @@
 #include "state/History.h"
 #include "state/save/DHistoryParser.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "ui/account/cloud/StoreManager.h"
 
 namespace support {
@@ -14,7 +15,7 @@ namespace support {
 HeldForTheGame heldForTheGame(service::Service& service) {
     HeldForTheGame held;
     service.withStore([&held](service::Store& store) {
-        for (const auto& [token, account] : store.accounts().items()) {
+        for (const auto& [token, account] : service::RowsForTests(store).accounts().items()) {
             for (const service::Json& receipt : account.value("receiptsTaken", service::Json::array()))
                 held.receipts += receipt.value("held", false);
             held.washes += static_cast<int>(account.value("washesOwed", service::Json::array()).size());

@@ -6,6 +6,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 
 namespace support {
 
@@ -28,15 +29,16 @@ int64_t owedToItsGames(const service::Json& account, int goldId = 0) {
 
 int64_t serviceGold(service::Service& service) {
     int64_t gold = 0;
-    service.withStore(
-        [&gold](service::Store& store) { gold = service::goldOf(store.accounts()[qvData->playerToken]); });
+    service.withStore([&gold](service::Store& store) {
+        gold = service::goldOf(service::RowsForTests(store).accounts()[qvData->playerToken]);
+    });
     return gold;
 }
 
 int64_t owedOf(service::Service& service, int goldId) {
     int64_t owed = 0;
     service.withStore([&owed, goldId](service::Store& store) {
-        const service::Json& account = store.accounts()[qvData->playerToken];
+        const service::Json& account = service::RowsForTests(store).accounts()[qvData->playerToken];
         for (const char* kind : kOwed)
             owed += account.value(kind, service::Json::object()).value(std::to_string(goldId), 0);
         owed += owedToItsGames(account, goldId);
@@ -54,8 +56,9 @@ int64_t stillOwed(service::Service& service) {
         owed += owedToItsGames(account);
     };
     service.withStore([&](service::Store& store) {
-        if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);
-        for (const auto& [token, account] : store.allAccounts().items()) add(account);
+        if (qvData && !qvData->playerToken.empty())
+            return add(service::RowsForTests(store).accounts()[qvData->playerToken]);
+        for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items()) add(account);
     });
     return owed;
 }

@@ -9,6 +9,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/account/achievements/AchievementController.h"
 #include "ui/account/achievements/AchievementShowController.h"
@@ -28,7 +29,7 @@ protected:
         startNewGame();
         logIn(kToken, {{"name", "Ada"}, {"achievements", {{"1", kReachedAt}, {"5", kReachedAt}}}});
         service().withStore([](service::Store& store) {
-            store.accounts()["other"] = {{"name", "Bo"}, {"achievements", {{"1", kReachedAt}}}};
+            service::RowsForTests(store).accounts()["other"] = {{"name", "Bo"}, {"achievements", {{"1", kReachedAt}}}};
         });
     }
 

@@ -39,6 +39,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "support/SampleWorld.h"
 #include "support/StandInAnswers.h"
 #include "ui/activities/ActivityKesuView.h"
@@ -575,7 +576,7 @@ protected:
             ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
             service().withStore([](service::Store& store) {
                 store.document()["visitors"][kNumber] = kToken;
-                store.accounts()[kToken] = {{"createTime", 1}};
+                service::RowsForTests(store).accounts()[kToken] = {{"createTime", 1}};
             });
         }
         launch();
@@ -600,13 +601,13 @@ protected:
     size_t accountsOfTheDevice() {
         size_t bound = 0;
         service().withStore([&bound](service::Store& store) {
-            const service::Json* own = store.account(qvData->playerToken);
+            const service::Json* own = service::RowsForTests(store).account(qvData->playerToken);
             ASSERT_NE(own, nullptr);
             const service::Json device = own->value("visitorDevice", service::Json());
             ASSERT_TRUE(device.is_string());
             EXPECT_EQ(store.peekEntry("visitorDeviceAccounts", device.get<std::string>()), qvData->playerToken)
                 << "the account that the device came into last";
-            for (const auto& [token, account] : store.allAccounts().items())
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
                 bound += account.value("visitorDevice", service::Json()) == device;
         });
         return bound;
@@ -763,8 +764,9 @@ void theStartsProfileAged() {
 /// Ten Lantern Tokens of the credits fairs that the service keeps for the player, as a select box of the backpack
 /// gives them, and the game's copy of them read again.
 void theLanternTokensHeld(service::Service& service) {
-    service.withStore(
-        [](service::Store& store) { store.accounts()[qvData->playerToken]["specialGoods"]["100001"] = 10; });
+    service.withStore([](service::Store& store) {
+        service::RowsForTests(store).accounts()[qvData->playerToken]["specialGoods"]["100001"] = 10;
+    });
     qvData->getPlayerCreditsItemList();
 }
 
@@ -1568,7 +1570,7 @@ protected:
     size_t daysClaimed() {
         size_t claimed = 0;
         service().withStore([&claimed](service::Store& store) {
-            const service::Json* account = store.account(qvData->playerToken);
+            const service::Json* account = service::RowsForTests(store).account(qvData->playerToken);
             ASSERT_NE(account, nullptr);
             const service::Json signIns = account->value("signIns", service::Json::object());
             for (const auto& [id, progress] : signIns.items())

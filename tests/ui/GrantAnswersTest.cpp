@@ -32,6 +32,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
@@ -207,7 +208,7 @@ const std::string kSupplyCrateChosen = steps("supply-crate.play") + "\ntap item_
 /// The Lantern Festival's first day, its tokens, claimed on an earlier day: its second, Healing Herbs, is today's.
 void lanternFestivalBegun(service::Service& service) {
     service.withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["signIns"]["3"] = {{"signs", {0}}};
+        service::RowsForTests(store).accounts()[qvData->playerToken]["signIns"]["3"] = {{"signs", {0}}};
     });
 }
 
@@ -235,15 +236,17 @@ constexpr const char* kTheBossesSupplies = R"(tap btn_shiJieBoss
 constexpr int kEmberSeal = 100002, kSeals = 100;
 void holdSeals(service::Service& service) {
     service.withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] = kSeals;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] =
+            kSeals;
     });
     qvData->setSpecialItemCount(kEmberSeal, kSeals, 0);
 }
 
 /// A fight against the older world boss, which his sweep fights again.
 void hurtTheBoss(service::Service& service) {
-    service.withStore(
-        [](service::Store& store) { store.accounts()[qvData->playerToken]["worldBossBest"]["1"] = 1000; });
+    service.withStore([](service::Store& store) {
+        service::RowsForTests(store).accounts()[qvData->playerToken]["worldBossBest"]["1"] = 1000;
+    });
 }
 
 /// Six yuan paid today, which the activity screen's Beacon Days sums.
@@ -298,7 +301,8 @@ const std::string kLeaveTheHuntsBounties =
 
 /// The kills that earlier battles reported to the treasure hunt, which its first bounty asks for.
 void huntKillsReported(service::Service& service) {
-    service.withStore([](service::Store& store) { store.accounts()[qvData->playerToken]["huntKills"] = 3; });
+    service.withStore(
+        [](service::Store& store) { service::RowsForTests(store).accounts()[qvData->playerToken]["huntKills"] = 3; });
 }
 
 /// The Lantern tokens that the treasure hunt's days and bounties pay, which its exchange spends: the service counts
@@ -306,7 +310,8 @@ void huntKillsReported(service::Service& service) {
 constexpr int kLanternToken = 100001, kTokens = 20;
 void holdTokens(service::Service& service) {
     service.withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] = kTokens;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] =
+            kTokens;
     });
     qvData->setSpecialItemCount(kLanternToken, kTokens, 0);
 }
@@ -948,7 +953,8 @@ const Road& theExchangeGift() {
 bool serviceHasTheGiftHad(service::Service& service) {
     bool had = false;
     service.withStore([&had](service::Store& store) {
-        const service::Json used = store.accounts()[qvData->playerToken].value("usedGifts", service::Json::object());
+        const service::Json used =
+            service::RowsForTests(store).accounts()[qvData->playerToken].value("usedGifts", service::Json::object());
         had = used.contains(std::to_string(kTheExchangeGiftId));
     });
     return had;
@@ -1162,8 +1168,9 @@ int heldReceipts(service::Service& service) {
             held += receipt.value("held", false);
     };
     service.withStore([&add](service::Store& store) {
-        if (qvData && !qvData->playerToken.empty()) return add(store.accounts()[qvData->playerToken]);
-        for (const auto& [token, account] : store.allAccounts().items()) add(account);
+        if (qvData && !qvData->playerToken.empty())
+            return add(service::RowsForTests(store).accounts()[qvData->playerToken]);
+        for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items()) add(account);
     });
     return held;
 }
@@ -1489,7 +1496,8 @@ std::string arrivalWordsOf(const char* variant) {
 /// The gold of every account of the service: a run that is a process of its own makes one account alone.
 int64_t goldOfTheAccounts(service::Store& store) {
     int64_t gold = 0;
-    for (const auto& [token, account] : store.allAccounts().items()) gold += service::goldOf(account);
+    for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
+        gold += service::goldOf(account);
     return gold;
 }
 
@@ -2268,7 +2276,7 @@ TEST_F(OlderGameLoadedTwice, IsOnePlaythroughAndEachLoadHasTheWinsGoods) {
     const auto wins = [](service::Service& service) {
         int64_t won = 0;
         service.withStore([&won](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items())
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
                 won += account.value("stageWins", service::Json::object()).value("2", int64_t{0});
         });
         return won;

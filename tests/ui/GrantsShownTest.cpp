@@ -14,6 +14,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -346,7 +347,8 @@ protected:
                 break;
             case Before::BoughtElsewhere:
                 service().withStore([](service::Store& store) {
-                    service::addPurchase(store.accounts()[qvData->playerToken], kHealingHerbs, 1);
+                    service::addPurchase(service::RowsForTests(store).accounts()[qvData->playerToken], kHealingHerbs,
+                                         1);
                 });
                 StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
                 break;
@@ -357,7 +359,7 @@ protected:
     /// The service keeps the claim, and owes none of its goods: the bag has fetched all that the claim granted.
     void expectClaimedAndFetched(const char* claims) {
         service().withStore([claims](service::Store& store) {
-            const service::Json& account = store.accounts()[qvData->playerToken];
+            const service::Json& account = service::RowsForTests(store).accounts()[qvData->playerToken];
             EXPECT_FALSE(account.value(claims, service::Json::object()).empty()) << claims;
             const service::Json owedGoods = account.value("owedGoods", service::Json::object());
             for (const auto& [goldId, owed] : owedGoods.items()) EXPECT_EQ(owed, 0) << "still owed: goods " << goldId;
@@ -402,7 +404,7 @@ protected:
     int64_t serviceCounts(const char* section, int goldId) {
         int64_t count = 0;
         service().withStore([&](service::Store& store) {
-            const service::Json& account = store.accounts()[qvData->playerToken];
+            const service::Json& account = service::RowsForTests(store).accounts()[qvData->playerToken];
             count = account.value(section, service::Json::object()).value(std::to_string(goldId), int64_t{0});
         });
         return count;

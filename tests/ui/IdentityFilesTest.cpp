@@ -19,6 +19,7 @@
 #include "service/Store.h"
 #include "support/DeviceAccount.h"
 #include "support/GameProcess.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -181,7 +182,8 @@ protected:
 TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
     start();
     service().withStore([](service::Store& store) {
-        store.addAccount("00112233445566778899aabbccddeeff", {{"createTime", 1}, {"visitorDevice", kOtherDevice}});
+        service::RowsForTests(store).addAccount("00112233445566778899aabbccddeeff",
+                                                {{"createTime", 1}, {"visitorDevice", kOtherDevice}});
         store.entry("visitors", kOtherNumber) = "00112233445566778899aabbccddeeff";
     });
     if (settingsDamaged()) support::answerWith(service(), "/vlogin2017", support::Answer::Lost);
@@ -194,7 +196,7 @@ TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
     support::Records before;
     service().withStore([&](service::Store& store) {
         before = support::recordsOf(store, device);
-        if (!before.token.empty()) (*store.account(before.token))["gold"] = 777;
+        if (!before.token.empty()) (*service::RowsForTests(store).account(before.token))["gold"] = 777;
     });
     ASSERT_EQ(before.ofTheDevice, 1u);
     const bool idFilesOthers = kase().damage == Damage::AnotherDevicesWithItsCopy;
@@ -276,7 +278,7 @@ TEST_P(StoreSetAsideTest, ComesBackOnceTheServiceNamesTheDevicesId) {
     support::Records before;
     service().withStore([&](service::Store& store) {
         before = support::recordsOf(store, device);
-        (*store.account(before.token))["gold"] = 777;
+        (*service::RowsForTests(store).account(before.token))["gold"] = 777;
     });
     keepInTheStore(folder.path(), device, "the first start's");
     writeAnotherDevicesIds(folder);
@@ -424,7 +426,8 @@ protected:
 TEST_P(AccountWitnessTest, KeepsTheAccountWhileAWitnessStands) {
     start();
     service().withStore([](service::Store& store) {
-        store.addAccount("00112233445566778899aabbccddeeff", {{"createTime", 1}, {"visitorDevice", kOtherDevice}});
+        service::RowsForTests(store).addAccount("00112233445566778899aabbccddeeff",
+                                                {{"createTime", 1}, {"visitorDevice", kOtherDevice}});
         store.entry("visitors", kOtherNumber) = "00112233445566778899aabbccddeeff";
     });
     const support::GameRun first =
@@ -435,7 +438,7 @@ TEST_P(AccountWitnessTest, KeepsTheAccountWhileAWitnessStands) {
     support::Records before;
     service().withStore([&](service::Store& store) {
         before = support::recordsOf(store, device);
-        (*store.account(before.token))["gold"] = 777;
+        (*service::RowsForTests(store).account(before.token))["gold"] = 777;
     });
     ASSERT_EQ(before.ofTheDevice, 1u);
     ASSERT_FALSE(before.number.empty());

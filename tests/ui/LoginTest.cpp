@@ -40,6 +40,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -121,7 +122,8 @@ TEST_F(LoginTest, ALoginThatTheServiceNoLongerKnowsLogsInAgainAndSaysSo) {
     EXPECT_NE(qvData->playerToken, token);
     EXPECT_EQ(qvData->visitorphone, number);
     EXPECT_EQ(ChessReadFile("fake_phone_num", true), number + '\0');
-    anew.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    anew.withStore(
+        [](service::Store& store) { EXPECT_TRUE(service::RowsForTests(store).peekAccount(qvData->playerToken)); });
     EXPECT_EQ(anew.received("/vlogin2017").at(0).field("visitorphone"), number);
 
     // The answer to a request of the earlier login that comes after the new one is no news of the new one.
@@ -146,7 +148,7 @@ TEST_F(LoginTest, ALaunchLogsInWithTheNumberThatAnEarlierRunStored) {
     data.write("fake_phone_num", std::string(number) + '\0');
     service().withStore([&](service::Store& store) {
         store.document()["visitors"][number] = token;
-        store.accounts()[token] = {{"createTime", 1}};
+        service::RowsForTests(store).accounts()[token] = {{"createTime", 1}};
     });
     launch();
     ASSERT_EQ(visitorLogins().size(), 1u);
@@ -415,7 +417,8 @@ TEST_F(LoginTest, ALoginMadeAgainThatFindsNoServiceIsTriedAgainOnceTheServiceIsB
     anew.setFault("/vlogin2017", service::Service::Fault::None);
     play(kWhileTheBarLooks);
     EXPECT_NE(qvData->playerToken, token);
-    anew.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    anew.withStore(
+        [](service::Store& store) { EXPECT_TRUE(service::RowsForTests(store).peekAccount(qvData->playerToken)); });
     anew.stop();
 }
 
@@ -467,7 +470,7 @@ TEST_P(FirstStartTest, TheNewAccountIsTheDevicesFromItsFirstLogin) {
     ASSERT_FALSE(token.empty());
     ASSERT_FALSE(number.empty());
     service().withStore([&](service::Store& store) {
-        const Json* account = store.peekAccount(token);
+        const Json* account = service::RowsForTests(store).peekAccount(token);
         ASSERT_TRUE(account);
         EXPECT_EQ(account->value("visitorDevice", ""), online::deviceId());
     });
@@ -533,7 +536,7 @@ protected:
     size_t accountsOfTheDevice() {
         size_t made = 0;
         service().withStore([&made](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items())
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
                 made += account.value("visitorDevice", Json()) == online::deviceId();
         });
         return made;
@@ -574,9 +577,9 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         service::addFeatures(*routes);
         service().setHandler("*", [routes, verify = c.anyVerify](service::Call& call) {
             const std::string token = call.token();
-            if (!token.empty() && !call.store.peekAccount(token) && call.path == "/getPlayerInfo" && verify)
+            if (!token.empty() && !call.peekAccount(token) && call.path == "/getPlayerInfo" && verify)
                 return service::Reply(Json{{"status", 1}, {"message", {{"playerToken", "0f0f0f0f0f0f0f0f"}}}});
-            if (!token.empty() && !call.store.peekAccount(token) && call.path != "/getPlayerInfo")
+            if (!token.empty() && !call.peekAccount(token) && call.path != "/getPlayerInfo")
                 return service::Reply(Json{{"status", 1}, {"payGiftList", Json::array()}});
             const service::Routes::Handler* own = routes->find(call.path);
             return own ? (*own)(call) : service::Reply(Json{{"status", 0}, {"message", "no such endpoint"}});
@@ -610,7 +613,8 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
         LoginViewController::getInstance()->httpSendGuestLoginInfo();
         step(10);
         EXPECT_EQ(accountsOfTheDevice(), 1u);
-        service().withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+        service().withStore(
+            [](service::Store& store) { EXPECT_TRUE(service::RowsForTests(store).peekAccount(qvData->playerToken)); });
         return;
     }
     EXPECT_EQ(noticesOpen(), 1u) << "one notice that the device logs in again";
@@ -621,7 +625,8 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     EXPECT_EQ(accountsOfTheDevice(), 1u);
     EXPECT_LE(forged->load(), 0) << "the yeses that the service never gave";
     ASSERT_FALSE(qvData->playerToken.empty());
-    service().withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    service().withStore(
+        [](service::Store& store) { EXPECT_TRUE(service::RowsForTests(store).peekAccount(qvData->playerToken)); });
     EXPECT_TRUE(engine::UserDefault::getString("visitorLoginTry").empty()) << "the try, once the service answered";
     EXPECT_LE(told.count(LL("login_unknown")), 1);
     for (const std::string& words : told.words()) EXPECT_EQ(words.find("unknown token"), words.npos) << words;
@@ -641,7 +646,7 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
                 if (token.empty()) token = request.field(field);
             if (token == qvData->playerToken)
                 readUnderOwn.insert(request.path);
-            else if (!token.empty() && !store.peekAccount(token))
+            else if (!token.empty() && !service::RowsForTests(store).peekAccount(token))
                 readUnderForged.insert(request.path);
         }
     });
@@ -660,7 +665,7 @@ TEST_P(ForgedYesTest, LeavesTheDeviceOneAccount) {
     // they read under it: the purse its gold, the oldest's plate the player's name and its Gifts, the newest's Tasks.
     const Purse& purse = *std::ranges::find(kPurses, variant, [](const Purse& p) { return std::string(p.variant); });
     service().withStore([](service::Store& store) {
-        Json& account = *store.account(qvData->playerToken);
+        Json& account = *service::RowsForTests(store).account(qvData->playerToken);
         account["gold"] = 777;
     });
     std::string next = support::toThePurse(purse, 777);
@@ -784,7 +789,7 @@ TEST_P(AccountIdFileTest, OnlyTheServicesIdForTheDeviceIsTaken) {
         store.entry("accountIds", device) = id;
         store.entry(service::kAccountIdDevices, id) = device;
         store.entry("visitors", number) = token;
-        store.addAccount(token, {{"createTime", 1}, {"visitorDevice", device}});
+        service::RowsForTests(store).addAccount(token, {{"createTime", 1}, {"visitorDevice", device}});
     });
     launch();
     EXPECT_EQ(qvData->playerToken, token);
@@ -984,7 +989,8 @@ TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
     const std::string victimToken = "00112233445566778899aabbccddeeff", victimNumber = "19955501234";
     start();
     service().withStore([&](service::Store& store) {
-        store.addAccount(victimToken, {{"createTime", 1}, {"visitorDevice", "LCanother-device"}});
+        service::RowsForTests(store).addAccount(victimToken,
+                                                {{"createTime", 1}, {"visitorDevice", "LCanother-device"}});
         store.entry("visitors", victimNumber) = victimToken;
     });
     auto replayed = std::make_shared<std::atomic<bool>>(false);
@@ -1004,7 +1010,7 @@ TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
     Records own;
     service().withStore([&](service::Store& store) {
         own = recordsOf(store, device);
-        service::Json& account = *store.account(own.token);
+        service::Json& account = *service::RowsForTests(store).account(own.token);
         account["gold"] = 777;
         own.gold = 777;
     });
@@ -1037,7 +1043,7 @@ TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
         const Records now = recordsOf(store, device);
         EXPECT_EQ(now.token, own.token);
         size_t ofTheDevice = 0;
-        for (const auto& [token, account] : store.allAccounts().items())
+        for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
             ofTheDevice += account.value("visitorDevice", Json()) == device;
         EXPECT_EQ(ofTheDevice, 1u) << "accounts made";
     });

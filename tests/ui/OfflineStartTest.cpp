@@ -9,6 +9,7 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -99,7 +100,7 @@ TEST_P(RefusedForGood, SaysOnlyWhatTheServiceSaidAndTriesTheLoginNoMore) {
     ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
     service().withStore([](service::Store& store) {
         store.document()["visitors"][kNumber] = kToken;
-        store.accounts()[kToken] = {{"createTime", 1}, {"visitorDevice", "another device"}};
+        service::RowsForTests(store).accounts()[kToken] = {{"createTime", 1}, {"visitorDevice", "another device"}};
     });
     if (afterNoService) support::answerWith(service(), "/vlogin2017", Answer::ErrorPage);
     launch();

@@ -19,6 +19,7 @@
 #include "state/save/DHistoryParser.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -55,7 +56,7 @@ size_t copiesOf(service::Service& service, int slot) {
 std::set<std::string> cloudCopiesOf(service::Service& service, const std::string& token, int slot) {
     std::set<std::string> copies;
     service.withStore([&](service::Store& kept) {
-        const Json games = kept.allAccounts().at(token).value("cloudSaves", Json::object());
+        const Json games = service::RowsForTests(kept).allAccounts().at(token).value("cloudSaves", Json::object());
         for (const auto& [package, saves] : games.items())
             if (saves.contains(std::to_string(slot))) copies.insert(saves[std::to_string(slot)].value("fileMd5", ""));
     });

@@ -13,6 +13,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SavedGrants.h"
 #include "support/ServiceHolds.h"
@@ -127,7 +128,7 @@ struct SaveForm {
 };
 
 void keepsNoCopiesOfTheSlots(service::Store& store) {
-    store.accounts()[qvData->playerToken]["cloudSlots"] = false;
+    service::RowsForTests(store).accounts()[qvData->playerToken]["cloudSlots"] = false;
 }
 
 void PrintTo(const SaveForm& form, std::ostream* out) {
@@ -196,7 +197,8 @@ TEST_P(SaveFormsHoldTheirGrants, TheNextStartHoldsEachGoodOnce) {
     const int saved = support::piecesHeld();
 
     service().withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["owedGoods"][std::to_string(kElixirs)] = kOwedUnits;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["owedGoods"][std::to_string(kElixirs)] =
+            kOwedUnits;
     });
     play(form.collect);
     const int brought = support::piecesHeld() - saved;

@@ -20,6 +20,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "support/SavedGrants.h"
@@ -126,7 +127,8 @@ const Grant kGrants[] = {
     {"Receipt", [](SavesHoldTheirGrants&) {},
      [](SavesHoldTheirGrants& game) {
          game.local().withStore([](service::Store& store) {
-             store.accounts()[qvData->playerToken]["owedGoods"][std::to_string(kElixirs)] = kOwedUnits;
+             service::RowsForTests(store).accounts()[qvData->playerToken]["owedGoods"][std::to_string(kElixirs)] =
+                 kOwedUnits;
          });
          game.tap(support::kRechargeCollectAll);
      }},

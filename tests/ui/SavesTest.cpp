@@ -48,6 +48,7 @@
 #include "support/GameProcess.h"
 #include "support/KilledCopy.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/ScreenBoxes.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/cloud/StoreLoadController.h"
@@ -110,7 +111,7 @@ protected:
         const std::string text = engine::base64Encode(*bytes), digest = ChessMD5::ToKqMD5(text);
         const std::string index = std::to_string(slot);
         service().withStore([&](service::Store& store) {
-            Json& account = store.accounts()[kToken];
+            Json& account = service::RowsForTests(store).accounts()[kToken];
             for (auto& [package, saves] : account["cloudSaves"].items()) {
                 Json& files = account["cloudSaveFiles"][package];
                 const std::string replaced = files.value(index, ""), named = "another-device/" + package + "/" + index;
@@ -122,7 +123,8 @@ protected:
         return digest;
     }
     void setAccount(const std::string& key, const Json& value) {
-        service().withStore([&](service::Store& store) { store.accounts()[kToken][key] = value; });
+        service().withStore(
+            [&](service::Store& store) { service::RowsForTests(store).accounts()[kToken][key] = value; });
     }
     static fs::path fileOf(int slot, bool newStore) {
         return ChessFile::getResourcePath(DHistoryParser::slotFileName(slot, newStore), true, kGameResource);
@@ -154,7 +156,7 @@ protected:
         ASSERT_EQ(StoreManager::getInstance()->waitingSlots(), std::set<int>{1});
         otherDevicesDigest = keepAnotherDevicesCopy(1);
         service().withStore([&](service::Store& store) {
-            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) {
+            for (auto& [package, saves] : service::RowsForTests(store).accounts()[kToken]["cloudSaves"].items()) {
                 saves["1"]["saveTime"] = (engine::Clock::nowSeconds() + otherSentAfter) * 1000;
                 saves["1"]["sceneName"] = "Tarn Ford";
             }
@@ -240,7 +242,8 @@ TEST_F(Saves, AnotherAccountsLaterSaveInASlotNeverGoesUpIntoTheAccountsCloud) {
     const auto cloudRecord = [&] {
         Json record;
         service().withStore([&](service::Store& kept) {
-            for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items()) record = saves["2"];
+            for (auto& [package, saves] : service::RowsForTests(kept).accounts()[kToken]["cloudSaves"].items())
+                record = saves["2"];
         });
         return record;
     };
@@ -317,7 +320,7 @@ protected:
     Json cloudRecord(int slot) {
         Json record;
         service().withStore([&](service::Store& kept) {
-            for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items())
+            for (auto& [package, saves] : service::RowsForTests(kept).accounts()[kToken]["cloudSaves"].items())
                 if (saves.contains(std::to_string(slot))) record = saves[std::to_string(slot)];
         });
         return record;
@@ -435,7 +438,8 @@ void Saves::waitedCopyMeetsALaterSave() {
     const auto cloudRecord = [&] {
         Json record;
         service().withStore([&](service::Store& store) {
-            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items()) record = saves["1"];
+            for (auto& [package, saves] : service::RowsForTests(store).accounts()[kToken]["cloudSaves"].items())
+                record = saves["1"];
         });
         return record;
     };
@@ -632,7 +636,7 @@ TEST_F(Saves, ACopyThatWaitedKnowsItsTimeInSummer) {
     openSlots(StoreLoadController::LOAD);
     awaitText(checkedFormat(LL("save_cloud_newer_kept"), 1));
     service().withStore([&](service::Store& store) {
-        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+        for (auto& [package, saves] : service::RowsForTests(store).accounts()[kToken]["cloudSaves"].items())
             EXPECT_EQ(saves["1"]["fileMd5"], otherDevicesDigest);
     });
     if (zone.empty())
@@ -669,7 +673,7 @@ TEST_F(Saves, TheLatestSaveOfASlotIsKeptWhicheverDeviceComesBackFirst) {
     const auto cloudScene = [&] {
         std::string scene;
         service().withStore([&](service::Store& store) {
-            for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+            for (auto& [package, saves] : service::RowsForTests(store).accounts()[kToken]["cloudSaves"].items())
                 scene = saves["1"].value("sceneName", "");
         });
         return scene;
@@ -789,7 +793,8 @@ TEST_F(Saves, AfterANewLoginASaveReachesItsCloudThoughTheFileIsUnchanged) {
     play("wait 20");
     std::string kept;
     anew.withStore([&](service::Store& store) {
-        for (auto& [package, saves] : store.accounts()[qvData->playerToken]["cloudSaves"].items())
+        for (auto& [package, saves] :
+             service::RowsForTests(store).accounts()[qvData->playerToken]["cloudSaves"].items())
             kept = saves["1"].value("fileMd5", "");
     });
     EXPECT_EQ(kept, ChessMD5::ToKqMD5(engine::base64Encode(bytes)));
@@ -942,7 +947,8 @@ TEST_F(Saves, ACopyRefusedForGoodWaitsNoLonger) {
     confirm("text No.2");
     ASSERT_TRUE(store->compareLocalHistory(2));
     service().withStore([](service::Store& kept) {
-        for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items()) saves["2"]["ban"] = true;
+        for (auto& [package, saves] : service::RowsForTests(kept).accounts()[kToken]["cloudSaves"].items())
+            saves["2"]["ban"] = true;
     });
     engine::Clock::skip(60'000);
     const size_t sent = uploads();
@@ -1017,7 +1023,7 @@ TEST_F(Saves, AKillBetweenTheDevicesCopyAndTheCloudsLoadsTheNewerCopy) {
     // The cloud's copy is the later one now.
     keepAnotherDevicesCopy(3);
     service().withStore([](service::Store& store) {
-        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+        for (auto& [package, saves] : service::RowsForTests(store).accounts()[kToken]["cloudSaves"].items())
             saves["3"]["saveTime"] = (engine::Clock::nowSeconds() + 3600) * 1000;
     });
     store->downloadStoreListFormServer({});
@@ -1417,7 +1423,8 @@ TEST_F(SaveList, LoadingFromTheTitleClosesIt) {
 // service's words or the network's; the slots of this device save meanwhile, and the next opening once the service
 // answers reads the profile again, whose name the panel then shows.
 TEST_F(SaveList, AProfileNotHadIsToldAndReadAgainOnceTheServiceAnswers) {
-    service().withStore([](service::Store& store) { store.accounts()[kToken]["name"] = "Ardal"; });
+    service().withStore(
+        [](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["name"] = "Ardal"; });
     for (const support::Answer answer : {support::Answer::Portal, support::Answer::Refusal, support::Answer::None}) {
         SCOPED_TRACE(support::nameOf(answer));
         support::answerWith(service(), "/getprofile", answer);
@@ -1485,7 +1492,7 @@ TEST_F(SaveList, TheCloudPanelShowsItsSavesTimeInThePlayersZoneAndNoneWithoutASa
     awaitText(LL("shangchuanchenggong"));
     std::time_t uploaded = 0;
     service().withStore([&](service::Store& store) {
-        for (auto& [package, saves] : store.accounts()[kToken]["cloudSaves"].items())
+        for (auto& [package, saves] : service::RowsForTests(store).accounts()[kToken]["cloudSaves"].items())
             uploaded = saves["single"].value("time", std::time_t{0});
     });
     ASSERT_GT(uploaded, 0);
@@ -1585,7 +1592,8 @@ TEST_F(Saves, RecordsReadBeforeTheCopyWasTakenGiveWayToItsAnswer) {
     ASSERT_TRUE(store->compareLocalHistory(1));
     Json earlier = Json::array();
     service().withStore([&](service::Store& kept) {
-        for (auto& [package, saves] : kept.accounts()[kToken]["cloudSaves"].items()) earlier.push_back(saves["1"]);
+        for (auto& [package, saves] : service::RowsForTests(kept).accounts()[kToken]["cloudSaves"].items())
+            earlier.push_back(saves["1"]);
     });
     engine::Clock::skip(60'000);
     history->SetMoney(kLaterMoney);
@@ -1827,7 +1835,7 @@ protected:
     void expectTheCloudHoldsTheCopy(service::Service& kept) const {
         std::set<std::string> copies;
         kept.withStore([&](service::Store& held) {
-            const Json games = held.allAccounts().at(token).value("cloudSaves", Json::object());
+            const Json games = service::RowsForTests(held).allAccounts().at(token).value("cloudSaves", Json::object());
             for (const auto& [package, saves] : games.items())
                 if (saves.contains("1")) copies.insert(saves["1"].value("fileMd5", ""));
         });

@@ -22,6 +22,7 @@
 #include "service/Store.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -131,7 +132,7 @@ protected:
             ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
             service().withStore([](service::Store& store) {
                 store.document()["visitors"][kNumber] = kToken;
-                store.accounts()[kToken] = {{"createTime", 1}};
+                service::RowsForTests(store).accounts()[kToken] = {{"createTime", 1}};
             });
         }
         support::answerWith(service(), path, answer);
@@ -281,7 +282,7 @@ TEST_P(KilledFirstStart, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfTheStart
         const std::vector<service::Request> made = first.received(std::string(kLogin));
         ASSERT_EQ(made.size(), 1u) << run.output;
         first.withStore([&](service::Store& store) {
-            const service::Json accounts = store.allAccounts();
+            const service::Json accounts = service::RowsForTests(store).allAccounts();
             ASSERT_EQ(accounts.size(), 1u);
             victim = accounts.begin().key();
             const service::Json& ids = store.peek(service::Store::kAccountIds);
@@ -353,7 +354,7 @@ TEST_P(FirstLoginWord, TheNextStartComesIntoTheAccountThatTheFirstMade) {
         ASSERT_EQ(made[0].field("visitorphone"), "");
         first.withStore([&](service::Store& store) {
             ASSERT_EQ(store.accountCount(), 1u) << "however often the first start tried its login";
-            token = store.allAccounts().begin().key();
+            token = service::RowsForTests(store).allAccounts().begin().key();
         });
     }
 
@@ -395,7 +396,7 @@ TEST_P(ReturningPlayer, ComesIntoHisAccountAfterTheFolderLostTheDevicesOfTheAcco
             support::runGame(GetParam(), data.path(), "wait-for bglayer\nwait 60", first.address());
         EXPECT_TRUE(run.passed) << run.output;
         first.withStore([&](service::Store& store) {
-            const service::Json accounts = store.allAccounts();
+            const service::Json accounts = service::RowsForTests(store).allAccounts();
             ASSERT_EQ(accounts.size(), 1u);
             token = accounts.begin().key();
             EXPECT_EQ(store.peek(service::Store::kAccountIdDevices).size(), 1u);

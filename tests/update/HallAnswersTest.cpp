@@ -14,6 +14,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -124,7 +125,9 @@ protected:
     /// A returning player's: the account that the service knows and its login, the agreement accepted, and the hall
     /// settings as the service gave them to that run.
     void keepWhatAnEarlierRunKept() {
-        service().withStore([](service::Store& store) { store.accounts()[kToken] = {{"createTime", 1}}; });
+        service().withStore([](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken] = {{"createTime", 1}};
+        });
         AchievementsManager::getInstance()->setAccountInfo(
             service::Json{{"token", kToken}, {"result_code", kLoginSucceeded}}.dump());
         engine::UserDefault::setBool(GameHallLayer::kAgreedKey, true);

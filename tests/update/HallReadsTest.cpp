@@ -6,6 +6,7 @@
 #include "platform/engine/system/UserDefault.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
@@ -53,7 +54,9 @@ protected:
     /// An account that the service knows, logged in by an earlier run, and its agreement accepted.
     void keepALogin() {
         constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
-        service().withStore([&](service::Store& store) { store.accounts()[kToken] = {{"createTime", 1}}; });
+        service().withStore([&](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken] = {{"createTime", 1}};
+        });
         AchievementsManager::getInstance()->setAccountInfo(
             service::Json{{"token", kToken}, {"result_code", kLoginSucceeded}}.dump());
         engine::UserDefault::setBool(GameHallLayer::kAgreedKey, true);

@@ -37,6 +37,7 @@
 #include "service/Service.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SmallModule.h"
 #include "support/StandInAnswers.h"
@@ -707,7 +708,8 @@ TEST_F(ModuleFaults, ADownloadUnderATokenThatTheServiceDoesNotKnowLogsInAgainAnd
     EXPECT_EQ(asked[0].header("token"), kept);
     EXPECT_NE(qvData->playerToken, kept);
     EXPECT_EQ(asked[1].header("token"), qvData->playerToken);
-    anew.withStore([](service::Store& store) { EXPECT_TRUE(store.peekAccount(qvData->playerToken)); });
+    anew.withStore(
+        [](service::Store& store) { EXPECT_TRUE(service::RowsForTests(store).peekAccount(qvData->playerToken)); });
     play("tap text OK\nwait 5");
     anew.setHandler("/checkupdate", [](service::Call&) { return service::Reply(Json{{"status", 101}}); });
     play("tap Button_1\nwait-for Button_ksyx");

@@ -283,7 +283,7 @@ std::string Call::token() const {
 }
 
 Account Call::account() const {
-    Json* found = store.account(token());
+    Json* found = store.accountRow(token());
     if (!found) throw Refusal(kForbidden, "unknown token");
     // Once, as the call first reads it: what the route makes of its records halfway is no one's hand.
     if (!accountChecked) {
@@ -296,18 +296,22 @@ Account Call::account() const {
 }
 
 std::optional<OtherAccount> Call::peekAccount(const std::string& token) const {
-    const Json* found = store.peekAccount(token);
+    const Json* found = store.peekAccountRow(token);
     return found ? std::optional<OtherAccount>(OtherAccount(*found)) : std::nullopt;
 }
 
 std::optional<OtherAccount> Call::accountWhere(const Record& record, int64_t number) const {
-    const Json* found = store.accountWhere(record.member, number);
+    const Json* found = store.accountRowWhere(record.member, number);
     return found ? std::optional<OtherAccount>(OtherAccount(*found)) : std::nullopt;
 }
 
 std::optional<Account> Call::otherAccount(const std::string& token) const {
-    Json* found = store.otherAccount(token);
+    Json* found = store.otherAccountRow(token);
     return found ? std::optional<Account>(Account(*found)) : std::nullopt;
+}
+
+Account Call::newAccount(const std::string& token) const {
+    return Account(store.addAccountRow(token, Json::object()));
 }
 
 void Call::checkSignature() const {

@@ -246,6 +246,9 @@ struct Call : Request {
     /// Another player's account, by its token, where the route truly changes it, as a login notes its try in the
     /// account that it found; none where the store has none. It does not count as in use.
     std::optional<Account> otherAccount(const std::string& token) const;
+    /// A new account of that token, in place of any that it named, holding no record yet, as a login makes one. It
+    /// counts as in use.
+    Account newAccount(const std::string& token) const;
 
     /// Refuses unless the "signature" header fits one of the signed forms.
     void checkSignature() const;

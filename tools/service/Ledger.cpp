@@ -15,10 +15,12 @@
 
 namespace service {
 
-/// What reaches the JSON of the caller's account: the registry alone.
+/// What reaches the JSON of an account: the registry alone, beside the store and the call that hands it out.
 struct Registry {
     static Json& held(const Account& account) { return *account.held_; }
     static const Json& held(const OtherAccount& account) { return *account.held_; }
+    /// The account's row as the store keeps it, to read; null where it has none.
+    static const Json* rowOf(const Store& store, const std::string& token) { return store.peekAccountRow(token); }
 };
 
 namespace {
@@ -445,7 +447,7 @@ void checkRecords(const Json& account) {
 
 void checkWritten(const Call& call) {
     if (!call.accountChecked) return;
-    const Json* held = call.store.peekAccount(call.token());
+    const Json* held = Registry::rowOf(call.store, call.token());
     // A member that the route added and that no record holds would escape the check of every later call.
     if (held && held->is_object())
         for (const auto& [member, value] : held->items())
@@ -653,7 +655,7 @@ int vipLevelIn(const Json& levels, const Json& account) {
 
 std::map<int64_t, int64_t> fenPaidByDay(const Store& store, const std::string& token, int64_t begin, int64_t end) {
     std::map<int64_t, int64_t> days;
-    const Json* found = store.peekAccount(token);
+    const Json* found = Registry::rowOf(store, token);
     // Nothing is paid before the first day, nor so late that its day could not be counted.
     begin = std::max(begin, chinaDayStart(0));
     end = std::min(end, std::numeric_limits<int64_t>::max() - 2 * kSecondsPerDay);
@@ -1249,6 +1251,10 @@ const Json& recordOf(const OtherAccount& account, const Record& record) {
     return recordOf(Registry::held(account), record);
 }
 
+std::optional<UnreadableRecord> unreadableIn(const OtherAccount& account) {
+    return unreadableIn(Registry::held(account));
+}
+
 bool shownHolds(const OtherAccount& account, const Record& record) {
     const Json& held = Registry::held(account);
     return held.is_object() && held.contains(record.member);
@@ -1262,8 +1268,20 @@ void checkRecords(const Account& account) {
     checkRecords(Registry::held(account));
 }
 
-Json copyOf(const Account& account) {
+Json copyOf(const OtherAccount& account) {
     return Registry::held(account);
+}
+
+bool unchangedSince(const OtherAccount& account, const Json& copy) {
+    return Registry::held(account) == copy;
+}
+
+bool purchaseGivenUp(const OtherAccount& account, const std::string& key) {
+    return purchaseGivenUp(Registry::held(account), key);
+}
+
+void notePurchaseAnswered(Account account, const std::string& key, bool made) {
+    notePurchaseAnswered(Registry::held(account), key, made);
 }
 
 const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records) {

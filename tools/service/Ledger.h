@@ -126,6 +126,8 @@ void notePurchaseAnswered(Json& account, const std::string& key, bool made);
 /// then on, so that a purchase still on its way that comes after is refused, and the word "notMade" stays true.
 std::string purchaseOutcome(Json& account, const std::string& key);
 std::string purchaseOutcome(Account account, const std::string& key);
+bool purchaseGivenUp(const OtherAccount& account, const std::string& key);
+void notePurchaseAnswered(Account account, const std::string& key, bool made);
 /// Counts the pieces of the goods bought with gold in the mall (`kMallBought`), by gold id, for the daily tasks that
 /// ask for purchases in the mall.
 void noteMallPurchase(Json& account, int goldId, int64_t count);
@@ -355,8 +357,11 @@ const Json& shownRecord(const Account& account, const Record& record);
 int64_t goldSpentOf(const Account& account);
 void checkRecords(const Account& account, std::initializer_list<const Record*> records);
 void checkRecords(const Account& account);
-/// A copy of the caller's account, whose changes are kept nowhere: to try what a change would make of it.
-Json copyOf(const Account& account);
+/// A copy of an account, whose changes are kept nowhere: to try what a change would make of it, or to tell later
+/// whether a call changed it.
+Json copyOf(const OtherAccount& account);
+/// Whether the account holds just what the copy of it holds.
+bool unchangedSince(const OtherAccount& account, const Json& copy);
 const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records);
 const Json& recordOf(const Account& account, const Record& record);
 Json& recordToChange(Account account, const Record& record);
@@ -383,6 +388,7 @@ const Record* misshapenOf(const OtherAccount& account, std::initializer_list<con
 const Json& recordOf(const OtherAccount& account, const Record& record);
 /// Whether the account holds the record at all, in whatever shape.
 bool shownHolds(const OtherAccount& account, const Record& record);
+std::optional<UnreadableRecord> unreadableIn(const OtherAccount& account);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

@@ -54,7 +54,7 @@ void Routes::add(RouteKind kind, const std::string& path, Handler handler, std::
     keep(
         kind, path,
         [handler = std::move(handler)](Call& call) {
-            if (const std::string token = call.token(); !token.empty() && !call.store.peekAccount(token))
+            if (const std::string token = call.token(); !token.empty() && !call.peekAccount(token))
                 throw Refusal(kForbidden, "unknown token");
             return handler(call);
         },

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -491,13 +492,13 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
 /// account is known by a token that the service gave out: a call with any other token holds the places of those with
 /// none, so that tokens made up take no more than one account's.
 void Service::takeReaderPlace(const Call& call, Reply& reply) {
-    const Json* known = store_.peekAccount(call.token());
+    const std::optional<OtherAccount> known = call.peekAccount(call.token());
     const std::string account = known ? call.token() : std::string();
     // An account that the service made keeps when; one of a service before that counts as old.
     int64_t age = ReaderPlaces::kAgeUnknown;
-    if (known && known->is_object())
-        if (const auto made = known->find("createTime"); made != known->end() && made->is_number_integer())
-            age = config_.now() - made->get<int64_t>();
+    constexpr int64_t kNotKept = std::numeric_limits<int64_t>::min();
+    if (const int64_t made = known ? shownNumber(*known, kCreateTime.member, kNotKept) : kNotKept; made != kNotKept)
+        age = config_.now() - made;
     reply.place = places_->take(account, call.address, age);
     if (!reply.place) throw Refusal(kUnavailable, "too many downloads at once");
 }
@@ -512,14 +513,18 @@ void Service::tellHolds(HoldsHearer hearer) {
 /// call made it, that is changed what the account holds, and one that the game gave up asking after it is not made.
 Reply Service::answerKeyed(Call& call, const Routes::Handler& handler) {
     const std::string key = call.header(kPurchaseKeyHeader);
-    const Json* before = key.empty() || call.token().empty() ? nullptr : store_.peekAccount(call.token());
+    const std::optional<OtherAccount> before =
+        key.empty() || call.token().empty() ? std::nullopt : call.peekAccount(call.token());
     if (!before) return handler(call);
     if (key.size() > kLongestKey) throw BadInput("the purchase's key is longer than any that the game draws");
     if (purchaseGivenUp(*before, key))
         return Reply(declinedForGood("This purchase was given up when its answer did not come: ask for it again."));
-    const Json held = *before;
+    const Json held = copyOf(*before);
     Reply reply = handler(call);
-    if (Json* account = store_.account(call.token())) notePurchaseAnswered(*account, key, *account != held);
+    if (const std::optional<Account> account = call.otherAccount(call.token())) {
+        store_.noteInUse(call.token());
+        notePurchaseAnswered(*account, key, !unchangedSince(*account, held));
+    }
     return reply;
 }
 

@@ -532,7 +532,7 @@ std::vector<Store::Write> Store::changes(bool settle) {
             if (!accounts_.contains(token)) tokens.push_back(token);
         for (const std::string& token : tokens) diffOrders(token, settle, writes);
         for (const auto& account : accounts_.items()) {
-            // An account made through the whole set is as new as one that `addAccount` makes.
+            // An account made through the whole set is as new as one that `addAccountRow` makes.
             if (!writtenAccounts_.contains(account.key())) markInUse(account.key());
             diffAccount(account.key(), writes);
         }

@@ -26,6 +26,11 @@ namespace service {
 class Database;
 class KeptFiles;
 
+/// What a name of `Store` that once handed out an account's row gives now: nothing, as the build stops at it.
+struct RowNotHandedOut {};
+template <class...>
+inline constexpr bool kRowHandedOut = false;
+
 /// What the service remembers, in an SQLite file of the data folder: each account in a row found by its token, and
 /// each feature's data under a key of its own, a section whose members are rows too. Files hold what is too big.
 ///
@@ -109,12 +114,10 @@ public:
     /// What is wrong with that row, for the operator; empty when it reads.
     std::string unreadableWhy(const std::string& token) const;
 
-    /// The account with that token, or null. It counts as in use lately.
+    /// An account's orders ("orders", order id to order) are rows of their own: those in memory are read from the
+    /// account as any other member, and changed only through `order` and `dropOrder`. Those that `settle` took are only
+    /// in their rows, so that neither a call's cost nor the memory grows with the orders that the account has paid.
     ///
-    /// Its orders ("orders", order id to order) are rows of their own: those in memory are read from the account as
-    /// any other member, and changed only through `order` and `dropOrder`. Those that `settle` took are only in their
-    /// rows, so that neither a call's cost nor the memory grows with the orders that the account has paid.
-    Json* account(const std::string& token);
     /// One order of the account, null when new; the account must exist. A settled order is read back from its row
     /// until the commit.
     Json& order(const std::string& token, const std::string& id);
@@ -126,15 +129,6 @@ public:
     void settledOrdersPaid(const std::string& token, int64_t first, int64_t last,
                            const std::function<void(const Json& order)>& each) const;
     void dropOrder(const std::string& token, const std::string& id);
-    /// Replaces any account of that token.
-    Json& addAccount(const std::string& token, Json account);
-    /// The account with that token to read, or null; nothing is compared for it.
-    const Json* peekAccount(const std::string& token) const;
-    /// The account with that token, or null, to change in a call of another player's: it does not count as in use.
-    Json* otherAccount(const std::string& token);
-    /// An account whose member `member` is the whole number `number`, to read, or null; any one of several. Rows of
-    /// their own find it, so that the look-up reads its row alone.
-    const Json* accountWhere(const std::string& member, int64_t number) const;
     /// The accounts as the last commit wrote them, and those made since.
     size_t accountCount() const;
     /// How many are in memory now.
@@ -165,12 +159,6 @@ public:
 
     /// Everything but the accounts, each feature's data under a key of its own. All of it is compared at the commit.
     Json& document();
-    /// Token to account, for a test or a tool that looks at them all: every account is read into memory, until the
-    /// commit. No call of a client walks them: what ranks or counts them is kept beside their rows (`index`). All of
-    /// them are compared at the commit.
-    Json& accounts();
-    /// The same, to read: nothing is compared for it.
-    const Json& allAccounts() const;
     /// For a member whose keys the store counts (`AccountIndex::kCountedMembers`): how many accounts hold each of its
     /// keys, as the last commit wrote them. The counts change as accounts are written, so that reading them reads no
     /// account.
@@ -210,7 +198,74 @@ public:
     /// commits nothing, keeps no file either.
     [[nodiscard]] bool putBlobAtCommit(const std::string& key, const std::string& bytes, const std::string& replaced);
 
+    /// The rows of the accounts are not handed out: a route reaches the caller's account by `call.account()`, another
+    /// player's by `call.peekAccount`, `call.accountWhere` or, where it changes that row, `call.otherAccount`, a new
+    /// one by `call.newAccount`, and their members through the records' accessors of `service/Ledger.h`. Each of the
+    /// names that handed the raw JSON out stops the build with those words.
+    template <class... Any>
+    RowNotHandedOut account(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+    template <class... Any>
+    RowNotHandedOut peekAccount(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+    template <class... Any>
+    RowNotHandedOut otherAccount(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+    template <class... Any>
+    RowNotHandedOut accountWhere(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+    template <class... Any>
+    RowNotHandedOut addAccount(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+    template <class... Any>
+    RowNotHandedOut accounts(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+    template <class... Any>
+    RowNotHandedOut allAccounts(Any&&...) const {
+        return refuseRow<Any...>();
+    }
+
 private:
+    /// Who reaches the rows of the accounts: the records' registry (`service/Ledger.cpp`), the call as it hands the
+    /// routes an `Account` or an `OtherAccount`, and the tests' door (`tests/support/RowsForTests.h`).
+    friend struct Registry;
+    friend struct Call;
+    friend class RowsForTests;
+
+    template <class... Any>
+    static RowNotHandedOut refuseRow() {
+        static_assert(kRowHandedOut<Any...>,
+                      "an account's row is the records' registry's alone: reach the caller's account by "
+                      "call.account(), another player's by call.peekAccount(token) or call.accountWhere(record, "
+                      "number), one that the route changes by call.otherAccount(token), a new one by "
+                      "call.newAccount(token), and their members through the accessors of service/Ledger.h");
+        return {};
+    }
+
+    /// The account with that token, or null. It counts as in use lately.
+    Json* accountRow(const std::string& token);
+    /// Replaces any account of that token.
+    Json& addAccountRow(const std::string& token, Json account);
+    /// The account with that token to read, or null; nothing is compared for it.
+    const Json* peekAccountRow(const std::string& token) const;
+    /// The account with that token, or null, to change in a call of another player's: it does not count as in use.
+    Json* otherAccountRow(const std::string& token);
+    /// An account whose member `member` is the whole number `number`, to read, or null; any one of several. Rows of
+    /// their own find it, so that the look-up reads its row alone.
+    const Json* accountRowWhere(const std::string& member, int64_t number) const;
+    /// Token to account, for a test that looks at them all: every account is read into memory, until the commit. No
+    /// call of a client walks them: what ranks or counts them is kept beside their rows (`index`). All of them are
+    /// compared at the commit.
+    Json& accountRows();
+    /// The same, to read: nothing is compared for it.
+    const Json& allAccountRows() const;
+
     using Indexed = AccountIndex::Kept;
     /// One row to write; no text removes it. `SettledOrders` removes every settled order of the account `name`.
     struct Write {

@@ -190,7 +190,7 @@ void Store::letIdleAccountsGo() {
     if (gone >= kAccountsHeld) malloc_trim(0);
 }
 
-const Json* Store::peekAccount(const std::string& token) const {
+const Json* Store::peekAccountRow(const std::string& token) const {
     return hold(token) ? &accounts_.at(token) : nullptr;
 }
 
@@ -210,7 +210,7 @@ void Store::markInUse(const std::string& token) {
     touchedSections_.insert(kRecentTokensName);
 }
 
-Json* Store::account(const std::string& token) {
+Json* Store::accountRow(const std::string& token) {
     if (!hold(token)) return nullptr;
     const auto found = accounts_.find(token);
     if (found == accounts_.end()) return nullptr;
@@ -219,7 +219,7 @@ Json* Store::account(const std::string& token) {
     return &*found;
 }
 
-Json& Store::addAccount(const std::string& token, Json account) {
+Json& Store::addAccountRow(const std::string& token, Json account) {
     if (hold(token) || accounts_.contains(token) || writtenAccounts_.contains(token)) replacedAccounts_.insert(token);
     touchedAccounts_.insert(token);
     allOrdersOf_.insert(token);
@@ -228,13 +228,13 @@ Json& Store::addAccount(const std::string& token, Json account) {
     return accounts_[token] = std::move(account);
 }
 
-Json& Store::accounts() {
+Json& Store::accountRows() {
     holdAll();
     allAccountsTouched_ = true;
     return accounts_;
 }
 
-const Json* Store::accountWhere(const std::string& member, int64_t number) const {
+const Json* Store::accountRowWhere(const std::string& member, int64_t number) const {
     const auto holds = [&](const Json& account) {
         const auto found = account.find(member);
         return found != account.end() && wholeNumber(*found) == number;
@@ -245,7 +245,7 @@ const Json* Store::accountWhere(const std::string& member, int64_t number) const
     return nullptr;
 }
 
-Json* Store::otherAccount(const std::string& token) {
+Json* Store::otherAccountRow(const std::string& token) {
     if (!hold(token)) return nullptr;
     touchedAccounts_.insert(token);
     return &accounts_.at(token);
@@ -259,7 +259,7 @@ std::map<std::string, size_t> Store::keyCounts(const std::string& member) const 
     return index_.keyCounts(member);
 }
 
-const Json& Store::allAccounts() const {
+const Json& Store::allAccountRows() const {
     holdAll();
     return accounts_;
 }

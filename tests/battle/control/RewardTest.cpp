@@ -10,6 +10,7 @@
 #include "service/Ledger.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 using namespace support::sample;
@@ -50,8 +51,8 @@ TEST_F(Reward, EachRouteIsPaidByTheServiceAndWaitsForThePopup) {
         history->reward_name = "sign";
         history->var(Var::DecisiveBattle) = 1;  // the sample's decisive battle
         service.withStore([](service::Store& store) {
-            (*store.account(kToken))["stageSigns"]["1"] = "sign";
-            (*store.account(kToken))["bossFight"] = {{"bossID", 1}};
+            (*service::RowsForTests(store).account(kToken))["stageSigns"]["1"] = "sign";
+            (*service::RowsForTests(store).account(kToken))["bossFight"] = {{"bossID", 1}};
         });
         const int before = history->getConsumeGoodNum(route.item);
         (*control.*route.request)();
@@ -84,7 +85,8 @@ TEST_F(Reward, WithoutTheServiceTheBattleEndsUnpaid) {
 // The service has paid the stage's first win, and its answer is lost: the goods stay owed, and the next fetch of what
 // is owed, as Collect All or the next menu makes it, brings them once.
 TEST_F(Reward, AStageRewardWhoseAnswerIsLostArrivesOnceLater) {
-    service.withStore([](service::Store& store) { (*store.account(kToken))["stageSigns"]["1"] = "sign"; });
+    service.withStore(
+        [](service::Store& store) { (*service::RowsForTests(store).account(kToken))["stageSigns"]["1"] = "sign"; });
     service.setFault("/updateUserGKReward2024", service::Service::Fault::Lost);
     const int before = history->getConsumeGoodNum(kHerb);
     control->getRewardItemAfterVictory2024();
@@ -98,7 +100,9 @@ TEST_F(Reward, AStageRewardWhoseAnswerIsLostArrivesOnceLater) {
         settle();
         EXPECT_EQ(history->getConsumeGoodNum(kHerb), before + 5) << "fetch " << fetch;
     }
-    service.withStore([](service::Store& store) { EXPECT_TRUE(service::owedGoodsOf(*store.account(kToken)).empty()); });
+    service.withStore([](service::Store& store) {
+        EXPECT_TRUE(service::owedGoodsOf(*service::RowsForTests(store).account(kToken)).empty());
+    });
 }
 
 using RewardPopup = support::RunningGame;

@@ -3,6 +3,7 @@
 
 #include "battle/whole/ScriptedBattle.h"
 #include "service/Service.h"
+#include "support/RowsForTests.h"
 #include "support/Sanitizers.h"
 
 using namespace support::sample;
@@ -38,7 +39,7 @@ TEST_F(RepeatedBattles, FiftyBattlesHoldNoMoreMemoryThanTen) {
     for (int battle = 1; battle <= kBattles && !HasFailure(); ++battle) {
         // The service pays a stage's first win without a start: each battle is that, so that each shows the rewards.
         service().withStore([](service::Store& store) {
-            for (service::Json& account : store.accounts())
+            for (service::Json& account : service::RowsForTests(store).accounts())
                 for (const char* record : {"stageWins", "playthroughWins", "gameWins"}) account.erase(record);
         });
         begin({kAren, kBrisa}, kDuel);

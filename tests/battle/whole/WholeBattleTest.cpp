@@ -17,6 +17,7 @@
 #include "screens/classic/sortie/StageStart.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "ui/account/saves/GameLoader.h"
 #include "ui/common/ComformScreenController.h"
 
@@ -153,7 +154,7 @@ TEST_P(LeadingOnVictory, PaysBooksAndReportsTheBattlesOwnStage) {
     EXPECT_EQ(rewards[0].field("gkid"), "1");
     EXPECT_EQ(rewards[0].field("sign"), sign);
     service().withStore([](service::Store& store) {
-        const service::Json* account = store.account(qvData->playerToken);
+        const service::Json* account = service::RowsForTests(store).account(qvData->playerToken);
         ASSERT_NE(account, nullptr);
         EXPECT_FALSE(account->value("stageSigns", service::Json::object()).contains("1")) << "the start is used up";
     });

@@ -10,6 +10,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/account/achievements/AchievementLists.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -33,7 +34,7 @@ protected:
     ActivityAchievements() {
         history->InitHistory();
         service.withStore([](service::Store& store) {
-            store.accounts()[kToken]["achievements"] = {{"3", kReachedAt}, {"6", kReachedAt}};
+            service::RowsForTests(store).accounts()[kToken]["achievements"] = {{"3", kReachedAt}, {"6", kReachedAt}};
         });
         activity_tabs::open(View::TabKind::Achievement, [this] { settle(); });
         settle();

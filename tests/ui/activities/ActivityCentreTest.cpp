@@ -36,6 +36,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 #include "support/SecondDevice.h"
@@ -337,8 +338,9 @@ TEST_F(ActivityCentre, TheServiceListsTheTiersByRisingThreshold) {
 }
 
 TEST_F(ActivityCentre, AReceiptWithoutAnAnswerWaitsAndIsGrantedOnALaterOne) {
-    service().withStore(
-        [](service::Store& store) { store.accounts()[kToken]["owedGoods"][std::to_string(kElixir)] = 2; });
+    service().withStore([](service::Store& store) {
+        service::RowsForTests(store).accounts()[kToken]["owedGoods"][std::to_string(kElixir)] = 2;
+    });
     const GoldMall* elixir = qvData->dicGoldMall.findIf([](const GoldMall& r) { return r.gold_id == kElixir; });
     ASSERT_NE(elixir, nullptr);
     const int before = held(kElixir);
@@ -364,7 +366,7 @@ TEST_F(ActivityCentre, ADrawIsGrantedOnlyWhenTheServicePaysIt) {
     play("wait 300");
     EXPECT_EQ(history->GetGold(), gold - 7 * 20 + 3 * 50)
         << "three tickets, and gold for the other seven; three prizes are 50 gold ingots";
-    service().withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 0; });
+    service().withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 0; });
     const int refusedGold = history->GetGold();
     centre->userdraw();
     play("wait 60");
@@ -548,8 +550,9 @@ TEST_F(ActivityCentre, AFundPaidWhileTheServiceIsSlowToHearOfItShowsItsClaim) {
     service().setFault("/setClentResult", service::Service::Fault::None);
     EXPECT_EQ(held(kElixir), elixirs + 1) << "the fund's first day, once";
     EXPECT_EQ(service().received("/setClentResult").size(), 1u);
-    service().withStore(
-        [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(service::purchasesOf(service::RowsForTests(store).accounts()[kToken], kElixirFund), 1);
+    });
     centre->close();
 }
 
@@ -578,7 +581,7 @@ TEST_F(ActivityCentre, TheOtherDevicesOrderHoldsTheFundSoldOnce) {
     EXPECT_EQ(service().received("/setClentResult").size(), paid) << "no payment opens";
     ASSERT_TRUE(other.pay(held));
     service().withStore([](service::Store& store) {
-        const service::Json& account = store.accounts()[kToken];
+        const service::Json& account = service::RowsForTests(store).accounts()[kToken];
         int paidOrders = account.value("paidOrders", service::Json::object())
                              .value("goods", service::Json::object())
                              .value(std::to_string(kElixirFund), 0);
@@ -625,8 +628,9 @@ TEST_F(ActivityCentre, AFundPaidAsTheServiceGoesDownShowsItsClaimOnceTheServiceI
             tap btn_jijin
             wait-for n17/n3/n7)");
     EXPECT_EQ(held(kElixir), elixirs);
-    service().withStore(
-        [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], kElixirFund), 1); });
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(service::purchasesOf(service::RowsForTests(store).accounts()[kToken], kElixirFund), 1);
+    });
     ActivityTotalView::current()->close();
 }
 
@@ -667,7 +671,8 @@ protected:
     void SetUp() override {
         ActivityCentre::SetUp();
         service().withStore([](service::Store& store) {
-            store.accounts()[kToken]["orders"]["T0"] = {{"price", 600}, {"paid", true}, {"paidAt", kNoon}};
+            service::RowsForTests(store).accounts()[kToken]["orders"]["T0"] = {
+                {"price", 600}, {"paid", true}, {"paidAt", kNoon}};
         });
     }
     static constexpr int64_t kNoon = 1'748'865'600;
@@ -736,13 +741,14 @@ TEST_F(CentreRecharges, TheSpendingRebateStepsThroughTheLevelsAndClaimsAReachedO
     EXPECT_TRUE(node("n7/n38")->isVisible());
     EXPECT_EQ(centre->vipRebateRedCount, 1);
     service().withStore([](service::Store& store) {
-        EXPECT_TRUE(store.accounts()[kToken]["vipRewards"].contains("2"));
-        EXPECT_EQ(store.accounts()[kToken]["owedGoods"].value("22", 0), 1);
+        EXPECT_TRUE(service::RowsForTests(store).accounts()[kToken]["vipRewards"].contains("2"));
+        EXPECT_EQ(service::RowsForTests(store).accounts()[kToken]["owedGoods"].value("22", 0), 1);
     });
     centre->getvipreward();
     play("wait 30");
-    service().withStore(
-        [](service::Store& store) { EXPECT_EQ(store.accounts()[kToken]["owedGoods"].value("22", 0), 1); });
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(service::RowsForTests(store).accounts()[kToken]["owedGoods"].value("22", 0), 1);
+    });
     centre->close();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "support/StandInAnswers.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -42,7 +43,7 @@ protected:
     ActivityCredits() {
         history->InitHistory();
         service.withStore([](service::Store& store) {
-            store.accounts()[kToken]["specialGoods"] = {{"100001", 10}, {"100002", 1}};
+            service::RowsForTests(store).accounts()[kToken]["specialGoods"] = {{"100001", 10}, {"100002", 1}};
         });
         // As the start-up asks for them.
         qvData->getCreditsExchangeListAndExchangeConditionList();
@@ -59,7 +60,7 @@ protected:
     static View& view() { return static_cast<View&>(*controller().getView()); }
     service::Json account() {
         service::Json copy;
-        service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        service.withStore([&](service::Store& store) { copy = service::RowsForTests(store).accounts()[kToken]; });
         return copy;
     }
 

@@ -3,6 +3,7 @@
 #include "service/Ledger.h"
 #include "state/History.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/WebClientWorld.h"
 #include "ui/activities/ActivityViewImplement.h"
 
@@ -33,7 +34,8 @@ protected:
 
 // What a draw won, the service owes: a receipt fetches the units of the first row of its gold id, and reports them.
 TEST_F(ActivityGoods, ADrawsPrizeTakesTheFirstRowOfItsGoldIdAndReportsTheUnits) {
-    service.withStore([](service::Store& store) { service::oweGoods(store.accounts()[kToken], kTwice, 2); });
+    service.withStore(
+        [](service::Store& store) { service::oweGoods(service::RowsForTests(store).accounts()[kToken], kTwice, 2); });
     ActivityViewImplement::getGoodsToBackpack(kTwice, 2, "wheel");
     ActivityViewImplement::getGoodsToBackpack(kTwice, 0, "wheel");
     ActivityViewImplement::getGoodsToBackpack(9999, 1, "wheel");  // no row: nothing, not even a report
@@ -52,7 +54,8 @@ TEST_F(ActivityGoods, ADrawsPrizeTakesTheFirstRowOfItsGoldIdAndReportsTheUnits) 
 }
 
 TEST_F(ActivityGoods, AReceiptGrantsItsUnitsOnceTheServiceAcceptsAndARefusalGrantsNothing) {
-    service.withStore([](service::Store& store) { service::oweGoods(store.accounts()[kToken], kOwed, 3); });
+    service.withStore(
+        [](service::Store& store) { service::oweGoods(service::RowsForTests(store).accounts()[kToken], kOwed, 3); });
     ActivityViewImplement::checkItem(row(kOwed), 0, 3, kOwed, "tier");
     finishRequests();
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), 6) << "three units of two";

@@ -18,6 +18,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
@@ -53,7 +54,7 @@ protected:
     /// A recharge of the test channel, paid at that moment.
     void pay(int fen, int64_t at = kNoon) {
         service.withStore([&](service::Store& store) {
-            service::Json& orders = store.accounts()[kToken]["orders"];
+            service::Json& orders = service::RowsForTests(store).accounts()[kToken]["orders"];
             orders["T" + std::to_string(orders.size())] = {{"price", fen}, {"paid", true}, {"paidAt", at}};
         });
     }
@@ -462,7 +463,8 @@ TEST_F(SpendRebate, ShowsThePlayersLevelAndClaimsItsGiftOnce) {
     EXPECT_FALSE(button("Button_wlq")->isEnabled()) << "claimed, the level's gift is no longer on the list";
     int owed = 0;
     service.withStore([&](service::Store& store) {
-        owed = store.accounts()[kToken].value("owedGoods", service::Json::object()).value("22", 0);
+        owed =
+            service::RowsForTests(store).accounts()[kToken].value("owedGoods", service::Json::object()).value("22", 0);
     });
     EXPECT_EQ(owed, 1) << "the rebate waits in the mall";
 

@@ -15,6 +15,7 @@
 #include "pay/SelectPayController.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/activities/ActivityTaskData.h"
 #include "ui/shop/RechargeView.h"
@@ -177,7 +178,7 @@ TEST_F(DailyTasks, AMallTaskCountsThePiecesBoughtInTheMallSinceItBegan) {
         const Json::Value task = taskOf(list()["actList"][0], kMallTask);
         return std::pair(task["taskProgress"][0]["num"].asInt(), task["userStatus"].asInt());
     };
-    service().withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 500; });
+    service().withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 500; });
     buy(1);
     EXPECT_EQ(progress(), std::pair(0, 0)) << "bought before the activity began";
     buy(99);

@@ -10,6 +10,7 @@
 #include "state/History.h"
 #include "state/HistoryGood.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "support/StandInAnswers.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
@@ -34,7 +35,8 @@ protected:
         wasOpen = modConst->Open_DiscountShop;
         modConst->Open_DiscountShop = 1;
         history->SetGold(kGold);
-        service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
+        service.withStore(
+            [](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = kGold; });
     }
     ~DiscountShopTab() override { modConst->Open_DiscountShop = wasOpen; }
 
@@ -44,7 +46,9 @@ protected:
         activity_tabs::open(View::TabKind::DiscountShop, [this] { settle(); });
     }
     void buyDiscounted(int count) {
-        service.withStore([&](service::Store& store) { store.accounts()[kToken]["discountBought"]["1"] = count; });
+        service.withStore([&](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken]["discountBought"]["1"] = count;
+        });
     }
     static std::vector<std::string> names() {
         std::vector<std::string> shown;
@@ -127,7 +131,7 @@ TEST_F(DiscountShopTab, ThePopupCountsWithinWhatIsLeftAndABuyGrantsAndLowersTheC
 }
 
 TEST_F(DiscountShopTab, ARefusedPurchaseTakesNothingAndSaysSo) {
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 10; });
+    service.withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 10; });
     open();
     const int gold = history->GetGold();
     EXPECT_EQ(gold, 10) << "the tab shows the service's gold";

@@ -17,6 +17,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/activities/ActivityViewImplement.h"
 #include "ui/activities/screen/ActivityControllerImplement.h"
@@ -47,7 +48,8 @@ protected:
     LuckyTable() {
         history->InitHistory();
         history->SetGold(kGold);
-        service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
+        service.withStore(
+            [](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = kGold; });
     }
     ~LuckyTable() override { modConst->OPEN_ACTIVITY_GONGGAO = 0; }
 
@@ -60,7 +62,9 @@ protected:
             body = reply.dump();
         });
     }
-    Json& drawRecord(service::Store& store) { return store.accounts()[kToken]["luckyDraw"]["1"]; }
+    Json& drawRecord(service::Store& store) {
+        return service::RowsForTests(store).accounts()[kToken]["luckyDraw"]["1"];
+    }
 
     void open() {
         activity_tabs::open(View::TabKind::LuckyTable, [this] { settle(); });
@@ -137,7 +141,7 @@ TEST_F(LuckyTable, AnAnswerWithoutTheGoldLeavesTheGoldAndTheLedgerAlone) {
     });
     history->SetGold(123);
     // The group buy's information, which comes with every opening, names the service's gold.
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 123; });
+    service.withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 123; });
     open();
     ASSERT_TRUE(page()->isVisible());
     EXPECT_EQ(history->GetGold(), 123);
@@ -264,7 +268,7 @@ TEST_F(LuckyTable, TheCardsAndTheExchangeShowWhatTheBagGains) {
 
 TEST_F(LuckyTable, TooLittleGoldOffersTheMallAndTakesNothing) {
     service.withStore([this](service::Store& store) {
-        store.accounts()[kToken]["gold"] = 10;
+        service::RowsForTests(store).accounts()[kToken]["gold"] = 10;
         drawRecord(store)["tickets"] = 0;
     });
     open();

@@ -19,6 +19,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/activities/tasks/ActivityTaskViewImpl.h"
@@ -180,8 +181,9 @@ TEST_F(TaskView, ATaskPaidAsTheServiceGoesDownIsDoneOnceTheServiceIsBack) {
     ASSERT_TRUE(service().start(std::stoi(address.substr(address.rfind(':') + 1))));
     open();
     play("wait-for node n17 text \"Buy the chest of five elixirs\"\nwait 20\nexpect node n11 text 10");
-    service().withStore(
-        [](service::Store& store) { EXPECT_EQ(service::purchasesOf(store.accounts()[kToken], 1001), 1); });
+    service().withStore([](service::Store& store) {
+        EXPECT_EQ(service::purchasesOf(service::RowsForTests(store).accounts()[kToken], 1001), 1);
+    });
 }
 
 TEST_F(TaskView, WithoutTheListTheNextOpeningMakesAFreshView) {

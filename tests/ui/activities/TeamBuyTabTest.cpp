@@ -20,6 +20,7 @@
 #include "platform/widgets/Widgets.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/activities/ActivityTabs.h"
@@ -166,8 +167,9 @@ protected:
     void othersBought(int goldId, int count) {
         service.withStore([&](service::Store& store) {
             for (int i = 0; i < count; ++i)
-                store.accounts()["other-" + std::to_string(i)]["groupBuys"]["1"]["bought"].push_back(
-                    {{"itemID", goldId}, {"costNum", 0}, {"tickNum", 0}});
+                service::RowsForTests(store)
+                    .accounts()["other-" + std::to_string(i)]["groupBuys"]["1"]["bought"]
+                    .push_back({{"itemID", goldId}, {"costNum", 0}, {"tickNum", 0}});
         });
     }
 };
@@ -332,7 +334,7 @@ TEST_F(TeamBuyTab, AReplyWithoutTheLedgerLeavesTheGoldAndARefusalTakesNothing) {
     open();
     EXPECT_EQ(history->GetGold(), 77);
     service.setReplyFilter({});
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 10; });
+    service.withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 10; });
     buy(kIronroot);
     EXPECT_EQ(history->GetGold(), 77);
     EXPECT_EQ(qvData->groupBuyConfig[kIronroot].nowBuyNumber, 12);

@@ -16,6 +16,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 #include "ui/challenge/BattleChallengeViewImpl.h"
@@ -156,7 +157,8 @@ TEST_F(ChallengeScreen, AStartAnsweredAfterTheScreenClosedNeitherStartsNorKeepsI
 
 TEST_F(ChallengeScreen, AStageWhoseRewardsAreUsedUpStartsWithoutAsking) {
     service().withStore([](service::Store& store) {
-        store.accounts()[kToken]["stageStarts"]["7"] = {{"day", engine::Clock::nowSeconds() / 86400}, {"count", 2}};
+        service::RowsForTests(store).accounts()[kToken]["stageStarts"]["7"] = {
+            {"day", engine::Clock::nowSeconds() / 86400}, {"count", 2}};
     });
     BattleChallengeViewImpl& screen = openGauntlet();
     EXPECT_EQ(screen.rewardCountStatus, StageStartInfo::kRewardsUsedUp);
@@ -194,7 +196,9 @@ TEST_F(ChallengeScreen, EachButtonOfTheFilterSetsItsOwnChoiceAndLightsAloneInIts
 }
 
 TEST_F(ChallengeScreen, TheDecisiveBattleShowsItsMedalAndEachRecordItsOwnFigure) {
-    service().withStore([](service::Store& store) { store.accounts()[kToken]["decisiveScores"] = {{"1", 250000}}; });
+    service().withStore([](service::Store& store) {
+        service::RowsForTests(store).accounts()[kToken]["decisiveScores"] = {{"1", 250000}};
+    });
     DajuezhanView& decisive = *DajuezhanView::getInstance();
     decisive.init();
     step(30);

@@ -20,6 +20,7 @@
 #include "state/History.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -42,8 +43,9 @@ protected:
 
     int64_t goldAtTheService() {
         int64_t gold = 0;
-        service().withStore(
-            [&gold](service::Store& store) { gold = service::goldOf(store.accounts()[qvData->playerToken]); });
+        service().withStore([&gold](service::Store& store) {
+            gold = service::goldOf(service::RowsForTests(store).accounts()[qvData->playerToken]);
+        });
         return gold;
     }
 };
@@ -99,7 +101,8 @@ protected:
     int mostStartsToday() {
         int64_t most = 0;
         service().withStore([&most](service::Store& store) {
-            for (const auto& [stage, starts] : store.accounts()[qvData->playerToken]["stageStarts"].items())
+            for (const auto& [stage, starts] :
+                 service::RowsForTests(store).accounts()[qvData->playerToken]["stageStarts"].items())
                 if (starts.is_object()) most = std::max<int64_t>(most, starts.value("count", 0));
         });
         return static_cast<int>(most);
@@ -139,8 +142,9 @@ TEST_P(PaidStartAgain, IsPaidAndCountedOnce) {
     EXPECT_EQ(goldAtTheService(), after);
     EXPECT_EQ(history->GetGold(), after);
     int64_t wins = 0;
-    service().withStore(
-        [&wins](service::Store& store) { wins = store.accounts()[qvData->playerToken]["stageWins"].value("7", 0); });
+    service().withStore([&wins](service::Store& store) {
+        wins = service::RowsForTests(store).accounts()[qvData->playerToken]["stageWins"].value("7", 0);
+    });
     EXPECT_EQ(wins, 2) << "its victory paid";
 }
 
@@ -215,7 +219,7 @@ TEST_P(PaidStartAfterAKill, APaidStartHeldWhenTheGameWasKilledBeginsAtTheNextSta
                                            .secrets = service::gameSecrets()});
     const std::string token = qvData->playerToken;
     after.withStore([&](service::Store& store) {
-        const service::Json& all = store.allAccounts();
+        const service::Json& all = service::RowsForTests(store).allAccounts();
         ASSERT_TRUE(all.is_object() && all.contains(token)) << token << " " << all.dump().substr(0, 400);
         const service::Json& account = all.at(token);
         EXPECT_EQ(service::goldOf(account), before - 40) << "paid once";
@@ -297,8 +301,9 @@ TEST_P(StartAfterAFailedRead, WaitsForTheReadAndPays) {
     play(steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
          "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait 30");
     int64_t wins = 0;
-    service().withStore(
-        [&wins](service::Store& store) { wins = store.accounts()[qvData->playerToken]["stageWins"].value("7", 0); });
+    service().withStore([&wins](service::Store& store) {
+        wins = service::RowsForTests(store).accounts()[qvData->playerToken]["stageWins"].value("7", 0);
+    });
     EXPECT_EQ(wins, 1) << "its victory paid";
 }
 

@@ -18,6 +18,7 @@
 #include "service/Store.h"
 #include "state/History.h"
 #include "support/FullestCamp.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 
@@ -166,7 +167,8 @@ protected:
         support::fillTheCamp();
         logIn(kToken);
         service().withStore([](service::Store& store) {
-            store.accounts()[kToken]["orders"]["T0"] = {{"price", kPaid}, {"paid", true}, {"paidAt", kNoon}};
+            service::RowsForTests(store).accounts()[kToken]["orders"]["T0"] = {
+                {"price", kPaid}, {"paid", true}, {"paidAt", kNoon}};
         });
         step(5);
     }

@@ -9,6 +9,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/items/BackpackNew.h"
@@ -112,8 +113,9 @@ TEST_F(BackpackNewTest, OpenedGoodsShowOnceAndTheBackKeyLeavesTheScreen) {
     play("key back\nwait 2");
     ASSERT_EQ(BackpackNew::current(), backpack);
     // The box opened by the service, which owes its herbs until their receipts fetch them.
-    service().withStore(
-        [](service::Store& store) { service::owePieces(store.accounts()[qvData->playerToken], 21, 5); });
+    service().withStore([](service::Store& store) {
+        service::owePieces(service::RowsForTests(store).accounts()[qvData->playerToken], 21, 5);
+    });
     nlohmann::json answer{{"goods", {{{"gid", 21}, {"num", 2}}, {{"gid", 21}, {"num", 3}}}}};
     const int before = history->getConsumeGoodList()[kHerb];
     boxes::takeOpenedGoods(answer);

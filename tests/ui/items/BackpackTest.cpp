@@ -12,6 +12,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "state/HistoryGood.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "ui/items/Backpack.h"
@@ -235,8 +236,9 @@ TEST_F(BackpackTest, ABoxsGoodsTakeThePlaceOfNoPurchaseOfTheirRow) {
         "wait-for view_ziXuanLiBao\ntap item_choice[0]/n2\nwait 2\ntap btn_queDing\nwait 20\nexpect not "
         "view_ziXuanLiBao");
     ASSERT_EQ(history->getConsumeGoodNum(kElixir), 2);
-    service().withStore(
-        [](service::Store& store) { service::addPurchase(store.accounts()[qvData->playerToken], kElixirGoods, 1); });
+    service().withStore([](service::Store& store) {
+        service::addPurchase(service::RowsForTests(store).accounts()[qvData->playerToken], kElixirGoods, 1);
+    });
     StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
     play("wait 30");
     EXPECT_EQ(KQDa::getGoodsReceiveNum(kElixirGoods), 1);

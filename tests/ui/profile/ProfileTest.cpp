@@ -10,6 +10,7 @@
 #include "screens/classic/menu/MenuBarView_yv.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/account/profile/EMailController.h"
 #include "ui/account/profile/GiftCodeController.h"
@@ -35,7 +36,9 @@ protected:
         service().withStore([](service::Store& store) {
             store.order(kToken, "paid-6") = {{"price", 600}, {"paid", true}};
         });
-        service().withStore([](service::Store& store) { store.accounts()["bo"] = {{"name", "Bo"}}; });
+        service().withStore([](service::Store& store) {
+            service::RowsForTests(store).accounts()["bo"] = {{"name", "Bo"}};
+        });
     }
 
     template <class Screen>
@@ -56,15 +59,16 @@ TEST_F(Account, TheProfileShowsTheOwnNameAndAnotherPlayersWithoutReadingTheCache
     // The id is the player's, by which the rankings name him, as the service keeps it with his account.
     play("wait 10");
     std::string id;
-    service().withStore(
-        [&](service::Store& store) { id = store.peekAccount(kToken)->value("playerID", service::Json()).dump(); });
+    service().withStore([&](service::Store& store) {
+        id = service::RowsForTests(store).peekAccount(kToken)->value("playerID", service::Json()).dump();
+    });
     play("expect text Ada\nexpect text \"ID " + id + "\"\nexpect text \"Your profile\"\nexpect text \"VIP 1\"");
     shot("profile-own");
     play("tap Button_close\nwait 10\nexpect not Text_name");
 
     service().withStore([](service::Store& store) {
-        store.accounts()[kToken]["name"] = "Ada Holt";
-        store.accounts()["bo"]["playerID"] = 7;
+        service::RowsForTests(store).accounts()[kToken]["name"] = "Ada Holt";
+        service::RowsForTests(store).accounts()["bo"]["playerID"] = 7;
     });
     openProfile(7);
     play("wait 10\nexpect text Bo\nexpect text \"ID 7\"\nexpect text \"Another commander\"\nkey back\nwait 10");
@@ -88,8 +92,8 @@ TEST_F(Account, AMailIsReadOnceAndItsGoodsAreCollectedOnce) {
         "Herb x5\"");
     shot("mail");
     service().withStore([](service::Store& store) {
-        EXPECT_EQ(store.accounts()[kToken]["mails"][0]["status"], 1) << "selecting it read it";
-        EXPECT_EQ(store.accounts()[kToken]["mails"][1]["status"], 0);
+        EXPECT_EQ(service::RowsForTests(store).accounts()[kToken]["mails"][0]["status"], 1) << "selecting it read it";
+        EXPECT_EQ(service::RowsForTests(store).accounts()[kToken]["mails"][1]["status"], 0);
     });
     play("tap Button_collect\nwait 10\nexpect text Collected.");
     EXPECT_EQ(herbs(), before + 5);
@@ -160,7 +164,8 @@ TEST_F(Account, AVipLevelsRewardAndGiftAreTakenOnceFromTheServicesTable) {
         "tap Button_gift[0]\nwait 10\ntap Button_qd\nwait 10\nexpect text Bought\nexpect text \"In your bag: Seal of "
         "Rank.\"");
     EXPECT_EQ(history->getConsumeGoodNum(kSealOfRank), seals + 1);
-    service().withStore([](service::Store& store) { EXPECT_EQ(store.accounts()[kToken]["gold"], 450); });
+    service().withStore(
+        [](service::Store& store) { EXPECT_EQ(service::RowsForTests(store).accounts()[kToken]["gold"], 450); });
     play("tap Button_close\nwait 10\nexpect not Text_level");
 }
 

@@ -19,6 +19,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/CommonPopScreen.h"
@@ -143,7 +144,8 @@ Goods gained(const Goods& before) {
 int64_t stillOwed(service::Service& service) {
     int64_t owed = 0;
     service.withStore([&owed](service::Store& store) {
-        const service::Json counts = store.accounts()[qvData->playerToken].value("owedGoods", service::Json::object());
+        const service::Json counts =
+            service::RowsForTests(store).accounts()[qvData->playerToken].value("owedGoods", service::Json::object());
         for (const auto& [goldId, units] : counts.items()) owed += units.get<int64_t>();
     });
     return owed;
@@ -164,7 +166,7 @@ protected:
     /// whose receipt never reached the service, which the game keeps to send again.
     void owe() {
         service().withStore([](service::Store& store) {
-            service::Json& owed = store.accounts()[qvData->playerToken]["owedGoods"];
+            service::Json& owed = service::RowsForTests(store).accounts()[qvData->playerToken]["owedGoods"];
             owed[std::to_string(kHealingHerbs)] = 1;
             owed[std::to_string(kSpringWater)] = 1;
         });
@@ -180,8 +182,9 @@ protected:
 
     /// A pack of elixirs bought on another device, which this one has not received.
     void buy() {
-        service().withStore(
-            [](service::Store& store) { service::addPurchase(store.accounts()[qvData->playerToken], kElixirs, 1); });
+        service().withStore([](service::Store& store) {
+            service::addPurchase(service::RowsForTests(store).accounts()[qvData->playerToken], kElixirs, 1);
+        });
         StatConfig::getInstance()->downloadPayRecoder(qvData->playerToken);
         play("wait 30");
     }

@@ -12,6 +12,7 @@
 #include "service/Service.h"
 #include "service/Store.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -100,7 +101,7 @@ TEST_P(ExchangeGiftRecord, AGiftIsHadOnceByTheServicesRecordWhateverBecameOfTheD
     EXPECT_EQ(service().received("/userdh2017").size(), 1u) << "passed once";
     service().withStore([](service::Store& store) {
         const service::Json passed =
-            store.accounts()[qvData->playerToken].value("passedGifts", service::Json::object());
+            service::RowsForTests(store).accounts()[qvData->playerToken].value("passedGifts", service::Json::object());
         EXPECT_TRUE(passed.contains("1")) << "the service's record holds the claim that it passed";
     });
 }
@@ -141,7 +142,8 @@ TEST_P(LostClaimAnswer, TheGiftIsHadOnceAfterItsAnswerAndItsFileWereLost) {
     play("tap text \"Traveller's Pack\"\nwait 10\ntap btn_lingQu\nwait 30\nkey back\nwait 30");
     EXPECT_EQ(history->getConsumeGoodNum(kHealingHerb) - afresh, 5) << "the gift, had";
     service().withStore([](service::Store& store) {
-        EXPECT_TRUE(store.accounts()[qvData->playerToken]["usedGifts"].contains("1")) << "told as granted";
+        EXPECT_TRUE(service::RowsForTests(store).accounts()[qvData->playerToken]["usedGifts"].contains("1"))
+            << "told as granted";
     });
 
     reachTheStoryMenu();

@@ -16,6 +16,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/account/cloud/StoreManager.h"
 
@@ -152,8 +153,8 @@ struct Holds {
 Holds holdsOf(service::Service& service, const Exchange& exchange) {
     Holds holds;
     service.withStore([&](service::Store& store) {
-        ASSERT_EQ(store.allAccounts().size(), 1u) << "one account, the device's";
-        const service::Json& account = store.allAccounts().begin().value();
+        ASSERT_EQ(service::RowsForTests(store).allAccounts().size(), 1u) << "one account, the device's";
+        const service::Json& account = service::RowsForTests(store).allAccounts().begin().value();
         holds.currency = service::specialGoodsOf(account, exchange.currency);
         holds.bought = service::purchasesOf(account, exchange.goods);
         const service::Json record = account.value(exchange.record, service::Json::object());
@@ -181,7 +182,8 @@ TEST_P(ExchangeKilledWhileOut, TheNextStartShowsWhatTheServiceMadeAndBringsItsGo
     ASSERT_NO_FATAL_FAILURE(savedAtTheMenu(
         data.path(), exchange.variant, *exchange.saves,
         [&](service::Store& store, const std::string& token) {
-            store.accounts()[token]["specialGoods"][std::to_string(exchange.currency)] = exchange.held;
+            service::RowsForTests(store).accounts()[token]["specialGoods"][std::to_string(exchange.currency)] =
+                exchange.held;
         },
         firstSave.path()));
     // The service has made the exchange and holds its answer: the game waits for it, and is killed.

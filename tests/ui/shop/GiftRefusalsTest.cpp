@@ -8,6 +8,7 @@
 #include "screens/classic/store/dialogs/SimpleInfoScreen.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_P(GiftRefusals, AGiftHadOnAnotherDeviceIsRefusedInTheServicesWords) {
     step(40);
     play(redeemer().reach);
     service().withStore([](service::Store& store) {
-        for (auto& [token, account] : store.accounts().items()) account["usedGifts"]["1"] = 1;
+        for (auto& [token, account] : service::RowsForTests(store).accounts().items()) account["usedGifts"]["1"] = 1;
     });
     const int herbs = history->getConsumeGoodNum(kHerb);
     // The gift is the immortal shop's first row, its claim at the row's right.

@@ -17,6 +17,7 @@
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "ui/account/cloud/StoreManager.h"
 
 // The road of a shop's tables whose game is killed while the service holds the answer it acted on: the device's first
@@ -85,8 +86,8 @@ inline void savedAtTheMenu(const std::filesystem::path& data, const char* varian
         variant, data, fmt::format("{}\n{}", support::steps("story-menu.play"), saves.save), first.address());
     ASSERT_TRUE(run.passed) << run.output;
     first.withStore([&](service::Store& store) {
-        ASSERT_EQ(store.allAccounts().size(), 1u);
-        if (prepare) prepare(store, store.allAccounts().begin().key());
+        ASSERT_EQ(service::RowsForTests(store).allAccounts().size(), 1u);
+        if (prepare) prepare(store, service::RowsForTests(store).allAccounts().begin().key());
     });
     first.stop();
     std::filesystem::copy(data, firstSave, std::filesystem::copy_options::recursive);

@@ -18,6 +18,7 @@
 #include "play/Nodes.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "support/RowsForTests.h"
 #include "support/WebClientWorld.h"
 #include "ui/common/GlobalPrompt.h"
 #include "ui/common/KeyBackController.h"
@@ -37,7 +38,8 @@ protected:
     Mall() : WebClientWorld("modern") {
         history->InitHistory();
         qvData->vipLv = 0;  // as the VIP reply of the login says
-        service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = kGold; });
+        service.withStore(
+            [](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = kGold; });
         history->SetGold(kGold);
     }
     ~Mall() override {
@@ -60,7 +62,7 @@ protected:
     /// Purchases that the service counts, as another device made them, none of them received yet.
     void bought(int goldId, int times) {
         service.withStore([&](service::Store& store) {
-            service::Json& account = store.accounts()[kToken];
+            service::Json& account = service::RowsForTests(store).accounts()[kToken];
             account["purchases"][std::to_string(goldId)] = times;
             account["receivedGoods"][std::to_string(goldId)] = 0;
         });
@@ -69,7 +71,7 @@ protected:
     }
     service::Json account() {
         service::Json copy;
-        service.withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        service.withStore([&](service::Store& store) { copy = service::RowsForTests(store).accounts()[kToken]; });
         return copy;
     }
     /// The labels of the running scene, toasts among them, that show the text.
@@ -179,7 +181,8 @@ TEST_F(Mall, ARefusedReceiptGrantsNothingAndShowsNoSuccess) {
 }
 
 TEST_F(Mall, TheCreditExchangeTakesTheTokensAndGrantsItsGoodsOnce) {
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["specialGoods"]["100001"] = 10; });
+    service.withStore(
+        [](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["specialGoods"]["100001"] = 10; });
     ShoppingMallImpl& mall = open();
     ASSERT_EQ(ShoppingMallImpl::numOfCreditsItem(kLanternToken), 10);
     const Json::Value entries = qvData->replies->creditsExchangeLists[1];

@@ -12,6 +12,7 @@
 #include "platform/widgets/Widgets.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/ComformScreenController.h"
@@ -56,7 +57,7 @@ protected:
     static void press(const char* name) { widgets::require<widgets::Widget>(popup(), name)->click(); }
     service::Json account() {
         service::Json copy;
-        service().withStore([&](service::Store& store) { copy = store.accounts()[kToken]; });
+        service().withStore([&](service::Store& store) { copy = service::RowsForTests(store).accounts()[kToken]; });
         return copy;
     }
     /// Puts one activity of the given exchanges in the place of the sample's first.

@@ -14,6 +14,7 @@
 #include "screens/classic/store/StoreRules.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 #include "ui/account/login/IdentityVerifyController.h"
@@ -232,8 +233,8 @@ TEST_F(MallView, CollectAllGrantsWhatIsOwedOnceAndListsItEvenWhenTheViewClosesFi
         startNewGame();
         // Bought on another device, none received yet.
         service().withStore([](service::Store& store) {
-            store.accounts()[kToken]["purchases"][std::to_string(kHerbGoods)] = 3;
-            store.accounts()[kToken]["receivedGoods"][std::to_string(kHerbGoods)] = 0;
+            service::RowsForTests(store).accounts()[kToken]["purchases"][std::to_string(kHerbGoods)] = 3;
+            service::RowsForTests(store).accounts()[kToken]["receivedGoods"][std::to_string(kHerbGoods)] = 0;
         });
         mall().show(true);
         mall().addParent(nullptr);

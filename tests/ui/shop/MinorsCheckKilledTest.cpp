@@ -18,6 +18,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ServiceHolds.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -84,7 +85,7 @@ service::Config servicesOf(const fs::path& data, const char* variant) {
 service::Json theAccount(service::Service& service) {
     service::Json found;
     service.withStore([&](service::Store& store) {
-        for (const auto& [token, account] : store.allAccounts().items()) found = account;
+        for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items()) found = account;
     });
     return found;
 }

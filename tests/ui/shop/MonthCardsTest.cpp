@@ -12,6 +12,7 @@
 #include "platform/ui/Ui.h"
 #include "play/Nodes.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/WebClientWorld.h"
 #include "ui/activities/ActivityTabs.h"
 #include "ui/common/GlobalPrompt.h"
@@ -34,8 +35,9 @@ protected:
         if (MonthCardScreen* screen = MonthCardScreen::current()) screen->close();
     }
     void bought(int goldId, int times) {
-        service.withStore(
-            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
+        service.withStore([&](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken]["purchases"][std::to_string(goldId)] = times;
+        });
         client().downloadPayRecoder(kToken);
         finishRequests();
     }
@@ -229,8 +231,9 @@ TEST_P(MonthCardRefusals, AreToldInTheServicesWordsAndGrantNothing) {
     if (refusal.words == std::string_view(kNothingToday))
         month_cards::collectOne(1, [](const ServiceReply&) {});
     else
-        service.withStore(
-            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(kSilver)] = 6; });
+        service.withStore([&](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken]["purchases"][std::to_string(kSilver)] = 6;
+        });
     finishRequests();
 
     GlobalPrompt::withdrawAll();

@@ -23,6 +23,7 @@
 #include "service/Store.h"
 #include "state/History.h"
 #include "support/GameProcess.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -245,7 +246,7 @@ protected:
                                                .secrets = service::gameSecrets()});
         Orders orders;
         after.withStore([&](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items()) {
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items()) {
                 if (const std::optional<service::Json> order = store.findOrder(token, payId)) orders.order = *order;
                 orders.paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
             }
@@ -474,7 +475,7 @@ protected:
             const std::optional<service::Json> kept = store.findOrder(qvData->playerToken, order);
             ASSERT_TRUE(kept);
             EXPECT_TRUE(kept->value("paid", false)) << kept->dump();
-            for (const auto& [token, account] : store.allAccounts().items())
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
                 paid += account.value("paidOrders", service::Json::object()).value("count", int64_t{0});
         });
         EXPECT_EQ(paid, 1);
@@ -575,7 +576,7 @@ protected:
         EXPECT_TRUE(kept.is_array() && kept.size() == 1) << kept.dump();
         const std::string order = kept.is_array() && !kept.empty() ? kept[0].value("payid", "") : "";
         first.withStore([&](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items()) {
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items()) {
                 const std::optional<service::Json> open = store.findOrder(token, order);
                 EXPECT_FALSE(open && open->value("paid", false)) << "the report reached the service";
             }
@@ -674,7 +675,11 @@ TEST_P(FirstTapAfterAnOfflineStart, IsAnsweredByTheService) {
         << "sent again once, with its token";
     if (std::string_view(GetParam().path) == "/giftcode/redeem")
         service().withStore([](service::Store& store) {
-            EXPECT_EQ(store.accounts()[qvData->playerToken].value("giftCodes", service::Json::object()).size(), 1u);
+            EXPECT_EQ(service::RowsForTests(store)
+                          .accounts()[qvData->playerToken]
+                          .value("giftCodes", service::Json::object())
+                          .size(),
+                      1u);
         });
 }
 

@@ -13,6 +13,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/common/ScreenTools.h"
 
@@ -65,7 +66,7 @@ TEST_F(OfflineWords, OfflineEveryCollectSaysOnlyTheNetworksWord) {
     launch();
     reachTheStoryMenu();
     service().withStore([](service::Store& store) {
-        service::Json& account = store.accounts()[qvData->playerToken];
+        service::Json& account = service::RowsForTests(store).accounts()[qvData->playerToken];
         service::addPurchase(account, kElixirs, 5);
         service::addPurchase(account, kIronroots, 6);
     });
@@ -89,7 +90,7 @@ TEST_F(OfflineWords, OfflineEveryCollectSaysOnlyTheNetworksWord) {
     EXPECT_EQ(history->getConsumeGoodNum(kElixir), elixirs + 25);
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), ironroots + 18);
     service().withStore([](service::Store& store) {
-        const service::Json& received = store.accounts()[qvData->playerToken]["receivedGoods"];
+        const service::Json& received = service::RowsForTests(store).accounts()[qvData->playerToken]["receivedGoods"];
         EXPECT_EQ(received.dump(),
                   service::Json({{std::to_string(kElixirs), 5}, {std::to_string(kIronroots), 6}}).dump());
     });
@@ -168,7 +169,7 @@ TEST_P(Purses, ShowTheGoldThatTheGameRead) {
     std::string expected;
     if (road() != Road::Offline)
         service().withStore([&](service::Store& store) {
-            expected = std::to_string(service::goldOf(store.accounts()[qvData->playerToken]));
+            expected = std::to_string(service::goldOf(service::RowsForTests(store).accounts()[qvData->playerToken]));
         });
     if (road() == Road::Lost) service().stop();
     if (road() != Road::Online) play("until \"not text \\\"This needs the network\\\"\" wait 10");

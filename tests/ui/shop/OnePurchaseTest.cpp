@@ -16,6 +16,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/common/WaitingView.h"
 
@@ -149,7 +150,7 @@ TEST_P(RefusedPurchase, GrantsNothingAndSaysWhy) {
     EXPECT_FALSE(StatConfig::getInstance()->isOrdering());
     EXPECT_EQ(payment_reports::waiting(), 0) << "nothing left to report again";
     service().withStore([goldId](service::Store& store) {
-        for (const auto& [token, account] : store.allAccounts().items())
+        for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
             EXPECT_EQ(service::purchasesOf(account, goldId), 0);
     });
 }

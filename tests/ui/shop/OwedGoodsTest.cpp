@@ -10,6 +10,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
     service::Json account() {
         service::Json found;
         service().withStore([&](service::Store& store) {
-            for (const auto& [token, one] : store.allAccounts().items())
+            for (const auto& [token, one] : service::RowsForTests(store).allAccounts().items())
                 if (one.contains("purchases")) found = one;
         });
         return found;

@@ -17,6 +17,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -108,7 +109,7 @@ protected:
         EXPECT_EQ(elixirs(), 5);
         int purchases = 0;
         service().withStore([&](service::Store& store) {
-            for (const auto& [token, account] : store.allAccounts().items())
+            for (const auto& [token, account] : service::RowsForTests(store).allAccounts().items())
                 purchases += account.value("purchases", service::Json::object()).value("1001", 0);
         });
         EXPECT_EQ(purchases, 1);
@@ -306,9 +307,11 @@ protected:
                 const std::optional<service::Json> paid = store.findOrder(qvData->playerToken, order);
                 ASSERT_TRUE(paid);
                 EXPECT_TRUE(paid->value("paid", false));
-                EXPECT_EQ(
-                    store.accounts()[qvData->playerToken].value("purchases", service::Json::object()).value("1001", 0),
-                    bought);
+                EXPECT_EQ(service::RowsForTests(store)
+                              .accounts()[qvData->playerToken]
+                              .value("purchases", service::Json::object())
+                              .value("1001", 0),
+                          bought);
             });
             ++bought;
         }
@@ -334,8 +337,9 @@ protected:
                 wait-for text "The service has confirmed your payment for Elixir x5."
                 wait-for text "Your VIP level has risen to VIP 1.")");
         EXPECT_EQ(payment_reports::waiting(), 0);
-        service().withStore(
-            [](service::Store& store) { EXPECT_EQ(service::yuanPaid(store.accounts()[qvData->playerToken]), 6); });
+        service().withStore([](service::Store& store) {
+            EXPECT_EQ(service::yuanPaid(service::RowsForTests(store).accounts()[qvData->playerToken]), 6);
+        });
     }
 
     /// An order that an earlier run left at the payment's question is asked about at the next start: an answer that
@@ -412,8 +416,9 @@ protected:
         shot("payment-confirmed-later-" + sizeName);
         EXPECT_EQ(qvData->vipLv, 1);
         EXPECT_EQ(payment_reports::waiting(), 0);
-        service().withStore(
-            [](service::Store& store) { EXPECT_EQ(service::yuanPaid(store.accounts()[qvData->playerToken]), 6); });
+        service().withStore([](service::Store& store) {
+            EXPECT_EQ(service::yuanPaid(service::RowsForTests(store).accounts()[qvData->playerToken]), 6);
+        });
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryGood.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "ui/shop/GoodsCollect.h"
 #include "ui/shop/PopGift.h"
@@ -283,7 +284,7 @@ protected:
     service::Json account() {
         service::Json found;
         service().withStore([&](service::Store& store) {
-            for (const auto& [token, one] : store.allAccounts().items())
+            for (const auto& [token, one] : service::RowsForTests(store).allAccounts().items())
                 if (one.contains("orders") || one.contains("paidOrders")) found = one;
         });
         return found;

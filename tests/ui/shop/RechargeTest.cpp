@@ -14,6 +14,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
+#include "support/RowsForTests.h"
 #include "support/ScreenBoxes.h"
 #include "support/StandInAnswers.h"
 #include "support/WebClientWorld.h"
@@ -51,8 +52,9 @@ protected:
     static QvAccountBuy& ledger() { return *qvData->accountBuy; }
     static int held(int row) { return history->getConsumeGoodNum(row); }
     void bought(int goldId, int times) {
-        service.withStore(
-            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
+        service.withStore([&](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken]["purchases"][std::to_string(goldId)] = times;
+        });
         client().downloadPayRecoder(kToken);
         finishRequests();
     }

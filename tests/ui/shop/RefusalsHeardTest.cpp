@@ -9,6 +9,7 @@
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SecondDevice.h"
 
@@ -25,7 +26,8 @@ protected:
 
     void holdSilver(int purchases) {
         service().withStore([&](service::Store& store) {
-            for (auto& [token, account] : store.accounts().items()) account["purchases"][kSilverCard] = purchases;
+            for (auto& [token, account] : service::RowsForTests(store).accounts().items())
+                account["purchases"][kSilverCard] = purchases;
         });
     }
     size_t checks() { return service().received("/checkuserbuymonthcard").size(); }
@@ -136,7 +138,7 @@ protected:
     int dailyElixirsBought() {
         int bought = -1;
         service().withStore([&](service::Store& store) {
-            for (auto& [token, account] : store.accounts().items())
+            for (auto& [token, account] : service::RowsForTests(store).accounts().items())
                 if (account.contains("limitGiftPeriods")) bought = service::purchasesOf(account, kDailyElixirs);
         });
         return bought;
@@ -153,7 +155,7 @@ TEST_P(DirectShopLimit, AnOrderBeyondThePacksTimesIsRefusedAndSaysWhy) {
         "tap btn_chongZhi\nwait-for btn_xianGouLiBao\nwait 20\ntap btn_xianGouLiBao\nwait-for text \"Daily Elixirs\"\n"
         "wait 20\ntap text \"Daily Elixirs\"\nwait 10");
     service().withStore([&](service::Store& store) {
-        for (auto& [token, account] : store.accounts().items())
+        for (auto& [token, account] : service::RowsForTests(store).accounts().items())
             if (account.contains("limitGiftPeriods")) service::addPurchase(account, kDailyElixirs, 2);
     });
     const size_t paid = service().received("/setClentResult").size();
@@ -195,7 +197,7 @@ TEST_P(DirectShopLimit, TwoDevicesCannotBothOrderTheLastOfTheDay) {
     // The service's rows beside the bag: two paid orders of the day, two purchases in the ledger that the bag reads.
     int paidOrders = 0, purchases = 0;
     service().withStore([&](service::Store& store) {
-        for (auto& [token, account] : store.accounts().items()) {
+        for (auto& [token, account] : service::RowsForTests(store).accounts().items()) {
             if (!account.contains("limitGiftPeriods")) continue;
             purchases = service::purchasesOf(account, kDailyElixirs);
             // Those settled are summed by goods; those still open are rows in memory.

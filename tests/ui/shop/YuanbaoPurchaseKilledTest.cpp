@@ -16,6 +16,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ServiceHolds.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -73,7 +74,7 @@ void PrintTo(const YuanbaoPurchase& purchase, std::ostream* out) {
 
 /// The wheel's tickets spent before, so that its draws are paid in yuanbao.
 void theWheelsTicketsSpent(service::Store& store, const std::string& token) {
-    store.accounts()[token]["luckyDraw"]["1"]["tickets"] = 0;
+    service::RowsForTests(store).accounts()[token]["luckyDraw"]["1"]["tickets"] = 0;
 }
 
 /// Six yuan paid before, which reach the first VIP level, whose gift is sold.
@@ -195,8 +196,8 @@ struct Holds {
 Holds holdsOf(service::Service& service) {
     Holds holds;
     service.withStore([&](service::Store& store) {
-        ASSERT_EQ(store.allAccounts().size(), 1u) << "one account, the device's";
-        const service::Json& account = store.allAccounts().begin().value();
+        ASSERT_EQ(service::RowsForTests(store).allAccounts().size(), 1u) << "one account, the device's";
+        const service::Json& account = service::RowsForTests(store).allAccounts().begin().value();
         holds.gold = service::goldOf(account);
         holds.bought = account.value("purchases", service::Json::object());
         holds.heldReceipts = 0;
@@ -226,7 +227,7 @@ TEST_P(YuanbaoPurchaseKilled, TheNextStartShowsWhatTheServiceHoldsAndBringsTheGo
         data.path(), purchase.variant, *purchase.saves,
         [&](service::Store& store, const std::string& token) {
             if (purchase.prepare) purchase.prepare(store, token);
-            goldBefore = service::goldOf(store.accounts()[token]);
+            goldBefore = service::goldOf(service::RowsForTests(store).accounts()[token]);
         },
         firstSave.path()));
     Holds made;

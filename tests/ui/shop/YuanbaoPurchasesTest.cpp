@@ -13,6 +13,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/Roads.h"
+#include "support/RowsForTests.h"
 #include "support/ServiceHolds.h"
 #include "support/StandInAnswers.h"
 
@@ -51,7 +52,8 @@ constexpr int kLanternToken = 100001, kEmberSeal = 100002, kTokens = 20, kSeals 
 /// Twenty Lantern Tokens held, as the service and the game both count them.
 void lanternTokensHeld(service::Service& service) {
     service.withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] = kTokens;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] =
+            kTokens;
     });
     qvData->setSpecialItemCount(kLanternToken, kTokens, 0);
 }
@@ -59,7 +61,8 @@ void lanternTokensHeld(service::Service& service) {
 /// A hundred Ember Seals held, as a fight against the world boss pays them.
 void emberSealsHeld(service::Service& service) {
     service.withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] = kSeals;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["specialGoods"][std::to_string(kEmberSeal)] =
+            kSeals;
     });
     qvData->setSpecialItemCount(kEmberSeal, kSeals, 0);
 }
@@ -73,8 +76,9 @@ void sixYuanPaid(service::Service& service) {
 
 /// The wheel's tickets spent before, so that its draws are paid in yuanbao.
 void theWheelsTicketsSpent(service::Service& service) {
-    service.withStore(
-        [](service::Store& store) { store.accounts()[qvData->playerToken]["luckyDraw"]["1"]["tickets"] = 0; });
+    service.withStore([](service::Store& store) {
+        service::RowsForTests(store).accounts()[qvData->playerToken]["luckyDraw"]["1"]["tickets"] = 0;
+    });
 }
 
 /// Corwen's free wash spent, as the service and his save both count it, and his power a Wild Ironroot above his start
@@ -85,7 +89,7 @@ void corwensFreeWashSpent(service::Service& service) {
     corwen.washFruitCount = 1;
     corwen.SetBasepower(corwen.GetBasePower(false) + 1);
     service.withStore([](service::Store& store) {
-        store.accounts()[qvData->playerToken]["washes"][std::to_string(kCorwen + 1)] = 1;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["washes"][std::to_string(kCorwen + 1)] = 1;
     });
 }
 
@@ -271,7 +275,7 @@ protected:
         if (currency == 0) return serviceGold();
         int64_t held = 0;
         service().withStore([&](service::Store& store) {
-            held = service::specialGoodsOf(store.accounts()[qvData->playerToken], currency);
+            held = service::specialGoodsOf(service::RowsForTests(store).accounts()[qvData->playerToken], currency);
         });
         return held;
     }

@@ -139,7 +139,8 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     // try. Its player hears that a new account begins.
     bool made = false, madeAnother = false;
     std::string token = held.is_string() ? held.get<std::string>() : std::string();
-    Json* found = token.empty() ? nullptr : call.store.account(token);
+    std::optional<Account> found = token.empty() ? std::nullopt : call.otherAccount(token);
+    if (found) call.store.noteInUse(token);
     // The number stays with its account, whose row an operator may yet mend: one that does not read, and one that a
     // hand emptied or cut down, in which the login would go on as a new player's (`Store::isUnreadable`). The
     // operator hears which, and why.
@@ -200,14 +201,15 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
         if (missed) miss();
         token = randomHex(kTokenBytes);
         call.store.entry(book, number) = token;
-        found = &call.store.addAccount(token, {{"createTime", call.now()}});
+        found = call.newAccount(token);
+        setNumberRecord(*found, kCreateTime, call.now());
         if (visitor) setTextRecord(*found, kLoginDevice, device);
         if (visitor && !holder) setRecord(*found, kMadeElsewhere, true);
         // A new player starts with the sample's gift boxes.
         for (const Json& box : table(call, "boxes"))
             if (box.value("held", 0) > 0) addSpecialGoods(*found, box.value("boxID", 0), box.value("held", 0));
     }
-    const Json& account = *found;
+    const Account account = *found;
     // Where it came in: the device's account and, by its number, its try or as its first, its holder's address; or an
     // address of the phone's holder. The number or the try of an account made from elsewhere are a stranger's as
     // well as the holder's, and prove nothing.

@@ -5,6 +5,7 @@
 #include "platform/widgets/TextField.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/events/leaderboards/RankNewViewImpl.h"
 
 namespace {
@@ -42,8 +43,9 @@ protected:
     }
     void upload(int lbNum, int score) {
         service.withStore([&](service::Store& store) {
-            store.accounts()[kToken]["boardScores"][std::to_string(lbNum)] = {{"best", score}, {"at", 0}};
-            store.accounts()[kToken]["rankingName"] = "Warden";
+            service::RowsForTests(store).accounts()[kToken]["boardScores"][std::to_string(lbNum)] = {{"best", score},
+                                                                                                     {"at", 0}};
+            service::RowsForTests(store).accounts()[kToken]["rankingName"] = "Warden";
         });
     }
 };

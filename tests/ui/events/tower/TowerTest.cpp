@@ -4,6 +4,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/events/tower/TowerRankViewImpl.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
 #include "ui/events/tower/TowerViewImpl.h"
@@ -38,12 +39,15 @@ protected:
     /// The service's record of what the player has cleared, as a won battle leaves it.
     void cleared(std::map<std::string, std::vector<int>> floors, const std::string& token = kToken) {
         service.withStore([&](service::Store& store) {
-            for (const auto& [war, heroes] : floors) store.accounts()[token]["towerClears"]["1"][war] = heroes;
+            for (const auto& [war, heroes] : floors)
+                service::RowsForTests(store).accounts()[token]["towerClears"]["1"][war] = heroes;
         });
     }
     int64_t serviceGold() {
         int64_t gold = 0;
-        service.withStore([&](service::Store& store) { gold = store.accounts()[kToken].value("gold", int64_t{500}); });
+        service.withStore([&](service::Store& store) {
+            gold = service::RowsForTests(store).accounts()[kToken].value("gold", int64_t{500});
+        });
         return gold;
     }
 
@@ -172,12 +176,12 @@ TEST_F(Tower, ASweepChargesTheServiceAndGrantsTheFloorsRewards) {
     EXPECT_EQ(serviceGold(), 450) << "a cleared floor is not swept again";
     EXPECT_EQ(history->getConsumeGoodNum(kHerb), herbs + 2);
 
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 10; });
+    service.withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 10; });
     floors().sweep(kSpire, kLampRoom, {});
     settle();
     EXPECT_EQ(floors().currentFloor(), kLampRoom) << "too little gold";
 
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["gold"] = 500; });
+    service.withStore([](service::Store& store) { service::RowsForTests(store).accounts()[kToken]["gold"] = 500; });
     floors().reset(kSpire);
     settle();
     EXPECT_EQ(serviceGold(), 480);
@@ -220,13 +224,13 @@ TEST_F(Tower, AFailedListAfterABattleEndsTheTowerBattle) {
 TEST_F(Tower, TheRankingsShowThePodiumTheListAndTheOwnRowWithoutOthersTokens) {
     service.withStore([](service::Store& store) {
         for (int rival = 0; rival < 5; ++rival) {
-            service::Json& account = store.accounts()["rival-" + std::to_string(rival)];
+            service::Json& account = service::RowsForTests(store).accounts()["rival-" + std::to_string(rival)];
             account["name"] = "Rival " + std::to_string(rival);
             for (int floor = 101; floor <= 101 + rival; ++floor)
                 account["towerClears"]["1"][std::to_string(floor)] = service::Json::array();
         }
-        store.accounts()[kToken]["name"] = "Aren";
-        store.accounts()[kToken]["towerClears"]["1"]["101"] = service::Json::array();
+        service::RowsForTests(store).accounts()[kToken]["name"] = "Aren";
+        service::RowsForTests(store).accounts()[kToken]["towerClears"]["1"]["101"] = service::Json::array();
     });
     TowerRankView::getInstance()->init();
     settle();

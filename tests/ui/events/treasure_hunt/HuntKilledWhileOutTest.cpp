@@ -15,6 +15,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ServiceHolds.h"
 #include "ui/account/cloud/StoreManager.h"
@@ -125,7 +126,7 @@ void PrintTo(DeviceFiles files, std::ostream* out) {
 
 /// The one account that the runs of the game made.
 service::Json& theAccount(service::Store& store) {
-    service::Json& accounts = store.accounts();
+    service::Json& accounts = service::RowsForTests(store).accounts();
     EXPECT_EQ(accounts.size(), 1u);
     return accounts.begin().value();
 }
@@ -139,7 +140,8 @@ Held heldBy(service::Service& service) {
     Held held;
     service.withStore([&held](service::Store& store) {
         // Before the first start, an account as a new one holds.
-        const service::Json& account = store.allAccounts().empty() ? service::Json::object() : theAccount(store);
+        const service::Json& account =
+            service::RowsForTests(store).allAccounts().empty() ? service::Json::object() : theAccount(store);
         held = {service::specialGoodsOf(account, kLanternToken), service::goldOf(account)};
     });
     held.owed = support::stillOwed(service);

@@ -9,6 +9,7 @@
 #include "endurance/Screens.h"
 #include "service/Ledger.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/goods/GoodsTexts.h"
 
@@ -64,7 +65,7 @@ protected:
     int64_t serviceTokens() {
         int64_t held = 0;
         service().withStore([&](service::Store& store) {
-            held = service::specialGoodsOf(store.accounts()[qvData->playerToken], kLanternToken);
+            held = service::specialGoodsOf(service::RowsForTests(store).accounts()[qvData->playerToken], kLanternToken);
         });
         return held;
     }
@@ -80,9 +81,10 @@ TEST_P(HuntTokens, GrantedUnheardAreShownAndSpentWithoutOpeningTheHuntAgain) {
     play("patience 900");
     play(endurance::toTheMenu(endurance::screenNamed("TreasureHunt")));
     service().withStore([&](service::Store& store) {
-        store.accounts()[qvData->playerToken]["huntKills"] = 3;
+        service::RowsForTests(store).accounts()[qvData->playerToken]["huntKills"] = 3;
         if (claim.held > 0)
-            store.accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] = claim.held;
+            service::RowsForTests(store)
+                .accounts()[qvData->playerToken]["specialGoods"][std::to_string(kLanternToken)] = claim.held;
     });
     if (claim.held > 0) qvData->setSpecialItemCount(kLanternToken, claim.held, 0);
     play(endurance::openingSteps(endurance::screenNamed("TreasureHunt")) +

@@ -8,6 +8,7 @@
 #include "data/ChessData.h"
 #include "service/Service.h"
 #include "service/Store.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
 
@@ -36,8 +37,9 @@ protected:
 
     bool fightBegun() {
         bool begun = false;
-        service().withStore(
-            [&begun](service::Store& store) { begun = store.accounts()[qvData->playerToken].contains("bossFight"); });
+        service().withStore([&begun](service::Store& store) {
+            begun = service::RowsForTests(store).accounts()[qvData->playerToken].contains("bossFight");
+        });
         return begun;
     }
 };

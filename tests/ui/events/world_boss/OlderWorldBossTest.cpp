@@ -13,6 +13,7 @@
 #include "state/Var.h"
 #include "state/history/WorldBossBattle.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/WebClientWorld.h"
 #include "ui/events/world_boss/BossFight.h"
 #include "ui/events/world_boss/WorldBossController.h"
@@ -67,7 +68,10 @@ protected:
     int64_t damageOnBoard() {
         int64_t damage = 0;
         service.withStore([&](service::Store& store) {
-            damage = store.accounts()[kToken].value("worldBossDamage", service::Json::object()).value("1", int64_t{0});
+            damage = service::RowsForTests(store)
+                         .accounts()[kToken]
+                         .value("worldBossDamage", service::Json::object())
+                         .value("1", int64_t{0});
         });
         return damage;
     }
@@ -110,8 +114,8 @@ TEST_F(OlderWorldBoss, TheServiceNamesTheBossAndGivesHisHpToTheScriptAndGoldBuys
     // the screen hears of no refusal.
     const std::string today = std::to_string((engine::Clock::nowSeconds() + 8 * 3600) / 86400);
     service.withStore([&](service::Store& store) {
-        store.accounts()[kToken]["worldBossFights"]["1"][today] = 3;
-        store.accounts()[kToken]["gold"] = 30;
+        service::RowsForTests(store).accounts()[kToken]["worldBossFights"]["1"][today] = 3;
+        service::RowsForTests(store).accounts()[kToken]["gold"] = 30;
     });
     WorldBossData data;
     data.setBossID(kBoss);
@@ -122,7 +126,9 @@ TEST_F(OlderWorldBoss, TheServiceNamesTheBossAndGivesHisHpToTheScriptAndGoldBuys
     }
     EXPECT_EQ(bought, (std::vector<int>{1}));
     int64_t gold = 0;
-    service.withStore([&](service::Store& store) { gold = store.accounts()[kToken].value("gold", int64_t{0}); });
+    service.withStore([&](service::Store& store) {
+        gold = service::RowsForTests(store).accounts()[kToken].value("gold", int64_t{0});
+    });
     EXPECT_EQ(gold, 10);
     data.refreshWorldBoss(kBoss, {});
     finishRequests();
@@ -181,7 +187,8 @@ TEST_F(OlderWorldBoss, AFightThatTheServiceCannotCountIsRefusedAndPaysNothing) {
     } cases[] = {{"never begun", false, kBoss, 0}, {"no such boss", true, 9, 0}, {"no challenge left", true, kBoss, 3}};
     for (const auto& each : cases) {
         service.withStore([&](service::Store& store) {
-            store.accounts()[kToken] = {{"worldBossFights", {{"1", {{today, each.fightsUsed}}}}}};
+            service::RowsForTests(store).accounts()[kToken] = {
+                {"worldBossFights", {{"1", {{today, each.fightsUsed}}}}}};
         });
         winFight(5'000, each.begun, each.bossId);
         EXPECT_EQ(bossNow().first, kBossHp) << each.what;

@@ -5,6 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
 namespace {
@@ -72,7 +73,9 @@ TEST_F(WorldBossRewards, ABossOfOneFightListsEveryThresholdByIdWithItsFirstRewar
 TEST_F(WorldBossRewards, AWeeklyBossListsItsDifficultyAndMarksTheThresholdsReached) {
     qvData->dicWorldbossInfo.row(1)->boss_type = 2;
     // The week's damage equals the first threshold: that one counts as reached.
-    service.withStore([](service::Store& store) { store.accounts()[kToken]["worldBossDamage"]["1"] = 20'000; });
+    service.withStore([](service::Store& store) {
+        service::RowsForTests(store).accounts()[kToken]["worldBossDamage"]["1"] = 20'000;
+    });
     WorldBossNewImpl& screen = open();
     EXPECT_EQ(screen.server()->difficulty, 1);
     EXPECT_EQ(ui::require<ui::Loader>(screen.view(), "view_reward/n0")->getURL(),

@@ -11,6 +11,7 @@
 #include "state/History.h"
 #include "state/history/WorldBossBattle.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "ui/events/world_boss/BossFight.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
 
@@ -86,7 +87,7 @@ TEST_F(WorldBossScreen, ShowsTheBossItsHpTheTimeAndTheChallengesLeft) {
 
 TEST_F(WorldBossScreen, DamageCountsForEveryoneAndRanksThePlayer) {
     service.withStore([](service::Store& store) {
-        store.accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
+        service::RowsForTests(store).accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
         store.document()["worldBoss"]["1"]["hurt"] = 90'000;
     });
     fight(12'345);
@@ -120,7 +121,9 @@ TEST_F(WorldBossScreen, AChallengeMarksABossBattleOnItsStage) {
 
 TEST_F(WorldBossScreen, WithNoChallengeLeftTheButtonRefuses) {
     const std::string today = std::to_string((engine::Clock::nowSeconds() + 8 * 3600) / 86400);
-    service.withStore([&](service::Store& store) { store.accounts()[kToken]["worldBossFights"]["1"][today] = 3; });
+    service.withStore([&](service::Store& store) {
+        service::RowsForTests(store).accounts()[kToken]["worldBossFights"]["1"][today] = 3;
+    });
     WorldBossNewImpl& screen = open();
     EXPECT_EQ(screen.server()->userWarCount, 0);
     EXPECT_FALSE(part(screen, "chuzhan").isTouchable());
@@ -177,8 +180,8 @@ TEST_F(WorldBossScreen, TheSkillPopUpsShowTheBossAndTheFieldAndCloseBackToTheScr
 
 TEST_F(WorldBossScreen, TheRankingLayerListsTheBoardTheOwnPlaceAndTheRewardsByPlace) {
     service.withStore([](service::Store& store) {
-        store.accounts()["rival"]["name"] = "Rival";
-        store.accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
+        service::RowsForTests(store).accounts()["rival"]["name"] = "Rival";
+        service::RowsForTests(store).accounts()["rival"]["worldBossDamage"]["1"] = 90'000;
     });
     WorldBossNewImpl& screen = open();
     ui::Controller* pages = screen.component()->getController("c2");
@@ -212,7 +215,7 @@ TEST_F(WorldBossScreen, TheRankingLayerListsTheBoardTheOwnPlaceAndTheRewardsByPl
     EXPECT_EQ(part(again, "n46/n6/n2").getText(), "5") << "the player's own place";
     int64_t lastHit = 0;
     service.withStore([&](service::Store& store) {
-        lastHit = store.accounts()[qvData->playerToken]["worldBossLastHit"]["1"].get<int64_t>();
+        lastHit = service::RowsForTests(store).accounts()[qvData->playerToken]["worldBossLastHit"]["1"].get<int64_t>();
     });
     ASSERT_GT(lastHit, 0);
     const std::string struck = WorldBossNewImpl::timeStampToString(static_cast<long>(lastHit));

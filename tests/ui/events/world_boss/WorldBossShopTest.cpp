@@ -10,6 +10,7 @@
 #include "play/Nodes.h"
 #include "state/History.h"
 #include "support/OnlineWorld.h"
+#include "support/RowsForTests.h"
 #include "support/StandInAnswers.h"
 #include "ui/common/goods/GoodsTexts.h"
 #include "ui/events/world_boss/WorldBossNewImpl.h"
@@ -32,14 +33,15 @@ protected:
 
     void hold(int onService, int inGame) {
         service.withStore([onService](service::Store& store) {
-            store.accounts()[kToken]["specialGoods"][std::to_string(kSeal)] = onService;
+            service::RowsForTests(store).accounts()[kToken]["specialGoods"][std::to_string(kSeal)] = onService;
         });
         qvData->specialItemCounts[kSeal] = inGame;
     }
     int64_t sealsOnService() {
         int64_t held = 0;
         service.withStore([&](service::Store& store) {
-            held = store.accounts()[kToken]["specialGoods"].value(std::to_string(kSeal), int64_t{0});
+            held = service::RowsForTests(store).accounts()[kToken]["specialGoods"].value(std::to_string(kSeal),
+                                                                                         int64_t{0});
         });
         return held;
     }

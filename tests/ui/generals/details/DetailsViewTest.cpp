@@ -12,6 +12,7 @@
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "support/UnitWindows.h"
@@ -185,7 +186,8 @@ TEST_F(DetailsView, UsesGrowthItems) {
     EXPECT_EQ(aren.GetActorLv(), level + 1);
     EXPECT_EQ(held(kSunPear), 1);
     service::Json uploaded;
-    service().withStore([&](service::Store& store) { uploaded = store.accounts()[qvData->playerToken]; });
+    service().withStore(
+        [&](service::Store& store) { uploaded = service::RowsForTests(store).accounts()[qvData->playerToken]; });
     EXPECT_TRUE(uploaded.contains("taskProgress"));
     modConst->OPEN_NEWTASKS = 0;
 

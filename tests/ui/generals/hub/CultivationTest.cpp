@@ -20,6 +20,7 @@
 #include "state/save/CheckedSave.h"
 #include "state/save/DSaveHistory.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/SampleWorld.h"
 #include "support/ScreenBoxes.h"
 #include "support/StandInAnswers.h"
@@ -183,7 +184,8 @@ TEST_P(WashAnswered, IsToldByTheRuleOfPurchasesAndChargedOnceWhenTriedAgain) {
     play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3) << "not again at the next opening";
     service().withStore([](service::Store& store) {
-        EXPECT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 0u);
+        EXPECT_EQ(service::RowsForTests(store).accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(),
+                  0u);
     });
     expectLedgersAgree();
 }
@@ -254,7 +256,9 @@ TEST_F(Cultivation, WashesLostUnderTwoAccountsComeOnceEach) {
     reopen("the second account's wash, not again");
     service().withStore([&](service::Store& store) {
         for (const char* token : {kToken, kOtherToken})
-            EXPECT_EQ(store.accounts()[token].value("washesOwed", nlohmann::json::array()).size(), 0u) << token;
+            EXPECT_EQ(
+                service::RowsForTests(store).accounts()[token].value("washesOwed", nlohmann::json::array()).size(), 0u)
+                << token;
     });
 }
 
@@ -320,7 +324,8 @@ TEST_P(WashSavedWithoutItsWord, TheSavedWashComesOnce) {
     play("tap 20 580\nwait 5\ntap btn_close\nwait 10\ntap btn_close\nwait 10");
     service().setFault("/getXiguoConfig", service::Service::Fault::None);
     service().withStore([](service::Store& store) {
-        ASSERT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 1u)
+        ASSERT_EQ(service::RowsForTests(store).accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(),
+                  1u)
             << "the service has not heard that it is had";
     });
     ASSERT_TRUE(history->SaveHistory(1));
@@ -338,7 +343,8 @@ TEST_P(WashSavedWithoutItsWord, TheSavedWashComesOnce) {
     play("wait 20\nif \"btn_queDing\" tap btn_queDing\nwait 10");
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 3);
     service().withStore([](service::Store& store) {
-        EXPECT_EQ(store.accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(), 0u);
+        EXPECT_EQ(service::RowsForTests(store).accounts()[kToken].value("washesOwed", nlohmann::json::array()).size(),
+                  0u);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 
@@ -34,8 +35,9 @@ protected:
     /// The account's gold on the service: 500 until something charges it.
     int64_t serviceGold() {
         int64_t gold = 0;
-        service().withStore(
-            [&](service::Store& store) { gold = store.accounts()[token_].value("gold", int64_t{500}); });
+        service().withStore([&](service::Store& store) {
+            gold = service::RowsForTests(store).accounts()[token_].value("gold", int64_t{500});
+        });
         return gold;
     }
 

@@ -27,6 +27,7 @@
 #include "state/save/DSaveHistory.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SampleWorld.h"
 #include "support/ServiceHolds.h"
@@ -146,7 +147,7 @@ service::Json accountKept(const fs::path& data, const std::string& token) {
         .dataFolder = data / "service", .resources = support::contentDir("newest"), .secrets = service::gameSecrets()});
     service::Json account;
     kept.withStore([&](service::Store& store) {
-        if (const service::Json* found = store.account(token)) account = *found;
+        if (const service::Json* found = service::RowsForTests(store).account(token)) account = *found;
     });
     return account;
 }
@@ -200,7 +201,7 @@ TEST_P(WashKept, TheSavedWashComesOnceAfterTheSettingsAreLost) {
     const int64_t goldAfter = goldBefore - (kind == WashKind::Paid ? kPaidWash : 0);
     ASSERT_EQ(support::serviceGold(service()), goldAfter);
     service().withStore([&](service::Store& store) {
-        ASSERT_EQ(store.accounts()[token].value("washesOwed", service::Json::array()).size(),
+        ASSERT_EQ(service::RowsForTests(store).accounts()[token].value("washesOwed", service::Json::array()).size(),
                   kind == WashKind::Paid ? 2u : 1u)
             << "the service has not heard that the game has the washes";
     });
@@ -337,7 +338,7 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
         ASSERT_TRUE(killed.killedWhileOut) << "out as the game is killed: " << killed.output;
         first.stop();
         first.withStore([&](service::Store& store) {
-            const service::Json* account = store.account(token);
+            const service::Json* account = service::RowsForTests(store).account(token);
             ASSERT_TRUE(account);
             ASSERT_EQ(service::goldOf(*account), goldBefore - paidAtTheKill);
             // The read of the killed run named the free wash had, as the save that it loaded holds it.
@@ -373,7 +374,7 @@ TEST_P(WashKilled, TheWashOutAsTheGameWasKilledComesOnce) {
     EXPECT_EQ(next.received("/reduceUserXiguoGold").size(), washesAgain ? 1u : 0u) << "no wash paid twice";
     next.stop();
     next.withStore([&](service::Store& store) {
-        const service::Json* account = store.account(token);
+        const service::Json* account = service::RowsForTests(store).account(token);
         ASSERT_TRUE(account) << "the next start logs in to the same account";
         EXPECT_EQ(service::goldOf(*account), goldAfter) << "each wash charged once";
         EXPECT_EQ(account->value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";
@@ -532,7 +533,8 @@ TEST_P(WashNotApplied, APaidWashThatCanNoLongerBeAppliedGivesBackItsPrice) {
     EXPECT_EQ(history->actor(kCorwen)->GetBasePower(false), fruitPower + 1) << "Corwen as the player left him";
     EXPECT_EQ(history->getConsumeGoodNum(kIronroot), 0) << "no fruit for the wash that was not applied";
     service().withStore([&](service::Store& store) {
-        EXPECT_EQ(store.accounts()[token].value("washesReturned", service::Json::array()).size(), 1u);
+        EXPECT_EQ(service::RowsForTests(store).accounts()[token].value("washesReturned", service::Json::array()).size(),
+                  1u);
     });
     play(std::string("wait 60\ntap 20 580\nwait 10\n") + kBackToTheBar + "\n" + steps("save-slot-one.play"));
 
@@ -552,7 +554,7 @@ TEST_P(WashNotApplied, APaidWashThatCanNoLongerBeAppliedGivesBackItsPrice) {
                                            .resources = support::contentDir("newest"),
                                            .secrets = service::gameSecrets()});
     after.withStore([&](service::Store& store) {
-        const service::Json* account = store.account(token);
+        const service::Json* account = service::RowsForTests(store).account(token);
         ASSERT_TRUE(account) << "the next start logs in to the same account";
         EXPECT_EQ(service::goldOf(*account), goldBefore - kPaidWash) << "the 20 gold spent once, on the wash made";
         EXPECT_EQ(account->value("washesOwed", service::Json::array()).size(), 0u) << "no wash owed";

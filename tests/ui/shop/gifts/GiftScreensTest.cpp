@@ -10,6 +10,7 @@
 #include "service/Service.h"
 #include "state/History.h"
 #include "support/RecordingSink.h"
+#include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/ScreenBoxes.h"
 #include "ui/common/ScreenTools.h"
@@ -45,8 +46,9 @@ protected:
     }
 
     void bought(int goldId, int times) {
-        service().withStore(
-            [&](service::Store& store) { store.accounts()[kToken]["purchases"][std::to_string(goldId)] = times; });
+        service().withStore([&](service::Store& store) {
+            service::RowsForTests(store).accounts()[kToken]["purchases"][std::to_string(goldId)] = times;
+        });
         StatConfig::getInstance()->downloadPayRecoder(kToken);
         step(20);
     }

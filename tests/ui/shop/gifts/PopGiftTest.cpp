@@ -17,6 +17,7 @@
 #include "service/Ledger.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/RowsForTests.h"
 #include "support/SecondDevice.h"
 #include "support/WebClientWorld.h"
 #include "ui/shop/gifts/PopGiftImpl.h"
@@ -211,7 +212,7 @@ TEST_F(PopGifts, TheOtherDevicesOrderHoldsAnOfferSoldOnce) {
     ASSERT_TRUE(other.pay(held));
     int paidOrders = 0;
     service.withStore([&](service::Store& store) {
-        for (auto& [token, account] : store.accounts().items()) {
+        for (auto& [token, account] : service::RowsForTests(store).accounts().items()) {
             paidOrders += account.value("paidOrders", service::Json::object())
                               .value("goods", service::Json::object())
                               .value(std::to_string(kIronroots), 0);
