@@ -313,6 +313,73 @@ TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLock
     }
 }
 
+// A record that a route changes through its accessor is held to its shape where each value is written, not only as the
+// call ends: the accessors hand a `RecordEntry`, of which no `Json&` is to be had (the build stops one asked for in
+// words that say what to write), and a value of another shape at any place within it fails the call as the
+// service's fault, in words that name the record, the place and the shape to write there, and keeps nothing. A value
+// of the record's shape is kept.
+static_assert(std::is_same_v<decltype(service::recordToChange(std::declval<service::Account>(), service::kWashes)),
+                             service::RecordEntry> &&
+              std::is_same_v<decltype(service::listRecordToChange(std::declval<service::Account>(), service::kForges)),
+                             service::RecordEntry> &&
+              std::is_convertible_v<service::RecordEntry, const Json&>);
+TEST_F(RecordShapes, AWriteThroughARecordIsHeldToItsShapeWhereItIsWritten) {
+    const std::string path = "/getuserstartgkinfo";
+    const struct {
+        const char* name;
+        std::function<void(service::Account account)> write;
+        std::string words;
+    } cases[] = {
+        {"a text where the record keeps whole numbers",
+         [](service::Account account) { service::recordToChange(account, service::kWashes)["7"] = "many"; },
+         "the account's washes at /7 written as a text where its record gives the shape int: write a value of that "
+         "shape there"},
+        {"a member that the record names, of another shape",
+         [](service::Account account) {
+             service::recordToChange(account, service::kCodex)["tasks"] = Json::array({1});
+         },
+         "the account's codex at /tasks written as a list where its record gives the shape {any}"},
+        {"an entry of a list of another shape",
+         [](service::Account account) {
+             service::listRecordToChange(account, service::kForges).push_back({{"recipe", "iron"}});
+         },
+         "the account's forges at /0 written as an object where its record gives the shape "
+         "{recipe:int,times:int,at:int}"},
+        {"the record whole of another shape",
+         [](service::Account account) { service::recordToChange(account, service::kWashes) = Json::array(); },
+         "the account's washes written as a list where its record gives the shape {int}"},
+        {"a value of the record's shape",
+         [](service::Account account) {
+             service::recordToChange(account, service::kWashes)["7"] = 2;
+             service::listRecordToChange(account, service::kForges).push_back({{"recipe", 1}, {"times", 1}, {"at", 5}});
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changeAccount([](Json& kept) {
+            kept.erase("washes");
+            kept.erase("forges");
+        });
+        service.setHandler(path, [&](service::Call& call) {
+            c.write(call.account());
+            return service::Reply(service::accepted());
+        });
+        const Json before = account();
+        const Answer written = send(Read::Describe);
+        service.setHandler(path, {});
+        if (c.words.empty()) {
+            EXPECT_EQ(written.status, 200) << written.text;
+            EXPECT_EQ(account().value("washes", Json()), (Json{{"7", 2}}));
+            EXPECT_EQ(account().value("forges", Json()), Json::array({{{"recipe", 1}, {"times", 1}, {"at", 5}}}));
+            continue;
+        }
+        EXPECT_EQ(written.status, 500);
+        EXPECT_THAT(written.text, testing::HasSubstr(c.words));
+        EXPECT_EQ(account(), before);
+    }
+}
+
 }  // namespace
 
 // The scene and the companion that a player puts in the showcase are kept and shown from then on, each the one that he

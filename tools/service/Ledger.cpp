@@ -21,6 +21,8 @@ struct Registry {
     static const Json& held(const OtherAccount& account) { return *account.held_; }
     /// The account's row as the store keeps it, to read; null where it has none.
     static const Json* rowOf(const Store& store, const std::string& token) { return store.peekAccountRow(token); }
+    /// The record whole, to change through its shape.
+    static RecordEntry entryOf(Json& kept, const Record& record) { return RecordEntry(kept, record, record.shape, {}); }
 };
 
 namespace {
@@ -193,10 +195,89 @@ std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
     return found;
 }
 
+/// The shape without what it says of null: `S!` and `S?` are S.
+std::string_view bareShape(std::string_view shape) {
+    if (shape.ends_with('!')) shape.remove_suffix(1);
+    if (shape.ends_with('?')) shape.remove_suffix(1);
+    return shape;
+}
+
+/// The shape that a list's shape gives each of its entries (no `key`), or an object's its member `key`: `any` for a
+/// member that an object's shape of named members does not name; none where the shape holds no such entries.
+std::optional<std::string_view> entryShape(std::string_view shape, std::optional<std::string_view> key) {
+    shape = bareShape(shape);
+    if (shape == "any") return shape;
+    const bool list = shape.starts_with('[') && shape.ends_with(']');
+    const bool object = shape.starts_with('{') && shape.ends_with('}');
+    if (key ? !object : !list) return std::nullopt;
+    const std::string_view inner = shape.substr(1, shape.size() - 2);
+    if (list) return inner;
+    std::optional<std::string_view> found;
+    bool named = false;
+    eachMember(inner, [&](std::string_view name, std::string_view member) {
+        named = named || !name.empty();
+        if (name.empty() || name == *key) found = member;
+        return !found;
+    });
+    if (!found && named) return "any";
+    return found;
+}
+
 }  // namespace
 
 bool fitsShape(const Json& value, std::string_view shape) {
     return !misfitIn(value, shape);
+}
+
+void RecordEntry::check(const Json& value, std::string_view shape, const std::string& place) const {
+    // Null stands for none wherever an entry within a record stands, as `misfitIn` reads it, but where it is marked
+    // never to be null.
+    if ((!place.empty() && value.is_null() && !shape.ends_with('!')) || fitsShape(value, shape)) return;
+    throw std::logic_error(
+        fmt::format("the account's {}{} written as {} where its record gives the shape {}: write a "
+                    "value of that shape there, or give the record the shape that it keeps in "
+                    "accountRecords (tools/service/Ledger.cpp)",
+                    record_->member, place.empty() ? "" : " at " + place, kindOf(value), shape));
+}
+
+RecordEntry RecordEntry::operator[](std::string_view key) const {
+    const std::optional<std::string_view> shape = entryShape(shape_, key);
+    if (!shape || !(at_->is_object() || at_->is_null()))
+        throw std::logic_error(
+            fmt::format("the account's {}{} holds no member by name: its record gives it the shape {}", record_->member,
+                        place_.empty() ? "" : " at " + place_, shape_));
+    return RecordEntry((*at_)[std::string(key)], *record_, *shape, place_ + pointerStep(key));
+}
+
+RecordEntry RecordEntry::operator[](size_t index) const {
+    const std::optional<std::string_view> shape = entryShape(shape_, std::nullopt);
+    if (!shape || !at_->is_array())
+        throw std::logic_error(fmt::format("the account's {}{} holds no list: its record gives it the shape {}",
+                                           record_->member, place_.empty() ? "" : " at " + place_, shape_));
+    return RecordEntry(at_->at(index), *record_, *shape, place_ + "/" + std::to_string(index));
+}
+
+RecordEntry& RecordEntry::operator=(Json value) {
+    check(value, shape_, place_);
+    *at_ = std::move(value);
+    return *this;
+}
+
+void RecordEntry::erase(std::string_view key) {
+    if (at_->is_object()) at_->erase(std::string(key));
+}
+
+void RecordEntry::erase(size_t index) {
+    if (at_->is_array() && index < at_->size()) at_->erase(index);
+}
+
+void RecordEntry::push_back(Json value) {
+    const std::optional<std::string_view> shape = entryShape(shape_, std::nullopt);
+    if (!shape || !(at_->is_array() || at_->is_null()))
+        throw std::logic_error(fmt::format("the account's {}{} holds no list: its record gives it the shape {}",
+                                           record_->member, place_.empty() ? "" : " at " + place_, shape_));
+    check(value, *shape, place_ + "/" + std::to_string(at_->size()));
+    at_->push_back(std::move(value));
 }
 
 // What the player is told that a record keeps, and the shape that the service writes it in. A new member of an
@@ -472,11 +553,11 @@ const Json& recordOf(const Json& account, const Record& record) {
     return objectIn(account, record.member);
 }
 
-Json& recordToChange(Json& account, const Record& record) {
+RecordEntry recordToChange(Json& account, const Record& record) {
     checkRecords(account, {&record});
     Json& kept = account[record.member];
     if (kept.is_null()) kept = Json::object();
-    return kept;
+    return Registry::entryOf(kept, record);
 }
 
 int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback) {
@@ -496,11 +577,11 @@ bool holdsRecord(const Json& account, const Record& record) {
     return kept != account.end() && !kept->is_null();
 }
 
-Json& listRecordToChange(Json& account, const Record& record) {
+RecordEntry listRecordToChange(Json& account, const Record& record) {
     checkRecords(account, {&record});
     Json& kept = account[record.member];
     if (kept.is_null()) kept = Json::array();
-    return kept;
+    return Registry::entryOf(kept, record);
 }
 
 std::string textRecordOf(const Json& account, const Record& record, const std::string& fallback) {
@@ -1012,9 +1093,9 @@ const Json* purchaseKeyed(const Json& account, const std::string& key) {
 }
 
 void keepPurchaseKey(Json& account, Json entry) {
-    Json& keys = listRecordToChange(account, kPurchaseKeys);
+    RecordEntry keys = listRecordToChange(account, kPurchaseKeys);
     keys.push_back(std::move(entry));
-    while (keys.size() > kPurchaseKeysKept) keys.erase(keys.begin());
+    while (keys->size() > kPurchaseKeysKept) keys.erase(size_t{0});
 }
 
 }  // namespace
@@ -1292,7 +1373,7 @@ const Json& recordOf(const Account& account, const Record& record) {
     return recordOf(Registry::held(account), record);
 }
 
-Json& recordToChange(Account account, const Record& record) {
+RecordEntry recordToChange(Account account, const Record& record) {
     return recordToChange(Registry::held(account), record);
 }
 
@@ -1308,7 +1389,7 @@ bool holdsRecord(const Account& account, const Record& record) {
     return holdsRecord(Registry::held(account), record);
 }
 
-Json& listRecordToChange(Account account, const Record& record) {
+RecordEntry listRecordToChange(Account account, const Record& record) {
     return listRecordToChange(Registry::held(account), record);
 }
 

@@ -190,6 +190,61 @@ struct Record {
     const char* keeps;
     const char* shape;
 };
+
+template <class...>
+inline constexpr bool kNoJsonOfAnEntry = false;
+
+/// A record of an account, or a place within it, as a route changes it (`recordToChange`, `listRecordToChange`). It
+/// reads as the JSON that it holds (`*entry`, `entry->value(...)`), and every write through it is held to the shape
+/// that the record gives that place: a value of another shape is the service's fault where it is written
+/// (`std::logic_error`, naming the record, the place and the shape to write), where it was found only as the call
+/// ended. No `Json&` is to be had of it, which the build says in words where one is asked for: a list changed by its
+/// iterators is copied, changed and written whole.
+class RecordEntry {
+public:
+    const Json& operator*() const { return *at_; }
+    const Json* operator->() const { return at_; }
+    operator const Json&() const { return *at_; }
+    /// There is no `Json&` of it: a helper that changes the record takes the entry, and a reader a `const Json&`.
+    template <class Held, std::enable_if_t<std::is_same_v<Held, Json>, int> = 0>
+    operator Held&() const {
+        static_assert(kNoJsonOfAnEntry<Held>,
+                      "a record is written through its RecordEntry alone, which holds each value to the record's "
+                      "shape: take it as a RecordEntry (RecordEntry kept = recordToChange(account, kLanterns)), read "
+                      "it as *kept or kept->value(...), write kept[\"key\"] = value, kept.push_back(value) or kept = "
+                      "value, and hand a helper that changes it the RecordEntry, one that reads it a const Json&");
+        return *at_;
+    }
+    /// The member of an object place, made null where the place holds none, as JSON makes it; a null place becomes
+    /// an object.
+    RecordEntry operator[](std::string_view key) const;
+    /// The entry of a list place.
+    RecordEntry operator[](size_t index) const;
+    /// Writes the place whole.
+    RecordEntry& operator=(Json value);
+    RecordEntry& operator=(const RecordEntry& other) { return *this = Json(*other); }
+    RecordEntry(const RecordEntry&) = default;
+    /// Takes the member out of an object place; the same of the entry of a list place.
+    void erase(std::string_view key);
+    void erase(size_t index);
+    /// Adds an entry at the end of a list place, made a list where it is null.
+    void push_back(Json value);
+    /// The shape that the record gives the place.
+    std::string_view shape() const { return shape_; }
+
+private:
+    friend struct Registry;
+    RecordEntry(Json& at, const Record& record, std::string_view shape, std::string place)
+        : at_(&at), record_(&record), shape_(shape), place_(std::move(place)) {}
+    /// Refuses, as the service's fault, a value of another shape than `shape` at the place `place`.
+    void check(const Json& value, std::string_view shape, const std::string& place) const;
+
+    Json* at_;
+    const Record* record_;
+    std::string_view shape_;
+    /// Where the place stands within the record, as a JSON pointer: empty for the record whole.
+    std::string place_;
+};
 /// The stage starts of the day, the starts held by their tries, the stages won and the goods that rewards left owing.
 extern const Record kStageStarts, kStageTries, kStageWins, kOwedGoods;
 /// The exchange gifts whose grant the game has told, which the purchase ledger lists; those that a claim passed, and
@@ -288,7 +343,7 @@ void checkWritten(const Call& call);
 /// The account's record, an empty one where it has none; refuses the call where it is of another shape.
 const Json& recordOf(const Json& account, const Record& record);
 /// The same, to change: an empty one is made where it has none.
-Json& recordToChange(Json& account, const Record& record);
+RecordEntry recordToChange(Json& account, const Record& record);
 /// A record of one whole number (`int`): `fallback` where the account holds none; refuses the call where it is of
 /// another shape.
 int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback = 0);
@@ -298,7 +353,7 @@ void setNumberRecord(Json& account, const Record& record, int64_t value);
 bool holdsRecord(const Json& account, const Record& record);
 /// A list record (`[S]`) to change: an empty one is made where it has none; refuses the call where it is of another
 /// shape.
-Json& listRecordToChange(Json& account, const Record& record);
+RecordEntry listRecordToChange(Json& account, const Record& record);
 /// A record of a text (`str`): `fallback` where the account holds none; refuses the call where it is of another shape.
 std::string textRecordOf(const Json& account, const Record& record, const std::string& fallback = {});
 /// The same, to write.
@@ -364,11 +419,11 @@ Json copyOf(const OtherAccount& account);
 bool unchangedSince(const OtherAccount& account, const Json& copy);
 const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records);
 const Json& recordOf(const Account& account, const Record& record);
-Json& recordToChange(Account account, const Record& record);
+RecordEntry recordToChange(Account account, const Record& record);
 int64_t numberRecordOf(const Account& account, const Record& record, int64_t fallback = 0);
 void setNumberRecord(Account account, const Record& record, int64_t value);
 bool holdsRecord(const Account& account, const Record& record);
-Json& listRecordToChange(Account account, const Record& record);
+RecordEntry listRecordToChange(Account account, const Record& record);
 std::string textRecordOf(const Account& account, const Record& record, const std::string& fallback = {});
 void setTextRecord(Account account, const Record& record, const std::string& value);
 const Json& listRecordOf(const Account& account, const Record& record);

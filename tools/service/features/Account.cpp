@@ -41,14 +41,14 @@ Reply playerInfo(Call& call) {
 }
 
 Reply checkDevice(Call& call) {
-    Json& seen = recordToChange(checkedPlayer(call), kDevices);
+    RecordEntry seen = recordToChange(checkedPlayer(call), kDevices);
     const int64_t today = chinaDayOf(call.now());
-    if (seen["day"] != today) seen = {{"day", today}, {"ids", Json::object()}};
-    Json& ids = seen["ids"];
+    if (*seen["day"] != today) seen = {{"day", today}, {"ids", Json::object()}};
+    RecordEntry ids = seen["ids"];
     const std::string device = call.key("deviceID");
-    if (ids.size() < kDevicesPerDay) ids[device] = true;
+    if (ids->size() < kDevicesPerDay) ids[device] = true;
     return accepted(
-        {{"isPass", ids.contains(device)}, {"maxDeviceNum", kDevicesPerDay}, {"todayLoginDeviceNum", ids.size()}});
+        {{"isPass", ids->contains(device)}, {"maxDeviceNum", kDevicesPerDay}, {"todayLoginDeviceNum", ids->size()}});
 }
 
 Reply checkVersion(Call& call) {
@@ -106,17 +106,17 @@ Reply keepSave(Call& call) {
     const std::string slot = std::to_string(call.count("index", kFirstInspectedSlot, kLastInspectedSlot));
     const std::string bytes = call.field("content"), file = "inspected/" + call.token() + "/" + slot;
     // Each save has a file of its own, named by the account from the commit of its row on.
-    Json& files = recordToChange(account, kInspectedSaves);
-    const std::string replaced = files.value(slot, file), kept = file + "/" + call.sha256Of("content");
+    RecordEntry files = recordToChange(account, kInspectedSaves);
+    const std::string replaced = files->value(slot, file), kept = file + "/" + call.sha256Of("content");
     if (!call.store.putBlobAtCommit(kept, bytes, replaced)) throw Refusal(kServerError, "cannot keep the save");
     files[slot] = kept;
     return Json{{"status", 1}};
 }
 
 Reply updateDataState(Call& call) {
-    Json& states = recordToChange(call.account(), kDataState);
+    RecordEntry states = recordToChange(call.account(), kDataState);
     const std::string type = std::to_string(call.number("type"));
-    if (!states.contains(type) && states.size() >= kMostDataStates) throw BadInput("too many kinds of data state");
+    if (!states->contains(type) && states->size() >= kMostDataStates) throw BadInput("too many kinds of data state");
     states[type] = call.number("value");
     return accepted({{"status", 1}});
 }

@@ -49,9 +49,9 @@ Json runningDraw(const Call& call) {
     return draws.empty() ? Json() : draws.front();
 }
 
-Json& drawRecordOf(Account account, int64_t drawID) {
-    Json& record = recordToChange(account, kLuckyDraw)[std::to_string(drawID)];
-    if (!record.is_object()) record = Json::object();
+RecordEntry drawRecordOf(Account account, int64_t drawID) {
+    RecordEntry record = recordToChange(account, kLuckyDraw)[std::to_string(drawID)];
+    if (!record->is_object()) record = Json::object();
     return record;
 }
 
@@ -93,14 +93,14 @@ Reply drawInfo(Call& call) {
     const Json draw = runningDraw(call);
     if (draw.is_null()) return codeOnly(0);
     const int64_t drawID = draw.value("drawID", 0);
-    Json& record = drawRecordOf(account, drawID);
+    RecordEntry record = drawRecordOf(account, drawID);
     Json exchanges = Json::array(), taken = Json::array();
     for (const Json& offer : exchangesOf(call, drawID)) {
         exchanges.push_back({{"itemID", offer.value("itemID", -1)},
                              {"itemNum", offer.value("itemNum", 0)},
                              {"exchangeCost", offer.value("exchangeCost", 0)}});
         const std::string id = std::to_string(offer.value("itemID", -1));
-        if (record.contains("taken") && record["taken"].contains(id))
+        if (record->contains("taken") && record["taken"]->contains(id))
             taken.push_back({{"itemID", offer.value("itemID", -1)}, {"itemNum", record["taken"][id]}});
     }
     Json prizes = Json::array();
@@ -112,7 +112,7 @@ Reply drawInfo(Call& call) {
                 {"saveInfo", ledgerOf(call)},
                 {"drawNum", ticketsOf(draw, record)},
                 {"drawID", drawID},
-                {"exchangeNum", record.value("points", int64_t{0})},
+                {"exchangeNum", record->value("points", int64_t{0})},
                 {"cost", draw.value("cost", 0)},
                 {"tickNum", draw.value("tickNum", 1)},
                 {"otherPid", draw.value("otherPid", 0)},
@@ -128,7 +128,7 @@ Reply drawInfo(Call& call) {
 
 /// Takes the price of `draws` draws: the special item when the draw names one, else tickets as far as they go and
 /// gold for the rest. False, and nothing taken, when the account cannot pay.
-bool charge(Account account, const Json& draw, Json& record, int draws) {
+bool charge(Account account, const Json& draw, RecordEntry record, int draws) {
     const int otherPid = draw.value("otherPid", 0);
     if (otherPid > 0) {
         const int64_t price = int64_t{draws} * draw.value("otherNum", 1);
@@ -147,10 +147,10 @@ bool charge(Account account, const Json& draw, Json& record, int draws) {
 }
 
 /// One prize by the odds, repeatable from the account's count of draws; its place is its rank by index.
-std::pair<Json, int> roll(const Json& prizes, Json& record) {
+std::pair<Json, int> roll(const Json& prizes, RecordEntry record) {
     int64_t total = 0;
     for (const Json& prize : prizes) total += std::max(prize.value("odd", 1), 0);
-    const int64_t drawn = record.value("draws", int64_t{0});
+    const int64_t drawn = record->value("draws", int64_t{0});
     record["draws"] = drawn + 1;
     std::mt19937 generator(static_cast<uint32_t>(drawn * 7919 + 31));
     int64_t ticket = total > 0 ? std::uniform_int_distribution<int64_t>(0, total - 1)(generator) : 0;
@@ -168,7 +168,7 @@ Reply drawTimes(Call& call, int draws) {
         return codeOnly(kFailed);
     const Json prizes = prizesOf(draw);
     if (prizes.empty()) return codeOnly(kFailed);
-    Json& record = drawRecordOf(account, draw.value("drawID", 0));
+    RecordEntry record = drawRecordOf(account, draw.value("drawID", 0));
     if (!charge(account, draw, record, draws)) return codeOnly(kCannotPay);
     Json won = Json::array();
     for (int i = 0; i < draws; ++i) {
@@ -180,9 +180,11 @@ Reply drawTimes(Call& call, int draws) {
             {{"itemID", prize.value("itemID", 0)}, {"itemNum", prize.value("itemNum", 0)}, {"drawDate", call.now()}});
     }
     // The record shows the latest draws; older ones go, so that the log stays a popup's worth.
-    Json& log = record["log"];
-    if (log.size() > kDrawsLogged) log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kDrawsLogged));
-    record["points"] = record.value("points", int64_t{0}) + int64_t{draws} * draw.value("pointsPerDraw", 0);
+    if (Json log = *record["log"]; log.size() > kDrawsLogged) {
+        log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kDrawsLogged));
+        record["log"] = std::move(log);
+    }
+    record["points"] = record->value("points", int64_t{0}) + int64_t{draws} * draw.value("pointsPerDraw", 0);
     Json reply{{"code", kDone}, {"saveInfo", ledgerOf(call)}, {"drawNum", ticketsOf(draw, record)}};
     if (draws == 1) {
         reply["rewardID"] = won[0]["rewardID"];
@@ -197,7 +199,7 @@ Reply drawTimes(Call& call, int draws) {
 Reply claimFreeTicket(Call& call) {
     const Json draw = runningDraw(call);
     if (draw.is_null() || call.number("drawID") != draw.value("drawID", 0)) return codeOnly(kFailed);
-    Json& record = drawRecordOf(call.account(), draw.value("drawID", 0));
+    RecordEntry record = drawRecordOf(call.account(), draw.value("drawID", 0));
     if (!freeTicketWaits(call, draw, record)) return codeOnly(kFailed);
     record["freeTicketDay"] = chinaDay(call);
     record["tickets"] = ticketsOf(draw, record) + draw.value("freeTickets", 0);
@@ -216,13 +218,13 @@ Reply exchange(Call& call) {
     const int64_t drawID = call.number("drawID"), itemID = call.number("itemID"), count = call.number("itemNum");
     const Json offer = findRow(exchangesOf(call, drawID), "itemID", itemID);
     if (offer.is_null()) return codeOnly(kFailed);
-    Json& record = drawRecordOf(account, drawID);
-    Json& taken = record["taken"][std::to_string(itemID)];
-    const int64_t already = taken.is_number_integer() ? taken.get<int64_t>() : 0;
+    RecordEntry record = drawRecordOf(account, drawID);
+    RecordEntry taken = record["taken"][std::to_string(itemID)];
+    const int64_t already = taken->is_number_integer() ? taken->get<int64_t>() : 0;
     // The row's count bounds what is left, so that no sum or product here can leave 64 bits.
     if (count <= 0 || count > offer.value("itemNum", int64_t{0}) - already) return codeOnly(kFailed);
     const int64_t price = costOf(count, offer.value("exchangeCost", int64_t{0}));
-    const int64_t points = record.value("points", int64_t{0});
+    const int64_t points = record->value("points", int64_t{0});
     if (points < price) return codeOnly(kCannotPay);
     record["points"] = points - price;
     taken = already + count;
@@ -246,9 +248,9 @@ int64_t pointsOf(const Call& call, const Json& activity) {
     return activity.value("startPoints", int64_t{0}) + won * activity.value("pointsPerStage", 0);
 }
 
-Json& claimsOf(Account account, int64_t actID) {
-    Json& claims = recordToChange(account, kCommunityClaims)[std::to_string(actID)];
-    if (!claims.is_array()) claims = Json::array();
+RecordEntry claimsOf(Account account, int64_t actID) {
+    RecordEntry claims = recordToChange(account, kCommunityClaims)[std::to_string(actID)];
+    if (!claims->is_array()) claims = Json::array();
     return claims;
 }
 
@@ -296,8 +298,8 @@ Reply claimTier(Call& call) {
     const Json tier = findRow(activity.value("tiers", Json::array()), "pgNum", pgNum);
     if (tier.is_null()) return refused("There is no such reward.");
     Account account = call.account();
-    Json& claims = claimsOf(account, actID);
-    if (std::find(claims.begin(), claims.end(), Json(pgNum)) != claims.end())
+    RecordEntry claims = claimsOf(account, actID);
+    if (std::find(claims->begin(), claims->end(), Json(pgNum)) != claims->end())
         return refused("This reward has been claimed already.");
     if (pointsOf(call, activity) < pgNum) return refused("Not enough points yet.");
     claims.push_back(pgNum);

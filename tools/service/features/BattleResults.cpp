@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 
 #include "service/Ledger.h"
 #include "service/Routes.h"
@@ -40,8 +41,8 @@ Json payOut(Call& call, const std::string& kind, int64_t id) {
     return Json::array();
 }
 
-void keepBest(Json& record, int64_t value) {
-    record = record.is_number_integer() ? std::max(record.get<int64_t>(), value) : value;
+void keepBest(RecordEntry record, int64_t value) {
+    record = record->is_number_integer() ? std::max(record->get<int64_t>(), value) : value;
 }
 
 Reply warEnd(Call& call, const std::string& kind, int64_t id) {
@@ -87,10 +88,10 @@ constexpr size_t kPlaythroughsKept = 16;
 /// A report of an older game names none, and its wins are those of the playthrough of its reports: a win of the first
 /// stage begins a playthrough, a new game or one loaded from before that win, whose stages pay their first wins as the
 /// first one's did, since a new game begun after the first stage alone looks as that stage won twice.
-Json& playthroughWins(Call& call, int64_t stage) {
+RecordEntry playthroughWins(Call& call, int64_t stage) {
     Account account = call.account();
     const bool counted = holdsRecord(account, kPlaythroughWins);
-    Json& wins = listRecordToChange(account, kPlaythroughWins);
+    RecordEntry wins = listRecordToChange(account, kPlaythroughWins);
     if (!counted) {
         // An account from before playthroughs were told apart is in its first.
         const Json& before = recordOf(account, kStageWins);
@@ -102,19 +103,19 @@ Json& playthroughWins(Call& call, int64_t stage) {
         if (stage == firstStage(call)) wins = Json::array();
         return wins;
     }
-    Json& games = listRecordToChange(account, kGameWins);
+    RecordEntry kept = listRecordToChange(account, kGameWins);
+    Json games = *kept;
     auto found = std::ranges::find_if(games, [&game](const Json& kept) { return kept.value("game", "") == game; });
     if (found == games.end()) {
-        games.push_back({{"game", game}, {"wins", stage == firstStage(call) ? Json::array() : wins}});
+        games.push_back({{"game", game}, {"wins", stage == firstStage(call) ? Json::array() : *wins}});
         if (games.size() > kPlaythroughsKept) games.erase(games.begin());
-        found = std::prev(games.end());
     } else {
         // The playthrough won in last goes to the end, so that the one least lately won in leaves first.
         std::rotate(found, std::next(found), games.end());
-        found = std::prev(games.end());
     }
-    Json& played = (*found)["wins"];
-    if (!played.is_array()) played = Json::array();
+    kept = std::move(games);
+    RecordEntry played = kept[kept->size() - 1]["wins"];
+    if (!played->is_array()) played = Json::array();
     return played;
 }
 
@@ -128,8 +129,8 @@ bool usesUpItsStart(Call& call, int64_t stage) {
         return findRow(table(call, "stage_limits"), "gkid", stage).is_null() &&
                !holds(playthroughWins(call, stage), stage);
     if (!holdsRecord(account, kStageSigns)) return false;
-    Json& signs = recordToChange(account, kStageSigns);
-    if (signs.value(key, Json()) != sign) return false;
+    RecordEntry signs = recordToChange(account, kStageSigns);
+    if (signs->value(key, Json()) != sign) return false;
     signs.erase(key);
     // The start is fought: its try, sent again, is a new start.
     if (const Json& tries = recordOf(account, kStageTries);
@@ -170,11 +171,13 @@ Reply paidAgainToTheGame(Call& call, int64_t stage) {
     const std::string game = call.field("game");
     forgetTheWinsOwing(account, game, stage);
     if (holdsRecord(account, kReceiptsTaken))
-        for (Json& receipt : listRecordToChange(account, kReceiptsTaken))
-            if (receipt.is_object() && receipt.value("held", false) && receipt.value("game", "") == game &&
-                receipt.value("stage", int64_t{0}) == stage) {
-                receipt.erase("held");
-                receipt["replaced"] = true;
+        for (RecordEntry taken = listRecordToChange(account, kReceiptsTaken);
+             size_t at : std::views::iota(size_t{0}, taken->size()))
+            if (const Json& receipt = *taken[at]; receipt.is_object() && receipt.value("held", false) &&
+                                                  receipt.value("game", "") == game &&
+                                                  receipt.value("stage", int64_t{0}) == stage) {
+                taken[at].erase("held");
+                taken[at]["replaced"] = true;
             }
     Json rewards = Json::array();
     for (const Json& goods : stageGoods(call, stage))
@@ -210,9 +213,9 @@ Reply stageReward(Call& call) {
             game.empty() ? oweGoods(call.account(), goldId, goods.at("num"))
                          : oweToAWin(call.account(), game, stage, goldId, goods.at("num"));
     }
-    Json& wins = recordToChange(call.account(), kStageWins)[std::to_string(stage)];
-    wins = wins.is_number_integer() ? wins.get<int64_t>() + 1 : 1;
-    if (Json& played = playthroughWins(call, stage); !holds(played, stage)) played.push_back(stage);
+    RecordEntry wins = recordToChange(call.account(), kStageWins)[std::to_string(stage)];
+    wins = wins->is_number_integer() ? wins->get<int64_t>() + 1 : 1;
+    if (RecordEntry played = playthroughWins(call, stage); !holds(played, stage)) played.push_back(stage);
 
     if (rewards.empty()) return refusedReward("This stage pays no reward.");
     return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}, {"owed", true}}}};

@@ -82,13 +82,15 @@ Reply passLog(Call& call) {
     const Json group = findGroup(call, call.number("gpid"));
     const Json stage = findStage(call, call.number("gpid"), call.number("gkid"));
     if (group.is_null() || stage.is_null()) return Json{{"status", kDeclined}};
-    Json& log = listRecordToChange(call.account(), kChallengeLog);
+    RecordEntry kept = listRecordToChange(call.account(), kChallengeLog);
+    Json log = *kept;
     log.insert(log.begin(), Json{{"gpid", group.at("gpid")},
                                  {"gpname", group.value("gpname", "")},
                                  {"gkid", stage.at("gkid")},
                                  {"gkname", stage.value("gkname", "")},
                                  {"passTime", call.now() * kMillis}});
     if (log.size() > kLoggedPasses) log.erase(log.begin() + kLoggedPasses, log.end());
+    kept = std::move(log);
     return Json{{"status", kAccepted}};
 }
 

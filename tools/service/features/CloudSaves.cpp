@@ -51,9 +51,9 @@ const Json& kept(const Call& call, const Account& account, const Record& record)
 }
 
 /// The same, to change; the caller has made sure that the service serves the game.
-Json& keptToChange(const Call& call, Account account, const Record& record) {
-    Json& section = recordToChange(account, record)[call.field("gamePackage")];
-    if (!section.is_object()) section = Json::object();
+RecordEntry keptToChange(const Call& call, Account account, const Record& record) {
+    RecordEntry section = recordToChange(account, record)[call.field("gamePackage")];
+    if (!section->is_object()) section = Json::object();
     return section;
 }
 
@@ -160,7 +160,7 @@ Reply upload(Call& call) {
     if (!call.store.putBlobAtCommit(file, call.field("saveFile"), fileOf(call, account, slot)))
         throw Refusal(kServerError, "cannot store the file");
     keptToChange(call, account, kCloudSaveFiles)[slot] = file;
-    Json& saves = keptToChange(call, account, kCloudSaves);
+    RecordEntry saves = keptToChange(call, account, kCloudSaves);
     saves[slot] = std::move(record);
     return Json{{"code", 1}, {"data", saves[slot]}};
 }
@@ -209,8 +209,8 @@ Reply uploadWarVideo(Call& call) {
     if (!servesPackage(call, call.field("gamePackage"))) return refused(kNotServed);
     const int64_t type = call.count("type", kFightSave, kFightReplay);
     const std::string id = call.key("id"), bytes = call.field("saveFile");
-    Json& files = recordToChange(account, kFightFiles)[call.field("gamePackage")];
-    if (!files.is_array()) files = Json::array();
+    RecordEntry kept = recordToChange(account, kFightFiles)[call.field("gamePackage")];
+    Json files = kept->is_array() ? *kept : Json::array();
     const auto same = std::ranges::find_if(
         files, [&](const Json& kept) { return kept.value("id", Json()) == id && kept.value("type", Json()) == type; });
     std::string replaced;
@@ -222,6 +222,7 @@ Reply uploadWarVideo(Call& call) {
     const std::string file = blobKey(call, "war/" + id + "/" + std::to_string(type)) + "/" + call.sha256Of("saveFile");
     if (!call.store.putBlobAtCommit(file, bytes, replaced)) throw Refusal(kServerError, "cannot store the file");
     files.push_back({{"id", id}, {"type", type}, {"file", file}});
+    kept = std::move(files);
     return Json{{"code", 1}};
 }
 

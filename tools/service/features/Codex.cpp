@@ -66,9 +66,9 @@ Json gradesOf(const Call& call) {
     return grades;
 }
 
-Json& progressOf(Call& call) {
+RecordEntry progressOf(Call& call) {
     const bool held = holdsRecord(call.account(), kCodex);
-    Json& codex = recordToChange(call.account(), kCodex);
+    RecordEntry codex = recordToChange(call.account(), kCodex);
     if (!held) codex = {{"tasks", Json::object()}, {"grades", Json::object()}};
     return codex;
 }
@@ -105,7 +105,7 @@ Reply info(Call& call) {
 Reply check(Call& call) {
     call.checkSignedCode();
     const Json& body = call.json();
-    Json& states = progressOf(call)["tasks"];
+    RecordEntry states = progressOf(call)["tasks"];
     const Json tasks = tasksOf(call);
     for (const Json& reported : memberOf(body, "collIDs", Json::array())) {
         if (!reported.is_number_integer()) continue;
@@ -121,11 +121,11 @@ Reply check(Call& call) {
 Reply reward(Call& call) {
     call.checkSignedCode();
     const Json& body = call.json();
-    Json& progress = progressOf(call);
+    RecordEntry progress = progressOf(call);
     const Json grade = findRow(gradesOf(call), "aID", memberOf(body, "aID", Json()));
     if (grade.is_null()) return Json{{"status", kRefused}, {"msg", "There is no such reward."}};
     const std::string id = std::to_string(grade["aID"].get<int>());
-    if (progress["grades"].value(id, 0) != 0)
+    if (progress["grades"]->value(id, 0) != 0)
         return Json{{"status", kRefused}, {"msg", "This reward is already yours."}};
     if (scoreOf(call, stateObject(progress["tasks"]), grade["tujianType"]) < grade["rate"].get<int>())
         return Json{{"status", kRefused}, {"msg", "Collect more to reach this score."}};

@@ -23,23 +23,23 @@ int64_t dayStart(int64_t now) {
 }
 
 /// What the account has done in one activity.
-Json& activityRecordOf(Call& call, int64_t actID) {
-    Json& record = recordToChange(call.account(), kDayTasks)[std::to_string(actID)];
-    if (!record.contains("since"))
+RecordEntry activityRecordOf(Call& call, int64_t actID) {
+    RecordEntry record = recordToChange(call.account(), kDayTasks)[std::to_string(actID)];
+    if (!record->contains("since"))
         record = {{"since", dayStart(call.now())}, {"tasks", Json::array()}, {"scores", Json::array()}};
     // What the account had bought in the mall as the activity began, so that only later purchases count.
-    if (!record.contains("mallBefore")) record["mallBefore"] = recordOf(call.account(), kMallBought);
+    if (!record->contains("mallBefore")) record["mallBefore"] = recordOf(call.account(), kMallBought);
     return record;
 }
 
 /// Counts the purchases of the money tasks' goods as the activity begins, and a task as done once one more is paid.
-void notePaidTasks(Call& call, const Json& activity, Json& record) {
+void notePaidTasks(Call& call, const Json& activity, const RecordEntry& record) {
     for (const Json& task : activity.value("tasks", Json::array())) {
         if (task.value("dayTaskType", 0) != kBoughtWithMoney) continue;
         const Json conditions = task.value("condition", Json::array());
         const int goldId = conditions.empty() ? 0 : conditions[0].value("cid", 0);
-        Json& before = record["paidBefore"][std::to_string(goldId)];
-        if (!before.is_number()) before = purchasesOf(call.account(), goldId);
+        RecordEntry before = record["paidBefore"][std::to_string(goldId)];
+        if (!before->is_number()) before = purchasesOf(call.account(), goldId);
     }
 }
 
@@ -147,10 +147,10 @@ Json scoreListOf(const Json& activity, const Json& record) {
 
 Json listed(Call& call, const Json& activity) {
     const int64_t actID = activity.value("dayTaskActivityID", 0);
-    Json& kept = activityRecordOf(call, actID);
+    RecordEntry kept = activityRecordOf(call, actID);
     notePaidTasks(call, activity, kept);
     for (const Json& task : activity.value("tasks", Json::array()))
-        if (!holds(kept.at("tasks"), task.value("dayTaskID", 0)) && paidFor(call, task, kept))
+        if (!holds(kept->at("tasks"), task.value("dayTaskID", 0)) && paidFor(call, task, kept))
             kept["tasks"].push_back(task.value("dayTaskID", 0));
     const Json& record = kept;
     const int64_t begin = record.at("since");
@@ -237,8 +237,8 @@ Reply claimScore(Call& call) {
     const Named tier = named(call, "score", "scores", "dayTaskScore");
     if (tier.activity.is_null()) return refused("This activity has ended.");
     if (tier.row.is_null()) return refused("There is no such reward.");
-    Json& record = activityRecordOf(call, tier.actID);
-    if (holds(record.at("scores"), tier.value)) return refused("This reward has been claimed already.");
+    RecordEntry record = activityRecordOf(call, tier.actID);
+    if (holds(record->at("scores"), tier.value)) return refused("This reward has been claimed already.");
     if (scoreOf(tier.activity, record) < tier.value) return refused("The score is not reached yet.");
     record["scores"].push_back(tier.value);
     return rewarded(call, "saveinfo", tier, record);
@@ -248,7 +248,7 @@ Reply claimTask(Call& call) {
     const Named task = named(call, "taskID", "tasks", "dayTaskID");
     if (task.activity.is_null()) return refused("This activity has ended.");
     if (task.row.is_null()) return refused("There is no such task.");
-    Json& record = activityRecordOf(call, task.actID);
+    RecordEntry record = activityRecordOf(call, task.actID);
     const int state = stateOf(call, task.actID, task.row, record);
     if (state == kClaimed) return refused("This reward has been claimed already.");
     if (state != kClaimable) return refused("The task is not done yet.");
@@ -264,8 +264,8 @@ Reply buyTask(Call& call) {
     if (task.activity.is_null()) return refused("This activity has ended.");
     if (task.row.is_null() || task.row.value("dayTaskType", 0) != kBoughtWithGold)
         return refused("This task is not for sale.");
-    Json& record = activityRecordOf(call, task.actID);
-    if (holds(record.at("tasks"), task.value)) return refused("This task has been bought already.");
+    RecordEntry record = activityRecordOf(call, task.actID);
+    if (holds(record->at("tasks"), task.value)) return refused("This task has been bought already.");
     const Json conditions = task.row.value("condition", Json::array());
     const int64_t price = conditions.empty() ? 0 : conditions[0].value("num", int64_t{0});
     Account account = call.account();

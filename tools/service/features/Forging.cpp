@@ -48,11 +48,13 @@ Reply recordForge(Call& call) {
         const int64_t times = forgesOf(recipe, report);
         if (times == 0) continue;
         Account account = call.account();
-        Json& forges = listRecordToChange(account, kForges);
+        RecordEntry kept = listRecordToChange(account, kForges);
+        Json forges = *kept;
         forges.push_back({{"recipe", recipe.value("id", 0)}, {"times", times}, {"at", call.now()}});
         // For the record only, so the latest are enough.
         if (forges.size() > kForgesKept)
             forges.erase(forges.begin(), forges.end() - static_cast<std::ptrdiff_t>(kForgesKept));
+        kept = std::move(forges);
         return Json{{"status", 0}};
     }
     return Json{{"status", 1}, {"message", "No recipe makes that from those materials."}};

@@ -30,9 +30,9 @@ GroupBuy groupBuyOf(const Call& call) {
 }
 
 /// The account's part in the group buy: "tickets", "ticketDay", "bought" [{itemID, costNum, tickNum}], "refunded".
-Json& recordOf(Account account, const GroupBuy& buy) {
-    Json& record = recordToChange(account, kGroupBuys)[std::to_string(buy.id())];
-    if (!record.is_object()) record = {{"tickets", buy.row.value("startTickets", 0)}, {"bought", Json::array()}};
+RecordEntry recordOf(Account account, const GroupBuy& buy) {
+    RecordEntry record = recordToChange(account, kGroupBuys)[std::to_string(buy.id())];
+    if (!record->is_object()) record = {{"tickets", buy.row.value("startTickets", 0)}, {"bought", Json::array()}};
     return record;
 }
 
@@ -68,7 +68,7 @@ Reply information(Call& call) {
     const int64_t now = call.now();
     // No group buy running is the withdrawal of its tab, which the game reads in a code without words.
     if (buy.id() == 0 || !(buy.buying(now) || buy.rebating(now))) return Json{{"code", -1}};
-    Json& record = recordOf(call.account(), buy);
+    RecordEntry record = recordOf(call.account(), buy);
     Json items = Json::array();
     for (const Json& item : table(call, "GroupBuyConfig")) {
         const int itemId = item.value("itemID", 0);
@@ -79,10 +79,10 @@ Reply information(Call& call) {
                      {"buyEndTime", buy.buyEnd},
                      {"rebateBeginTime", buy.rebateBegin},
                      {"rebateEndTime", buy.rebateEnd},
-                     {"tickNum", record.value("tickets", 0)},
+                     {"tickNum", record->value("tickets", 0)},
                      {"saveInfo", ledgerOf(call)},
                      {"groupItemList", items},
-                     {"userBuyList", record.value("bought", Json::array())}});
+                     {"userBuyList", record->value("bought", Json::array())}});
 }
 
 /// One ticket a China day of the buy period.
@@ -90,11 +90,11 @@ Reply dailyTicket(Call& call) {
     const GroupBuy buy = groupBuyOf(call);
     if (!sameGroupBuy(call, buy, "groupBuyID") || !buy.buying(call.now()))
         return declined("The group buy gives no ticket now.");
-    Json& record = recordOf(call.account(), buy);
+    RecordEntry record = recordOf(call.account(), buy);
     const int64_t today = chinaDayOf(call.now());
-    if (record.value("ticketDay", int64_t{-1}) == today) return declined("Today's ticket has been claimed.");
+    if (record->value("ticketDay", int64_t{-1}) == today) return declined("Today's ticket has been claimed.");
     record["ticketDay"] = today;
-    record["tickets"] = record.value("tickets", 0) + buy.row.value("ticketsPerDay", 1);
+    record["tickets"] = record->value("tickets", 0) + buy.row.value("ticketsPerDay", 1);
     return accepted({{"tickNum", record["tickets"]}});
 }
 
@@ -104,17 +104,17 @@ Reply purchase(Call& call) {
     if (!sameGroupBuy(call, buy, "groupBuyID") || !buy.buying(call.now()))
         return declined("The group buy takes no purchase now.");
     Account account = call.account();
-    Json& record = recordOf(account, buy);
+    RecordEntry record = recordOf(account, buy);
     const int itemId = static_cast<int>(call.number("itemID"));
     const Json item = findRow(table(call, "GroupBuyConfig"), "itemID", itemId);
     if (item.is_null()) return declined("The group buy has no such item.");
-    for (const Json& bought : record["bought"])
+    for (const Json& bought : *record["bought"])
         if (bought.value("itemID", 0) == itemId) return declined("You have bought this item already.");
     const int price = priceAt(item, buyersOf(call, buy, itemId));
-    const int tickets = std::min(record.value("tickets", 0), static_cast<int>(std::floor(price * kTicketShare)));
+    const int tickets = std::min(record->value("tickets", 0), static_cast<int>(std::floor(price * kTicketShare)));
     if (goldOf(account) < price - tickets) return declined("You have too little gold.");
     addGold(account, tickets - price);
-    record["tickets"] = record.value("tickets", 0) - tickets;
+    record["tickets"] = record->value("tickets", 0) - tickets;
     record["bought"].push_back({{"itemID", itemId}, {"costNum", price}, {"tickNum", tickets}});
     addPurchase(account, itemId, item.value("itemNum", 1));
     touchLedger(account);
@@ -127,10 +127,10 @@ Reply cashback(Call& call) {
     const GroupBuy buy = groupBuyOf(call);
     if (!sameGroupBuy(call, buy, "groupID") || !buy.rebating(call.now())) return declined("Refunds are not paid now.");
     Account account = call.account();
-    Json& record = recordOf(account, buy);
-    if (record.value("refunded", false)) return declined("The refund has been paid.");
+    RecordEntry record = recordOf(account, buy);
+    if (record->value("refunded", false)) return declined("The refund has been paid.");
     int64_t gold = 0, tickets = 0;
-    for (const Json& bought : record["bought"]) {
+    for (const Json& bought : *record["bought"]) {
         const Json item = findRow(table(call, "GroupBuyConfig"), "itemID", bought.value("itemID", 0));
         const int price = priceAt(item, buyersOf(call, buy, bought.value("itemID", 0)));
         const int back = bought.value("costNum", 0) - price;
@@ -141,7 +141,7 @@ Reply cashback(Call& call) {
         gold += back - ticketsBack;
     }
     record["refunded"] = true;
-    record["tickets"] = record.value("tickets", 0) + tickets;
+    record["tickets"] = record->value("tickets", 0) + tickets;
     addGold(account, gold);
     touchLedger(account);
     return accepted({{"tickNum", record["tickets"]}, {"goldNum", goldOf(account)}});

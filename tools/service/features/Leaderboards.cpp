@@ -222,9 +222,9 @@ Reply uploadScore(Call& call) {
     if (board.is_null() || board.value("lbType", 0) != kScoreBoard) return refused("There is no such score board.");
     if (!isRunning(call, board)) return refused("This board is closed.");
     const int64_t score = call.number("integralNum");
-    Json& entry = recordToChange(account, kBoardScores)[std::to_string(board.value("lbNum", 0))];
-    if (!entry.is_object()) entry = Json::object();
-    if (score > entry.value("best", int64_t{0})) entry = {{"best", score}, {"at", call.now()}};
+    RecordEntry entry = recordToChange(account, kBoardScores)[std::to_string(board.value("lbNum", 0))];
+    if (!entry->is_object()) entry = Json::object();
+    if (score > entry->value("best", int64_t{0})) entry = {{"best", score}, {"at", call.now()}};
     return Json{{"status", 0}};
 }
 

@@ -113,10 +113,10 @@ Reply exchangeCredits(Call& call) {
         }
         addPurchase(account, id, count);
     }
-    Json& record = recordToChange(account, kCreditExchanges)[std::to_string(call.number("acID"))];
-    if (!record.is_object()) record = Json::object();
+    RecordEntry record = recordToChange(account, kCreditExchanges)[std::to_string(call.number("acID"))];
+    if (!record->is_object()) record = Json::object();
     const std::string conditionId = std::to_string(call.number("conditionID"));
-    record[conditionId] = record.value(conditionId, int64_t{0}) + times;
+    record[conditionId] = record->value(conditionId, int64_t{0}) + times;
     touchLedger(account);
     return accepted({{"msg", "Exchanged."}, {"getGoods", {{"saveInfo", ledgerOf(call)}}}});
 }

@@ -21,12 +21,12 @@ int64_t today(const Call& call) {
 /// or from the end of the days left.
 /// Of the caller's account, or of a copy of it that tries a purchase.
 template <class Held>
-Json& recordOf(const Call& call, Held& account, const Json& card) {
-    Json& record = recordToChange(account, kMonthCards)[std::to_string(card.value("cardID", 0))];
-    if (!record.is_object()) record = {{"counted", 0}, {"lastDay", -1}, {"collectedDay", -1}};
+RecordEntry recordOf(const Call& call, Held& account, const Json& card) {
+    RecordEntry record = recordToChange(account, kMonthCards)[std::to_string(card.value("cardID", 0))];
+    if (!record->is_object()) record = {{"counted", 0}, {"lastDay", -1}, {"collectedDay", -1}};
     const int bought = purchasesOf(account, card.value("goldID", 0));
-    for (int counted = record.value("counted", 0); counted < bought; ++counted) {
-        const int64_t from = std::max(record.value("lastDay", int64_t{-1}), today(call) - 1);
+    for (int counted = record->value("counted", 0); counted < bought; ++counted) {
+        const int64_t from = std::max(record->value("lastDay", int64_t{-1}), today(call) - 1);
         record["lastDay"] = from + card.value("days", kCardDays);
     }
     record["counted"] = bought;
@@ -52,7 +52,7 @@ Json refused(const std::string& text) {
 }
 
 /// Today's gift of a card: special goods are counted here, the others are owed until the game's receipt fetches them.
-Json collect(Call& call, Account account, const Json& card, Json& record) {
+Json collect(Call& call, Account account, const Json& card, RecordEntry record) {
     record["collectedDay"] = today(call);
     Json gifts = Json::array();
     for (const Json& reward : card.value("reward_daily", Json::array())) {
@@ -101,7 +101,7 @@ Reply collectOne(Call& call) {
     Account account = call.account();
     const Json card = findCard(call);
     if (card.is_null()) return refused("There is no such card.");
-    Json& record = recordOf(call, account, card);
+    RecordEntry record = recordOf(call, account, card);
     if (statusOf(call, record) != kWaiting) return refused("Nothing to collect today.");
     Json gifts = collect(call, account, card, record);
     return Json{{"status", 1}, {"message", {{"saveinfo", ledgerOf(call)}, {"rewardList", gifts}}}};
@@ -111,7 +111,7 @@ Reply collectAll(Call& call) {
     Account account = call.account();
     Json collected = Json::array();
     for (const Json& card : table(call, "month_card")) {
-        Json& record = recordOf(call, account, card);
+        RecordEntry record = recordOf(call, account, card);
         if (statusOf(call, record) != kWaiting) continue;
         collected.push_back(
             {{"cardID", card.value("cardID", 0)}, {"cardRewardList", collect(call, account, card, record)}});

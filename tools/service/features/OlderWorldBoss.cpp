@@ -152,8 +152,9 @@ Reply buyChallenge(Call& call) {
     const int64_t price = sold->value("buy_price", int64_t{0});
     if (goldOf(account) < price) return Json{{"status", kRefused}, {"message", "You have too little gold."}};
     addGold(account, -price);
-    Json& fights = recordToChange(account, kWorldBossFights)[std::to_string(sold->value("boss_id", 0))][today(call)];
-    fights = (fights.is_number() ? fights.get<int>() : 0) - 1;
+    RecordEntry fights =
+        recordToChange(account, kWorldBossFights)[std::to_string(sold->value("boss_id", 0))][today(call)];
+    fights = (fights->is_number() ? fights->get<int>() : 0) - 1;
     touchLedger(account);
     return Json{{"status", kBought}, {"userTodayLeftNum", leftToday(call, account, *sold)}};
 }

@@ -91,16 +91,16 @@ std::optional<Json> takenBefore(const Account& account, const std::string& recei
 /// alone.
 void rememberReceipt(Account account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of,
                      const std::string& game, int64_t stage) {
-    Json& taken = listRecordToChange(account, kReceiptsTaken);
+    RecordEntry taken = listRecordToChange(account, kReceiptsTaken);
     Json receipt = {{"id", receiptId}, {"goldId", goldId}, {"units", units}};
     if (of == ReceiptOf::Rewards || of == ReceiptOf::Pieces) receipt["held"] = true;
     if (of == ReceiptOf::Pieces) receipt["pieces"] = true;
     if (!game.empty()) receipt["game"] = game;
     if (stage > 0) receipt["stage"] = stage;
     taken.push_back(std::move(receipt));
-    if (taken.size() <= kReceiptsRemembered) return;
-    const auto had = std::ranges::find_if(taken, [](const Json& kept) { return !kept.value("held", false); });
-    taken.erase(had != taken.end() ? had : taken.begin());
+    if (taken->size() <= kReceiptsRemembered) return;
+    const auto had = std::ranges::find_if(*taken, [](const Json& kept) { return !kept.value("held", false); });
+    taken.erase(had != taken->end() ? static_cast<size_t>(had - taken->begin()) : 0);
 }
 
 /// The receipts whose goods the game says that it has: "hadReceipts", their ids parted by commas. Held no more, they
@@ -113,9 +113,11 @@ void letGoOfHad(Account account, const std::string& had) {
         ids.insert(had.substr(begin, end - begin));
         begin = end + 1;
     }
-    for (Json& receipt : listRecordToChange(account, kReceiptsTaken))
-        if (receipt.is_object() && receipt.contains("held") && ids.contains(receipt.value("id", "")))
-            receipt.erase("held");
+    RecordEntry taken = listRecordToChange(account, kReceiptsTaken);
+    for (size_t at = 0; at < taken->size(); ++at)
+        if (const Json& receipt = *taken[at];
+            receipt.is_object() && receipt.contains("held") && ids.contains(receipt.value("id", "")))
+            taken[at].erase("held");
 }
 
 ReceiptOf receiptOf(const std::string& owed) {

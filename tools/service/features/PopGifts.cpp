@@ -22,9 +22,9 @@ Json refused(const std::string& message) {
 }
 
 /// What the account has of the offers: whether and when each popped, and its yuanbao purchases.
-Json& seen(Account account, int giftId) {
-    Json& record = recordToChange(account, kPopGiftStates)[std::to_string(giftId)];
-    if (!record.is_object()) record = {{"pop_status", 0}, {"pop_time", 0}, {"gold_buys", 0}};
+RecordEntry seen(Account account, int giftId) {
+    RecordEntry record = recordToChange(account, kPopGiftStates)[std::to_string(giftId)];
+    if (!record->is_object()) record = {{"pop_status", 0}, {"pop_time", 0}, {"gold_buys", 0}};
     return record;
 }
 
@@ -44,11 +44,11 @@ Json labelsOf(Account account) {
 
 Json offerFor(const Call& call, Account account, const Json& offer) {
     const int id = offer.value("gift_id", 0);
-    Json& record = seen(account, id);
+    RecordEntry record = seen(account, id);
     Json sent = offer;
     for (const char* key : {"show_start", "show_end", "start_time", "end_time"}) sent[key] = millisOf(offer, key);
-    sent["pop_status"] = record.value("pop_status", 0);
-    sent["pop_time"] = record.value("pop_time", int64_t{0});
+    sent["pop_status"] = record->value("pop_status", 0);
+    sent["pop_time"] = record->value("pop_time", int64_t{0});
     sent["user_buy_count"] = popGiftPurchases(call, account, id);
     return sent;
 }
@@ -73,7 +73,7 @@ Reply popLog(Call& call) {
     for (const Json& shown : memberOf(body, "user_pop_gift_list", Json::array())) {
         const int id = memberOf(shown, "gift_id", 0);
         if (findRow(offers, "gift_id", id).is_null()) continue;
-        Json& record = seen(account, id);
+        RecordEntry record = seen(account, id);
         record["pop_status"] = 1;
         record["pop_time"] = call.now() * kMillis;
     }
@@ -85,15 +85,15 @@ Reply openBuyLog(Call& call) {
     const Json& body = call.json();
     const int id = memberOf(body, "gift_id", 0);
     if (findRow(table(call, "pop_gift"), "gift_id", id).is_null()) return refused("There is no such offer.");
-    Json& logs = recordToChange(account, kPopGiftBuyLogs);
+    RecordEntry logs = recordToChange(account, kPopGiftBuyLogs);
     // The game holds only the id of its latest attempt, so an attempt that holds no order, or one that is gone or
     // settled (its gift counts it from then on), goes when the next begins.
     const Json& orders = ordersOf(account);
-    for (auto log = logs.begin(); log != logs.end();)
-        log = log->value("status", -1) == 0 && orders.contains(log->value("payID", "")) ? std::next(log)
-                                                                                        : logs.erase(log);
-    size_t number = logs.size() + 1;
-    while (logs.contains(fmt::format("L{}n{}", call.now(), number))) ++number;
+    const Json before = *logs;
+    for (const auto& [id, log] : before.items())
+        if (log.value("status", -1) != 0 || !orders.contains(log.value("payID", ""))) logs.erase(id);
+    size_t number = logs->size() + 1;
+    while (logs->contains(fmt::format("L{}n{}", call.now(), number))) ++number;
     const std::string logId = fmt::format("L{}n{}", call.now(), number);
     logs[logId] = {{"gift_id", id}, {"status", -1}, {"payID", ""}};
     return Json{{"status", kSucceeded}, {"_id", logId}};
@@ -112,10 +112,10 @@ Reply closeBuyLog(Call& call) {
     const Json& body = call.json();
     if (!body.is_object()) return refused("No log.");
     const std::string logId = memberOf(body, "_id", std::string());
-    Json& logs = recordToChange(account, kPopGiftBuyLogs);
-    if (!logs.contains(logId)) return refused("There is no such log.");
+    RecordEntry logs = recordToChange(account, kPopGiftBuyLogs);
+    if (!logs->contains(logId)) return refused("There is no such log.");
     // A log that holds an order keeps it.
-    if (logs[logId].value("status", -1) == 0) return Json{{"status", kSucceeded}};
+    if (logs[logId]->value("status", -1) == 0) return Json{{"status", kSucceeded}};
     const std::string payId = memberOf(body, "payID", std::string());
     if (memberOf(body, "status", -1) != 0) {
         logs[logId]["status"] = -1;
@@ -142,7 +142,7 @@ Reply buyWithYuanbao(Call& call) {
     const int id = memberOf(body, "gift_id", 0);
     const Json offer = findRow(table(call, "pop_gift"), "gift_id", id);
     if (offer.is_null() || offer.value("price_type", 0) != kPaidInYuanbao) return refused("There is no such offer.");
-    if (seen(account, id).value("pop_status", 0) == 0) return refused("This offer has not been shown to you.");
+    if (seen(account, id)->value("pop_status", 0) == 0) return refused("This offer has not been shown to you.");
     const int64_t end = chinaTimeSeconds(offer.value("end_time", ""));
     if (end > 0 && call.now() >= end) return refused("This offer has ended.");
     if (popGiftPurchases(call, account, id) >= offer.value("buy_count", 0))
@@ -154,8 +154,8 @@ Reply buyWithYuanbao(Call& call) {
     if (kind == kDiscountGoods) {
         const Json row = findRow(table(call, "DiscountShopMall"), "gold_id", goldId);
         if (row.is_null() || discountLeft(account, row) < 1) return refused("None of these are left.");
-        Json& bought = recordToChange(account, kDiscountBought)[std::to_string(row.value("itemID", 0))];
-        bought = bought.is_number() ? bought.get<int>() + 1 : 1;
+        RecordEntry bought = recordToChange(account, kDiscountBought)[std::to_string(row.value("itemID", 0))];
+        bought = bought->is_number() ? bought->get<int>() + 1 : 1;
     }
     addGold(account, -price);
     if (kind == kPack) {
@@ -173,8 +173,8 @@ Reply buyWithYuanbao(Call& call) {
     } else if (kind == kMallGoods || kind == kDiscountGoods) {
         addPurchase(account, goldId);
     }
-    Json& record = seen(account, id);
-    record["gold_buys"] = record.value("gold_buys", 0) + 1;
+    RecordEntry record = seen(account, id);
+    record["gold_buys"] = record->value("gold_buys", 0) + 1;
     touchLedger(account);
     return Json{{"status", kSucceeded}};
 }

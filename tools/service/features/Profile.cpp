@@ -50,7 +50,7 @@ Reply profile(Call& call) {
 // ---- Mail
 
 /// Every account finds the letters of the service's table waiting, unread, the first time it looks.
-Json& mailsOf(Call& call) {
+RecordEntry mailsOf(Call& call) {
     Account account = call.account();
     if (!holdsRecord(account, kMails)) {
         Json mails = Json::array();
@@ -65,13 +65,14 @@ Json& mailsOf(Call& call) {
     return listRecordToChange(account, kMails);
 }
 
-Json* findMail(Call& call) {
+std::optional<RecordEntry> findMail(Call& call) {
     const Json& body = call.json();
     const Json id = memberOf(body, "emailID", Json());
-    if (!id.is_number_integer()) return nullptr;
-    for (Json& mail : mailsOf(call))
-        if (mail.value("emailID", -1) == id) return &mail;
-    return nullptr;
+    if (!id.is_number_integer()) return std::nullopt;
+    const RecordEntry mails = mailsOf(call);
+    for (size_t at = 0; at < mails->size(); ++at)
+        if (mails->at(at).value("emailID", -1) == id) return mails[at];
+    return std::nullopt;
 }
 
 Reply mailList(Call& call) {
@@ -79,7 +80,7 @@ Reply mailList(Call& call) {
 }
 
 Reply readMail(Call& call) {
-    Json* mail = findMail(call);
+    std::optional<RecordEntry> mail = findMail(call);
     if (!mail) return refusedSigned("There is no such letter.");
     (*mail)["status"] = kRead;
     return Json{{"status", kSignedOk}};
@@ -87,9 +88,9 @@ Reply readMail(Call& call) {
 
 /// A letter's goods are handed out once.
 Reply collectMail(Call& call) {
-    Json* mail = findMail(call);
+    std::optional<RecordEntry> mail = findMail(call);
     if (!mail) return refusedSigned("There is no such letter.");
-    if (mail->value("received", false) || (*mail)["goods"].empty())
+    if ((*mail)->value("received", false) || (*mail)["goods"]->empty())
         return refusedSigned("There is nothing left to collect in this letter.");
     (*mail)["received"] = true;
     (*mail)["status"] = kRead;
@@ -108,8 +109,8 @@ Reply redeemCode(Call& call) {
     if (gift.is_null()) return declined("This code is not known.");
     const int64_t expires = gift.value("expires", int64_t{0});
     if (expires != 0 && call.now() * 1000 > expires) return declined("This code has expired.");
-    Json& used = recordToChange(account, kGiftCodes);
-    if (used.is_object() && used.contains(code)) return declined("You have already used this code.");
+    RecordEntry used = recordToChange(account, kGiftCodes);
+    if (used->is_object() && used->contains(code)) return declined("You have already used this code.");
     used[code] = call.now();
     const Json goods = gift.value("goods", Json::array());
     grantGoods(account, goods);
@@ -173,8 +174,8 @@ Reply claimVip(Call& call, bool gift, std::optional<Reply> (*pay)(Account, const
     if (level.is_null()) return declined("There is no such VIP level.");
     if (vipLevelOf(call, account) < level.value("level", 0)) return declined("Reach this VIP level first.");
     const std::string id = std::to_string(level.value("level", 0));
-    Json& claimed = recordToChange(account, gift ? kVipGifts : kVipRewards);
-    if (claimed.is_object() && claimed.contains(id)) return declined("This is already yours.");
+    RecordEntry claimed = recordToChange(account, gift ? kVipGifts : kVipRewards);
+    if (claimed->is_object() && claimed->contains(id)) return declined("This is already yours.");
     if (pay)
         if (std::optional<Reply> refused = pay(account, level)) return std::move(*refused);
     claimed[id] = call.now();

@@ -107,8 +107,8 @@ Reply storeAchievements(Call& call) {
     for (const Json& row : table(call, "dic_achievement")) known.insert(std::to_string(row.value("id", int64_t{0})));
     for (const auto& [id, time] : uploaded.items()) {
         if (!known.contains(id)) continue;
-        Json& earned = recordToChange(account, kAchievements);
-        if (!earned.contains(id)) earned[id] = time;
+        RecordEntry earned = recordToChange(account, kAchievements);
+        if (!earned->contains(id)) earned[id] = time;
     }
     return accepted();
 }

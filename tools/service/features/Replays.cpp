@@ -58,10 +58,10 @@ void makeRoomInList(Call& call, const std::string& name) {
 }
 
 /// The name of the account's oldest replay when a new one must take its place; empty while there is room.
-std::string makeRoom(Call& call, Json& names) {
-    if (names.size() < kReplaysKept) return {};
-    const std::string oldest = names.front().is_string() ? names.front().get<std::string>() : std::string();
-    names.erase(names.begin());
+std::string makeRoom(Call& call, RecordEntry names) {
+    if (names->size() < kReplaysKept) return {};
+    const std::string oldest = names->front().is_string() ? names->front().get<std::string>() : std::string();
+    names.erase(size_t{0});
     call.store.dropEntry("replays", oldest);
     return oldest;
 }
@@ -73,10 +73,10 @@ Reply upload(Call& call) {
     // Named after the uploader as well, so that no other account's upload of the same bytes takes its place.
     const std::string name = md5(call.token() + "/" + call.field("replayFile")) + ".rpl";
     Account account = call.account();
-    Json& names = listRecordToChange(account, kReplays);
-    const auto before = std::ranges::find(names, Json(name));
-    const bool again = before != names.end();
-    if (again) names.erase(before);
+    RecordEntry names = listRecordToChange(account, kReplays);
+    const auto before = std::ranges::find(*names, Json(name));
+    const bool again = before != names->end();
+    if (again) names.erase(static_cast<size_t>(before - names->begin()));
     const std::string replaced = makeRoom(call, names);
     if (!again && !call.store.putBlobAtCommit("replay/" + name, bytes, replaced.empty() ? "" : "replay/" + replaced))
         throw Refusal(kServerError, "cannot keep the replay");

@@ -24,9 +24,9 @@ Json signInsOf(const Call& call, const std::string& kind) {
 }
 
 /// What the account has of one sign-in: the days claimed, one date each.
-Json& progressOf(Account account, const Json& signIn) {
-    Json& progress = recordToChange(account, kSignIns)[signIn.value("id", "")];
-    if (!progress.is_object()) progress = {{"signs", Json::array()}};
+RecordEntry progressOf(Account account, const Json& signIn) {
+    RecordEntry progress = recordToChange(account, kSignIns)[signIn.value("id", "")];
+    if (!progress->is_object()) progress = {{"signs", Json::array()}};
     return progress;
 }
 
@@ -104,9 +104,9 @@ Reply activityStatus(Call& call) {
 /// Today's day of one sign-in, once: special goods are counted here, the mall's are owed to the goods receipt.
 Reply claim(Call& call, const Json& signIn) {
     Account account = call.account();
-    Json& progress = progressOf(account, signIn);
+    RecordEntry progress = progressOf(account, signIn);
     if (signedToday(call, progress)) return declined("今天已经签到过了");
-    const int index = static_cast<int>(progress.at("signs").size());
+    const int index = static_cast<int>(progress->at("signs").size());
     const Json days = signIn.value("days", Json::array());
     if (index >= static_cast<int>(days.size())) return declined("没有可以签到的日子了");
 

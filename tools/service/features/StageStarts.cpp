@@ -20,10 +20,10 @@ Json limitOf(const Call& call) {
     return findRow(table(call, "stage_limits"), "gkid", call.number("gkid"));
 }
 
-Json& startsToday(const Call& call) {
-    Json& starts = recordToChange(call.account(), kStageStarts)[std::to_string(call.number("gkid"))];
+RecordEntry startsToday(const Call& call) {
+    RecordEntry starts = recordToChange(call.account(), kStageStarts)[std::to_string(call.number("gkid"))];
     const int64_t today = chinaDayOf(call.now());
-    if (starts["day"] != today) starts = {{"day", today}, {"count", 0}};
+    if (*starts["day"] != today) starts = {{"day", today}, {"count", 0}};
     return starts["count"];
 }
 
@@ -44,7 +44,7 @@ Reply answer(int status, Json message) {
 /// its own try from then on, as any granted start is held, so that a device that heard the grant and lost the battle
 /// gets one start unpaid at most, never a paid start fought again and again until it is won. A device that kept its
 /// settings names the last try whose grant it heard ("heardTry"): that start it marched on, and it is offered no more.
-Json& heldTry(const Call& call) {
+RecordEntry heldTry(const Call& call) {
     return recordToChange(call.account(), kStageTries)[std::to_string(call.number("gkid"))];
 }
 
@@ -70,7 +70,7 @@ Reply describe(Call& call) {
     const Json limit = limitOf(call);
     if (limit.is_null()) return answer(kOpen, {{"maxNum", -1}});
     const Json held = heldStart(call);
-    const int counted = startsToday(call).get<int>(), free = limit.at("free"), most = limit.at("most");
+    const int counted = startsToday(call)->get<int>(), free = limit.at("free"), most = limit.at("most");
     // A start held from an earlier day is not among today's.
     const bool heldToday = held.is_object() && held.value("day", chinaDayOf(call.now())) == chinaDayOf(call.now());
     const int used = counted - (heldToday ? 1 : 0);
@@ -100,7 +100,7 @@ Reply start(Call& call) {
         heldTry(call)["try"] = tryId;
         return answer(1, {{"sign", held.at("sign")}});
     }
-    const int used = startsToday(call);
+    const int used = *startsToday(call);
     bool paid = false;
     if (const Json limit = limitOf(call); !limit.is_null() && used >= limit.at("free")) {
         const int price = limit.at("price");

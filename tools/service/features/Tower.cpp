@@ -62,9 +62,9 @@ Json findFloor(const Call& call, int64_t towerId, int64_t warId) {
 }
 
 /// Cleared floors by war id, each with the generals who cleared it.
-Json& clearsOf(Account account, int64_t towerId) {
-    Json& clears = recordToChange(account, kTowerClears)[std::to_string(towerId)];
-    if (!clears.is_object()) clears = Json::object();
+RecordEntry clearsOf(Account account, int64_t towerId) {
+    RecordEntry clears = recordToChange(account, kTowerClears)[std::to_string(towerId)];
+    if (!clears->is_object()) clears = Json::object();
     return clears;
 }
 
@@ -125,7 +125,7 @@ Reply towerInfo(Call& call) {
     Account account = call.account();
 
     Json warInfo = Json::object();
-    for (const auto& [war, heroes] : clearsOf(account, towerId).items())
+    for (const auto& [war, heroes] : clearsOf(account, towerId)->items())
         warInfo[war] = {{"warID", std::stoll(war)}, {"heros", heroes}};
     Json firsts = Json::object();
     for (const auto& [war, holder] : firstClearsOf(call, towerId).items()) {
@@ -154,10 +154,10 @@ Reply sweep(Call& call) {
     const Json towerData = towerRow(call, towerId);
     const Json floor = findFloor(call, towerId, warId);
     Account account = call.account();
-    Json& clears = clearsOf(account, towerId);
+    RecordEntry clears = clearsOf(account, towerId);
     if (towerData.value("sweep", 0) == 0 || !isOpen(call, towerData))
         throw Refusal(kForbidden, "this tower cannot be swept");
-    if (clears.contains(std::to_string(warId)) || !prerequisitesMet(floor, clears))
+    if (clears->contains(std::to_string(warId)) || !prerequisitesMet(floor, clears))
         throw Refusal(kForbidden, "this floor cannot be swept now");
     if (!charge(account, towerData, "sweep_money")) return Json{{"status", kNotEnoughCurrency}};
 
@@ -245,8 +245,8 @@ Reply towerRank(Call& call) {
 bool recordTowerClear(Call& call, int64_t towerId, int64_t warId, const std::vector<int64_t>& heroes) {
     findFloor(call, towerId, warId);
     Account account = call.account();
-    Json& clears = clearsOf(account, towerId);
-    const bool anew = !clears.contains(std::to_string(warId));
+    RecordEntry clears = clearsOf(account, towerId);
+    const bool anew = !clears->contains(std::to_string(warId));
     clears[std::to_string(warId)] = heroes;
     Json& first = call.store.entry("towerFirstClears", std::to_string(towerId))[std::to_string(warId)];
     if (!first.is_null()) return anew;

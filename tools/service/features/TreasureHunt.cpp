@@ -19,9 +19,9 @@ Json hunt(const Call& call) {
     return rows.empty() ? Json::object() : rows.front();
 }
 
-Json& progressOf(Account account) {
+RecordEntry progressOf(Account account) {
     const bool held = holdsRecord(account, kHunt);
-    Json& progress = recordToChange(account, kHunt);
+    RecordEntry progress = recordToChange(account, kHunt);
     if (!held) progress = {{"signs", Json::array()}, {"lastSign", -1}, {"tasks", Json::array()}};
     return progress;
 }
@@ -180,16 +180,16 @@ Reply activity(Call& call) {
 Reply signIn(Call& call) {
     call.checkSignedCode();
     Account account = call.account();
-    Json& progress = progressOf(account);
+    RecordEntry progress = progressOf(account);
     const Json days = hunt(call).value("sign", Json::object()).value("days", Json::array());
-    if (progress.value("lastSign", -1) == today(call)) return failure("今天已经签到过了");
-    const size_t next = progress.at("signs").size();
+    if (progress->value("lastSign", -1) == today(call)) return failure("今天已经签到过了");
+    const size_t next = progress->at("signs").size();
     if (next >= days.size()) return failure("没有可以签到的日子了");
     progress["signs"].push_back(next + 1);
     progress["lastSign"] = today(call);
     const Json goods = days.at(next).value("goods", Json::array());
     grant(account, goods, 1, MallGoods::Owed);
-    return success("monthTaskAct", {{"goods", goods}, {"mySign", {{"goods", progress.at("signs")}}}});
+    return success("monthTaskAct", {{"goods", goods}, {"mySign", {{"goods", progress->at("signs")}}}});
 }
 
 /// A task pays the hunt's currency once, when the battle reports have reached it.
@@ -197,7 +197,7 @@ Reply claimTask(Call& call) {
     const int64_t id = call.number("id");
     call.checkSignedCode(fmt::format("&id={}", id));
     Account account = call.account();
-    Json& progress = progressOf(account);
+    RecordEntry progress = progressOf(account);
     const Json event = hunt(call);
     int group = 0;
     const Json task = findTask(event, id, group);
@@ -215,13 +215,13 @@ Reply claimTask(Call& call) {
 /// Buys `num` of one of a shop's goods at the table's price, within its limit, paid from what the account holds.
 Json buy(Call& call, const Json& goods, const char* ledgerKey, int64_t id, int64_t units) {
     Account account = call.account();
-    Json& progress = progressOf(account);
+    RecordEntry progress = progressOf(account);
     Json item = nullptr;
     for (const Json& entry : goods)
         if (entry.value("id", 0) == id) item = entry;
     if (item.is_null() || units < 1) return nullptr;
     const std::string key = std::to_string(id);
-    const int64_t before = progress.value(ledgerKey, Json::object()).value(key, 0);
+    const int64_t before = progress->value(ledgerKey, Json::object()).value(key, 0);
     const int64_t limit = item.value("time", int64_t{0});
     if (limit > 0 && units > limit - before) return failure("已达购买上限");
     if (item.value("key", 0) > 0) return failure("这件商品要用现金购买");

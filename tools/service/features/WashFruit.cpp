@@ -35,13 +35,13 @@ int64_t washesOf(const Account& account, int64_t hid) {
 /// the general, so one whose answer was lost stays owed here until the game names it had (`hadWashes`, as the terms are
 /// next asked for), and the game applies it once as it reads the list. A wash is its playthrough's ("game", as the game
 /// that asked for it named it): only a game of it is listed it, or given back its price.
-Json& owedWashes(Account account) {
+RecordEntry owedWashes(Account account) {
     return listRecordToChange(account, kWashesOwed);
 }
 
 /// The owed washes that the game could not apply, their price given back, the newest last: kept so that a game whose
 /// answer was lost hears of them at its next read of the terms, and a wash is never given back twice.
-Json& returnedWashes(Account account) {
+RecordEntry returnedWashes(Account account) {
     return listRecordToChange(account, kWashesReturned);
 }
 
@@ -55,7 +55,7 @@ bool ofTheGame(const Json& wash, const std::string& game) {
 /// The owed washes of the playthrough in play.
 Json owedToTheGame(Account account, const std::string& game) {
     Json listed = Json::array();
-    for (const Json& wash : owedWashes(account))
+    for (const Json& wash : *owedWashes(account))
         if (ofTheGame(wash, game)) listed.push_back(wash);
     return listed;
 }
@@ -72,9 +72,9 @@ Json returnNotApplied(Account account, const Json& notApplied, const std::string
     const auto named = [&](const Json& wash) {
         return std::find(notApplied.begin(), notApplied.end(), wash.value("id", Json())) != notApplied.end();
     };
-    Json& owed = owedWashes(account);
+    RecordEntry owed = owedWashes(account);
     Json kept = Json::array();
-    for (const Json& wash : owed) {
+    for (const Json& wash : *owed) {
         if (!named(wash) || !ofTheGame(wash, game)) {
             kept.push_back(wash);
             continue;
@@ -92,17 +92,17 @@ Json returnNotApplied(Account account, const Json& notApplied, const std::string
         const bool counted = wash.value("counted", false);
         if (counted)
             recordToChange(account, kWashes)[std::to_string(hid)] = std::max<int64_t>(washesOf(account, hid) - 1, 0);
-        Json& returned = returnedWashes(account);
+        RecordEntry returned = returnedWashes(account);
         returned.push_back({{"id", wash.value("id", "")},
                             {"hid", hid},
                             {"counted", counted},
                             {"price", price},
                             {"gold", gold},
                             {"goods", goods}});
-        if (returned.size() > kMostOwedWashes) returned.erase(returned.begin());
+        if (returned->size() > kMostOwedWashes) returned.erase(size_t{0});
     }
     owed = std::move(kept);
-    for (const Json& wash : returnedWashes(account))
+    for (const Json& wash : *returnedWashes(account))
         if (named(wash)) listed.push_back(wash);
     return listed;
 }
@@ -110,9 +110,9 @@ Json returnNotApplied(Account account, const Json& notApplied, const std::string
 /// Lets go of the owed washes that the game names had.
 void dropHadWashes(Account account, const Json& had) {
     if (!had.is_array()) return;
-    Json& owed = owedWashes(account);
+    RecordEntry owed = owedWashes(account);
     Json kept = Json::array();
-    for (const Json& wash : owed)
+    for (const Json& wash : *owed)
         if (std::find(had.begin(), had.end(), wash.value("id", Json())) == had.end()) kept.push_back(wash);
     owed = std::move(kept);
 }
@@ -209,9 +209,9 @@ Reply chargeWash(Call& call) {
                                    {"goods", goods},
                                    {"attribute", memberOf(request, "attribute", Json::object())},
                                    {"guoziInfo", memberOf(request, "guoziInfo", Json::array())}});
-    if (!game.empty()) owedWashes(account).back()["game"] = game;
-    Json& owed = owedWashes(account);
-    if (owed.size() > kMostOwedWashes) owed.erase(owed.begin());
+    RecordEntry owed = owedWashes(account);
+    if (!game.empty()) owed[owed->size() - 1]["game"] = game;
+    if (owed->size() > kMostOwedWashes) owed.erase(size_t{0});
     return Json{{"status", 1}, {"washId", id}};
 }
 

@@ -20,20 +20,20 @@ int64_t chinaDay(int64_t time) {
     return chinaDayOf(time);
 }
 
-Json& fundRecordOf(Account account, int64_t aid, const std::string& fund) {
-    Json& record = recordToChange(account, kWelfare)[std::to_string(aid)][fund];
-    if (!record.is_object()) record = Json::object();
+RecordEntry fundRecordOf(Account account, int64_t aid, const std::string& fund) {
+    RecordEntry record = recordToChange(account, kWelfare)[std::to_string(aid)][fund];
+    if (!record->is_object()) record = Json::object();
     return record;
 }
 
 /// The player's state of a fund: bought, login days since, and the days claimed.
 Json stateOf(Call& call, int64_t aid, const std::string& name, const Json& fund) {
     Account account = call.account();
-    Json& record = fundRecordOf(account, aid, name);
+    RecordEntry record = fundRecordOf(account, aid, name);
     const bool bought = purchasesOf(account, fund.value("key", 0)) > 0;
-    if (bought && !record.contains("since")) record["since"] = chinaDay(call.now());
-    const int64_t days = bought ? chinaDay(call.now()) - record.value("since", int64_t{0}) + 1 : 0;
-    const Json claimed = record.value("claimed", Json::array());
+    if (bought && !record->contains("since")) record["since"] = chinaDay(call.now());
+    const int64_t days = bought ? chinaDay(call.now()) - record->value("since", int64_t{0}) + 1 : 0;
+    const Json claimed = record->value("claimed", Json::array());
     Json received = Json::array();
     const size_t levels = fund.contains("goods") ? fund["goods"].size() : 0;
     for (size_t level = 1; level <= levels; ++level)
@@ -90,10 +90,10 @@ Reply claimLoginDay(Call& call) {
     const Json state = stateOf(call, aid, name, fund);
     if (state.value("status", 0) != 1) return refused("Buy the fund first.");
     if (state.value("loginNum", int64_t{0}) < level) return refused("Log in on more days first.");
-    Json& record = fundRecordOf(call.account(), aid, name);
-    Json& claimed = record["claimed"];
-    if (!claimed.is_array()) claimed = Json::array();
-    if (std::find(claimed.begin(), claimed.end(), Json(level)) != claimed.end())
+    RecordEntry record = fundRecordOf(call.account(), aid, name);
+    RecordEntry claimed = record["claimed"];
+    if (!claimed->is_array()) claimed = Json::array();
+    if (std::find(claimed->begin(), claimed->end(), Json(level)) != claimed->end())
         return refused("This reward has been claimed already.");
     claimed.push_back(level);
     // Special goods are counted here, and the mall's, counted in pieces, owed until the game's receipts fetch them, so

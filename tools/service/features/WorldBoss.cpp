@@ -254,7 +254,7 @@ Json exchangeIn(Call& call, Account account, const Json& shop) {
     const int goldId = goods.value("gold_id", 0), buyTimes = goods.value("buy_times", 0);
     const int refresh = goods.value("refresh", 0), rebuy = goods.value("rebuy", 1);
     const std::string objectId = std::to_string(goods.value("object_id", 0));
-    Json& record = recordToChange(account, kShopExchange)[objectId];
+    RecordEntry record = recordToChange(account, kShopExchange)[objectId];
     const int64_t left = buyTimes >= 1 ? buyTimes - exchangesInCycle(record, refresh, call.now())
                          : rebuy == 1  ? kMostExchanged
                          : rebuy == 0  ? (purchasesOf(account, goldId) == 0 ? 1 : 0)
