@@ -264,23 +264,25 @@ struct Helper {
     bool member, lambda;
 };
 
+/// The names of the parameters whose bracket opens at `bracket` of the code, in their order.
+std::vector<std::string> parametersAt(const std::string& code, size_t bracket) {
+    static const std::regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
+    std::vector<std::string> names;
+    for (std::string parameter : code_text::argumentsAt(code, bracket)) {
+        parameter = parameter.substr(0, parameter.find('='));
+        std::smatch name;
+        names.push_back(std::regex_search(parameter, name, last) ? name[1].str() : std::string());
+    }
+    return names;
+}
+
 /// The helpers of the code, read without its texts.
 std::vector<Helper> helpersIn(const std::string& code) {
-    const auto parametersAt = [&](size_t bracket) {
-        static const std::regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
-        std::vector<std::string> names;
-        for (std::string parameter : code_text::argumentsAt(code, bracket)) {
-            parameter = parameter.substr(0, parameter.find('='));
-            std::smatch name;
-            names.push_back(std::regex_search(parameter, name, last) ? name[1].str() : std::string());
-        }
-        return names;
-    };
     std::vector<Helper> helpers;
     for (const code_text::Function& function : code_text::functionsIn(code)) {
         const size_t named = code.rfind(function.name, function.parameters);
         const bool member = named >= 2 && code.compare(named - 2, 2, "::") == 0;
-        helpers.push_back({function.name, parametersAt(function.parameters), function.parameters, function.open,
+        helpers.push_back({function.name, parametersAt(code, function.parameters), function.parameters, function.open,
                            function.close, member, false});
     }
     static const std::regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
@@ -289,7 +291,7 @@ std::vector<Helper> helpersIn(const std::string& code) {
         const size_t open = code.find_first_of("{;", code_text::closing(code, bracket));
         if (open == std::string::npos || code[open] != '{') continue;
         helpers.push_back(
-            {(*match)[1], parametersAt(bracket), bracket, open, code_text::closing(code, open), false, true});
+            {(*match)[1], parametersAt(code, bracket), bracket, open, code_text::closing(code, open), false, true});
     }
     return helpers;
 }
@@ -1019,8 +1021,9 @@ TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
 /// (`Json& mine = call.account();`), whatever the call or the branch that reaches it, as
 /// `if (call.field("colour") == "red") account["redLanterns"] = 1;`, which no walk of the routes may send. A member's
 /// name handed to a helper that names the account's member by its parameter (`account[name]`, `account.find(name)`),
-/// or hands it on to one that does, is named where it is handed, whatever the helper is called: the helper of its own
-/// file, or of the one other file that defines a helper of that name.
+/// or hands it on to one that does, is named where it is handed, whatever the helper is called: each that the call
+/// runs as the graph of the service's calls resolves it (`code_text::CallGraph`), its own file's, else every one that
+/// another file lets it call, and a lambda that its file binds to a name.
 std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Source>& sources,
                                                const std::set<std::string, std::less<>>& records) {
     static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(\w+)"\s*;)re");
@@ -1028,20 +1031,35 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     static const std::regex bound(
         R"(\b(?:const\s+)?(?:Json|auto)\s*&\s*(\w+)\s*=\s*\*?\s*(?:\w+\s*(?:\.|->)\s*)*)"
         R"((?:account|otherAccount|checkedPlayer|checkedBuyer)\s*(?:\([^;()]*(?:\([^;()]*\)[^;()]*)*\))?\s*;)");
-    // Each source with its texts, and without them, where brackets and names are read.
-    struct Read {
-        std::string code, blanked;
-        std::vector<Helper> helpers;
-    };
-    std::vector<Read> read;
+    // Each source with its texts, where members are read, and the graph of their calls, whose code without them is
+    // where brackets and names are: the functions that it knows, and the lambdas that each file binds to a name, which
+    // only their own file calls.
+    code_text::CallGraph graph(sources);
+    std::vector<std::string> read;
     std::map<std::string, std::string> constants;
-    for (const auto& [relative, text] : sources) {
-        read.push_back({code_text::codeWithTextsOf(text), codeOf(text), {}});
-        const std::string& code = read.back().code;
-        read.back().helpers = helpersIn(read.back().blanked);
+    for (const code_text::Source& source : sources) {
+        read.push_back(code_text::codeWithTextsOf(source.text));
+        const std::string& code = read.back();
         for (std::sregex_iterator match(code.begin(), code.end(), constant), end; match != end; ++match)
             constants.emplace((*match)[1], (*match)[2]);
+        for (const Helper& helper : helpersIn(graph.codeOf(source)))
+            if (helper.lambda)
+                graph.add({&source, helper.name, "", "", true, helper.bracket, helper.open, helper.close});
     }
+    // The functions of a source that hold the place, the innermost first, and the names of their parameters.
+    const auto holding = [&](const code_text::Source& source, size_t at) {
+        std::vector<const code_text::Defined*> within;
+        for (const code_text::Defined& function : graph.functions())
+            if (function.source == &source && function.open < at && at < function.close) within.push_back(&function);
+        std::ranges::sort(within, std::greater<>(), &code_text::Defined::open);
+        return within;
+    };
+    std::map<const code_text::Defined*, std::vector<std::string>> parametersRead;
+    const auto parametersOf = [&](const code_text::Defined* function) -> const std::vector<std::string>& {
+        auto [read, made] = parametersRead.try_emplace(function);
+        if (made) read->second = parametersAt(graph.codeOf(*function->source), function->parameters);
+        return read->second;
+    };
     // The member that an argument names: a text, or a constant of one.
     const auto memberNamed = [&](const std::string& argument) -> std::optional<std::string> {
         static const std::regex named(R"re(^(?:"(\w+)"|(?:\w+::)?(k\w+))$)re");
@@ -1059,11 +1077,10 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                "numberRecordOf, setRecord), so that a hand-edited one is refused in words";
     };
     std::vector<std::string> found;
-    // The helpers that name a member of the account by a parameter, by their source and place, with the parameters'
-    // places.
-    std::map<std::pair<size_t, size_t>, std::set<size_t>> keeping;
+    // The helpers that name a member of the account by a parameter, with the parameters' places.
+    std::map<const code_text::Defined*, std::set<size_t>> keeping;
     for (size_t source = 0; source < sources.size(); ++source) {
-        const std::string& code = read[source].code;
+        const std::string& code = read[source];
         std::string names = "account";
         for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
             names += "|" + (*match)[1].str();
@@ -1116,10 +1133,10 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                         *name, ""));
                 continue;
             }
-            for (const size_t within : helpersAt(read[source].helpers, match->position())) {
-                const std::vector<std::string>& parameters = read[source].helpers[within].parameters;
+            for (const code_text::Defined* within : holding(sources[source], match->position())) {
+                const std::vector<std::string>& parameters = parametersOf(within);
                 if (const auto named = std::ranges::find(parameters, argument); named != parameters.end()) {
-                    keeping[{source, within}].insert(named - parameters.begin());
+                    keeping[within].insert(named - parameters.begin());
                     break;
                 }
             }
@@ -1140,24 +1157,11 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                                 "tools/service/Ledger.h with its row in accountRecords (tools/service/Ledger.cpp), and "
                                 "choose the Record in its place (setNumberRecord(account, *kind.record, id))");
     }
-    // The helpers that a call by the name reaches from the source: its own file's, or else the one other file's that
-    // defines it, not a lambda of another file's; on an object, a member alone.
-    const auto reached = [&](size_t source, const std::string& name, bool onAnObject) {
-        std::vector<std::pair<size_t, size_t>> helpers;
-        const auto of = [&](size_t file) {
-            for (size_t each = 0; each < read[file].helpers.size(); ++each) {
-                const Helper& helper = read[file].helpers[each];
-                if (helper.name == name && (!onAnObject || helper.member) && (file == source || !helper.lambda))
-                    helpers.emplace_back(file, each);
-            }
-        };
-        of(source);
-        if (!helpers.empty()) return helpers;
-        for (size_t file = 0; file < read.size(); ++file)
-            if (file != source) of(file);
-        if (std::ranges::any_of(helpers, [&](const auto& helper) { return helper.first != helpers.front().first; }))
-            helpers.clear();
-        return helpers;
+    // The helpers that a call by the name runs, as the graph resolves it; on an object, a member alone.
+    const auto reached = [&](size_t source, const std::string& name, const std::string& qualifier, bool onAnObject) {
+        std::vector<const code_text::Defined*> runs = graph.callees(name, qualifier, sources[source]);
+        if (onAnObject) std::erase_if(runs, [](const code_text::Defined* function) { return function->owner.empty(); });
+        return runs;
     };
     // Each call of a keeping helper: a member named there is found, and a parameter of the helper that holds the call
     // handed on makes that helper keeping too, until no more are.
@@ -1166,22 +1170,24 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
         grew = false;
         handed.clear();
         std::set<std::string> names;
-        for (const auto& [helper, places] : keeping) names.insert(read[helper.first].helpers[helper.second].name);
+        for (const auto& [helper, places] : keeping) names.insert(helper->name);
         if (names.empty()) break;
         std::string alternatives;
         for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
-        const std::regex called("\\b(" + alternatives + R"()\s*\()");
+        const std::regex called(R"((?:\b(\w+)\s*::\s*)?\b()" + alternatives + R"()\s*\()");
         for (size_t source = 0; source < sources.size() && !grew; ++source) {
-            const std::string &code = read[source].blanked, &withTexts = read[source].code;
+            const std::string &code = graph.codeOf(sources[source]), &withTexts = read[source];
             for (std::sregex_iterator match(code.begin(), code.end(), called), end; match != end; ++match) {
                 const size_t bracket = match->position() + match->length() - 1;
-                const std::vector<Helper>& own = read[source].helpers;
-                if (std::ranges::any_of(own, [&](const Helper& helper) { return helper.bracket == bracket; })) continue;
-                const size_t at = match->position(), before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
-                const bool onAnObject = at > 0 && before != std::string::npos &&
+                if (std::ranges::any_of(graph.functions(), [&](const code_text::Defined& function) {
+                        return function.source == &sources[source] && function.parameters == bracket;
+                    }))
+                    continue;
+                const size_t at = match->position(2), before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+                const bool onAnObject = !(*match)[1].matched && at > 0 && before != std::string::npos &&
                                         (code[before] == '.' || (code[before] == '>' && code[before - 1] == '-'));
                 const std::vector<std::string> arguments = code_text::argumentsAt(code, bracket, withTexts);
-                for (const auto& helper : reached(source, (*match)[1], onAnObject)) {
+                for (const code_text::Defined* helper : reached(source, (*match)[2], (*match)[1], onAnObject)) {
                     const auto places = keeping.find(helper);
                     if (places == keeping.end()) continue;
                     for (const size_t place : places->second) {
@@ -1189,16 +1195,16 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                         if (const std::optional<std::string> name = memberNamed(arguments[place])) {
                             const std::string fault = noRecord(
                                 sources[source].relative + ":" + std::to_string(code_text::lineOf(code, at)), *name,
-                                ", handed to " + (*match)[1].str() + ", which names the account's member by it");
+                                ", handed to " + (*match)[2].str() + ", which names the account's member by it");
                             if (!records.contains(*name) && std::ranges::find(handed, fault) == handed.end())
                                 handed.push_back(fault);
                             continue;
                         }
-                        for (const size_t within : helpersAt(own, at)) {
-                            const std::vector<std::string>& parameters = own[within].parameters;
+                        for (const code_text::Defined* within : holding(sources[source], at)) {
+                            const std::vector<std::string>& parameters = parametersOf(within);
                             if (const auto named = std::ranges::find(parameters, arguments[place]);
                                 named != parameters.end()) {
-                                grew |= keeping[{source, within}].insert(named - parameters.begin()).second;
+                                grew |= keeping[within].insert(named - parameters.begin()).second;
                                 break;
                             }
                         }
@@ -1343,7 +1349,8 @@ TEST(Requests, AMemberOfAnAccountWithoutItsRecordIsNamed) {
 // what to do: by its text or its constant, through a helper of another file, one that hands the name on, or a lambda.
 // What the helper does with the name decides, not what it is called: a name handed to one that reads a field of the
 // call, or to a member of another object that shares a helper's name, is no member of the account; a member that the
-// account is asked for by name (`account.contains("lanternWick")`) is one. The same with their rows passes. In the
+// account is asked for by name (`account.contains("lanternWick")`) is one. A helper whose name another feature also
+// defines is followed as the call graph resolves it, where it was dropped. The same with their rows passes. In the
 // service itself, the helper of the cloud saves that makes the named saves' section is handed their Record, as the
 // caller's account reaches no member by a name (`Account` has none), and so names no member by a text that the check
 // would read.
@@ -1376,6 +1383,16 @@ TEST(Requests, AMemberHandedToAHelperThatNamesItInTheAccountIsNamed) {
                                      handed(10, "lanternLog", "sectionOf"), handed(11, "lanternDays", "count"),
                                      handed(13, "lanternLit", "lit")));
     EXPECT_THAT(membersWithoutARecord(sources, {"lanternLog", "lanternDays", "lanternLit", "lanternWick"}),
+                testing::IsEmpty());
+    // A helper whose name another feature also defines for every file is followed all the same, as the call graph
+    // resolves the call to both: the other's names no member, this one's does.
+    std::vector<code_text::Source> withTheFairs = sources;
+    withTheFairs.push_back({"features/Fair.cpp",
+                            "namespace fair {\nJson& sectionOf(Json& stalls, const char* name) "
+                            "{\n    return stalls;\n}\n}  // namespace fair"});
+    EXPECT_THAT(membersWithoutARecord(withTheFairs, {"gold"}),
+                testing::IsSupersetOf({handed(10, "lanternLog", "sectionOf"), handed(11, "lanternDays", "count")}));
+    EXPECT_THAT(membersWithoutARecord(withTheFairs, {"lanternLog", "lanternDays", "lanternLit", "lanternWick"}),
                 testing::IsEmpty());
 
     const std::vector<code_text::Source> service = code_text::sourcesIn("tools/service");
