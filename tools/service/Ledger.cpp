@@ -1147,20 +1147,12 @@ int64_t paidOrdersOf(const Account& account) {
     return paidOrdersOf(Registry::held(account));
 }
 
-int64_t fenPaid(const Account& account) {
-    return fenPaid(Registry::held(account));
-}
-
 int64_t fenSettled(const Account& account) {
     return fenSettled(Registry::held(account));
 }
 
 int64_t yuanPaid(const Account& account) {
     return yuanPaid(Registry::held(account));
-}
-
-int vipLevelOf(const Call& call, const Account& account) {
-    return vipLevelOf(call, Registry::held(account));
 }
 
 std::set<int64_t> paidGoodsOf(const Account& account) {
@@ -1280,22 +1272,6 @@ int64_t playerIdOf(Store& store, Account account) {
     return playerIdOf(store, Registry::held(account));
 }
 
-std::string shownText(const Account& account, const char* member, const std::string& fallback) {
-    return shownText(Registry::held(account), member, fallback);
-}
-
-int64_t shownNumber(const Account& account, const char* member, int64_t fallback) {
-    return shownNumber(Registry::held(account), member, fallback);
-}
-
-const Json& shownRecord(const Account& account, const Record& record) {
-    return shownRecord(Registry::held(account), record);
-}
-
-int64_t goldSpentOf(const Account& account) {
-    return goldSpentOf(Registry::held(account));
-}
-
 int vipLevelIn(const Json& levels, const OtherAccount& account) {
     return vipLevelIn(levels, Registry::held(account));
 }
@@ -1363,14 +1339,6 @@ bool purchaseGivenUp(const OtherAccount& account, const std::string& key) {
 
 void notePurchaseAnswered(Account account, const std::string& key, bool made) {
     notePurchaseAnswered(Registry::held(account), key, made);
-}
-
-const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records) {
-    return misshapenOf(Registry::held(account), records);
-}
-
-const Json& recordOf(const Account& account, const Record& record) {
-    return recordOf(Registry::held(account), record);
 }
 
 RecordEntry recordToChange(Account account, const Record& record) {

@@ -371,10 +371,8 @@ void dropRecord(Json& account, const Record& record);
 const Json& ordersOf(const Account& account);
 int64_t settledOrdersOf(const Account& account);
 int64_t paidOrdersOf(const Account& account);
-int64_t fenPaid(const Account& account);
 int64_t fenSettled(const Account& account);
 int64_t yuanPaid(const Account& account);
-int vipLevelOf(const Call& call, const Account& account);
 std::set<int64_t> paidGoodsOf(const Account& account);
 Json paidInActivity(const Account& account, int64_t activityId);
 int64_t settledPopGiftOrders(const Account& account, int giftId);
@@ -406,10 +404,6 @@ const Json& specialGoodsOf(const Account& account);
 void addSpecialGoods(Account account, int goldId, int64_t count);
 void touchLedger(Account account);
 int64_t playerIdOf(Store& store, Account account);
-std::string shownText(const Account& account, const char* member, const std::string& fallback);
-int64_t shownNumber(const Account& account, const char* member, int64_t fallback);
-const Json& shownRecord(const Account& account, const Record& record);
-int64_t goldSpentOf(const Account& account);
 void checkRecords(const Account& account, std::initializer_list<const Record*> records);
 void checkRecords(const Account& account);
 /// A copy of an account, whose changes are kept nowhere: to try what a change would make of it, or to tell later
@@ -417,8 +411,6 @@ void checkRecords(const Account& account);
 Json copyOf(const OtherAccount& account);
 /// Whether the account holds just what the copy of it holds.
 bool unchangedSince(const OtherAccount& account, const Json& copy);
-const Record* misshapenOf(const Account& account, std::initializer_list<const Record*> records);
-const Json& recordOf(const Account& account, const Record& record);
 RecordEntry recordToChange(Account account, const Record& record);
 int64_t numberRecordOf(const Account& account, const Record& record, int64_t fallback = 0);
 void setNumberRecord(Account account, const Record& record, int64_t value);
@@ -432,6 +424,7 @@ void setRecord(Account account, const Record& record, Json value);
 void dropRecord(Account account, const Record& record);
 
 /// The reading ones for another player's account (`Call::peekAccount`), which reaches its records through them alone.
+/// They read the caller's too, which converts to one: each is written once, for both.
 int vipLevelIn(const Json& levels, const OtherAccount& account);
 int vipLevelOf(const Call& call, const OtherAccount& account);
 int64_t fenPaid(const OtherAccount& account);
