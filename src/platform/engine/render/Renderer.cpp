@@ -22,7 +22,11 @@ void Renderer::drawTriangles(const Paint& paint, const Transform& toWorld, std::
     if (vertices.empty()) return;
     // Clear triangles leave every pixel as it was, as a node faded out does, unless they replace what is there or
     // mark a stencil, or a program of their own colours them.
-    const auto clear = [&](const Vertex& vertex) { return (vertex.color * paint.tint).a == 0; };
+    // A white tint leaves each colour as it is: most nodes are drawn so, and each of their vertices, and an opaque
+    // one's premultiplying, are spared their products.
+    const bool plainTint = paint.tint == Color4B(255, 255, 255, 255);
+    const auto tint = [&](const Vertex& vertex) { return plainTint ? vertex.color : vertex.color * paint.tint; };
+    const auto clear = [&](const Vertex& vertex) { return tint(vertex).a == 0; };
     if (!paint.program && paint.blend != BlendMode::Opaque && markingStencil_ == 0 &&
         std::all_of(vertices.begin(), vertices.end(), clear))
         return;
@@ -37,9 +41,9 @@ void Renderer::drawTriangles(const Paint& paint, const Transform& toWorld, std::
     }
     commands_.back().vertexCount += static_cast<int>(vertices.size());
     for (const Vertex& vertex : vertices) {
-        const Color4B tinted = vertex.color * paint.tint;
-        vertices_.push_back(
-            {toWorld.apply(vertex.position), vertex.uv, tinted * Color4B(tinted.a, tinted.a, tinted.a, 255)});
+        const Color4B tinted = tint(vertex);
+        const Color4B premultiplied = tinted.a == 255 ? tinted : tinted * Color4B(tinted.a, tinted.a, tinted.a, 255);
+        vertices_.push_back({toWorld.apply(vertex.position), vertex.uv, premultiplied});
     }
 }
 
