@@ -20,11 +20,9 @@ function(qv_test_costs)
         "^ModuleFaultsNextStart\\." 26
         "^ModuleFaults\\.ALoginForTheDownloadThatCameToNothing" 25
         "^(DownloadAcrossARestart|ResumedDownload)\\." 17
-        "^Packages/LostSettings\\." 17
         "^ModuleFaults\\.APlayersDownloadFindsAPlace" 17
         "^ModuleFaults\\." 12
-        "^Packages/RefusedUpdate\\." 10
-        "^(GameHall|HallWhoseLoginIsOut|HallAndHost)\\." 8
+        "^HallWhoseLoginIsOut\\." 8
         "^Table/(HallAnswers|ModuleCheckBack)\\.[^/]*/module_" 8
         # The code's checks, which read the whole tree.
         "^RequestKinds\\.EachIsDeclared" 36
