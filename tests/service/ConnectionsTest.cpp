@@ -431,9 +431,32 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
     const size_t before = residentBytes();
     const fs::path blobs = fs::canonical(folder.path() / "service" / "blobs");
 
+    std::string expected(kSaveBytes, 'A');
+    for (size_t at = 0; at < expected.size(); at += 4096) expected[at] = ' ';
     std::atomic<bool> quickly = false;
     std::atomic<size_t> answered = 0;
-    std::vector<std::string> replies(kAccounts * kReadersOfEach);
+    // Each reader checks its save as it comes, holding none of it, as the memory measured is the readers' too.
+    struct Reply {
+        /// The reply's head, whole once `body` counts any bytes.
+        std::string head;
+        size_t body = 0;
+        bool headed = false, asAsked = true;
+        void add(std::string_view piece, const std::string& expected) {
+            if (!headed) {
+                head += piece;
+                const size_t end = head.find("\r\n\r\n");
+                if (end == head.npos) return;
+                headed = true;
+                const std::string rest = head.substr(end + 4);
+                head.resize(end + 4);
+                return add(rest, expected);
+            }
+            asAsked =
+                asAsked && body + piece.size() <= expected.size() && expected.compare(body, piece.size(), piece) == 0;
+            body += piece.size();
+        }
+    };
+    std::vector<Reply> replies(kAccounts * kReadersOfEach);
     // Whether each reader was let read a save, or refused.
     enum Reading { kAsked, kReading, kRefused, kReadThrough };
     std::vector<std::atomic<Reading>> reading(replies.size());
@@ -449,10 +472,11 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
                 constexpr std::string_view kServed = "HTTP/1.1 200";
                 for (std::string piece = "-"; !piece.empty();) {
                     piece = connection.receive(quickly ? 1 << 20 : 16 << 10);
-                    if (replies[reader].empty()) ++answered;
-                    replies[reader] += piece;
-                    if (reading[reader] == kAsked && (piece.empty() || replies[reader].size() >= kServed.size()))
-                        reading[reader] = replies[reader].starts_with(kServed) ? kReading : kRefused;
+                    Reply& reply = replies[reader];
+                    if (reply.head.empty()) ++answered;
+                    reply.add(piece, expected);
+                    if (reading[reader] == kAsked && (piece.empty() || reply.head.size() >= kServed.size()))
+                        reading[reader] = reply.head.starts_with(kServed) ? kReading : kRefused;
                     if (piece.empty() && reading[reader] == kReading) reading[reader] = kReadThrough;
                     if (!quickly && !piece.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
@@ -501,19 +525,16 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
         for (const std::string& token : tokens) ASSERT_EQ(upload(token, 'B'), 200);
         quickly = true;
     }
-    std::string expected(kSaveBytes, 'A');
-    for (size_t at = 0; at < expected.size(); at += 4096) expected[at] = ' ';
     int served = 0, whole = 0;
-    for (const std::string& reply : replies) {
-        if (reply.empty() || reply.starts_with("HTTP/1.1 503")) continue;
-        ASSERT_TRUE(reply.starts_with("HTTP/1.1 200")) << reply.substr(0, 200);
+    for (const Reply& reply : replies) {
+        if (reply.head.empty() || reply.head.starts_with("HTTP/1.1 503")) continue;
+        ASSERT_TRUE(reply.head.starts_with("HTTP/1.1 200")) << reply.head.substr(0, 200);
         // A reader that a loaded machine held from its socket for longer than the service waits is let go with what
         // it had: that much is still the save as it was asked for.
-        const std::string body = bodyOf(reply);
-        ASSERT_LE(body.size(), expected.size());
-        EXPECT_EQ(body, expected.substr(0, body.size()));
+        ASSERT_LE(reply.body, expected.size());
+        EXPECT_TRUE(reply.asAsked) << "a save unlike the one asked for, " << reply.body << " bytes";
         ++served;
-        whole += body.size() == expected.size();
+        whole += reply.body == expected.size();
     }
     EXPECT_GE(served, kMostAtOnce);
     EXPECT_GT(whole, 0);
