@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "service/Workers.h"
+
 namespace service {
 namespace {
 
@@ -154,6 +156,7 @@ private:
 }  // namespace
 
 bool RequestServer::process_and_close_socket(socket_t socket) {
+    Workers::serving(socket);
     bool served = false;
     for (size_t left = keep_alive_max_count_; svr_sock_ != INVALID_SOCKET && left > 0 &&
                                               ready(socket, POLLIN, static_cast<int>(keep_alive_timeout_sec_ * 1000));

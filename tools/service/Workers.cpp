@@ -118,6 +118,40 @@ void Workers::requestArrived() {
     }
 }
 
+void Workers::serving(int descriptor) {
+    Workers* owner = current.owner;
+    if (!owner) return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) return;
+    const std::scoped_lock lock(owner->mutex_);
+    const auto found = owner->connections_.find(current.id);
+    if (found == owner->connections_.end() || found->second.socket == status.st_ino) return;
+    owner->takeOwnSocket(current.id, descriptor, status.st_ino);
+}
+
+void Workers::takeOwnSocket(uint64_t id, int descriptor, uint64_t socket) {
+    Connection& mine = connections_.at(id);
+    // A job that waits was found with this socket: it takes the one that this job was found with, which is its own
+    // or is put right as it begins in its turn.
+    for (auto& [other, connection] : connections_) {
+        if (other == id || connection.socket != socket || connection.read) continue;
+        std::swap(mine.socket, connection.socket);
+        std::swap(mine.descriptor, connection.descriptor);
+        std::swap(mine.watched, connection.watched);
+        return;
+    }
+    // Otherwise the socket that it was found with is another job's that none follows, as before, and this one follows
+    // its own from now on.
+    const int watched = ::dup(descriptor);
+    if (watched < 0) return;
+    ::close(mine.watched);
+    sockets_.erase(mine.socket);
+    sockets_.insert(socket);
+    mine.socket = socket;
+    mine.descriptor = descriptor;
+    mine.watched = watched;
+}
+
 void Workers::followReply(std::weak_ptr<ReplyWatch> watch) {
     Workers* owner = current.owner;
     if (!owner) return;

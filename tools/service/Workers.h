@@ -55,6 +55,11 @@ public:
     /// Called on a connection's worker once its request is in whole: from then on it is answered for as long as its
     /// client takes the reply.
     static void requestArrived();
+    /// Called on a connection's worker as its job begins, with the library's descriptor of the socket that it serves.
+    /// The socket that `enqueue` found for the job is a guess, which a client that is gone at once, or one that another
+    /// thread's descriptors hide, can mislead: the job then takes its own socket, so that what it watches, cuts and
+    /// sends the rest of a reply to is its own client's and no other's.
+    static void serving(int descriptor);
     /// Called on a connection's worker: the connection is closed as soon as the watch's `cut` is set, rather than once
     /// the write that waits now for its client is done, and its `taken` follows what the client takes.
     static void followReply(std::weak_ptr<ReplyWatch> watch);
@@ -91,6 +96,8 @@ private:
     void work();
     /// The connection that the server has just taken, which no job has yet.
     std::optional<Connection> newestConnection();
+    /// Gives the job's connection the socket of `descriptor` in place of the one that it was found with.
+    void takeOwnSocket(uint64_t id, int descriptor, uint64_t socket);
     void begin(uint64_t id);
     void finish(uint64_t id);
     void cut(Connection& connection);
