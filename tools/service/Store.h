@@ -202,34 +202,19 @@ public:
     /// player's by `call.peekAccount`, `call.accountWhere` or, where it changes that row, `call.otherAccount`, a new
     /// one by `call.newAccount`, and their members through the records' accessors of `service/Ledger.h`. Each of the
     /// names that handed the raw JSON out stops the build with those words.
-    template <class... Any>
-    RowNotHandedOut account(Any&&...) const {
-        return refuseRow<Any...>();
-    }
-    template <class... Any>
-    RowNotHandedOut peekAccount(Any&&...) const {
-        return refuseRow<Any...>();
-    }
-    template <class... Any>
-    RowNotHandedOut otherAccount(Any&&...) const {
-        return refuseRow<Any...>();
-    }
-    template <class... Any>
-    RowNotHandedOut accountWhere(Any&&...) const {
-        return refuseRow<Any...>();
-    }
-    template <class... Any>
-    RowNotHandedOut addAccount(Any&&...) const {
-        return refuseRow<Any...>();
-    }
-    template <class... Any>
-    RowNotHandedOut accounts(Any&&...) const {
-        return refuseRow<Any...>();
-    }
-    template <class... Any>
-    RowNotHandedOut allAccounts(Any&&...) const {
-        return refuseRow<Any...>();
-    }
+// clang-format off
+#define QV_ROW_NOT_HANDED_OUT(name) \
+    template <class... Any>         \
+    RowNotHandedOut name(Any&&...) const { return refuseRow<Any...>(); }
+    QV_ROW_NOT_HANDED_OUT(account)
+    QV_ROW_NOT_HANDED_OUT(peekAccount)
+    QV_ROW_NOT_HANDED_OUT(otherAccount)
+    QV_ROW_NOT_HANDED_OUT(accountWhere)
+    QV_ROW_NOT_HANDED_OUT(addAccount)
+    QV_ROW_NOT_HANDED_OUT(accounts)
+    QV_ROW_NOT_HANDED_OUT(allAccounts)
+#undef QV_ROW_NOT_HANDED_OUT
+    // clang-format on
 
 private:
     /// Who reaches the rows of the accounts: the records' registry (`service/Ledger.cpp`), the call as it hands the

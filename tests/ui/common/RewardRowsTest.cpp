@@ -265,6 +265,11 @@ TEST_P(RewardRowsTest, EachGoodStandsWholeAndClearOfItsRowsButton) {
     EXPECT_GT(seen, 0) << "goods in the rows";
 }
 
+/// The tower's party screen, from the tower's first floor, whose generals' slots two rows measure.
+constexpr const char* kToTheTowersParty =
+    "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
+    "wait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap n17\nwait-for Button_chuzhan\nwait 60";
+
 const RewardRows kScreens[] = {
     {"Funds",
      "modern",
@@ -398,8 +403,7 @@ const RewardRows kScreens[] = {
      "load_img"},
     {"TowerParty",
      "newest",
-     "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
-     "wait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap n17\nwait-for Button_chuzhan\nwait 60",
+     kToTheTowersParty,
      "ListView_wujiang_all",
      "*",
      {},
@@ -411,8 +415,7 @@ const RewardRows kScreens[] = {
      6},
     {"TowerPartyMight",
      "newest",
-     "tap btn_tower\nwait-for view_TowerMainUI\nwait 30\ntap view_TowerMainUI/n1/item_tower[0]\n"
-     "wait-for node n12 text \"Floor 1: The Gate\"\nwait 30\ntap n17\nwait-for Button_chuzhan\nwait 60",
+     kToTheTowersParty,
      "ListView_wujiang_all",
      "*",
      {},
