@@ -94,14 +94,49 @@ std::vector<std::string> argumentsAt(const std::string& code, size_t open, const
 }
 
 std::vector<Function> functionsIn(const std::string& code) {
-    // Parameters may hold one level of brackets of their own, as a callback's type does.
-    static const std::regex defined(R"(\b(\w+)\s*\((?:[^()]|\([^()]*\))*\)\s*(const\s*)?(override\s*)?\{)");
+    // Read by hand, as a regular expression would read
+    // `\b(\w+)\s*\((?:[^()]|\([^()]*\))*\)\s*(const\s*)?(override\s*)?\{` over the code, each match after the last: a
+    // name, its parameters, which may hold one level of brackets of their own, as a callback's type does, a "const" or
+    // an "override", and the body's brace. The expression took a fourth of the time of the checks that read the whole
+    // tree.
     static const std::set<std::string, std::less<>> keywords = {"if", "for", "while", "switch", "catch", "return"};
+    const auto space = [&](size_t at) {
+        while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
+        return at;
+    };
     std::vector<Function> found;
-    for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
-        if (keywords.contains((*match)[1].str())) continue;
-        const size_t open = match->position() + match->length() - 1;
-        found.push_back({(*match)[1], open, closing(code, open), code.find('(', match->position(1))});
+    for (size_t at = 0; at < code.size();) {
+        if (!isWordCharacter(code[at]) || (at > 0 && isWordCharacter(code[at - 1]))) {
+            ++at;
+            continue;
+        }
+        size_t after = at;
+        while (after < code.size() && isWordCharacter(code[after])) ++after;
+        const size_t parameters = space(after);
+        size_t close = parameters + 1;
+        bool closed = false;
+        for (bool inner = false; parameters < code.size() && code[parameters] == '(' && close < code.size(); ++close) {
+            if (code[close] == '(') {
+                if (inner) break;
+                inner = true;
+            } else if (code[close] == ')') {
+                if (!inner) {
+                    closed = true;
+                    break;
+                }
+                inner = false;
+            }
+        }
+        size_t open = closed ? space(close + 1) : code.size();
+        if (code.compare(open, 5, "const") == 0) open = space(open + 5);
+        if (code.compare(open, 8, "override") == 0) open = space(open + 8);
+        if (open >= code.size() || code[open] != '{') {
+            at = after;
+            continue;
+        }
+        if (const std::string_view name(code.data() + at, after - at); !keywords.contains(name))
+            found.push_back({std::string(name), open, closing(code, open), parameters});
+        at = open + 1;
     }
     return found;
 }
@@ -118,7 +153,7 @@ bool inAReplysReader(const std::string& code, size_t at, size_t from) {
 }
 
 size_t replysReaderAt(const std::string& code, size_t at, size_t from) {
-    static const std::regex reply(R"(\b(ServiceReply|FormReply|CloudReply)\b)");
+    static const Regex reply(R"(\b(ServiceReply|FormReply|CloudReply)\b)");
     for (size_t open = at; open-- > from;) {
         if (code[open] == '}') {
             // A block closed before the place holds it not: step over it.
@@ -135,7 +170,7 @@ size_t replysReaderAt(const std::string& code, size_t at, size_t from) {
         // return type.
         const size_t before = code.rfind(')', open);
         if (before == std::string::npos || open - before > 80) continue;
-        static const std::regex trailing(R"(\s*((const|mutable|override|noexcept)\s*)*(->\s*[\w:<>&*\s]+)?)");
+        static const Regex trailing(R"(\s*((const|mutable|override|noexcept)\s*)*(->\s*[\w:<>&*\s]+)?)");
         if (!std::regex_match(code.substr(before + 1, open - before - 1), trailing)) continue;
         size_t parameters = before;
         for (int depth = 0; parameters > 0; --parameters) {
@@ -155,11 +190,11 @@ std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {
                                                   "ConsumeGoodNum", "addGood",    "getItem",    "goods"};
     std::vector<GoodsDoor> doors;
     if (std::ranges::none_of(kWords, [&](std::string_view word) { return code.find(word) != code.npos; })) return doors;
-    static const std::regex grant(
+    static const Regex grant(
         R"(\b((?:KQDa::|BattleControler::)?getGoodsToBackpack|checkinGoodsToBag|store::grant|)"
         R"((?:\w+::)?[Gg]enerateGoodsEffect|setConsumeGoodNum|addGoodInFront|addGood|)"
         R"(history\s*->\s*getItem|history\s*->\s*goods\s*\.\s*(?:push_back|emplace_back|insert|emplace))\b)");
-    for (std::sregex_iterator match(code.begin(), code.end(), grant), end; match != end; ++match) {
+    for (RegexIterator match(code.begin(), code.end(), grant), end; match != end; ++match) {
         const size_t at = match->position(1);
         const std::string spelt = (*match)[1];
         // The history's own doors by their member's name alone, "getItem" or "goods.push_back".
@@ -186,12 +221,11 @@ std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {
         doors.push_back({at, name, count});
     }
     // A piece pushed into the bag's list by another name of it, as `auto& bag = history->goods; bag.push_back(...)`.
-    static const std::regex alias(R"(\b(\w+)\s*=\s*&?\s*history\s*->\s*goods\s*;)");
-    for (std::sregex_iterator match(code.begin(), code.end(), alias), end; match != end; ++match) {
-        const std::regex pushed("\\b" + (*match)[1].str() +
-                                R"(\s*(?:\.|->)\s*(push_back|emplace_back|insert|emplace)\s*\()");
-        for (std::sregex_iterator push(code.begin() + match->position(), code.end(), pushed), done; push != done;
-             ++push)
+    static const Regex alias(R"(\b(\w+)\s*=\s*&?\s*history\s*->\s*goods\s*;)");
+    for (RegexIterator match(code.begin(), code.end(), alias), end; match != end; ++match) {
+        const Regex pushed("\\b" + (*match)[1].str() +
+                           R"(\s*(?:\.|->)\s*(push_back|emplace_back|insert|emplace)\s*\()");
+        for (RegexIterator push(code.begin() + match->position(), code.end(), pushed), done; push != done; ++push)
             doors.push_back(
                 {static_cast<size_t>(match->position() + push->position()), "goods." + (*push)[1].str(), true});
     }
@@ -199,10 +233,10 @@ std::vector<GoodsDoor> goodsDoorsIn(const std::string& code) {
 }
 
 std::set<std::string> namesWrittenIn(const std::string& code) {
-    static const std::regex written(
+    static const Regex written(
         R"((\b[A-Za-z_]\w*)\s*(?:[-+*/|&]?=(?!=)|\+\+|--|(?:\.|->)\s*(?:push_back|emplace_back|insert|emplace|push)\s*\())");
     std::set<std::string> names;
-    for (std::sregex_iterator match(code.begin(), code.end(), written), end; match != end; ++match) {
+    for (RegexIterator match(code.begin(), code.end(), written), end; match != end; ++match) {
         const size_t at = match->position(1);
         const size_t before = code.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
         const bool ofThis = before != std::string::npos && before >= 5 && code.compare(before - 5, 6, "this->") == 0;
@@ -216,19 +250,19 @@ std::set<std::string> namesWrittenIn(const std::string& code) {
 }
 
 std::set<std::string> keptFromReplies(const std::string& code) {
-    static const std::regex reader(R"(\b(?:ServiceReply|FormReply|CloudReply)\s*&?\s*(\w+)?\s*\))");
-    static const std::regex handed(R"((\b[A-Za-z_]\w*)\s*(?:\.|->)\s*\w+\s*\()");
+    static const Regex reader(R"(\b(?:ServiceReply|FormReply|CloudReply)\s*&?\s*(\w+)?\s*\))");
+    static const Regex handed(R"((\b[A-Za-z_]\w*)\s*(?:\.|->)\s*\w+\s*\()");
     static const std::set<std::string, std::less<>> records = {"history", "qvData", "this"};
     std::set<std::string> kept;
     if (code.find("Reply") == std::string::npos) return kept;
-    for (std::sregex_iterator match(code.begin(), code.end(), reader), end; match != end; ++match) {
+    for (RegexIterator match(code.begin(), code.end(), reader), end; match != end; ++match) {
         const size_t open = code.find_first_not_of(" \t\n", match->position() + match->length());
         if (open == std::string::npos || (code[open] != '{' && code.compare(open, 5, "const") != 0)) continue;
         const size_t body = code.find('{', open);
         const std::string read = code.substr(body, closing(code, body) - body);
         std::set<std::string> names = namesWrittenIn(read);
         if (const std::string reply = (*match)[1]; !reply.empty())
-            for (std::sregex_iterator call(read.begin(), read.end(), handed), done; call != done; ++call) {
+            for (RegexIterator call(read.begin(), read.end(), handed), done; call != done; ++call) {
                 const size_t arguments = call->position() + call->length() - 1;
                 if (holdsWord(read.substr(arguments, closing(read, arguments) - arguments), reply))
                     names.insert((*call)[1]);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +18,43 @@ namespace code_text {
 inline bool isWordCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
+
+/// The standard traits of a regular expression, but for the characters of a word: the standard ones look the class up
+/// by its name, and the locale's facet up by its type, at every place where a search tries a word's boundary (`\b`),
+/// which was most of the time of the checks that read the whole tree. These read the class once, for every character,
+/// as the standard ones would have told it.
+class CodeTraits : public std::regex_traits<char> {
+public:
+    CodeTraits() { readWords(); }
+    locale_type imbue(locale_type locale) {
+        locale_type before = std::regex_traits<char>::imbue(locale);
+        readWords();
+        return before;
+    }
+    template <class Iterator>
+    char_class_type lookup_classname(Iterator first, Iterator last, bool icase = false) const {
+        if (!icase && last - first == 1 && *first == 'w') return word_;
+        return std::regex_traits<char>::lookup_classname(first, last, icase);
+    }
+    bool isctype(char c, char_class_type of) const {
+        if (of == word_) return words_[static_cast<unsigned char>(c)];
+        return std::regex_traits<char>::isctype(c, of);
+    }
+
+private:
+    void readWords() {
+        static constexpr char kWord[] = "w";
+        word_ = std::regex_traits<char>::lookup_classname(kWord, kWord + 1);
+        for (size_t c = 0; c < words_.size(); ++c)
+            words_[c] = std::regex_traits<char>::isctype(static_cast<char>(c), word_);
+    }
+    char_class_type word_;
+    std::array<bool, 256> words_{};
+};
+
+/// The regular expressions that the checks read the code with, and the walk over their matches in a text.
+using Regex = std::basic_regex<char, CodeTraits>;
+using RegexIterator = std::regex_iterator<std::string::const_iterator, char, CodeTraits>;
 
 /// The text with its comments, strings and characters blanked out, line for line and column for column, so that only
 /// code is read and a place in it is the same place in the text.

@@ -66,7 +66,7 @@ const Excused* excuse(std::string_view file, std::string_view line) {
 // header's and says why.
 TEST(GoldId, TheRangesAreWrittenOnceForTheGameTheBakerAndTheService) {
     const std::set<long long> kBounds = bounds();
-    const std::regex number(R"(\b\d[\d']*\b)");
+    const code_text::Regex number(R"(\b\d[\d']*\b)");
     std::vector<std::string> found;
     std::set<const Excused*> used;
     size_t read = 0;
@@ -76,7 +76,7 @@ TEST(GoldId, TheRangesAreWrittenOnceForTheGameTheBakerAndTheService) {
             if (file == "src/data/codes/GoldId.h") continue;
             ++read;
             const std::string code = code_text::codeOf(text);
-            for (std::sregex_iterator literal(code.begin(), code.end(), number), end; literal != end; ++literal) {
+            for (code_text::RegexIterator literal(code.begin(), code.end(), number), end; literal != end; ++literal) {
                 std::string digits = literal->str();
                 std::erase(digits, '\'');
                 if (digits.size() > 18 || !kBounds.contains(std::stoll(digits))) continue;

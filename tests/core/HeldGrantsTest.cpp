@@ -45,8 +45,8 @@ std::map<std::string, GrantKind, std::less<>> grantKindsDeclared() {
         if (declared == std::string::npos) continue;
         const size_t open = code.find('{', declared);
         const std::string body = code.substr(open, code_text::closing(code, open) - open);
-        const std::regex kind(R"((\w+)\s*=\s*(\d+))");
-        for (auto match = std::sregex_iterator(body.begin(), body.end(), kind); match != std::sregex_iterator();
+        const code_text::Regex kind(R"((\w+)\s*=\s*(\d+))");
+        for (auto match = code_text::RegexIterator(body.begin(), body.end(), kind); match != code_text::RegexIterator();
              ++match)
             kinds.emplace((*match)[1].str(), static_cast<GrantKind>(std::stoi((*match)[2].str())));
     }
@@ -65,13 +65,13 @@ struct Written {
 /// (`owed_receipts::kCopyKey`); empty where it is neither.
 std::string textOf(const std::string& written, const std::vector<code_text::Source>* sources,
                    const code_text::Source& in) {
-    static const std::regex text(R"re(^\s*"([^"]*)")re");
-    static const std::regex named(R"(^\s*(?:(\w+)\s*::\s*)*(k\w+)\b)");
+    static const code_text::Regex text(R"re(^\s*"([^"]*)")re");
+    static const code_text::Regex named(R"(^\s*(?:(\w+)\s*::\s*)*(k\w+)\b)");
     std::smatch found;
     if (std::regex_search(written, found, text)) return found[1];
     if (!sources || !std::regex_search(written, found, named)) return {};
     const std::string space = found[1].matched ? "namespace " + found[1].str() : "";
-    const std::regex constant("\\b" + found[2].str() + R"re(\s*(?:\[\s*\])?\s*(?:=|\{)\s*"([^"]*)")re");
+    const code_text::Regex constant("\\b" + found[2].str() + R"re(\s*(?:\[\s*\])?\s*(?:=|\{)\s*"([^"]*)")re");
     for (const code_text::Source* source : {&in, static_cast<const code_text::Source*>(nullptr)})
         for (const code_text::Source& other : *sources) {
             if ((source && &other != source) || other.text.find(found[2].str()) == std::string::npos ||
@@ -85,7 +85,7 @@ std::string textOf(const std::string& written, const std::vector<code_text::Sour
 /// Whether a key or a file's name says that it keeps grants had, applied, granted, received, claimed, taken, given,
 /// redeemed or collected, as "washesHad" or "gifts_taken.json".
 bool namesGrantsHad(const std::string& record) {
-    static const std::regex wordy(
+    static const code_text::Regex wordy(
         R"(^[\w.]*(?:[Hh]ad|[Aa]pplied|[Gg]ranted|[Rr]eceived|[Cc]laimed|[Tt]aken|[Gg]iven|[Rr]edeemed|[Cc]ollected)[\w.]*$)");
     return std::regex_match(record, wordy);
 }
@@ -95,8 +95,8 @@ bool namesGrantsHad(const std::string& record) {
 /// setting and every file that a source which notes grants applied (`held_grants.add`) writes, whatever its name:
 /// `UserDefault::set...`, `ChessWriteFile`, a path of `keptFilePath`.
 std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>& sources) {
-    static const std::regex constant(R"(\b(?:constexpr|const)\b.*\bk\w+\s*(?:\[\s*\])?\s*(?:=|\{)\s*$)");
-    static const std::regex writes(R"(\b(?:UserDefault::set\w+|ChessWriteFile|keptFilePath)\s*\()");
+    static const code_text::Regex constant(R"(\b(?:constexpr|const)\b.*\bk\w+\s*(?:\[\s*\])?\s*(?:=|\{)\s*$)");
+    static const code_text::Regex writes(R"(\b(?:UserDefault::set\w+|ChessWriteFile|keptFilePath)\s*\()");
     std::vector<Written> found;
     for (const code_text::Source& source : sources) {
         const std::string place = "src/" + source.relative + ":";
@@ -119,7 +119,7 @@ std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>
         const std::string code = code_text::codeOf(text);
         const bool applies = code.find("held_grants.add") != std::string::npos;
         const std::string withTexts = code_text::codeWithTextsOf(text);
-        for (std::sregex_iterator match(code.begin(), code.end(), writes), end; match != end; ++match) {
+        for (code_text::RegexIterator match(code.begin(), code.end(), writes), end; match != end; ++match) {
             const std::vector<std::string> arguments =
                 code_text::argumentsAt(code, match->position() + match->length() - 1, withTexts);
             const std::string record =
@@ -182,13 +182,13 @@ TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
 
 TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {
     std::set<int> noted;
-    const std::regex note(R"(held_grants\.add\(\s*GrantKind::(\w+))");
+    const code_text::Regex note(R"(held_grants\.add\(\s*GrantKind::(\w+))");
     const auto kinds = grantKindsDeclared();
     ASSERT_TRUE(kinds.contains("Receipt") && kinds.contains("Wash"))
         << "the walk finds the kinds that GrantKind declares";
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
         const std::string code = code_text::codeOf(text);
-        for (auto match = std::sregex_iterator(code.begin(), code.end(), note); match != std::sregex_iterator();
+        for (auto match = code_text::RegexIterator(code.begin(), code.end(), note); match != code_text::RegexIterator();
              ++match)
             if (const auto kind = kinds.find((*match)[1].str()); kind != kinds.end())
                 noted.insert(static_cast<int>(kind->second));

@@ -40,16 +40,16 @@ const std::set<std::string, std::less<>> kReaders = {"core/DamagedFile.cpp", "co
 /// What the game keeps in its own folder that is not read as a kept file, by how its name is made: the saves and the
 /// records of battles beside them, which the checked save reads (`slotFileName`, `BattleReplay::fileName`), and a
 /// module's feature table, which comes with the module's download.
-const std::regex kNotKept(R"(\b(slotFileName|BattleReplay::fileName|kFeatureFile)\b)");
+const code_text::Regex kNotKept(R"(\b(slotFileName|BattleReplay::fileName|kFeatureFile)\b)");
 /// The same, in the replay's own files, which name their records `fileName` alone.
-const std::regex kNotKeptInReplays(R"(\b(slotFileName|fileName|kFeatureFile)\b)");
+const code_text::Regex kNotKeptInReplays(R"(\b(slotFileName|fileName|kFeatureFile)\b)");
 
 /// The folder itself, and a kept file's path as the reader gives it.
-const std::regex kTheFolder(
+const code_text::Regex kTheFolder(
     R"(\b(getWritablePath|keptFilePath)\s*\(|\bgetResourcePath\s*\([^,()]*(\([^()]*\))?[^,()]*,\s*true\b)");
 
 /// Whether an expression matches `what`, itself or through a name bound to it.
-bool names(const std::string& expression, const std::regex& what, const std::set<std::string>& bound) {
+bool names(const std::string& expression, const code_text::Regex& what, const std::set<std::string>& bound) {
     if (std::regex_search(expression, what)) return true;
     return std::ranges::any_of(bound, [&](const std::string& name) { return holdsWord(expression, name); });
 }
@@ -57,16 +57,16 @@ bool names(const std::string& expression, const std::regex& what, const std::set
 /// The names that a source binds to what `what` matches: a variable given it, as "const std::string path =
 /// FileUtils::getWritablePath() + kFile;", or a function that returns it, as "std::string path() { return
 /// FileUtils::getWritablePath() + kFile; }", and the names bound to those in turn.
-std::set<std::string> namesBoundTo(const std::string& code, const std::regex& what) {
-    static const std::regex variable(R"(\b(\w+)\s*(=|\{)(?!=))");
-    static const std::regex function(R"(\b(\w+)\s*\([^()]*\)\s*(const\s*)?\{)");
-    static const std::regex returned(R"(\breturn\b([^;]*);)");
+std::set<std::string> namesBoundTo(const std::string& code, const code_text::Regex& what) {
+    static const code_text::Regex variable(R"(\b(\w+)\s*(=|\{)(?!=))");
+    static const code_text::Regex function(R"(\b(\w+)\s*\([^()]*\)\s*(const\s*)?\{)");
+    static const code_text::Regex returned(R"(\breturn\b([^;]*);)");
     static const std::set<std::string, std::less<>> keywords = {
         "if", "for", "while", "switch", "catch", "return", "const", "else", "namespace", "do", "try"};
     std::set<std::string> bound;
     for (size_t before = std::string::npos; before != bound.size();) {
         before = bound.size();
-        for (std::sregex_iterator found(code.begin(), code.end(), variable), end; found != end; ++found) {
+        for (code_text::RegexIterator found(code.begin(), code.end(), variable), end; found != end; ++found) {
             if (keywords.contains((*found)[1].str())) continue;
             const size_t from = found->position() + found->length();
             const bool braced = (*found)[2] == "{";
@@ -82,7 +82,7 @@ std::set<std::string> namesBoundTo(const std::string& code, const std::regex& wh
             if (before == std::string::npos || code[before] != ')' || (list + 2 < code.size() && code[list + 1] == ':'))
                 continue;
             for (size_t at = list + 1;;) {
-                static const std::regex member(R"(^\s*(\w+)\s*[({])");
+                static const code_text::Regex member(R"(^\s*(\w+)\s*[({])");
                 std::smatch made;
                 const std::string rest = code.substr(at, std::min<size_t>(200, code.size() - at));
                 if (!std::regex_search(rest, made, member)) break;
@@ -93,11 +93,11 @@ std::set<std::string> namesBoundTo(const std::string& code, const std::regex& wh
                 at = next + 1;
             }
         }
-        for (std::sregex_iterator found(code.begin(), code.end(), function), end; found != end; ++found) {
+        for (code_text::RegexIterator found(code.begin(), code.end(), function), end; found != end; ++found) {
             if (keywords.contains((*found)[1].str())) continue;
             const size_t open = found->position() + found->length() - 1;
             const std::string body = code.substr(open, code_text::closing(code, open) - open);
-            for (std::sregex_iterator value(body.begin(), body.end(), returned); value != end; ++value)
+            for (code_text::RegexIterator value(body.begin(), body.end(), returned); value != end; ++value)
                 if (names((*value)[1], what, bound)) bound.insert((*found)[1]);
         }
     }
@@ -112,11 +112,11 @@ struct PathRead {
 
 /// Every read of a path in code by the file system's readers, which read the path that their first argument makes.
 std::vector<PathRead> directPathReadsIn(const std::string& code) {
-    static const std::regex pathRead(
+    static const code_text::Regex pathRead(
         R"(\b(readText|readBytes|directReadFile|encryptReadFile|readResource|Plist::read|Plist::load|fopen)\s*\()"
         R"(|\b(?:if|f)stream\s+\w+\s*[({]|\b(?:if|f)stream\s*[({])");
     // A stream made first and opened after, as "std::ifstream in; in.open(path);".
-    static const std::regex madeStream(R"(\b(?:if|f)stream\s+(\w+)\s*;)");
+    static const code_text::Regex madeStream(R"(\b(?:if|f)stream\s+(\w+)\s*;)");
     std::vector<PathRead> reads;
     // Most sources read no file: the words of the readers spare them the expressions below.
     static constexpr std::string_view kReaderWords[] = {"read", "Read", "Plist", "fopen", "stream"};
@@ -128,14 +128,14 @@ std::vector<PathRead> directPathReadsIn(const std::string& code) {
         const bool writes = arguments.size() > 1 && holdsWord(arguments[1], "out") && !holdsWord(arguments[1], "in");
         if (!writes) reads.push_back({at, arguments.front()});
     };
-    for (std::sregex_iterator call(code.begin(), code.end(), pathRead), end; call != end; ++call)
+    for (code_text::RegexIterator call(code.begin(), code.end(), pathRead), end; call != end; ++call)
         add(static_cast<size_t>(call->position()), call->position() + call->length() - 1);
-    for (std::sregex_iterator
+    for (code_text::RegexIterator
              made(code.find("stream ") == code.npos ? code.end() : code.begin(), code.end(), madeStream),
          end;
          made != end; ++made) {
-        const std::regex opened("\\b" + (*made)[1].str() + R"(\s*(\.|->)\s*open\s*\()");
-        for (std::sregex_iterator call(code.begin(), code.end(), opened); call != end; ++call)
+        const code_text::Regex opened("\\b" + (*made)[1].str() + R"(\s*(\.|->)\s*open\s*\()");
+        for (code_text::RegexIterator call(code.begin(), code.end(), opened); call != end; ++call)
             add(static_cast<size_t>(call->position()), call->position() + call->length() - 1);
     }
     return reads;
@@ -148,9 +148,9 @@ std::vector<PathRead> pathReadsIn(const std::string& code) {
     // A function that reads its parameter holds a read itself.
     if (reads.empty()) return reads;
     // A function, or a lambda bound to a name, as "const auto whole = [](const std::string& path) { ... };".
-    static const std::regex defined(
+    static const code_text::Regex defined(
         R"(\b(\w+)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)\s*(?:const\s*|mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{)");
-    for (std::sregex_iterator found(code.begin(), code.end(), defined), end; found != end; ++found) {
+    for (code_text::RegexIterator found(code.begin(), code.end(), defined), end; found != end; ++found) {
         const size_t open = found->position() + found->length() - 1;
         const std::vector<std::string> parameters = argumentsAt(code, code.find('(', found->position(1)));
         for (const PathRead& read : directPathReadsIn(code.substr(open, code_text::closing(code, open) - open))) {
@@ -160,8 +160,8 @@ std::vector<PathRead> pathReadsIn(const std::string& code) {
                        holdsWord(read.path, parameter.substr(name == std::string::npos ? 0 : name + 1));
             });
             if (handed == parameters.end()) continue;
-            const std::regex call("\\b" + (*found)[1].str() + R"(\s*\()");
-            for (std::sregex_iterator use(code.begin(), code.end(), call); use != end; ++use) {
+            const code_text::Regex call("\\b" + (*found)[1].str() + R"(\s*\()");
+            for (code_text::RegexIterator use(code.begin(), code.end(), call); use != end; ++use) {
                 const std::vector<std::string> arguments = argumentsAt(code, use->position() + use->length() - 1);
                 if (static_cast<size_t>(handed - parameters.begin()) < arguments.size())
                     reads.push_back({static_cast<size_t>(use->position()), arguments[handed - parameters.begin()]});
@@ -177,15 +177,15 @@ std::vector<PathRead> pathReadsIn(const std::string& code) {
 /// reads, as a shared kept list given its file would.
 using PathTakers = std::map<std::string, size_t, std::less<>>;
 PathTakers classesThatReadTheirPath(const std::string& code) {
-    static const std::regex constructor(R"(\b(\w+)(?:::(\w+))?\s*\(([^()]*)\)\s*(:[^{;]*)?\{)");
+    static const code_text::Regex constructor(R"(\b(\w+)(?:::(\w+))?\s*\(([^()]*)\)\s*(:[^{;]*)?\{)");
     PathTakers takers;
     const std::vector<PathRead> reads = directPathReadsIn(code);
     if (reads.empty()) return takers;
-    static const std::regex declared(R"(\b(?:class|struct)\s+(\w+))");
+    static const code_text::Regex declared(R"(\b(?:class|struct)\s+(\w+))");
     std::set<std::string, std::less<>> classes;
-    for (std::sregex_iterator found(code.begin(), code.end(), declared), end; found != end; ++found)
+    for (code_text::RegexIterator found(code.begin(), code.end(), declared), end; found != end; ++found)
         classes.insert((*found)[1]);
-    for (std::sregex_iterator found(code.begin(), code.end(), constructor), end; found != end; ++found) {
+    for (code_text::RegexIterator found(code.begin(), code.end(), constructor), end; found != end; ++found) {
         const std::string name = (*found)[2].matched ? (*found)[2].str() : (*found)[1].str();
         if ((*found)[2].matched ? (*found)[1] != (*found)[2] : !classes.contains(name)) continue;
         const size_t open = found->position() + found->length() - 1;
@@ -195,8 +195,8 @@ PathTakers classesThatReadTheirPath(const std::string& code) {
             const size_t cut = parameters[at].find_last_of(" &*");
             const std::string parameter = parameters[at].substr(cut == std::string::npos ? 0 : cut + 1);
             if (parameter.empty()) continue;
-            const std::regex member(R"(\b(\w+)\s*(?:[({]|=)\s*(?:std::move\s*\()?\s*)" + parameter + R"(\b)");
-            for (std::sregex_iterator held(kept.begin(), kept.end(), member); held != end; ++held)
+            const code_text::Regex member(R"(\b(\w+)\s*(?:[({]|=)\s*(?:std::move\s*\()?\s*)" + parameter + R"(\b)");
+            for (code_text::RegexIterator held(kept.begin(), kept.end(), member); held != end; ++held)
                 if ((*held)[1] != parameter && std::ranges::any_of(reads, [&](const PathRead& read) {
                         return holdsWord(read.path, (*held)[1].str());
                     }))
@@ -208,7 +208,7 @@ PathTakers classesThatReadTheirPath(const std::string& code) {
 
 /// Every line of a source that reads a kept file past its reader, as "line: why". `takers` are the classes of other
 /// sources that read the path that they are made with.
-std::vector<std::string> keptFileReadsIn(const std::string& text, const std::regex& notKeptName = kNotKept,
+std::vector<std::string> keptFileReadsIn(const std::string& text, const code_text::Regex& notKeptName = kNotKept,
                                          const PathTakers& takers = {}) {
     const std::string code = codeOf(text);
     std::vector<std::string> found;
@@ -226,8 +226,8 @@ std::vector<std::string> keptFileReadsIn(const std::string& text, const std::reg
         return *notKeptNames;
     };
     // The resource readers read the game's own folder by their second argument.
-    static const std::regex resourceRead(R"(\b(ChessReadFile|ChessDirectReadFile|ChessEncryptReadFile)\s*\()");
-    for (std::sregex_iterator call(code.begin(), code.end(), resourceRead), end; call != end; ++call) {
+    static const code_text::Regex resourceRead(R"(\b(ChessReadFile|ChessDirectReadFile|ChessEncryptReadFile)\s*\()");
+    for (code_text::RegexIterator call(code.begin(), code.end(), resourceRead), end; call != end; ++call) {
         const std::vector<std::string> arguments = argumentsAt(code, call->position() + call->length() - 1);
         if (arguments.size() > 1 && arguments[1] != "false" && !names(arguments.front(), notKeptName, notKept()))
             fault(call->position(), "a kept file read past its reader: read it with readKeptFile");
@@ -245,9 +245,9 @@ std::vector<std::string> keptFileReadsIn(const std::string& text, const std::reg
     all.insert(takers.begin(), takers.end());
     for (const auto& [name, parameter] : all) {
         if (!holdsWord(code, name)) continue;
-        const std::regex made(R"(\b)" + name + R"(\s*>?\s*(?:\w+\s*)?[({]|\bmake_(?:unique|shared)\s*<\s*)" + name +
-                              R"(\s*>\s*\()");
-        for (std::sregex_iterator use(code.begin(), code.end(), made), end; use != end; ++use) {
+        const code_text::Regex made(R"(\b)" + name + R"(\s*>?\s*(?:\w+\s*)?[({]|\bmake_(?:unique|shared)\s*<\s*)" +
+                                    name + R"(\s*>\s*\()");
+        for (code_text::RegexIterator use(code.begin(), code.end(), made), end; use != end; ++use) {
             const std::vector<std::string> arguments = argumentsAt(code, use->position() + use->length() - 1);
             if (parameter < arguments.size() && names(arguments[parameter], kTheFolder, folder()) &&
                 !names(arguments[parameter], notKeptName, notKept()))
@@ -383,7 +383,7 @@ struct KeptRead {
 /// The text of a constant of the sources, "constexpr const char* kFile = "x.dat";", by its name, in the source first.
 std::optional<std::string> constantText(const std::string& name, const std::string& text,
                                         const std::vector<code_text::Source>& sources) {
-    const std::regex constant("\\b" + name + R"re(\s*(?:\[\])?\s*=\s*"([^"]+)")re");
+    const code_text::Regex constant("\\b" + name + R"re(\s*(?:\[\])?\s*=\s*"([^"]+)")re");
     std::smatch found;
     if (std::regex_search(text, found, constant)) return found[1];
     for (const auto& source : sources)
@@ -397,28 +397,28 @@ std::optional<std::string> constantText(const std::string& name, const std::stri
 /// kept files that names each file once.
 std::set<std::string> registeredAs(const std::string& member, const std::string& type,
                                    const std::vector<code_text::Source>& sources) {
-    static const std::regex structure(R"(\bstruct\s+(\w+)\s*\{)");
-    static const std::regex field(R"(([A-Za-z_]\w*)\s*(?:=[^;]*)?;)");
+    static const code_text::Regex structure(R"(\bstruct\s+(\w+)\s*\{)");
+    static const code_text::Regex field(R"(([A-Za-z_]\w*)\s*(?:=[^;]*)?;)");
     std::set<std::string> texts;
     for (const auto& source : sources) {
         if (!holdsWord(source.text, member)) continue;
         const std::string code = codeOf(source.text);
-        for (std::sregex_iterator found(code.begin(), code.end(), structure), end; found != end; ++found) {
+        for (code_text::RegexIterator found(code.begin(), code.end(), structure), end; found != end; ++found) {
             const size_t open = found->position() + found->length() - 1;
             const std::string body = code.substr(open + 1, code_text::closing(code, open) - open - 1);
             // Its fields in order; a struct with functions or nested types is no row of a table.
             if (body.find_first_of("(){}") != std::string::npos) continue;
             std::vector<std::string> fields;
-            for (std::sregex_iterator each(body.begin(), body.end(), field); each != end; ++each)
+            for (code_text::RegexIterator each(body.begin(), body.end(), field); each != end; ++each)
                 fields.push_back((*each)[1]);
             const auto at = std::ranges::find(fields, member);
             if (at == fields.end() || (!type.empty() && (*found)[1] != type)) continue;
             const size_t index = at - fields.begin();
-            const std::regex table("\\b" + (*found)[1].str() + R"(\s+\w+\s*\[\s*\]\s*=\s*\{)");
+            const code_text::Regex table("\\b" + (*found)[1].str() + R"(\s+\w+\s*\[\s*\]\s*=\s*\{)");
             for (const auto& holder : sources) {
                 if (!holdsWord(holder.text, (*found)[1].str())) continue;
                 const std::string tableCode = codeOf(holder.text);
-                for (std::sregex_iterator rows(tableCode.begin(), tableCode.end(), table); rows != end; ++rows) {
+                for (code_text::RegexIterator rows(tableCode.begin(), tableCode.end(), table); rows != end; ++rows) {
                     const size_t first = rows->position() + rows->length() - 1;
                     for (const std::string& row : argumentsAt(holder.text, first)) {
                         if (!row.starts_with("{")) continue;
@@ -437,10 +437,10 @@ std::set<std::string> registeredAs(const std::string& member, const std::string&
 /// which its callers hand on, in its own source first.
 void resolve(const std::string& argument, size_t at, const code_text::Source& source,
              const std::vector<code_text::Source>& sources, KeptRead& read, int depth) {
-    static const std::regex text(R"re(^"([^"]*)"$)re"), name(R"(^(?:\w+::)*(\w+)$)");
+    static const code_text::Regex text(R"re(^"([^"]*)"$)re"), name(R"(^(?:\w+::)*(\w+)$)");
     std::smatch found;
     if (std::regex_match(argument, found, text)) return void(read.names.insert(found[1]));
-    static const std::regex member(R"(^(\w+)?.*?(?:\.|->)\s*(\w+)$)");
+    static const code_text::Regex member(R"(^(\w+)?.*?(?:\.|->)\s*(\w+)$)");
     if (std::regex_search(argument, found, member)) {
         // The struct of the row, where the name is a parameter, as "const KeptListName& list".
         std::string type;
@@ -450,7 +450,7 @@ void resolve(const std::string& argument, size_t at, const code_text::Source& so
             const size_t close = code.rfind(')', within->open), open = code.rfind(within->name, close);
             for (const std::string& parameter : argumentsAt(code, code.find('(', open))) {
                 std::smatch typed;
-                static const std::regex declared(R"((\w+)\s*[&*]*\s*(\w+)$)");
+                static const code_text::Regex declared(R"((\w+)\s*[&*]*\s*(\w+)$)");
                 if (std::regex_search(parameter, typed, declared) && typed[2] == found[1].str()) type = typed[1];
             }
         }
@@ -473,11 +473,11 @@ void resolve(const std::string& argument, size_t at, const code_text::Source& so
         });
         if (parameter != parameters.end()) {
             const size_t index = parameter - parameters.begin();
-            const std::regex call("\\b" + within->name + R"(\s*\()");
+            const code_text::Regex call("\\b" + within->name + R"(\s*\()");
             bool called = false;
             const auto callsIn = [&](const code_text::Source& caller) {
                 const std::string callerCode = codeOf(caller.text);
-                for (std::sregex_iterator use(callerCode.begin(), callerCode.end(), call), end; use != end; ++use) {
+                for (code_text::RegexIterator use(callerCode.begin(), callerCode.end(), call), end; use != end; ++use) {
                     const size_t bracket = use->position() + use->length() - 1;
                     if (bracket == code.find('(', open) && &caller == &source) continue;
                     // A declaration follows its type, where a call follows an operator, a bracket or a return.
@@ -506,7 +506,7 @@ void resolve(const std::string& argument, size_t at, const code_text::Source& so
     if (const std::optional<std::string> value = constantText(word, source.text, sources))
         return void(read.names.insert(*value));
     // A constant made of another, as "const char* const kFile = nameOf(kList).file;".
-    const std::regex made("\\b" + word + R"(\s*=\s*([^;]+);)");
+    const code_text::Regex made("\\b" + word + R"(\s*=\s*([^;]+);)");
     if (std::smatch value; std::regex_search(code, value, made) && value[1].str().find('"') == std::string::npos) {
         std::string expression = value[1];
         expression.erase(expression.find_last_not_of(" \t\n") + 1);
@@ -528,13 +528,13 @@ constexpr const char* kIdentityReader = "ui/account/login/IdentityRecords.cpp: r
 
 /// Every call of the one reader in the sources, with the files that it reads.
 std::vector<KeptRead> keptReadsIn(const std::vector<code_text::Source>& sources) {
-    static const std::regex reader(R"(\breadKeptFile\s*\()");
+    static const code_text::Regex reader(R"(\breadKeptFile\s*\()");
     std::vector<KeptRead> reads;
     for (const code_text::Source& source : sources) {
         if (source.relative.starts_with("platform/") || kReaders.contains(source.relative)) continue;
         const std::string code = codeOf(source.text);
         const std::vector<code_text::Function> functions = code_text::functionsIn(code);
-        for (std::sregex_iterator call(code.begin(), code.end(), reader), end; call != end; ++call) {
+        for (code_text::RegexIterator call(code.begin(), code.end(), reader), end; call != end; ++call) {
             const size_t at = call->position();
             const code_text::Function* within = code_text::functionAt(functions, at);
             if (!within) continue;
@@ -570,10 +570,10 @@ std::set<std::string> rowsOf(const std::string& test, const std::vector<code_tex
         return std::string{std::istreambuf_iterator<char>(file), {}};
     }();
     const size_t open = text.find('{', text.find("kFiles[] = {")), close = code_text::closing(codeOf(text), open);
-    static const std::regex row(R"re(\n    \{(?:"([^"]+)"|((?:\w+::)*(\w+))),)re");
+    static const code_text::Regex row(R"re(\n    \{(?:"([^"]+)"|((?:\w+::)*(\w+))),)re");
     std::set<std::string> names;
     const std::string rows = text.substr(open, close - open);
-    for (std::sregex_iterator match(rows.begin(), rows.end(), row), end; match != end; ++match)
+    for (code_text::RegexIterator match(rows.begin(), rows.end(), row), end; match != end; ++match)
         if ((*match)[1].matched)
             names.insert((*match)[1]);
         else if (const auto value = constantText((*match)[3], text, sources))
@@ -667,16 +667,16 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
 std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text) {
     std::string files = R"(\bnameOf\s*\(\s*(?:KeptListId|\w+)::|\bkKeptLists\b)";
     for (const KeptListName& list : kKeptLists)
-        files += "|\"" + std::regex_replace(list.file, std::regex(R"(\.)"), "\\.") + "\"";
-    const std::regex what(files);
+        files += "|\"" + std::regex_replace(list.file, code_text::Regex(R"(\.)"), "\\.") + "\"";
+    const code_text::Regex what(files);
     const std::string code = code_text::codeWithTextsOf(text);
     if (!std::regex_search(code, what)) return {};
     const std::set<std::string> bound = namesBoundTo(code, what);
-    static const std::regex writes(
+    static const code_text::Regex writes(
         R"(\b(writeFile|removeFile|renameFile|remove|rename|remove_all|ofstream|fopen|setDamagedFileAside)\s*[({]|)"
         R"(\b(ofstream)\s+\w+\s*[({])");
     std::vector<std::string> found;
-    for (std::sregex_iterator call(code.begin(), code.end(), writes), end; call != end; ++call) {
+    for (code_text::RegexIterator call(code.begin(), code.end(), writes), end; call != end; ++call) {
         const size_t open = call->position() + call->length() - 1;
         const std::vector<std::string> arguments = argumentsAt(code, open);
         if (std::ranges::none_of(arguments, [&](const std::string& argument) { return names(argument, what, bound); }))

@@ -32,10 +32,11 @@ using code_text::codeOf;
 using code_text::holdsWord;
 
 /// The names that the function or the place writes what is kept by.
-const std::regex kKeepingWrite(R"(\b(UserDefault::set\w*|store|writeList)\s*\()");
-const std::regex kRemoval(R"(\bUserDefault::remove\s*\()");
-const std::regex kErasure(R"((\b\w+)\s*(?:\.|->)\s*(?:erase|clear|pop_back|pop_front)\s*\(|\berase_if\s*\(\s*(\w+))");
-const std::regex kLetGo(R"(\b\w+\s*(?:\.|->)\s*letGo\s*\()");
+const code_text::Regex kKeepingWrite(R"(\b(UserDefault::set\w*|store|writeList)\s*\()");
+const code_text::Regex kRemoval(R"(\bUserDefault::remove\s*\()");
+const code_text::Regex kErasure(
+    R"((\b\w+)\s*(?:\.|->)\s*(?:erase|clear|pop_back|pop_front)\s*\(|\berase_if\s*\(\s*(\w+))");
+const code_text::Regex kLetGo(R"(\b\w+\s*(?:\.|->)\s*letGo\s*\()");
 
 /// Where a call of one of the names opens, by the name's place.
 std::vector<size_t> callsOf(const std::string& code, const std::set<std::string>& names) {
@@ -43,8 +44,8 @@ std::vector<size_t> callsOf(const std::string& code, const std::set<std::string>
     if (names.empty()) return at;
     std::string alternatives;
     for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
-    const std::regex call("\\b(" + alternatives + ")\\s*\\(");
-    for (std::sregex_iterator found(code.begin(), code.end(), call), end; found != end; ++found)
+    const code_text::Regex call("\\b(" + alternatives + ")\\s*\\(");
+    for (code_text::RegexIterator found(code.begin(), code.end(), call), end; found != end; ++found)
         at.push_back(found->position());
     return at;
 }
@@ -75,11 +76,11 @@ std::set<std::string> holdingFunctions(const std::string& code, const std::vecto
 /// functions that do.
 std::vector<size_t> lettingsGoIn(const std::string& code, const std::set<std::string>& keepers) {
     std::vector<size_t> found;
-    for (std::sregex_iterator removal(code.begin(), code.end(), kRemoval), end; removal != end; ++removal)
+    for (code_text::RegexIterator removal(code.begin(), code.end(), kRemoval), end; removal != end; ++removal)
         found.push_back(removal->position());
-    for (std::sregex_iterator letGo(code.begin(), code.end(), kLetGo), end; letGo != end; ++letGo)
+    for (code_text::RegexIterator letGo(code.begin(), code.end(), kLetGo), end; letGo != end; ++letGo)
         found.push_back(letGo->position());
-    for (std::sregex_iterator erasure(code.begin(), code.end(), kErasure), end; erasure != end; ++erasure) {
+    for (code_text::RegexIterator erasure(code.begin(), code.end(), kErasure), end; erasure != end; ++erasure) {
         const std::string erased = (*erasure)[1].matched ? (*erasure)[1] : (*erasure)[2];
         // The rest of the block that holds the erasure: a write there that names what was erased keeps it so.
         size_t close = erasure->position();
@@ -89,7 +90,7 @@ std::vector<size_t> lettingsGoIn(const std::string& code, const std::set<std::st
         }
         const std::string rest = code.substr(erasure->position(), close - erasure->position());
         std::set<std::string> writers = keepers;
-        for (std::sregex_iterator write(rest.begin(), rest.end(), kKeepingWrite), done; write != done; ++write)
+        for (code_text::RegexIterator write(rest.begin(), rest.end(), kKeepingWrite), done; write != done; ++write)
             writers.insert((*write)[1]);
         for (size_t call : callsOf(rest, writers)) {
             const size_t open = rest.find('(', call);
@@ -107,12 +108,12 @@ std::vector<size_t> lettingsGoIn(const std::string& code, const std::set<std::st
 /// The conditions that the place stands under within the body that opens at `open`: the words of its own statement
 /// before it, those of each `if` whose statement holds it, and those of each `if` before it whose statement returns.
 std::string guardsOf(const std::string& code, size_t open, size_t at) {
-    static const std::regex anIf(R"(\bif\s*\()");
+    static const code_text::Regex anIf(R"(\bif\s*\()");
     // The statement's own words before it, as `settled && take(id)`.
     const size_t statement = code.find_last_of(";{}", at);
     std::string guards = code.substr(statement + 1, at - statement - 1) + "\n";
     const std::string within = code.substr(open, at - open);
-    for (std::sregex_iterator found(within.begin(), within.end(), anIf), end; found != end; ++found) {
+    for (code_text::RegexIterator found(within.begin(), within.end(), anIf), end; found != end; ++found) {
         const size_t condition = open + found->position() + found->length() - 1;
         const size_t close = code_text::closing(code, condition);
         const size_t first = code.find_first_not_of(" \t\n", close + 1);
@@ -129,7 +130,7 @@ std::string guardsOf(const std::string& code, size_t open, size_t at) {
         const std::string statement = code.substr(first, statementEnd - first);
         const bool holds = first <= at && at < statementEnd;
         // A statement that returns, alone or as the last of its block.
-        static const std::regex returns(R"((^|[;{}]\s*)return\b[^;]*;?\s*\}?\s*$)");
+        static const code_text::Regex returns(R"((^|[;{}]\s*)return\b[^;]*;?\s*\}?\s*$)");
         if (holds || (statementEnd < at && std::regex_search(statement, returns)))
             guards += code.substr(condition, close + 1 - condition) + "\n";
     }
@@ -165,7 +166,7 @@ std::vector<LettingGo> lettingsGoInReadersOf(const std::string& text) {
     const std::vector<code_text::Function> functions = code_text::functionsIn(code);
 
     std::vector<size_t> writes;
-    for (std::sregex_iterator write(code.begin(), code.end(), kKeepingWrite), end; write != end; ++write)
+    for (code_text::RegexIterator write(code.begin(), code.end(), kKeepingWrite), end; write != end; ++write)
         writes.push_back(write->position());
     const std::set<std::string> keepers = holdingFunctions(code, functions, {}, writes);
     std::vector<size_t> lettingsGo = lettingsGoIn(code, keepers);
@@ -176,8 +177,8 @@ std::vector<LettingGo> lettingsGoInReadersOf(const std::string& text) {
     // The word of the service, and the names that the file binds to it or reads it by.
     std::set<std::string> word = {"wordOn", "dropsTheEntry"};
     word.merge(holdingFunctions(code, functions, word));
-    static const std::regex bound(R"(\b(\w+)\s*(?:=|\{)([^;{}]*);)");
-    for (std::sregex_iterator binding(code.begin(), code.end(), bound), end; binding != end; ++binding) {
+    static const code_text::Regex bound(R"(\b(\w+)\s*(?:=|\{)([^;{}]*);)");
+    for (code_text::RegexIterator binding(code.begin(), code.end(), bound), end; binding != end; ++binding) {
         const std::string value = (*binding)[2];
         if (std::ranges::any_of(word, [&](const std::string& name) { return holdsWord(value, name); }))
             word.insert((*binding)[1]);

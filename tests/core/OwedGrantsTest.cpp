@@ -26,8 +26,8 @@ using code_text::Function;
 /// theirs to the one of `KQDa`), the bag's check-in and the older store's grant, called or held to be called later;
 /// and the bag's own doors (`setConsumeGoodNum`, `addGood`, `addGoodInFront`, ...) where a reply is read, as the game's
 /// own rules open them elsewhere. In a file of the hub or of the battle a grant named without its class is theirs too.
-const std::regex kOwnGrant(R"((^|[^:\w>.])getGoodsToBackpack\s*\()");
-const std::regex kGrantsOwnFile(R"(\b(KQDa|BattleControler)::\w+\s*\([^()]*\)\s*(const\s*)?\{)");
+const code_text::Regex kOwnGrant(R"((^|[^:\w>.])getGoodsToBackpack\s*\()");
+const code_text::Regex kGrantsOwnFile(R"(\b(KQDa|BattleControler)::\w+\s*\([^()]*\)\s*(const\s*)?\{)");
 
 /// The places, by file and function, that may grant at once, and why.
 const std::map<std::string, std::string, std::less<>> kAllowed = {
@@ -115,7 +115,7 @@ struct Found {
 /// Whether the name at `at`, whose parameters open at `open`, is declared or defined there: it follows its type, the
 /// grants all being void, or a body follows its parameters.
 bool isDeclared(const std::string& code, size_t at, size_t open) {
-    static const std::regex typed(R"(\bvoid\s+(\w+::)?$)");
+    static const code_text::Regex typed(R"(\bvoid\s+(\w+::)?$)");
     if (std::regex_search(code.substr(at < 40 ? 0 : at - 40, at < 40 ? at : 40), typed)) return true;
     size_t after = code.find_first_not_of(" \t\n", code_text::closing(code, open) + 1);
     if (after != std::string::npos && code.compare(after, 5, "const") == 0)
@@ -144,20 +144,20 @@ std::set<const code_text::Defined*> readersOfWhatRepliesKept(const code_text::Ca
         for (const std::string& name : kept->second) {
             if (!code_text::holdsWord(body, name)) continue;
             next.emplace_back(&function, 0);
-            static const std::regex returned(R"(\breturn\s+(?:this\s*->\s*)?(\w+)\s*;)");
+            static const code_text::Regex returned(R"(\breturn\s+(?:this\s*->\s*)?(\w+)\s*;)");
             if (std::smatch given; std::regex_search(body, given, returned) && given[1] == name)
                 getters.insert(folderOf(function.source->relative) + function.name);
             break;
         }
     }
-    static const std::regex called(R"(\b([A-Za-z_]\w*)\s*\()");
+    static const code_text::Regex called(R"(\b([A-Za-z_]\w*)\s*\()");
     // A function that calls a getter of what was kept reads it too.
     if (!getters.empty())
         for (const code_text::Defined& function : graph.functions()) {
             const std::string folder = folderOf(function.source->relative);
             const std::string body =
                 graph.codeOf(*function.source).substr(function.open, function.close - function.open);
-            for (std::sregex_iterator match(body.begin(), body.end(), called), end; match != end; ++match)
+            for (code_text::RegexIterator match(body.begin(), body.end(), called), end; match != end; ++match)
                 if (getters.contains(folder + (*match)[1].str()) && (*match)[1] != function.name) {
                     next.emplace_back(&function, 0);
                     break;
@@ -169,7 +169,7 @@ std::set<const code_text::Defined*> readersOfWhatRepliesKept(const code_text::Ca
         if (!readers.insert(function).second || depth == 3) continue;
         const std::string body =
             graph.codeOf(*function->source).substr(function->open, function->close - function->open);
-        for (std::sregex_iterator match(body.begin(), body.end(), called), end; match != end; ++match)
+        for (code_text::RegexIterator match(body.begin(), body.end(), called), end; match != end; ++match)
             for (const code_text::Defined* callee : graph.callees((*match)[1], "", *function->source, true))
                 next.emplace_back(callee, depth + 1);
     }
@@ -210,7 +210,7 @@ std::vector<Found> grantsIn(const std::vector<code_text::Source>& sources) {
             if (!door.count || code_text::inAReplysReader(code, door.at) || readsWhatARepliesKept(door.at))
                 calls.push_back(door.at);
         if (ownFile)
-            for (std::sregex_iterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
+            for (code_text::RegexIterator match(code.begin(), code.end(), kOwnGrant), end; match != end; ++match)
                 calls.push_back(match->position() + match->length(1));
         for (const size_t at : calls) {
             const size_t open = code.find_first_not_of(" \t\n", code.find_first_of(" \t\n(", at));

@@ -182,12 +182,12 @@ bool handsOut(const std::string& returns) {
 /// "published = &name;", or, where the function returns a reference or a pointer, the static returned whole, as in
 /// "return name;", "return installed ? *installed : name;" or "return name.get();".
 bool handedOut(const std::string& body, const std::string& name, bool returnsReference) {
-    if (std::regex_search(body, std::regex(R"((^|[^&\w)\]])&)" + name + R"(\b(?!\s*(\.|\[|->)))"))) return true;
+    if (std::regex_search(body, code_text::Regex(R"((^|[^&\w)\]])&)" + name + R"(\b(?!\s*(\.|\[|->)))"))) return true;
     if (!returnsReference) return false;
-    static const std::regex returning(R"(\breturn\b[^;]*;)");
+    static const code_text::Regex returning(R"(\breturn\b[^;]*;)");
     // The name itself, not a member of that name: "other.name" is another object.
-    const std::regex whole(R"((^|[^.>:\w]))" + name + R"(\s*(\.\s*get\s*\(\s*\)\s*)?[;:)])");
-    for (std::sregex_iterator found(body.begin(), body.end(), returning), end; found != end; ++found)
+    const code_text::Regex whole(R"((^|[^.>:\w]))" + name + R"(\s*(\.\s*get\s*\(\s*\)\s*)?[;:)])");
+    for (code_text::RegexIterator found(body.begin(), body.end(), returning), end; found != end; ++found)
         if (std::regex_search(found->str(), whole)) return true;
     return false;
 }
@@ -203,14 +203,14 @@ struct Fault {
 /// pointer, an atomic one of those. Anything else, a standard container, a text, a smart pointer, a function, a class
 /// of the game's, runs a destructor at exit.
 bool destroyedByNothing(const std::string& type) {
-    static const std::regex trivial(
+    static const code_text::Regex trivial(
         R"(^(\s|\b(static|inline|volatile|unsigned|signed|long|short|int|char|bool|float|double|auto|)"
         R"((std::)?(size_t|ptrdiff_t|u?int(8|16|32|64)_t|atomic|atomic_bool|atomic_int|once_flag|mt19937(_64)?)|)"
         R"(char8_t|char16_t|char32_t)\b)*$)");
     const std::string kept = withoutTemplateArguments(type);
     if (kept.find('*') != std::string::npos || std::regex_match(kept, trivial)) return true;
     // An array or an optional one of such a type is destroyed by nothing too.
-    static const std::regex holder(R"(^[\s\w]*\b(std::)?(array|optional)\s*<\s*([^,<>]*(<[^<>]*>)?[^,<>]*)[,>])");
+    static const code_text::Regex holder(R"(^[\s\w]*\b(std::)?(array|optional)\s*<\s*([^,<>]*(<[^<>]*>)?[^,<>]*)[,>])");
     std::smatch held;
     return std::regex_search(type, held, holder) && destroyedByNothing(held[3]);
 }
@@ -225,14 +225,14 @@ std::vector<std::pair<size_t, std::string>> destroyedAtExitIn(const std::string&
         if (first < end && code[first] == '#') std::fill(code.begin() + first, code.begin() + end, ' ');
         line = end + 1;
     }
-    static const std::regex skipped(
+    static const code_text::Regex skipped(
         R"(^\s*(using|typedef|template|friend|static_assert|extern|namespace|class|struct|enum|union|return|)"
         R"(operator)\b)");
-    static const std::regex accessSpecifier(R"(^\s*(public|private|protected)\s*$)");
-    static const std::regex typeBody(R"(\b(class|struct|union|enum)\b[^()=]*$)");
-    static const std::regex scope(R"(^\s*(inline\s+)?(namespace\b[\w\s:]*|extern\s*)$)");
+    static const code_text::Regex accessSpecifier(R"(^\s*(public|private|protected)\s*$)");
+    static const code_text::Regex typeBody(R"(\b(class|struct|union|enum)\b[^()=]*$)");
+    static const code_text::Regex scope(R"(^\s*(inline\s+)?(namespace\b[\w\s:]*|extern\s*)$)");
     // What stands between a function's parameters and its body: "const", "override", "-> Type" and the like.
-    static const std::regex functionHead(R"(\)\s*[\w\s&:<>,-]*$)");
+    static const code_text::Regex functionHead(R"(\)\s*[\w\s&:<>,-]*$)");
     std::vector<std::pair<size_t, std::string>> found;
     // What each open brace opened that is read inside: a namespace ('n') or a class ('c'). A function's body and an
     // initializer are passed over whole.
@@ -296,8 +296,8 @@ std::vector<Fault> processLongFaultsIn(const std::string& text) {
         return static_cast<size_t>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
     };
     std::vector<Fault> faults;
-    static const std::regex keyword(R"(\bstatic\b)");
-    for (std::sregex_iterator found(code.begin(), code.end(), keyword), end; found != end; ++found) {
+    static const code_text::Regex keyword(R"(\bstatic\b)");
+    for (code_text::RegexIterator found(code.begin(), code.end(), keyword), end; found != end; ++found) {
         const StaticDeclaration declaration = declarationAt(code, static_cast<size_t>(found->position()));
         if (holdsWord(declaration.text, "new")) {
             faults.push_back(

@@ -34,32 +34,33 @@ constexpr const char* kCodeTypes = "int|long|int32_t|int64_t|bool|HttpManager::C
 
 /// A function, held, pointed to or written as a lambda, whose first parameter is a code and whose second is JSON:
 /// the form `(int code, const Json::Value& reply)`, with the code's name caught in group 1.
-std::regex codeBesideJson(const std::string& types) {
-    return std::regex(R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\(|\]\s*\()\s*(?:const\s+)?(?:)" +
-                      types + R"()\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
+code_text::Regex codeBesideJson(const std::string& types) {
+    return code_text::Regex(
+        R"((?:\bfunction\s*<\s*[\w:<>*&\s]+?\(|\(\s*\*\s*\w*\s*\)\s*\(|\]\s*\()\s*(?:const\s+)?(?:)" + types +
+        R"()\s*(\w*)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)\b)");
 }
 
 /// A plain function of the same form, declared or defined, `void onReply(int code, const Json::Value& reply);`: its
 /// parameters, the code's name caught in group 1, which the function's own name must precede.
-std::regex parametersOfACodeBesideJson(const std::string& types) {
-    return std::regex(R"(\(\s*(?:const\s+)?(?:)" + types +
-                      R"()\s+(\w+)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)$)");
+code_text::Regex parametersOfACodeBesideJson(const std::string& types) {
+    return code_text::Regex(R"(\(\s*(?:const\s+)?(?:)" + types +
+                            R"()\s+(\w+)\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)$)");
 }
 
 /// A code and JSON together, as a pair or a tuple, which a callback's type takes.
-std::regex codeAndJsonTogether(const std::string& types) {
-    return std::regex(R"(\b(?:pair|tuple)\s*<\s*(?:)" + types +
-                      R"()\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)$)");
+code_text::Regex codeAndJsonTogether(const std::string& types) {
+    return code_text::Regex(R"(\b(?:pair|tuple)\s*<\s*(?:)" + types +
+                            R"()\s*,\s*(?:const\s+)?(?:Json::Value|nlohmann::json|json)$)");
 }
 
 /// The types of a code in a source: `kCodeTypes`, and the names that it gives them, as `using Code = int;`.
 std::string codeTypesIn(const std::string& code) {
     std::string types = kCodeTypes;
     if (code.find("using") == std::string::npos && code.find("typedef") == std::string::npos) return types;
-    static const std::regex alias(
+    static const code_text::Regex alias(
         R"(\busing\s+(\w+)\s*=\s*(?:int|long|int32_t|int64_t|bool|std::int32_t|std::int64_t)\s*;)"
         R"(|\btypedef\s+(?:int|long|int32_t|int64_t|bool)\s+(\w+)\s*;)");
-    for (std::sregex_iterator match(code.begin(), code.end(), alias), end; match != end; ++match)
+    for (code_text::RegexIterator match(code.begin(), code.end(), alias), end; match != end; ++match)
         types += "|" + ((*match)[1].matched ? (*match)[1] : (*match)[2]).str();
     return types;
 }
@@ -80,10 +81,10 @@ bool opensAFunctionsParameters(const std::string& code, size_t open) {
 /// a state, and a yes or no (`ok`, `succeeded`). A number by any other name beside JSON, an index, a day or a sum of
 /// gold, is no code.
 bool namesACode(const std::string& name) {
-    static const std::regex code(
+    static const code_text::Regex code(
         R"(^$|^(code|status|state|result|rc|ret|verdict|outcome|ok|success\w*|succeeded|failed|answer\w*|repl\w*|)"
         R"(err\w*)$|(Code|Status|State|Result|Ok)$)",
-        std::regex::icase);
+        code_text::Regex::icase);
     return std::regex_search(name, code);
 }
 
@@ -105,18 +106,18 @@ std::set<std::string> namesOfTheCodeOf(const std::string& code, const std::strin
         anyBound = before != std::string::npos && (code[before] == '=' || code[before] == '{');
     }
     if (!anyBound) return {};
-    const std::regex bound(
+    const code_text::Regex bound(
         R"(\b(?:const\s+)?(?:int|long|auto|int32_t|int64_t|HttpManager::Code)\s+(\w+)\s*(?:=|\{)\s*)" + reply +
         R"(\s*(\.|->)\s*code\s*\(\s*\))");
     std::set<std::string> names;
-    for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
+    for (code_text::RegexIterator match(code.begin(), code.end(), bound), end; match != end; ++match)
         names.insert((*match)[1]);
     return names;
 }
 
 /// Whether the text mentions the reply's JSON: a signed post's `body()`, or a form's `json` or `refusal`.
 bool mentionsJsonOf(const std::string& text, const std::string& reply) {
-    const std::regex json("\\b" + reply + R"(\s*(\.|->)\s*(body\s*\(\s*\)|json\b|refusal\b))");
+    const code_text::Regex json("\\b" + reply + R"(\s*(\.|->)\s*(body\s*\(\s*\)|json\b|refusal\b))");
     return std::regex_search(text, json);
 }
 
@@ -132,8 +133,8 @@ std::set<std::string> takenFromJsonOf(const std::string& code, const std::string
         const std::string statement = code.substr(start, at - start);
         start = at + 1;
         if (!mentionsJsonOf(statement, reply)) continue;
-        static const std::regex name(R"(\b([A-Za-z_]\w*)\b(?!\s*(\(|::)))");
-        for (std::sregex_iterator w(statement.begin(), statement.end(), name), end; w != end; ++w)
+        static const code_text::Regex name(R"(\b([A-Za-z_]\w*)\b(?!\s*(\(|::)))");
+        for (code_text::RegexIterator w(statement.begin(), statement.end(), name), end; w != end; ++w)
             if ((*w)[1] != reply && !keywords.contains((*w)[1].str())) names.insert((*w)[1]);
     }
     return names;
@@ -152,13 +153,13 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
         "that says whether the service said yes, refused or gave no answer";
     const std::string types = codeTypesIn(code);
     const bool ownTypes = types != kCodeTypes;
-    static const std::regex kCodeBesideJson = codeBesideJson(kCodeTypes),
-                            kParametersOfACodeBesideJson = parametersOfACodeBesideJson(kCodeTypes),
-                            kCodeAndJsonTogether = codeAndJsonTogether(kCodeTypes);
-    const std::regex besideJson = ownTypes ? codeBesideJson(types) : kCodeBesideJson,
-                     parameters = ownTypes ? parametersOfACodeBesideJson(types) : kParametersOfACodeBesideJson,
-                     together = ownTypes ? codeAndJsonTogether(types) : kCodeAndJsonTogether;
-    for (std::sregex_iterator type(code.begin(), code.end(), besideJson), end; type != end; ++type)
+    static const code_text::Regex kCodeBesideJson = codeBesideJson(kCodeTypes),
+                                  kParametersOfACodeBesideJson = parametersOfACodeBesideJson(kCodeTypes),
+                                  kCodeAndJsonTogether = codeAndJsonTogether(kCodeTypes);
+    const code_text::Regex besideJson = ownTypes ? codeBesideJson(types) : kCodeBesideJson,
+                           parameters = ownTypes ? parametersOfACodeBesideJson(types) : kParametersOfACodeBesideJson,
+                           together = ownTypes ? codeAndJsonTogether(types) : kCodeAndJsonTogether;
+    for (code_text::RegexIterator type(code.begin(), code.end(), besideJson), end; type != end; ++type)
         if (namesACode((*type)[1])) fault(type->position(), kCallbackWhy);
     // The two forms below end in the JSON's type: each is looked for only in the few words before one.
     for (size_t at = code.find("son"); at != std::string::npos; at = code.find("son", at + 1)) {
@@ -176,12 +177,12 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
         }
     }
 
-    static const std::regex kReadsTheCode(R"(\s*(\.|->)\s*code\s*\(\s*\))");
+    static const code_text::Regex kReadsTheCode(R"(\s*(\.|->)\s*code\s*\(\s*\))");
     // The reply's code where it is read, and where a name that was bound to it is used.
-    static const std::regex readCode(R"(\b(\w+)\s*(\.|->)\s*code\s*\(\s*\))");
+    static const code_text::Regex readCode(R"(\b(\w+)\s*(\.|->)\s*code\s*\(\s*\))");
     std::vector<std::pair<size_t, std::string>> uses;
     std::set<std::string> replies;
-    for (std::sregex_iterator use(code.begin(), code.end(), readCode), end; use != end; ++use) {
+    for (code_text::RegexIterator use(code.begin(), code.end(), readCode), end; use != end; ++use) {
         uses.emplace_back(use->position(), (*use)[1]);
         replies.insert((*use)[1]);
     }
@@ -189,8 +190,8 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
     for (const std::string& reply : replies) {
         codeNames[reply] = namesOfTheCodeOf(code, reply);
         for (const std::string& name : codeNames[reply]) {
-            const std::regex used("\\b" + name + "\\b");
-            for (std::sregex_iterator at(code.begin(), code.end(), used), end; at != end; ++at)
+            const code_text::Regex used("\\b" + name + "\\b");
+            for (code_text::RegexIterator at(code.begin(), code.end(), used), end; at != end; ++at)
                 uses.emplace_back(at->position(), reply);
         }
     }
@@ -202,7 +203,7 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
         if (open == std::string::npos) continue;
         // A designated member of a value in braces, `.code = reply.code()`, is its value.
         std::vector<std::string> arguments = code_text::argumentsAt(code, open);
-        static const std::regex designator(R"(^\.\s*\w+\s*=\s*)");
+        static const code_text::Regex designator(R"(^\.\s*\w+\s*=\s*)");
         for (std::string& argument : arguments) argument = std::regex_replace(argument, designator, "");
         const auto isTheCode = [&](const std::string& argument) {
             return codeNames[reply].contains(argument) ||
@@ -214,7 +215,7 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
         const bool besideJson = std::ranges::any_of(arguments, [&](const std::string& argument) {
             if (isTheCode(argument)) return false;
             if (mentionsJsonOf(argument, reply)) return true;
-            static const std::regex name(R"(^([A-Za-z_]\w*)\s*(\.|->|\[|$))");
+            static const code_text::Regex name(R"(^([A-Za-z_]\w*)\s*(\.|->|\[|$))");
             std::smatch first;
             return std::regex_search(argument, first, name) && taken.contains(first[1]);
         });
@@ -226,11 +227,11 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
     // A code and JSON put into two members of one value, `heard.status = reply.code(); heard.data = reply.body();`,
     // which is then handed on as the two were.
     for (const std::string& reply : replies) {
-        const std::regex codeInto(R"(\b(\w+)\s*(?:\.|->)\s*\w+\s*=\s*)" + reply +
-                                  R"(\s*(?:\.|->)\s*code\s*\(\s*\)\s*;)");
-        for (std::sregex_iterator into(code.begin(), code.end(), codeInto), end; into != end; ++into) {
-            const std::regex jsonInto("\\b" + (*into)[1].str() + R"(\s*(?:\.|->)\s*\w+\s*=([^;]*);)");
-            for (std::sregex_iterator other(code.begin(), code.end(), jsonInto); other != end; ++other)
+        const code_text::Regex codeInto(R"(\b(\w+)\s*(?:\.|->)\s*\w+\s*=\s*)" + reply +
+                                        R"(\s*(?:\.|->)\s*code\s*\(\s*\)\s*;)");
+        for (code_text::RegexIterator into(code.begin(), code.end(), codeInto), end; into != end; ++into) {
+            const code_text::Regex jsonInto("\\b" + (*into)[1].str() + R"(\s*(?:\.|->)\s*\w+\s*=([^;]*);)");
+            for (code_text::RegexIterator other(code.begin(), code.end(), jsonInto); other != end; ++other)
                 if (mentionsJsonOf((*other)[1], reply)) {
                     fault(into->position(),
                           "a reply's code put beside its JSON in the members of one value: hand on the reply itself, "
@@ -246,7 +247,7 @@ std::vector<std::string> codesBesideJsonIn(const std::string& text) {
 bool loggedAt(const std::string& code, size_t at) {
     const size_t statement = code.find_last_of(";{}", at);
     size_t first = code.find_first_not_of(" \t\n", statement == std::string::npos ? 0 : statement + 1);
-    static const std::regex control(R"(^(?:else\b|(?:if|for|while)\s*\())");
+    static const code_text::Regex control(R"(^(?:else\b|(?:if|for|while)\s*\())");
     for (std::smatch header; first < at && std::regex_search(code.begin() + static_cast<std::ptrdiff_t>(first),
                                                              code.end(), header, control);) {
         const size_t open = first + static_cast<size_t>(header.length(0)) - 1;
@@ -268,14 +269,14 @@ bool loggedAt(const std::string& code, size_t at) {
 std::vector<std::string> reasonsReadByHandIn(const std::string& text, const std::string& declarations = {}) {
     const std::string code = codeOf(text);
     std::vector<std::string> found;
-    static const std::regex bound(R"(\b(?:FormReply|ServiceReply)\s*&?\s*(\w+)\s*[,;)=])");
+    static const code_text::Regex bound(R"(\b(?:FormReply|ServiceReply)\s*&?\s*(\w+)\s*[,;)=])");
     std::set<std::string> replies;
     for (const std::string& declaring : {code, codeOf(declarations)})
-        for (std::sregex_iterator match(declaring.begin(), declaring.end(), bound), end; match != end; ++match)
+        for (code_text::RegexIterator match(declaring.begin(), declaring.end(), bound), end; match != end; ++match)
             replies.insert((*match)[1].str());
-    static const std::regex reason(
+    static const code_text::Regex reason(
         R"(\b(\w+)\s*(?:\.|->)\s*(?:message\s*\(\s*\)|answer\s*\(\s*\)\s*\.\s*reason\s*\(\s*\)))");
-    for (std::sregex_iterator match(code.begin(), code.end(), reason), end; match != end; ++match) {
+    for (code_text::RegexIterator match(code.begin(), code.end(), reason), end; match != end; ++match) {
         if (!replies.contains((*match)[1].str())) continue;
         const size_t at = static_cast<size_t>(match->position());
         if (loggedAt(code, at)) continue;
@@ -287,13 +288,13 @@ std::vector<std::string> reasonsReadByHandIn(const std::string& text, const std:
     const std::string withTexts = code_text::codeWithTextsOf(text);
     if (withTexts.find("msg") == std::string::npos && withTexts.find("err_message") == std::string::npos) return found;
     // "message" is none: a yes carries its data there, and a form's reason is read by `message()`, above.
-    static const std::regex handMade(
+    static const code_text::Regex handMade(
         R"re(\bgetString\s*\((?:[^;()]|\((?:[^;()]|\([^;()]*\))*\))*?,\s*"(msg|err_msg|err_message)")re"
         R"re(|\[\s*"(msg|err_msg|err_message)"\s*\]\s*\.\s*(asString|asCString|get\s*<\s*std::string))re"
         R"re(|\bvalue\s*\(\s*"(msg|err_msg|err_message)"\s*,)re"
         R"re(|\bmember\s*\((?:[^;()]|\((?:[^;()]|\([^;()]*\))*\))*?,\s*"(msg|err_msg|err_message)"\s*\)\s*\.\s*)re"
         R"re((asString|get\s*<\s*std::string|get_ref))re");
-    for (std::sregex_iterator match(withTexts.begin(), withTexts.end(), handMade), end; match != end; ++match) {
+    for (code_text::RegexIterator match(withTexts.begin(), withTexts.end(), handMade), end; match != end; ++match) {
         const size_t at = static_cast<size_t>(match->position());
         if (loggedAt(code, at)) continue;
         found.push_back(std::to_string(code_text::lineOf(code, at)) +
@@ -333,33 +334,33 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
     std::vector<std::string> found;
     if (code.find("Reply") == std::string::npos && codeOf(declarations).find("Reply") == std::string::npos)
         return found;
-    static const std::regex bound(R"(\b(?:FormReply|ServiceReply|CloudReply)\s*&?\s*(\w+)\s*[,;)=])");
+    static const code_text::Regex bound(R"(\b(?:FormReply|ServiceReply|CloudReply)\s*&?\s*(\w+)\s*[,;)=])");
     std::set<std::string> replies;
     for (const std::string& declaring : {code, codeOf(declarations)})
-        for (std::sregex_iterator match(declaring.begin(), declaring.end(), bound), end; match != end; ++match)
+        for (code_text::RegexIterator match(declaring.begin(), declaring.end(), bound), end; match != end; ++match)
             replies.insert((*match)[1].str());
     if (replies.empty()) return found;
     std::string names;
     for (const std::string& reply : replies) names += (names.empty() ? "" : "|") + reply;
     const std::string reply = R"(\b(?:)" + names + R"()\s*(?:\.|->)\s*)";
-    const std::regex failed(
+    const code_text::Regex failed(
         R"(!\s*)" + reply + R"((?:transferred|reached|parsed)\b|!\s*)" + reply +
         R"((?:readable|reached|answered)\s*\(\s*\)|!\s*(?:online::)?heard\s*\(\s*(?:)" + names + R"()\s*\)|)" + reply +
         R"(code\s*\(\s*\)\s*(?:==\s*(?:HttpManager::)?(?:kTransportFailed|kNoStatus)\b|<=\s*0\b|<\s*1\b|<\s*[A-Za-z_]))");
-    const std::regex passed(R"(^\(\s*)" + reply + R"((?:transferred|reached|parsed)\s*(?:&&|\)))");
+    const code_text::Regex passed(R"(^\(\s*)" + reply + R"((?:transferred|reached|parsed)\s*(?:&&|\)))");
     const std::string withTexts = code_text::codeWithTextsOf(text);
-    static const std::regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer)\s*\()");
-    static const std::regex rule(R"(\bonline::(?:sayRefused|sayNotGranted|refusalWords|sayUnreachableAs)\s*\()");
-    static const std::regex ownWords(R"(^"|\bLL\s*\()");
+    static const code_text::Regex tells(R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer)\s*\()");
+    static const code_text::Regex rule(R"(\bonline::(?:sayRefused|sayNotGranted|refusalWords|sayUnreachableAs)\s*\()");
+    static const code_text::Regex ownWords(R"(^"|\bLL\s*\()");
     // Words that a call of the screen's own makes (`failWords()`, `refusalText(reply)`): any call but those that read
     // a text out of the reply's JSON as it stands, which are the service's words.
-    static const std::regex madeBy(R"(\b([A-Za-z_]\w*)\s*\()");
+    static const code_text::Regex madeBy(R"(\b([A-Za-z_]\w*)\s*\()");
     static const std::set<std::string, std::less<>> readsJson = {
         "getString", "getLooseString", "asString", "asCString", "asLooseString",
         "get",       "value",          "member",   "at",        "string"};
     const auto ownWordsIn = [&](const std::string& words) {
         if (std::regex_search(words, ownWords)) return true;
-        for (std::sregex_iterator made(words.begin(), words.end(), madeBy), end; made != end; ++made)
+        for (code_text::RegexIterator made(words.begin(), words.end(), madeBy), end; made != end; ++made)
             if (!readsJson.contains((*made)[1].str())) return true;
         return false;
     };
@@ -374,8 +375,8 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
         return words;
     };
     const auto toldByHand = [&](size_t from, size_t to) {
-        for (std::sregex_iterator call(code.begin() + static_cast<std::ptrdiff_t>(from),
-                                       code.begin() + static_cast<std::ptrdiff_t>(to), tells),
+        for (code_text::RegexIterator call(code.begin() + static_cast<std::ptrdiff_t>(from),
+                                           code.begin() + static_cast<std::ptrdiff_t>(to), tells),
              end;
              call != end; ++call)
             if (ownWordsIn(wordsOf(from + static_cast<size_t>(call->position() + call->length()) - 1)))
@@ -393,15 +394,16 @@ std::vector<std::string> failuresToldByHandIn(const std::string& text, const std
                         "or online::sayRefused with the screen's word for a refusal without words");
     };
     // The words chosen by the exchange's state itself, `toast(reply.transferred ? said : LL("qingqiushibai"))`.
-    const std::regex asked(reply + R"((?:transferred|reached|parsed|(?:readable|reached|answered)\s*\(\s*\))\s*\?)");
-    for (std::sregex_iterator call(code.begin(), code.end(), tells), end; call != end; ++call) {
+    const code_text::Regex asked(reply +
+                                 R"((?:transferred|reached|parsed|(?:readable|reached|answered)\s*\(\s*\))\s*\?)");
+    for (code_text::RegexIterator call(code.begin(), code.end(), tells), end; call != end; ++call) {
         const std::string words = wordsOf(static_cast<size_t>(call->position() + call->length()) - 1);
-        static const std::regex anyOwnWords(R"("|\bLL\s*\()");
+        static const code_text::Regex anyOwnWords(R"("|\bLL\s*\()");
         if (std::regex_search(words, asked) && std::regex_search(words, anyOwnWords))
             fault(static_cast<size_t>(call->position()));
     }
-    static const std::regex test(R"(\bif\s*\()");
-    for (std::sregex_iterator match(code.begin(), code.end(), test), end; match != end; ++match) {
+    static const code_text::Regex test(R"(\bif\s*\()");
+    for (code_text::RegexIterator match(code.begin(), code.end(), test), end; match != end; ++match) {
         const size_t open = static_cast<size_t>(match->position() + match->length()) - 1,
                      close = code_text::closing(code, open);
         const std::string condition = code.substr(open, close + 1 - open);
@@ -695,38 +697,38 @@ std::vector<std::string> networksNeedToldByHandIn(const std::string& text, const
                         ": tell that the network is needed by online::sayUnreachable, or online::sayNotSent where "
                         "the request could not go");
     };
-    static const std::regex key(R"re(\bLL\s*\(\s*"([^"]*)"\s*\))re");
-    for (std::sregex_iterator match(withTexts.begin(), withTexts.end(), key), end; match != end; ++match)
+    static const code_text::Regex key(R"re(\bLL\s*\(\s*"([^"]*)"\s*\))re");
+    for (code_text::RegexIterator match(withTexts.begin(), withTexts.end(), key), end; match != end; ++match)
         if (need.keys.contains((*match)[1].str()))
             fault(static_cast<size_t>(match->position()), "the key " + (*match)[1].str());
     if (!need.words.empty())
         for (size_t at = withTexts.find(need.words); at != std::string::npos; at = withTexts.find(need.words, at + 1))
             if (code[at] != withTexts[at]) fault(at, "its words as a text of the file's own");
 
-    static const std::regex tells(
+    static const code_text::Regex tells(
         R"(\b(?:showGlobalPrompt|toast|setDeterminMenue|updateInfoConfirmLayer|create)\s*\()");
-    static const std::regex ownWords(R"("|\bLL\s*\()");
+    static const code_text::Regex ownWords(R"("|\bLL\s*\()");
     const std::vector<code_text::Function> functions = code_text::functionsIn(code);
     // Whether a stretch of the code tells in words of its own, itself or by calling a function of the file that does.
     const auto toldByHand = [&](size_t from, size_t to, int depth, const auto& self) -> bool {
         const std::string stretch = withTexts.substr(from, to - from);
-        for (std::sregex_iterator call(stretch.begin(), stretch.end(), tells), end; call != end; ++call) {
+        for (code_text::RegexIterator call(stretch.begin(), stretch.end(), tells), end; call != end; ++call) {
             const size_t open = from + static_cast<size_t>(call->position() + call->length()) - 1;
             if (std::regex_search(code_text::argumentsAt(withTexts, open).front(), ownWords)) return true;
         }
         if (depth > 1) return false;
         for (const code_text::Function& function : functions) {
-            static const std::regex called(R"(\b(\w+)\s*\()");
-            for (std::sregex_iterator call(stretch.begin(), stretch.end(), called), end; call != end; ++call)
+            static const code_text::Regex called(R"(\b(\w+)\s*\()");
+            for (code_text::RegexIterator call(stretch.begin(), stretch.end(), called), end; call != end; ++call)
                 if ((*call)[1].str() == function.name && self(function.open, function.close, depth + 1, self))
                     return true;
         }
         return false;
     };
-    static const std::regex sent(R"(\bbool\s+(\w+)\s*=[^;]*?\b(?:post|send)\w*\s*\()");
-    for (std::sregex_iterator match(code.begin(), code.end(), sent), end; match != end; ++match) {
-        const std::regex unsent(R"(\bif\s*\(\s*!\s*)" + (*match)[1].str() + R"(\s*\))");
-        for (std::sregex_iterator test(code.begin() + match->position(), code.end(), unsent), none; test != none;
+    static const code_text::Regex sent(R"(\bbool\s+(\w+)\s*=[^;]*?\b(?:post|send)\w*\s*\()");
+    for (code_text::RegexIterator match(code.begin(), code.end(), sent), end; match != end; ++match) {
+        const code_text::Regex unsent(R"(\bif\s*\(\s*!\s*)" + (*match)[1].str() + R"(\s*\))");
+        for (code_text::RegexIterator test(code.begin() + match->position(), code.end(), unsent), none; test != none;
              ++test) {
             const size_t close = static_cast<size_t>(match->position() + test->position() + test->length());
             if (toldByHand(close, endOfStatement(code, close), 0, toldByHand))

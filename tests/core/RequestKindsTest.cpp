@@ -73,14 +73,14 @@ struct Declarations {
 };
 
 Declarations declarationsIn(const std::string& text) {
-    static const std::regex endpoint(R"re(\{Endpoint::(\w+),\s*"([^"]+)",\s*Request::(\w+)\})re");
-    static const std::regex posted(R"re(\{"(/[^"]*)",\s*Request::(\w+)\})re");
+    static const code_text::Regex endpoint(R"re(\{Endpoint::(\w+),\s*"([^"]+)",\s*Request::(\w+)\})re");
+    static const code_text::Regex posted(R"re(\{"(/[^"]*)",\s*Request::(\w+)\})re");
     Declarations declared;
-    for (std::sregex_iterator row(text.begin(), text.end(), endpoint), end; row != end; ++row) {
+    for (code_text::RegexIterator row(text.begin(), text.end(), endpoint), end; row != end; ++row) {
         declared.pathOf[(*row)[1]] = (*row)[2];
         declared.kindOf[(*row)[2]] = (*row)[3];
     }
-    for (std::sregex_iterator row(text.begin(), text.end(), posted), end; row != end; ++row)
+    for (code_text::RegexIterator row(text.begin(), text.end(), posted), end; row != end; ++row)
         declared.kindOf[(*row)[1]] = (*row)[2];
     return declared;
 }
@@ -91,8 +91,8 @@ std::set<std::string, std::less<>> tapRowsIn(const std::string& text) {
     std::set<std::string, std::less<>> paths;
     if (open == std::string::npos) return paths;
     const std::string rows = text.substr(open, code_text::closing(codeOf(text), open) - open);
-    static const std::regex path(R"re(\.path\s*=\s*"([^"]+)")re");
-    for (std::sregex_iterator match(rows.begin(), rows.end(), path), end; match != end; ++match)
+    static const code_text::Regex path(R"re(\.path\s*=\s*"([^"]+)")re");
+    for (code_text::RegexIterator match(rows.begin(), rows.end(), path), end; match != end; ++match)
         paths.insert((*match)[1]);
     return paths;
 }
@@ -109,13 +109,13 @@ constexpr char kOnAnObject = '.';
 /// Whether the name is a tab's click, which opens its page: "Tab" as a word of it, as `onTabClick` or `selectTab`,
 /// not as the start of a longer one, as `buyTableau`.
 bool opensATab(const std::string& name) {
-    static const std::regex tab(R"((^|[a-z0-9_])(Tab|tab)s?([A-Z0-9_]|$))");
+    static const code_text::Regex tab(R"((^|[a-z0-9_])(Tab|tab)s?([A-Z0-9_]|$))");
     return std::regex_search(name, tab);
 }
 
 /// Whether the class is a screen's, or its controller's, by the name that the house gives one.
 bool isAScreen(const std::string& owner) {
-    static const std::regex screen(
+    static const code_text::Regex screen(
         R"((View|Layer|Screen|Panel|Popup|Dialog|Scene|Page|Window|Controller|Controler)(Impl|Implement)?(_\w+)?$)");
     return std::regex_search(owner, screen);
 }
@@ -124,8 +124,8 @@ bool isAScreen(const std::string& owner) {
 /// `StatConfig::getInstance()->checkItem(...)`, or what a function of the source without parameters gives, as
 /// `webClient().checkItem(...)` where `StatConfig& webClient()` is defined; empty where it names none.
 std::string classCalledOn(const std::string& code, size_t at, const std::string& whole) {
-    static const std::regex instance(R"((\w+)\s*::\s*(?:getInstance|instance)\s*\(\s*\)\s*(->|\.)\s*$)");
-    static const std::regex accessor(R"(\b(\w+)\s*\(\s*\)\s*(->|\.)\s*$)");
+    static const code_text::Regex instance(R"((\w+)\s*::\s*(?:getInstance|instance)\s*\(\s*\)\s*(->|\.)\s*$)");
+    static const code_text::Regex accessor(R"(\b(\w+)\s*\(\s*\)\s*(->|\.)\s*$)");
     const std::string before = code.substr(at < 80 ? 0 : at - 80, at < 80 ? at : 80);
     std::smatch found;
     if (std::regex_search(before, found, instance)) return found[1];
@@ -135,7 +135,7 @@ std::string classCalledOn(const std::string& code, size_t at, const std::string&
             return whole.find(returned + name + "(") != std::string::npos;
         }))
         return {};
-    const std::regex defined("\\b(\\w+)\\s*[&*]\\s*" + name + "\\s*\\(\\s*\\)\\s*\\{");
+    const code_text::Regex defined("\\b(\\w+)\\s*[&*]\\s*" + name + "\\s*\\(\\s*\\)\\s*\\{");
     std::smatch type;
     return std::regex_search(whole, type, defined) ? type[1].str() : std::string();
 }
@@ -148,12 +148,12 @@ std::vector<std::pair<std::string, size_t>> callsIn(const std::string& code, boo
                                                     const std::string* whole = nullptr) {
     // A call's bracket is left to the match that follows, as the first of what `std::bind(&View::claim, this)` hands
     // on.
-    static const std::regex used(R"(\b([A-Za-z_]\w*)\s*(?=\()|[(,]\s*&?\s*(?:\w+::)*([A-Za-z_]\w*)\s*(?=[,)]))");
-    static const std::regex onAnObject(R"((\w+)\s*(->|\.)\s*$)");
+    static const code_text::Regex used(R"(\b([A-Za-z_]\w*)\s*(?=\()|[(,]\s*&?\s*(?:\w+::)*([A-Za-z_]\w*)\s*(?=[,)]))");
+    static const code_text::Regex onAnObject(R"((\w+)\s*(->|\.)\s*$)");
     static const std::set<std::string, std::less<>> keywords = {"if",   "for",   "while",  "switch", "return",
                                                                 "this", "catch", "sizeof", "true",   "false"};
     std::vector<std::pair<std::string, size_t>> calls;
-    for (std::sregex_iterator match(code.begin(), code.end(), used), end; match != end; ++match) {
+    for (code_text::RegexIterator match(code.begin(), code.end(), used), end; match != end; ++match) {
         const bool called = (*match)[1].matched;
         std::string name = called ? (*match)[1] : (*match)[2];
         if (keywords.contains(name)) continue;
@@ -223,8 +223,8 @@ std::vector<size_t> bindingCallsIn(const std::string& code, const std::vector<st
     if (names.empty()) return calls;
     std::string alternatives;
     for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
-    const std::regex call("\\b(" + alternatives + ")\\s*\\(");
-    for (std::sregex_iterator found(code.begin(), code.end(), call), end; found != end; ++found) {
+    const code_text::Regex call("\\b(" + alternatives + ")\\s*\\(");
+    for (code_text::RegexIterator found(code.begin(), code.end(), call), end; found != end; ++found) {
         size_t before = found->position();
         // Past the name's classes, "View::"; the standard library's is none.
         bool standard = false;
@@ -251,15 +251,15 @@ std::vector<size_t> bindingCallsIn(const std::string& code, const std::vector<st
 
 /// The types that the template of the function defined at `at` takes, as `Tapped` of `template <class Tapped>`.
 std::vector<std::string> typesOfTheTemplateOf(const std::string& code, size_t at) {
-    static const std::regex head(R"(\btemplate\s*<([^<>]*)>[^;{}]*$)");
-    static const std::regex type(R"(\b(?:class|typename)\s*(?:\.\.\.)?\s*(\w+))");
+    static const code_text::Regex head(R"(\btemplate\s*<([^<>]*)>[^;{}]*$)");
+    static const code_text::Regex type(R"(\b(?:class|typename)\s*(?:\.\.\.)?\s*(\w+))");
     const size_t statement = code.find_last_of(";{}", at == 0 ? 0 : at - 1);
     const size_t from = statement == std::string::npos ? 0 : statement + 1;
     const std::string before = code.substr(from, at - from);
     std::vector<std::string> types;
     if (std::smatch found; std::regex_search(before, found, head)) {
         const std::string parameters = found[1];
-        for (std::sregex_iterator match(parameters.begin(), parameters.end(), type), end; match != end; ++match)
+        for (code_text::RegexIterator match(parameters.begin(), parameters.end(), type), end; match != end; ++match)
             types.push_back((*match)[1]);
     }
     return types;
@@ -272,16 +272,17 @@ std::vector<std::string> typesOfTheTemplateOf(const std::string& code, size_t at
 /// `notify` calls the cell's `onMessage`. A screen's or a cell's function of that name runs on a tap.
 std::set<std::string, std::less<>> handDrawnHandlersIn(const std::vector<code_text::Source>& sources,
                                                        const std::map<const code_text::Source*, std::string>& codes) {
-    static const std::regex virtualMember(R"(\bvirtual\s+[\w:<>*&\s]*?\b(\w+)\s*\()");
-    static const std::regex defined(R"(\b(\w+)\s*\((?:[^()]|\([^()]*\))*\)\s*(const\s*)?((override|final)\s*)*\{)");
-    static const std::regex onAnother(R"((->|\.)\s*(\w+)\s*\()");
-    static const std::regex pointer(R"(^pointer\w*$)");
+    static const code_text::Regex virtualMember(R"(\bvirtual\s+[\w:<>*&\s]*?\b(\w+)\s*\()");
+    static const code_text::Regex defined(
+        R"(\b(\w+)\s*\((?:[^()]|\([^()]*\))*\)\s*(const\s*)?((override|final)\s*)*\{)");
+    static const code_text::Regex onAnother(R"((->|\.)\s*(\w+)\s*\()");
+    static const code_text::Regex pointer(R"(^pointer\w*$)");
     std::set<std::string, std::less<>> virtuals;
     for (const code_text::Source& source : sources)
         if (source.relative.ends_with(".h")) {
             const std::string& code = codes.at(&source);
             if (code.find("virtual") == std::string::npos) continue;
-            for (std::sregex_iterator match(code.begin(), code.end(), virtualMember), end; match != end; ++match)
+            for (code_text::RegexIterator match(code.begin(), code.end(), virtualMember), end; match != end; ++match)
                 virtuals.insert((*match)[1]);
         }
     // The bodies of the controls' functions, by name.
@@ -289,7 +290,7 @@ std::set<std::string, std::less<>> handDrawnHandlersIn(const std::vector<code_te
     for (const code_text::Source& source : sources) {
         if (!source.relative.starts_with("graphics/controls/")) continue;
         const std::string& code = codes.at(&source);
-        for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), defined), end; match != end; ++match)
             if (const size_t open = match->position() + match->length() - 1;
                 !std::set<std::string>{"if", "for", "while", "switch", "catch"}.contains((*match)[1]))
                 bodies.emplace((*match)[1], code.substr(open, code_text::closing(code, open) - open));
@@ -309,7 +310,7 @@ std::set<std::string, std::less<>> handDrawnHandlersIn(const std::vector<code_te
         if (!seen.insert(each.name).second) continue;
         const auto [first, last] = bodies.equal_range(each.name);
         for (auto body = first; body != last; ++body) {
-            for (std::sregex_iterator match(body->second.begin(), body->second.end(), onAnother), end; match != end;
+            for (code_text::RegexIterator match(body->second.begin(), body->second.end(), onAnother), end; match != end;
                  ++match)
                 if (const std::string name = (*match)[2]; virtuals.contains(name) && !std::regex_match(name, pointer)) {
                     handlers.insert(name);
@@ -330,11 +331,11 @@ std::set<std::string, std::less<>> handDrawnHandlersIn(const std::vector<code_te
 /// of its parameters on to a binding, itself or in a lambda (`bindClick`, `bindSilentClick`, a screen's `onClick`).
 Bindings bindingsIn(const std::vector<code_text::Source>& sources,
                     const std::map<const code_text::Source*, std::string>& codes) {
-    static const std::regex alias(R"(\busing\s+(\w+)\s*=\s*std::function\s*<\s*\w+\s*\(([^)]*)\)\s*>\s*;)");
-    static const std::regex heard(R"(\bWidget\s*\*|\bEvent\s*&)");
-    static const std::regex imported(R"(\busing\s+widgets::(\w+)\s*;)");
+    static const code_text::Regex alias(R"(\busing\s+(\w+)\s*=\s*std::function\s*<\s*\w+\s*\(([^)]*)\)\s*>\s*;)");
+    static const code_text::Regex heard(R"(\bWidget\s*\*|\bEvent\s*&)");
+    static const code_text::Regex imported(R"(\busing\s+widgets::(\w+)\s*;)");
     const auto tapsOf = [&](const std::string& code, std::set<std::string>& taps) {
-        for (std::sregex_iterator match(code.begin(), code.end(), alias), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), alias), end; match != end; ++match)
             if (const std::string heardBy = (*match)[2]; std::regex_search(heardBy, heard)) taps.insert((*match)[1]);
     };
     Bindings bindings;
@@ -347,19 +348,19 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
         const std::string& code = codes.at(&source);
         std::set<std::string> taps;
         tapsOf(code, taps);
-        for (std::sregex_iterator match(code.begin(), code.end(), imported), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), imported), end; match != end; ++match)
             if (widgetsTaps.contains((*match)[1])) taps.insert((*match)[1]);
         if (source.relative.starts_with("platform/widgets/")) taps.insert(widgetsTaps.begin(), widgetsTaps.end());
-        static const std::regex member(R"(\bstd::function\s*<\s*\w+\s*\(([^)]*)\)\s*>\s*(\w+)\s*;)");
-        static const std::regex touched(R"(\bTouch\s*[&*]|\bWidget\s*\*|\bEvent\s*&)");
-        static const std::regex tapsEnd(R"(^on(Touch|Touches)Ended$|^on\w*Click\w*$)");
-        for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match)
+        static const code_text::Regex member(R"(\bstd::function\s*<\s*\w+\s*\(([^)]*)\)\s*>\s*(\w+)\s*;)");
+        static const code_text::Regex touched(R"(\bTouch\s*[&*]|\bWidget\s*\*|\bEvent\s*&)");
+        static const code_text::Regex tapsEnd(R"(^on(Touch|Touches)Ended$|^on\w*Click\w*$)");
+        for (code_text::RegexIterator match(code.begin(), code.end(), member), end; match != end; ++match)
             if (const std::string heardBy = (*match)[1], name = (*match)[2];
                 std::regex_search(heardBy, touched) && std::regex_search(name, tapsEnd))
                 bindings.members.insert(name);
         for (const std::string& tap : taps) {
-            const std::regex parameter("\\b" + tap + "\\s+\\w+\\s*(=[^,)]*)?[,)]");
-            for (std::sregex_iterator match(code.begin(), code.end(), parameter), end; match != end; ++match) {
+            const code_text::Regex parameter("\\b" + tap + "\\s+\\w+\\s*(=[^,)]*)?[,)]");
+            for (code_text::RegexIterator match(code.begin(), code.end(), parameter), end; match != end; ++match) {
                 // The function whose parameters hold it.
                 size_t open = match->position();
                 for (int depth = 0; open > 0; --open) {
@@ -377,11 +378,11 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
         }
     }
     std::set<std::string, std::less<>> declaredInHeaders;
-    static const std::regex declared(R"(\b([A-Za-z_]\w*)\s*\()");
+    static const code_text::Regex declared(R"(\b([A-Za-z_]\w*)\s*\()");
     for (const code_text::Source& source : sources)
         if (source.relative.ends_with(".h")) {
             const std::string& code = codes.at(&source);
-            for (std::sregex_iterator match(code.begin(), code.end(), declared), end; match != end; ++match)
+            for (code_text::RegexIterator match(code.begin(), code.end(), declared), end; match != end; ++match)
                 declaredInHeaders.insert((*match)[1]);
         }
     struct Candidate {
@@ -391,18 +392,18 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
         size_t open, close;
         bool everywhere;
     };
-    static const std::regex defined(
+    static const code_text::Regex defined(
         R"(\b((?:\w+::)*)(\w+)\s*\(((?:[^()]|\([^()]*\))*)\)\s*(const\s*)?(override\s*)?\{)");
-    static const std::regex callbackType(R"(function\s*<|Callback\b|Handler\b|Action\b)");
+    static const code_text::Regex callbackType(R"(function\s*<|Callback\b|Handler\b|Action\b)");
     static const std::set<std::string, std::less<>> keywords = {"if", "for", "while", "switch", "catch", "return"};
-    static const std::regex named(R"((\w+)\s*(=.*)?$)");
+    static const code_text::Regex named(R"((\w+)\s*(=.*)?$)");
     std::vector<Candidate> candidates;
     for (const code_text::Source& source : sources) {
         const std::string& code = codes.at(&source);
         if (code.find("function") == code.npos && code.find("Callback") == code.npos &&
             code.find("Handler") == code.npos && code.find("Action") == code.npos && code.find("template") == code.npos)
             continue;
-        for (std::sregex_iterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
+        for (code_text::RegexIterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
             const std::string parameters = (*match)[3];
             // A parameter of a type that the function's template takes, or `auto`, may be a callback too.
             const std::vector<std::string> types = typesOfTheTemplateOf(code, match->position());
@@ -427,12 +428,12 @@ Bindings bindingsIn(const std::vector<code_text::Source>& sources,
         }
     }
     // A name that the body binds to a callback, as a lambda that calls it, holds it too.
-    static const std::regex bound(R"(\b(\w+)\s*=\s*([^;]*))");
+    static const code_text::Regex bound(R"(\b(\w+)\s*=\s*([^;]*))");
     for (Candidate& candidate : candidates) {
         const std::string& code = codes.at(candidate.source);
         const std::string body = code.substr(candidate.open, candidate.close - candidate.open);
         if (body.find('=') == std::string::npos) continue;
-        for (std::sregex_iterator match(body.begin(), body.end(), bound), end; match != end; ++match)
+        for (code_text::RegexIterator match(body.begin(), body.end(), bound), end; match != end; ++match)
             if (std::ranges::any_of(candidate.callbacks, [&](const std::string& callback) {
                     return code_text::holdsWord((*match)[2].str(), callback);
                 }))
@@ -467,8 +468,8 @@ std::vector<std::pair<size_t, size_t>> assignedToTapMembers(const std::string& c
     std::vector<std::pair<size_t, size_t>> assigned;
     for (const std::string& member : members) {
         if (code.find(member) == std::string::npos) continue;
-        const std::regex assignment("(\\.|->)\\s*" + member + "\\s*=(?!=)");
-        for (std::sregex_iterator match(code.begin(), code.end(), assignment), end; match != end; ++match) {
+        const code_text::Regex assignment("(\\.|->)\\s*" + member + "\\s*=(?!=)");
+        for (code_text::RegexIterator match(code.begin(), code.end(), assignment), end; match != end; ++match) {
             const size_t at = match->position() + match->length();
             size_t close = at;
             for (int depth = 0; close < code.size(); ++close) {
@@ -484,8 +485,8 @@ std::vector<std::pair<size_t, size_t>> assignedToTapMembers(const std::string& c
 /// The functions that run every frame: `update`, and those that the code schedules by name.
 std::vector<std::string> frameFunctionsIn(const std::string& code) {
     std::vector<std::string> frames = {"update"};
-    static const std::regex scheduled(R"(\bschedule\w*\s*\()");
-    for (std::sregex_iterator match(code.begin(), code.end(), scheduled), end; match != end; ++match)
+    static const code_text::Regex scheduled(R"(\bschedule\w*\s*\()");
+    for (code_text::RegexIterator match(code.begin(), code.end(), scheduled), end; match != end; ++match)
         for (const std::string& argument : code_text::argumentsAt(code, match->position() + match->length() - 1))
             for (const std::string& name : namesUsedIn("(" + argument + ")")) frames.push_back(name);
     return frames;
@@ -503,9 +504,9 @@ struct Tap {
 
 std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
                         const std::map<const code_text::Source*, std::string>& codes, const Bindings& bindings) {
-    static const std::regex handler(
+    static const code_text::Regex handler(
         R"(^on\w*(Click|Clicked|Tapped|Pressed)\w*$|^onTouchEnded$|^onButton[A-Z_]\w*$|^onBtn[A-Z_]\w*$)");
-    static const std::regex pointer(R"(^pointer(Released|Clicked)$)");
+    static const code_text::Regex pointer(R"(^pointer(Released|Clicked)$)");
     std::vector<Tap> taps;
     for (const code_text::Source* source : folder) {
         const std::string& code = codes.at(source);
@@ -543,9 +544,9 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
 std::vector<std::pair<std::string, std::pair<size_t, size_t>>> lambdasHeldIn(const std::string& code) {
     std::vector<std::pair<std::string, std::pair<size_t, size_t>>> held;
     if (code.find("= [") == std::string::npos && code.find("=[") == std::string::npos) return held;
-    static const std::regex bound(R"(\b(\w+)\s*=\s*\[)");
-    static const std::regex head(R"(^\s*(\((?:[^()]|\([^()]*\))*\))?\s*(mutable\s*)?(->\s*[\w:<>&*\s]+)?\{)");
-    for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match) {
+    static const code_text::Regex bound(R"(\b(\w+)\s*=\s*\[)");
+    static const code_text::Regex head(R"(^\s*(\((?:[^()]|\([^()]*\))*\))?\s*(mutable\s*)?(->\s*[\w:<>&*\s]+)?\{)");
+    for (code_text::RegexIterator match(code.begin(), code.end(), bound), end; match != end; ++match) {
         const size_t captures = match->position() + match->length() - 1;
         const size_t after = code_text::closing(code, captures) + 1;
         std::smatch rest;
@@ -568,7 +569,7 @@ std::string ownerOf(const std::string& code, const code_text::Function& function
         depth -= code[open] == '(';
         if (depth == 0) break;
     }
-    static const std::regex owner(R"((\w+)\s*::\s*~?\w+\s*$)");
+    static const code_text::Regex owner(R"((\w+)\s*::\s*~?\w+\s*$)");
     const size_t from = open < 200 ? 0 : open - 200;
     std::smatch found;
     const std::string before = code.substr(from, open - from);
@@ -590,14 +591,14 @@ Reached reachedByTaps(const std::vector<Tap>& taps, const code_text::CallGraph& 
     const auto onTheWay = [](const std::string& name) { return name.starts_with(kOnAnObject) ? name.substr(1) : name; };
     // A call through a pointer to a member, `(this->*action)()` or `std::invoke(action, this)`, calls whichever
     // member the source's tables hold: each whose address it takes, as `{"btn_queDing", &MottoView::sendMotto}`.
-    static const std::regex throughAPointer(R"((->|\.)\*\s*\w|\bstd::invoke\s*\(\s*\w+\s*,)");
-    static const std::regex address(R"(&\s*\w+\s*::\s*(\w+)\b(?!\s*\())");
+    static const code_text::Regex throughAPointer(R"((->|\.)\*\s*\w|\bstd::invoke\s*\(\s*\w+\s*,)");
+    static const code_text::Regex address(R"(&\s*\w+\s*::\s*(\w+)\b(?!\s*\())");
     for (const Tap& tap : taps) {
         const std::string& code = codes.at(tap.source);
         for (const std::string& name : namesTappedIn(code, tap.open, tap.close))
             next.push_back({name, tap.place + " -> " + onTheWay(name), tap.source, 1});
         if (!std::regex_search(code.begin() + tap.open, code.begin() + tap.close, throughAPointer)) continue;
-        for (std::sregex_iterator match(code.begin(), code.end(), address), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), address), end; match != end; ++match)
             next.push_back({(*match)[1], tap.place + " -> " + (*match)[1].str(), tap.source, 1});
     }
     for (size_t at = 0; at < next.size(); ++at) {
@@ -658,11 +659,11 @@ std::string replyOf(const std::string& code, size_t at, const code_text::Functio
     };
     const auto [begin, end] = statementAround(at);
     std::string reply = code.substr(begin, end - begin);
-    static const std::regex named(R"(^\s*(?:const\s+)?[\w:<>]+\s+(\w+)\s*(\(|\{|=))");
+    static const code_text::Regex named(R"(^\s*(?:const\s+)?[\w:<>]+\s+(\w+)\s*(\(|\{|=))");
     if (std::smatch form; std::regex_search(reply, form, named) && form[1] != "return") {
-        const std::regex use("\\b" + form[1].str() + "\\b");
+        const code_text::Regex use("\\b" + form[1].str() + "\\b");
         const std::string rest = code.substr(end, within.close - end);
-        for (std::sregex_iterator used(rest.begin(), rest.end(), use), last; used != last; ++used) {
+        for (code_text::RegexIterator used(rest.begin(), rest.end(), use), last; used != last; ++used) {
             const auto [from, to] = statementAround(end + used->position());
             reply += "\n" + code.substr(from, to - from);
         }
@@ -670,7 +671,7 @@ std::string replyOf(const std::string& code, size_t at, const code_text::Functio
     // A lambda bound to a name before the request, which the request hands on.
     const std::string function = code.substr(within.open, within.close - within.open);
     for (const std::string& name : namesUsedIn(reply)) {
-        const std::regex bound("\\b" + name + R"(\s*=\s*\[)");
+        const code_text::Regex bound("\\b" + name + R"(\s*=\s*\[)");
         if (std::smatch lambda; std::regex_search(function, lambda, bound)) {
             const size_t from = within.open + lambda.position();
             reply += "\n" + code.substr(from, statementAround(from).second - from);
@@ -683,7 +684,7 @@ std::string replyOf(const std::string& code, size_t at, const code_text::Functio
 /// or fetches a receipt; gives the door and the function that opens it.
 std::string goodsDoorReached(const std::string& reply, const std::string& code,
                              const std::vector<code_text::Function>& functions) {
-    static const std::regex receipt(R"(\bowed_receipts::fetch\w*\s*\(|\blucky_draw::fetchGoods\s*\()");
+    static const code_text::Regex receipt(R"(\bowed_receipts::fetch\w*\s*\(|\blucky_draw::fetchGoods\s*\()");
     struct Reading {
         std::string body, name;
         int depth;
@@ -745,7 +746,7 @@ size_t parametersOpenOf(const std::string& code, const code_text::Function& func
 std::vector<std::string> parametersOf(const std::string& code, const code_text::Function& function) {
     const size_t open = parametersOpenOf(code, function);
     if (open == std::string::npos) return {};
-    static const std::regex named(R"((\w+)\s*(=.*)?$)");
+    static const code_text::Regex named(R"((\w+)\s*(=.*)?$)");
     std::vector<std::string> names;
     for (const std::string& parameter : code_text::argumentsAt(code, open))
         if (std::smatch name; std::regex_search(parameter, name, named)) names.push_back(name[1]);
@@ -759,12 +760,12 @@ std::vector<std::string> parametersOf(const std::string& code, const code_text::
 std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> pathsBuiltIn(
     const std::vector<code_text::Source>& sources, const std::map<const code_text::Source*, std::string>& codes,
     const Declarations& declared) {
-    static const std::regex piece(R"re(^[\w/.-]*$)re");
-    static const std::regex bound(
+    static const code_text::Regex piece(R"re(^[\w/.-]*$)re");
+    static const code_text::Regex bound(
         R"re(\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*(?:=\s*|\{\s*)(?:(?:std::)?string(?:_view)?\s*[({]\s*)?"([^"\\\n]*)"(?=\s*[)}]?\s*[;,]))re");
-    static const std::regex term(
+    static const code_text::Regex term(
         R"re("[^"\\\n]*"|(?:std::)?string(?:_view)?\s*[({]\s*(?:"[^"\\\n]*"|\w+)\s*[)}]|[A-Za-z_]\w*(?:::\w+)*)re");
-    static const std::regex chain(
+    static const code_text::Regex chain(
         R"re((?:"[^"\\\n]*"|(?:std::)?string(?:_view)?\s*[({]\s*(?:"[^"\\\n]*"|\w+)\s*[)}]|[A-Za-z_]\w*(?:::\w+)*))re"
         R"re((?:\s*\+\s*(?:"[^"\\\n]*"|(?:std::)?string(?:_view)?\s*[({]\s*(?:"[^"\\\n]*"|\w+)\s*[)}]|)re"
         R"re([A-Za-z_]\w*(?:::\w+)*))+)re");
@@ -780,7 +781,7 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
         const std::string& text = texts[&source] = code_text::codeWithTextsOf(source.text);
         if (text.find('"') == std::string::npos) continue;
         functionsOf[&source] = code_text::functionsIn(codes.at(&source));
-        for (std::sregex_iterator match(text.begin(), text.end(), bound), end; match != end; ++match) {
+        for (code_text::RegexIterator match(text.begin(), text.end(), bound), end; match != end; ++match) {
             const std::string value = (*match)[2];
             if (value.empty() || !std::regex_match(value, piece)) continue;
             const code_text::Function* within = code_text::functionAt(functionsOf[&source], match->position());
@@ -841,13 +842,13 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
         for (const auto& [name, constant] : constants) {
             if (constant.value.front() != '/' || !declared.kindOf.contains(constant.value)) continue;
             if ((constant.source && constant.source != &source) || code.find(name) == std::string::npos) continue;
-            const std::regex use("\\b" + name + "\\b(?!\\s*(\\[\\s*\\])?\\s*(=[^=]|\\{))");
-            for (std::sregex_iterator match(code.begin(), code.end(), use), end; match != end; ++match)
+            const code_text::Regex use("\\b" + name + "\\b(?!\\s*(\\[\\s*\\])?\\s*(=[^=]|\\{))");
+            for (code_text::RegexIterator match(code.begin(), code.end(), use), end; match != end; ++match)
                 if (const auto value = constantAt(name, &source, match->position()); value == constant.value)
                     send(&source, match->position(), constant.value);
         }
         if (text.find('+') == std::string::npos) continue;
-        for (std::sregex_iterator match(text.begin(), text.end(), chain), end; match != end; ++match) {
+        for (code_text::RegexIterator match(text.begin(), text.end(), chain), end; match != end; ++match) {
             const std::string joined = match->str();
             std::string path;
             std::optional<size_t> parameter;
@@ -856,7 +857,7 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
             const code_text::Function* within = code_text::functionAt(functionsOf[&source], match->position());
             const std::vector<std::string> parameters =
                 within ? parametersOf(code, *within) : std::vector<std::string>{};
-            for (std::sregex_iterator each(joined.begin(), joined.end(), term), last; each != last; ++each) {
+            for (code_text::RegexIterator each(joined.begin(), joined.end(), term), last; each != last; ++each) {
                 const Term t = termOf(each->str(), &source, match->position());
                 if (!started && (!t.value || !t.value->starts_with('/'))) continue;
                 started = true;
@@ -917,15 +918,15 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
 
 /// Whether the code sends without the wait spinner, which holds no tap: as a read or a report of the game's own accord.
 bool sentWithoutTheSpinner(const std::string& code) {
-    static const std::regex unattended(R"(\bpostJsonUnattended\s*\(|\bWait::Unattended\b)");
+    static const code_text::Regex unattended(R"(\bpostJsonUnattended\s*\(|\bWait::Unattended\b)");
     return std::regex_search(code, unattended);
 }
 
 /// Every request whose declared kind the code that sends it disagrees with, with what to do.
 std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>& sources,
                                            const Declarations& declared) {
-    static const std::regex endpoint(R"(\bEndpoint::(\w+)\b)");
-    static const std::regex path(R"re("(/[\w/.-]*)")re");
+    static const code_text::Regex endpoint(R"(\bEndpoint::(\w+)\b)");
+    static const code_text::Regex path(R"re("(/[\w/.-]*)")re");
     std::map<const code_text::Source*, std::string> codes;
     std::map<std::string, std::vector<const code_text::Source*>> folders;
     for (const code_text::Source& source : sources) {
@@ -959,11 +960,12 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
             const std::string& code = codes[source];
             const std::string withTexts = code_text::codeWithTextsOf(source->text);
             std::vector<std::pair<size_t, std::string>> named;
-            for (std::sregex_iterator match(code.begin(), code.end(), endpoint), end; match != end; ++match)
+            for (code_text::RegexIterator match(code.begin(), code.end(), endpoint), end; match != end; ++match)
                 if (const auto row = declared.pathOf.find((*match)[1].str()); row != declared.pathOf.end())
                     named.emplace_back(match->position(), row->second);
             if (withTexts.find("\"/") != std::string::npos)
-                for (std::sregex_iterator match(withTexts.begin(), withTexts.end(), path), end; match != end; ++match)
+                for (code_text::RegexIterator match(withTexts.begin(), withTexts.end(), path), end; match != end;
+                     ++match)
                     if (declared.kindOf.contains((*match)[1].str())) named.emplace_back(match->position(), (*match)[1]);
             if (const auto paths = built.find(source); paths != built.end())
                 named.insert(named.end(), paths->second.begin(), paths->second.end());

@@ -40,11 +40,11 @@ std::string readSource(const std::string& relative) {
 std::vector<std::pair<std::string, int>> endpointsDeclaredIn(const std::string& text) {
     const std::string code = codeOf(text);
     const size_t open = code.find('{', code.find("enum class Endpoint")), close = code_text::closing(code, open);
-    static const std::regex entry(R"(\b([A-Za-z_]\w*)\s*(?:=\s*(\d+)\s*)?(,|$))");
+    static const code_text::Regex entry(R"(\b([A-Za-z_]\w*)\s*(?:=\s*(\d+)\s*)?(,|$))");
     std::vector<std::pair<std::string, int>> found;
     int next = 0;
     const std::string body = code.substr(open + 1, close - open - 1);
-    for (std::sregex_iterator match(body.begin(), body.end(), entry), end; match != end; ++match) {
+    for (code_text::RegexIterator match(body.begin(), body.end(), entry), end; match != end; ++match) {
         const int number = (*match)[2].matched ? std::stoi((*match)[2]) : next;
         if ((*match)[1] != "EndOfSlots") found.emplace_back((*match)[1], number);
         next = number + 1;
@@ -54,10 +54,10 @@ std::vector<std::pair<std::string, int>> endpointsDeclaredIn(const std::string& 
 
 /// The names of the endpoints that `EndpointPaths.h` gives a path.
 std::set<std::string> endpointsWithAPathIn(const std::string& text) {
-    static const std::regex row(R"(\{Endpoint::(\w+),\s*")");
+    static const code_text::Regex row(R"(\{Endpoint::(\w+),\s*")");
     std::set<std::string> named;
     const std::string code = text;
-    for (std::sregex_iterator match(code.begin(), code.end(), row), end; match != end; ++match)
+    for (code_text::RegexIterator match(code.begin(), code.end(), row), end; match != end; ++match)
         named.insert((*match)[1]);
     return named;
 }
@@ -159,7 +159,7 @@ TEST(Requests, OnlyTheShareServicesRoutesPassTheDoorOfAccountIds) {
 }
 
 /// The calls of the service's ledger that book a grant as owed.
-const std::regex kOwes(R"(\b(oweGoods|owePieces)\s*\()");
+const code_text::Regex kOwes(R"(\b(oweGoods|owePieces)\s*\()");
 
 /// The names that the code gives the service's call, by its type, whatever they are: a parameter or a local of type
 /// `Call`, by value, reference or pointer (`const Call& c`, `service::Call* order`), and a name bound to one of those
@@ -167,13 +167,15 @@ const std::regex kOwes(R"(\b(oweGoods|owePieces)\s*\()");
 std::set<std::string> namesOfTheCall(const std::string& code) {
     std::set<std::string> names;
     if (!code_text::holdsWord(code, "Call")) return names;
-    static const std::regex declared(R"(\bCall\b\s*(?:const\s*)?[&*]*\s*(?:const\s*)?([A-Za-z_]\w*)\s*(?=[,)=;{]))");
-    for (std::sregex_iterator match(code.begin(), code.end(), declared), end; match != end; ++match)
+    static const code_text::Regex declared(
+        R"(\bCall\b\s*(?:const\s*)?[&*]*\s*(?:const\s*)?([A-Za-z_]\w*)\s*(?=[,)=;{]))");
+    for (code_text::RegexIterator match(code.begin(), code.end(), declared), end; match != end; ++match)
         names.insert((*match)[1]);
-    static const std::regex bound(R"(\b(?:auto|Call)\s*(?:const\s*)?[&*]+\s*([A-Za-z_]\w*)\s*=\s*&?\s*(\w+)\s*;)");
+    static const code_text::Regex bound(
+        R"(\b(?:auto|Call)\s*(?:const\s*)?[&*]+\s*([A-Za-z_]\w*)\s*=\s*&?\s*(\w+)\s*;)");
     for (size_t before = 0; before != names.size();) {
         before = names.size();
-        for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), bound), end; match != end; ++match)
             if (names.contains((*match)[2])) names.insert((*match)[1]);
     }
     return names;
@@ -205,7 +207,7 @@ std::string objectBefore(const std::string& code, size_t place) {
 /// `c.charge(price)` of its `const Call& c`).
 bool reaches(const std::string& code, const code_text::Source& from, const code_text::CallGraph& graph,
              const std::function<bool(const std::string&)>& does) {
-    static const std::regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
+    static const code_text::Regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
     std::vector<std::pair<std::string, const code_text::Source*>> bodies = {{code, &from}};
     std::set<const code_text::Defined*> seen;
     for (size_t at = 0; at < bodies.size(); ++at) {
@@ -213,7 +215,7 @@ bool reaches(const std::string& code, const code_text::Source& from, const code_
         const std::string body = bodies[at].first;
         const code_text::Source& source = *bodies[at].second;
         const std::set<std::string> calls = namesOfTheCall(body);
-        for (std::sregex_iterator used(body.begin(), body.end(), call), end; used != end; ++used) {
+        for (code_text::RegexIterator used(body.begin(), body.end(), call), end; used != end; ++used) {
             const bool called = (*used)[1].matched;
             const std::string name = called ? (*used)[1] : (*used)[2];
             const size_t place = used->position(called ? 1 : 2);
@@ -266,7 +268,7 @@ struct Helper {
 
 /// The names of the parameters whose bracket opens at `bracket` of the code, in their order.
 std::vector<std::string> parametersAt(const std::string& code, size_t bracket) {
-    static const std::regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
+    static const code_text::Regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
     std::vector<std::string> names;
     for (std::string parameter : code_text::argumentsAt(code, bracket)) {
         parameter = parameter.substr(0, parameter.find('='));
@@ -285,8 +287,8 @@ std::vector<Helper> helpersIn(const std::string& code) {
         helpers.push_back({function.name, parametersAt(code, function.parameters), function.parameters, function.open,
                            function.close, member, false});
     }
-    static const std::regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
-    for (std::sregex_iterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
+    static const code_text::Regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
+    for (code_text::RegexIterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
         const size_t bracket = match->position() + match->length() - 1;
         const size_t open = code.find_first_of("{;", code_text::closing(code, bracket));
         if (open == std::string::npos || code[open] != '{') continue;
@@ -343,9 +345,9 @@ std::vector<std::string> valuesOf(const std::string& written, const code_text::S
         else
             pieces.back() += c;
     }
-    static const std::regex text(R"re(^\s*"([^"]*)"\s*$)re");
-    static const std::regex converted(R"(^\s*std::string(?:_view)?\s*[({]\s*(\w+)\s*[)}]\s*$)");
-    static const std::regex name(R"(^\s*(\w+)\s*$)");
+    static const code_text::Regex text(R"re(^\s*"([^"]*)"\s*$)re");
+    static const code_text::Regex converted(R"(^\s*std::string(?:_view)?\s*[({]\s*(\w+)\s*[)}]\s*$)");
+    static const code_text::Regex name(R"(^\s*(\w+)\s*$)");
     const std::string before = source.text.substr(0, at);
     for (const std::string& piece : pieces) {
         std::vector<std::string> choices;
@@ -355,16 +357,16 @@ std::vector<std::string> valuesOf(const std::string& written, const code_text::S
         } else if (std::regex_match(piece, found, converted) || std::regex_match(piece, found, name)) {
             const std::string named = found[1];
             // The loop nearest before the place that takes the name over a list of texts.
-            const std::regex loop("for\\s*\\(\\s*(?:const\\s+)?[\\w:]+\\s*[*&]?\\s*" + named +
-                                  "\\s*:\\s*\\{([^{}]*)\\}\\s*\\)");
+            const code_text::Regex loop("for\\s*\\(\\s*(?:const\\s+)?[\\w:]+\\s*[*&]?\\s*" + named +
+                                        "\\s*:\\s*\\{([^{}]*)\\}\\s*\\)");
             std::string listed;
-            for (std::sregex_iterator match(before.begin(), before.end(), loop), end; match != end; ++match)
+            for (code_text::RegexIterator match(before.begin(), before.end(), loop), end; match != end; ++match)
                 listed = (*match)[1];
-            static const std::regex each(R"re("([^"]*)")re");
-            for (std::sregex_iterator match(listed.begin(), listed.end(), each), end; match != end; ++match)
+            static const code_text::Regex each(R"re("([^"]*)")re");
+            for (code_text::RegexIterator match(listed.begin(), listed.end(), each), end; match != end; ++match)
                 choices.push_back((*match)[1]);
             // A constant of the text, of its own file first.
-            const std::regex constant("\\b" + named + R"re(\s*(?:\[\s*\])?\s*(?:=|\{)\s*"([^"]*)"\s*\}?\s*;)re");
+            const code_text::Regex constant("\\b" + named + R"re(\s*(?:\[\s*\])?\s*(?:=|\{)\s*"([^"]*)"\s*\}?\s*;)re");
             for (const code_text::Source* of : {&source, static_cast<const code_text::Source*>(nullptr)}) {
                 if (!choices.empty()) break;
                 for (const code_text::Source& other : sources) {
@@ -407,8 +409,8 @@ std::string withWordReplaced(const std::string& text, const std::string& word, c
 /// const char* path, Routes::Handler h)`), each call of that helper registers what it hands on, to three helpers
 /// deep. The line is the one that writes the path.
 std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& sources) {
-    static const std::regex registrar(R"((?:\.|->)\s*(add|addSigned|addForAccountIds)\s*\()");
-    static const std::regex kind(R"(^(?:service::)?(?:RouteKind|Request)::(\w+)$)");
+    static const code_text::Regex registrar(R"((?:\.|->)\s*(add|addSigned|addForAccountIds)\s*\()");
+    static const code_text::Regex kind(R"(^(?:service::)?(?:RouteKind|Request)::(\w+)$)");
     struct Read {
         std::string code, withTexts;
         std::vector<Helper> helpers;
@@ -421,7 +423,7 @@ std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& 
     std::vector<Registration> pending;
     for (size_t each = 0; each < sources.size(); ++each) {
         const std::string& code = read[each].code;
-        for (std::sregex_iterator match(code.begin(), code.end(), registrar), end; match != end; ++match) {
+        for (code_text::RegexIterator match(code.begin(), code.end(), registrar), end; match != end; ++match) {
             const size_t open = match->position() + match->length() - 1;
             std::vector<std::string> arguments = code_text::argumentsAt(code, open, read[each].withTexts);
             if (arguments.size() >= 3) pending.push_back({&sources[each], open, std::move(arguments)});
@@ -442,11 +444,11 @@ std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& 
         };
         if (helper && std::ranges::any_of(registration.arguments, handsOn)) {
             if (++deep > 3 * sources.size()) continue;
-            const std::regex called("\\b" + helper->name + "\\s*\\(");
+            const code_text::Regex called("\\b" + helper->name + "\\s*\\(");
             for (size_t other = 0; other < sources.size(); ++other) {
                 if (helper->lambda && other != file) continue;
                 const std::string& code = read[other].code;
-                for (std::sregex_iterator match(code.begin(), code.end(), called), end; match != end; ++match) {
+                for (code_text::RegexIterator match(code.begin(), code.end(), called), end; match != end; ++match) {
                     const size_t bracket = match->position() + match->length() - 1;
                     const size_t before =
                         code.find_last_not_of(" \t\n", match->position() == 0 ? 0 : match->position() - 1);
@@ -622,14 +624,14 @@ TEST(Requests, AGrantDeclaredOwedThatItsRouteDoesNotOweIsFound) {
 /// The paths of a table of a test, `.path = "..."` in each of its rows.
 std::set<std::string> pathsOfTable(const std::string& text, const std::string& table) {
     const std::string code = codeOf(text);
-    const std::regex declared("\\b" + table + R"(\[\]\s*=\s*\{)");
+    const code_text::Regex declared("\\b" + table + R"(\[\]\s*=\s*\{)");
     std::smatch found;
     std::set<std::string> paths;
     if (!std::regex_search(code, found, declared)) return paths;
     const size_t open = found.position() + found.length() - 1, close = code_text::closing(code, open);
-    static const std::regex path(R"re(\.path\s*=\s*"([^"]+)")re");
+    static const code_text::Regex path(R"re(\.path\s*=\s*"([^"]+)")re");
     const std::string rows = text.substr(open, close - open);
-    for (std::sregex_iterator match(rows.begin(), rows.end(), path), end; match != end; ++match)
+    for (code_text::RegexIterator match(rows.begin(), rows.end(), path), end; match != end; ++match)
         paths.insert((*match)[1]);
     return paths;
 }
@@ -765,10 +767,10 @@ TEST(Requests, EveryUnattendedRequestIsTheGamesOwn) {
     const size_t open = text.find('{', text.find("kUnattended = {"));
     ASSERT_NE(open, std::string::npos);
     const std::string listed = text.substr(open, code_text::closing(codeOf(text), open) - open);
-    static const std::regex path(R"re("(/[^"]+)")re");
+    static const code_text::Regex path(R"re("(/[^"]+)")re");
     std::vector<std::string> found;
     int paths = 0;
-    for (std::sregex_iterator match(listed.begin(), listed.end(), path), end; match != end; ++match, ++paths)
+    for (code_text::RegexIterator match(listed.begin(), listed.end(), path), end; match != end; ++match, ++paths)
         if (kindOfPath((*match)[1].str()) != Request::GamesOwn)
             found.push_back((*match)[1].str() + ": listed in kUnattended, and not declared the game's own");
     EXPECT_GE(paths, 5);
@@ -781,25 +783,26 @@ bool takesFromTheAccount(const std::string& code) {
     // An amount with a minus: `-price`, `tickets - price`, `price * -1`, `paid ? -price : 0`; or a local that one
     // such made, `const int64_t cost = -price;`.
     const auto below = [&](const std::string& amount) {
-        static const std::regex minus(R"(-(?![->=]))");
-        static const std::regex name(R"(^\s*([A-Za-z_]\w*)\s*$)");
+        static const code_text::Regex minus(R"(-(?![->=]))");
+        static const code_text::Regex name(R"(^\s*([A-Za-z_]\w*)\s*$)");
         if (std::regex_search(amount, minus)) return true;
         std::smatch local;
         if (!std::regex_match(amount, local, name)) return false;
-        const std::regex made("\\b" + local[1].str() + R"(\s*(?:=|\{|\()\s*([^;]*))");
-        for (std::sregex_iterator each(code.begin(), code.end(), made), end; each != end; ++each)
+        const code_text::Regex made("\\b" + local[1].str() + R"(\s*(?:=|\{|\()\s*([^;]*))");
+        for (code_text::RegexIterator each(code.begin(), code.end(), made), end; each != end; ++each)
             if (std::regex_search((*each)[1].first, (*each)[1].second, minus)) return true;
         return false;
     };
-    static const std::regex counted(R"(\b(addGold|addSpecialGoods)\s*\()");
-    for (std::sregex_iterator match(code.begin(), code.end(), counted), end; match != end; ++match) {
+    static const code_text::Regex counted(R"(\b(addGold|addSpecialGoods)\s*\()");
+    for (code_text::RegexIterator match(code.begin(), code.end(), counted), end; match != end; ++match) {
         const std::vector<std::string> arguments =
             code_text::argumentsAt(code, match->position() + match->length() - 1);
         if (!arguments.empty() && below(arguments.back())) return true;
     }
     // The gold or the special goods written by hand, as `account["gold"] = gold - price` or `-= price`.
-    static const std::regex byHand(R"re(\[\s*"(?:gold|specialGoods)"\s*\](?:\s*\[[^\]]*\])*\s*(-=|=(?!=)([^;]*)))re");
-    for (std::sregex_iterator match(code.begin(), code.end(), byHand), end; match != end; ++match)
+    static const code_text::Regex byHand(
+        R"re(\[\s*"(?:gold|specialGoods)"\s*\](?:\s*\[[^\]]*\])*\s*(-=|=(?!=)([^;]*)))re");
+    for (code_text::RegexIterator match(code.begin(), code.end(), byHand), end; match != end; ++match)
         if ((*match)[1] == "-=" || below((*match)[2])) return true;
     return false;
 }
@@ -822,9 +825,9 @@ std::set<std::string> pathsOfPurchases(const std::string& text) {
     const size_t open = code.find('{', code.find("kPurchases[] = {"));
     std::set<std::string> paths;
     if (open == std::string::npos) return paths;
-    static const std::regex row(R"re(\{\s*"[^"]*",\s*"[^"]*",\s*"(/[^"]*)")re");
+    static const code_text::Regex row(R"re(\{\s*"[^"]*",\s*"[^"]*",\s*"(/[^"]*)")re");
     const std::string rows = text.substr(open, code_text::closing(code, open) - open);
-    for (std::sregex_iterator match(rows.begin(), rows.end(), row), end; match != end; ++match)
+    for (code_text::RegexIterator match(rows.begin(), rows.end(), row), end; match != end; ++match)
         paths.insert((*match)[1]);
     return paths;
 }
@@ -1026,9 +1029,9 @@ TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
 /// another file lets it call, and a lambda that its file binds to a name.
 std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Source>& sources,
                                                const std::set<std::string, std::less<>>& records) {
-    static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(\w+)"\s*;)re");
+    static const code_text::Regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(\w+)"\s*;)re");
     // A name bound to the account, by `Json&` or `auto&`, from the call, the store, a checked form or another name.
-    static const std::regex bound(
+    static const code_text::Regex bound(
         R"(\b(?:const\s+)?(?:Json|auto)\s*&\s*(\w+)\s*=\s*\*?\s*(?:\w+\s*(?:\.|->)\s*)*)"
         R"((?:account|otherAccount|checkedPlayer|checkedBuyer)\s*(?:\([^;()]*(?:\([^;()]*\)[^;()]*)*\))?\s*;)");
     // Each source with its texts, where members are read, and the graph of their calls, whose code without them is
@@ -1040,7 +1043,7 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     for (const code_text::Source& source : sources) {
         read.push_back(code_text::codeWithTextsOf(source.text));
         const std::string& code = read.back();
-        for (std::sregex_iterator match(code.begin(), code.end(), constant), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), constant), end; match != end; ++match)
             constants.emplace((*match)[1], (*match)[2]);
         for (const Helper& helper : helpersIn(graph.codeOf(source)))
             if (helper.lambda)
@@ -1062,7 +1065,7 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     };
     // The member that an argument names: a text, or a constant of one.
     const auto memberNamed = [&](const std::string& argument) -> std::optional<std::string> {
-        static const std::regex named(R"re(^(?:"(\w+)"|(?:\w+::)?(k\w+))$)re");
+        static const code_text::Regex named(R"re(^(?:"(\w+)"|(?:\w+::)?(k\w+))$)re");
         std::smatch match;
         if (!std::regex_match(argument, match, named)) return std::nullopt;
         if (match[1].matched) return match[1].str();
@@ -1082,15 +1085,15 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     for (size_t source = 0; source < sources.size(); ++source) {
         const std::string& code = read[source];
         std::string names = "account";
-        for (std::sregex_iterator match(code.begin(), code.end(), bound), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), bound), end; match != end; ++match)
             names += "|" + (*match)[1].str();
-        const std::regex member(
+        const code_text::Regex member(
             R"(\b(?:)" + names +
             R"re()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at|emplace|try_emplace|erase)\s*\(\s*)("\w+"|(?:\w+::)?[A-Za-z_]\w*)\s*[\],)])re");
         // A change of the whole account, whose members no check reads by their names.
-        const std::regex whole(R"(\b()" + names +
-                               R"()\s*(?:\(\s*\))?\s*\.\s*(update|insert|merge_patch|push_back|emplace_back)\s*\()");
-        for (std::sregex_iterator match(code.begin(), code.end(), whole), end; match != end; ++match)
+        const code_text::Regex whole(
+            R"(\b()" + names + R"()\s*(?:\(\s*\))?\s*\.\s*(update|insert|merge_patch|push_back|emplace_back)\s*\()");
+        for (code_text::RegexIterator match(code.begin(), code.end(), whole), end; match != end; ++match)
             found.push_back(
                 "tools/service/" + sources[source].relative + ":" +
                 std::to_string(code_text::lineOf(code, match->position())) + ": the account is changed by " +
@@ -1101,21 +1104,21 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 "it keeps in the player's words and the shape that the service writes it in");
         // A member chosen by a condition, in the subscript itself or in a name given one of two texts
         // (`const char* kept = paid ? "lanterns" : "candles";`): each text is a member that the account may be given.
-        static const std::regex chosen(R"re(\b(\w+)\s*=\s*[^;?]*\?\s*"\w+"\s*:\s*"\w+"\s*;)re");
+        static const code_text::Regex chosen(R"re(\b(\w+)\s*=\s*[^;?]*\?\s*"\w+"\s*:\s*"\w+"\s*;)re");
         std::string choices = "(?!)";
-        for (std::sregex_iterator match(code.begin(), code.end(), chosen), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), chosen), end; match != end; ++match)
             choices += "|\\b" + (*match)[1].str() + "\\b";
-        const std::regex conditional(R"(\b(?:)" + names +
-                                     R"()\s*(?:\(\s*\))?\s*\[\s*((?:[^\[\];]*\?[^\[\];]*:[^\[\];]*)|)" + choices +
-                                     R"()\s*\])");
-        for (std::sregex_iterator match(code.begin(), code.end(), conditional), end; match != end; ++match) {
+        const code_text::Regex conditional(R"(\b(?:)" + names +
+                                           R"()\s*(?:\(\s*\))?\s*\[\s*((?:[^\[\];]*\?[^\[\];]*:[^\[\];]*)|)" + choices +
+                                           R"()\s*\])");
+        for (code_text::RegexIterator match(code.begin(), code.end(), conditional), end; match != end; ++match) {
             std::string texts = (*match)[1];
             if (texts.find('?') == std::string::npos) {
-                const std::regex of(R"(\b)" + texts + R"(\s*=\s*([^;]*);)");
+                const code_text::Regex of(R"(\b)" + texts + R"(\s*=\s*([^;]*);)");
                 std::smatch given;
                 if (std::regex_search(code, given, of)) texts = given[1];
             }
-            static const std::regex branches(R"re(\?\s*"(\w+)"\s*:\s*"(\w+)")re");
+            static const code_text::Regex branches(R"re(\?\s*"(\w+)"\s*:\s*"(\w+)")re");
             std::smatch each;
             if (!std::regex_search(texts, each, branches)) continue;
             for (const std::string& name : {each[1].str(), each[2].str()})
@@ -1124,7 +1127,7 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                         sources[source].relative + ":" + std::to_string(code_text::lineOf(code, match->position())),
                         name, ""));
         }
-        for (std::sregex_iterator match(code.begin(), code.end(), member), end; match != end; ++match) {
+        for (code_text::RegexIterator match(code.begin(), code.end(), member), end; match != end; ++match) {
             const std::string argument = (*match)[1];
             if (const std::optional<std::string> name = memberNamed(argument)) {
                 if (!records.contains(*name))
@@ -1144,11 +1147,11 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
         // A member chosen by a field of another object (`account[kind.idKey]`), whose text no check reads: each member
         // that it may name is one that the account may be given. A record's own member (`kLanterns.member`) has its
         // row, and the store's own files read the rows whole as they load them.
-        const std::regex byAField(
+        const code_text::Regex byAField(
             R"(\b(?:)" + names +
             R"()\s*(?:\(\s*\))?\s*(?:\[\s*|\.\s*(?:value|find|contains|at|emplace|try_emplace|erase)\s*\(\s*))"
             R"(((?:\w+::)?[A-Za-z_]\w*\s*(?:\.|->)\s*([A-Za-z_]\w*))\s*[\],)])");
-        for (std::sregex_iterator match(code.begin(), code.end(), byAField), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), byAField), end; match != end; ++match)
             if ((*match)[2] != "member" && !sources[source].relative.starts_with("Store"))
                 found.push_back("tools/service/" + sources[source].relative + ":" +
                                 std::to_string(code_text::lineOf(code, match->position())) +
@@ -1174,10 +1177,10 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
         if (names.empty()) break;
         std::string alternatives;
         for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
-        const std::regex called(R"((?:\b(\w+)\s*::\s*)?\b()" + alternatives + R"()\s*\()");
+        const code_text::Regex called(R"((?:\b(\w+)\s*::\s*)?\b()" + alternatives + R"()\s*\()");
         for (size_t source = 0; source < sources.size() && !grew; ++source) {
             const std::string &code = graph.codeOf(sources[source]), &withTexts = read[source];
-            for (std::sregex_iterator match(code.begin(), code.end(), called), end; match != end; ++match) {
+            for (code_text::RegexIterator match(code.begin(), code.end(), called), end; match != end; ++match) {
                 const size_t bracket = match->position() + match->length() - 1;
                 if (std::ranges::any_of(graph.functions(), [&](const code_text::Defined& function) {
                         return function.source == &sources[source] && function.parameters == bracket;
@@ -1228,22 +1231,22 @@ std::set<std::string, std::less<>> membersOfTheRecords() {
 /// name, as in a helper that takes the account under another (`wallet["gold"] = goldOf(wallet) - price`), or a change
 /// of either by its name (`emplace`, `at`, `erase`). What reads it by `value` or `goldOf` changes nothing.
 std::vector<std::string> goldWrittenByHand(const std::vector<code_text::Source>& sources) {
-    static const std::regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(gold|goldSpent)"\s*;)re");
+    static const code_text::Regex constant(R"re(\b(k\w+)\s*(?:\[\s*\])?\s*=\s*"(gold|goldSpent)"\s*;)re");
     std::set<std::string> names = {"\"gold\"", "\"goldSpent\""};
     for (const auto& [relative, text] : sources) {
         const std::string code = code_text::codeWithTextsOf(text);
-        for (std::sregex_iterator match(code.begin(), code.end(), constant), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), constant), end; match != end; ++match)
             names.insert((*match)[1]);
     }
     std::string alternatives;
     for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
-    const std::regex written(R"re((?:\[\s*|\.\s*(?:emplace|try_emplace|at|erase)\s*\(\s*)(?:\w+::)?()re" +
-                             alternatives + R"re()\s*[\],)])re");
+    const code_text::Regex written(R"re((?:\[\s*|\.\s*(?:emplace|try_emplace|at|erase)\s*\(\s*)(?:\w+::)?()re" +
+                                   alternatives + R"re()\s*[\],)])re");
     std::vector<std::string> found;
     for (const auto& [relative, text] : sources) {
         if (relative == "Ledger.cpp") continue;
         const std::string code = code_text::codeWithTextsOf(text);
-        for (std::sregex_iterator match(code.begin(), code.end(), written), end; match != end; ++match)
+        for (code_text::RegexIterator match(code.begin(), code.end(), written), end; match != end; ++match)
             found.push_back("tools/service/" + relative + ":" +
                             std::to_string(code_text::lineOf(code, match->position())) + ": the account's " +
                             (*match)[1].str() +

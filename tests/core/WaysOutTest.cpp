@@ -31,7 +31,7 @@ const std::set<std::string, std::less<>> kDialog = {"ui/common/ComformScreenCont
                                                     "ui/common/ComformScreenController.h"};
 
 /// A word that the player can answer: a dialog with a button, or the one that ends the game.
-const std::regex kWayOut(R"(\b(showAndQuit\s*\(|ONE_BUTTON|TWO_BUTTONS|TYPE_CONFIRM|TYPE_CONFIRM_CANCEL)\b)");
+const code_text::Regex kWayOut(R"(\b(showAndQuit\s*\(|ONE_BUTTON|TWO_BUTTONS|TYPE_CONFIRM|TYPE_CONFIRM_CANCEL)\b)");
 
 /// The names of the functions that show a way out, in their bodies or through another of them.
 std::set<std::string> waysOut(const std::string& code, const std::vector<Function>& functions) {
@@ -41,7 +41,7 @@ std::set<std::string> waysOut(const std::string& code, const std::vector<Functio
         for (const Function& function : functions) {
             const std::string body = code.substr(function.open, function.close - function.open);
             const bool calls = std::ranges::any_of(names, [&](const std::string& name) {
-                return std::regex_search(body, std::regex("\\b" + name + R"(\s*\()"));
+                return std::regex_search(body, code_text::Regex("\\b" + name + R"(\s*\()"));
             });
             if (calls || std::regex_search(body, kWayOut)) names.insert(function.name);
         }
@@ -56,15 +56,15 @@ std::vector<std::string> dialogsWithoutWayOutIn(const std::string& text, bool wa
     const auto fault = [&](size_t at, const char* why) {
         found.push_back(std::to_string(code_text::lineOf(code, at)) + ": " + why);
     };
-    static const std::regex noButton(R"(\bNO_BUTTON\b)");
+    static const code_text::Regex noButton(R"(\bNO_BUTTON\b)");
     if (!wait)
-        for (std::sregex_iterator use(code.begin(), code.end(), noButton), end; use != end; ++use)
+        for (code_text::RegexIterator use(code.begin(), code.end(), noButton), end; use != end; ++use)
             fault(use->position(),
                   "a dialog without a button, which nothing closes: give it a button, or close it as its request "
                   "ends");
 
-    static const std::regex unsound(R"(\bisDataValid\s*=\s*false\b)");
-    std::sregex_iterator mark(code.begin(), code.end(), unsound), end;
+    static const code_text::Regex unsound(R"(\bisDataValid\s*=\s*false\b)");
+    code_text::RegexIterator mark(code.begin(), code.end(), unsound), end;
     if (mark == end) return found;
     const std::vector<Function> functions = code_text::functionsIn(code);
     const std::set<std::string> answered = waysOut(code, functions);
@@ -84,7 +84,7 @@ TEST(WaysOut, EveryDialogAndEveryStopOfPlayHasOne) {
     int marks = 0;
     for (const auto& [relative, text] : code_text::sourcesIn("src")) {
         if (kDialog.contains(relative)) continue;
-        marks += std::regex_search(codeOf(text), std::regex(R"(\bisDataValid\s*=\s*false\b)"));
+        marks += std::regex_search(codeOf(text), code_text::Regex(R"(\bisDataValid\s*=\s*false\b)"));
         for (const std::string& fault : dialogsWithoutWayOutIn(text, kWaits.contains(relative)))
             found.push_back("src/" + relative + ":" + fault);
     }
