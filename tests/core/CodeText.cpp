@@ -325,6 +325,27 @@ std::vector<Space> spacesIn(const std::string& code) {
     return spaces;
 }
 
+/// The lambdas that the code binds to a name, as `const auto sell = [&](const char* path) { ... };`, each by that name
+/// with where its parameters' bracket and its body stand.
+std::vector<Function> lambdasBoundIn(const std::string& code) {
+    std::vector<Function> lambdas;
+    // Most sources bind none: a bracket after an "=" spares them the expression.
+    bool any = false;
+    for (size_t at = code.find('['); !any && at != std::string::npos; at = code.find('[', at + 1)) {
+        const size_t before = code.find_last_not_of(" \t\n\r\v\f", at == 0 ? 0 : at - 1);
+        any = at > 0 && before != std::string::npos && code[before] == '=';
+    }
+    if (!any) return lambdas;
+    static const Regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
+    for (RegexIterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
+        const size_t bracket = match->position() + match->length() - 1;
+        const size_t open = code.find_first_of("{;", closing(code, bracket));
+        if (open == std::string::npos || code[open] != '{') continue;
+        lambdas.push_back({(*match)[1], open, closing(code, open), bracket});
+    }
+    return lambdas;
+}
+
 std::string folderOf(const std::string& relative) {
     const size_t slash = relative.rfind('/');
     return slash == std::string::npos ? std::string() : relative.substr(0, slash);
@@ -332,7 +353,7 @@ std::string folderOf(const std::string& relative) {
 
 }  // namespace
 
-CallGraph::CallGraph(const std::vector<Source>& sources) : sources_(&sources) {
+CallGraph::CallGraph(const std::vector<Source>& sources, bool lambdas) : sources_(&sources) {
     for (const Source& source : sources) {
         codes_.push_back(code_text::codeOf(source.text));
         const std::string& code = codes_.back();
@@ -368,6 +389,10 @@ CallGraph::CallGraph(const std::vector<Source>& sources) : sources_(&sources) {
                 defined.internal = true;
             functions_.push_back(std::move(defined));
         }
+        if (lambdas)
+            for (const Function& lambda : lambdasBoundIn(code))
+                functions_.push_back(
+                    {&source, lambda.name, "", "", true, lambda.parameters, lambda.open, lambda.close, true});
     }
     for (size_t each = 0; each < functions_.size(); ++each) byName_.emplace(functions_[each].name, each);
     withTexts_.resize(sources.size());
@@ -393,11 +418,12 @@ const std::string& CallGraph::withTextsOf(const Source& source) const {
 }
 
 std::vector<const Defined*> CallGraph::callees(const std::string& name, const std::string& qualifier,
-                                               const Source& from, bool folder) const {
+                                               const Source& from, bool folder, bool lambdas) const {
     std::vector<const Defined*> own, others;
     const std::string of = folderOf(from.relative);
     for (auto [named, last] = byName_.equal_range(name); named != last; ++named) {
         const Defined& function = functions_[named->second];
+        if (function.lambda && (!lambdas || function.source != &from)) continue;
         const bool qualified = qualifier.empty() || function.owner == qualifier || function.space == qualifier ||
                                function.space.ends_with("::" + qualifier);
         if (!qualified) continue;
@@ -409,10 +435,10 @@ std::vector<const Defined*> CallGraph::callees(const std::string& name, const st
     return own.empty() ? others : own;
 }
 
-const Defined* CallGraph::functionAt(const Source& source, size_t at) const {
+const Defined* CallGraph::functionAt(const Source& source, size_t at, bool lambdas) const {
     const Defined* within = nullptr;
     for (const Defined& function : functions_)
-        if (function.source == &source && function.open < at && at < function.close &&
+        if (function.source == &source && (lambdas || !function.lambda) && function.open < at && at < function.close &&
             (!within || function.open > within->open))
             within = &function;
     return within;

@@ -149,6 +149,9 @@ struct Defined {
     bool internal;
     /// Where its parameters' bracket opens, and its body opens and closes, in its source's code.
     size_t parameters, open, close;
+    /// A lambda that its source binds to a name (`const auto sell = [&](const char* path) { ... };`), which only its
+    /// own source calls.
+    bool lambda = false;
 };
 
 /// The functions of some sources and the calls between them, read once and shared by the checks that follow what a
@@ -158,8 +161,11 @@ struct Defined {
 /// defines for every file is followed there, not dropped.
 class CallGraph {
 public:
-    explicit CallGraph(const std::vector<Source>& sources);
+    /// With `lambdas`, the graph also holds the lambdas that each source binds to a name, which only a caller that asks
+    /// for them is handed.
+    explicit CallGraph(const std::vector<Source>& sources, bool lambdas = false);
 
+    const std::vector<Source>& sources() const { return *sources_; }
     const std::vector<Defined>& functions() const { return functions_; }
     /// Adds a body that the code calls by a name though it defines no function of it, as a lambda kept under a
     /// member's name (`onClaim_ = [this] { ... }`), before the graph is read.
@@ -168,11 +174,13 @@ public:
     const std::string& codeOf(const Source& source) const;
     const std::string& withTextsOf(const Source& source) const;
     /// The functions that a call of `name`, qualified as `qualifier` (empty, or "lanterns" of `lanterns::grant`), made
-    /// in `from` runs. With `folder`, only those of the folder of `from` are followed beyond its file.
+    /// in `from` runs. With `folder`, only those of the folder of `from` are followed beyond its file; with `lambdas`,
+    /// the lambdas of `from` of that name too.
     std::vector<const Defined*> callees(const std::string& name, const std::string& qualifier, const Source& from,
-                                        bool folder = false) const;
-    /// The innermost function of the source that holds the place; null outside all of them.
-    const Defined* functionAt(const Source& source, size_t at) const;
+                                        bool folder = false, bool lambdas = false) const;
+    /// The innermost function of the source that holds the place, with `lambdas` a lambda bound to a name among them;
+    /// null outside all of them.
+    const Defined* functionAt(const Source& source, size_t at, bool lambdas = false) const;
 
 private:
     std::vector<Defined> functions_;

@@ -256,16 +256,6 @@ bool owes(const std::string& code, const code_text::Source& from, const code_tex
     return reaches(code, from, graph, [](const std::string& body) { return std::regex_search(body, kOwes); });
 }
 
-/// A function of the service's code, or a lambda that it binds to a name (`const auto each = [&](const char* name)`),
-/// with its parameters' names in their order and where its parameters' bracket and its body stand. A member of a class
-/// (`Json& Call::kept(const char* name)`) is called on its object too; a lambda only in its own file.
-struct Helper {
-    std::string name;
-    std::vector<std::string> parameters;
-    size_t bracket, open, close;
-    bool member, lambda;
-};
-
 /// The names of the parameters whose bracket opens at `bracket` of the code, in their order.
 std::vector<std::string> parametersAt(const std::string& code, size_t bracket) {
     static const code_text::Regex last(R"(([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*$)");
@@ -276,35 +266,6 @@ std::vector<std::string> parametersAt(const std::string& code, size_t bracket) {
         names.push_back(std::regex_search(parameter, name, last) ? name[1].str() : std::string());
     }
     return names;
-}
-
-/// The helpers of the code, read without its texts.
-std::vector<Helper> helpersIn(const std::string& code) {
-    std::vector<Helper> helpers;
-    for (const code_text::Function& function : code_text::functionsIn(code)) {
-        const size_t named = code.rfind(function.name, function.parameters);
-        const bool member = named >= 2 && code.compare(named - 2, 2, "::") == 0;
-        helpers.push_back({function.name, parametersAt(code, function.parameters), function.parameters, function.open,
-                           function.close, member, false});
-    }
-    static const code_text::Regex lambda(R"(\b([A-Za-z_]\w*)\s*=\s*\[[^\[\]]*\]\s*\()");
-    for (code_text::RegexIterator match(code.begin(), code.end(), lambda), end; match != end; ++match) {
-        const size_t bracket = match->position() + match->length() - 1;
-        const size_t open = code.find_first_of("{;", code_text::closing(code, bracket));
-        if (open == std::string::npos || code[open] != '{') continue;
-        helpers.push_back(
-            {(*match)[1], parametersAt(code, bracket), bracket, open, code_text::closing(code, open), false, true});
-    }
-    return helpers;
-}
-
-/// The helpers that hold the place, the innermost first.
-std::vector<size_t> helpersAt(const std::vector<Helper>& helpers, size_t at) {
-    std::vector<size_t> within;
-    for (size_t each = 0; each < helpers.size(); ++each)
-        if (helpers[each].open < at && at < helpers[each].close) within.push_back(each);
-    std::ranges::sort(within, std::greater<>(), [&](size_t each) { return helpers[each].open; });
-    return within;
 }
 
 /// What the service registers for a path: where, its kind as the registration names it, and the handler as it is
@@ -319,11 +280,13 @@ struct Handler {
     std::string place() const { return file + ":" + std::to_string(line); }
 };
 
-/// A registration read in a source: its arguments as written, with where they stand and the helper that holds them.
+/// A registration read in a source: its arguments as written, where they stand, and through how many helpers that
+/// hand them on it was reached.
 struct Registration {
     const code_text::Source* source;
     size_t at;
     std::vector<std::string> arguments;
+    int depth;
 };
 
 /// The values of a path as the code writes it at `at` of `source`: a text, a constant of its file or of another
@@ -406,63 +369,71 @@ std::string withWordReplaced(const std::string& text, const std::string& word, c
 /// What the service registers for each path, wherever it is registered: a call of the registrar (`add`, `addSigned`,
 /// `addForAccountIds`) on a `Routes` of any name, with its kind, its path and its handler; where the path, the kind
 /// or the handler is a parameter of the function or the named lambda that makes the call (`void claim(Routes& r,
-/// const char* path, Routes::Handler h)`), each call of that helper registers what it hands on, to three helpers
-/// deep. The line is the one that writes the path.
-std::map<std::string, Handler> handlersOf(const std::vector<code_text::Source>& sources) {
+/// const char* path, Routes::Handler h)`), each call that runs that helper as the graph of the service's calls
+/// resolves it registers what it hands on, to three helpers deep: a call of a helper of its own file, else of one
+/// that another file lets it call, and of a lambda of its own file. So a helper that two features each define for
+/// themselves under one name registers each one's own routes. The graph holds the lambdas (`CallGraph(sources,
+/// true)`). The line is the one that writes the path.
+std::map<std::string, Handler> handlersOf(const code_text::CallGraph& graph) {
     static const code_text::Regex registrar(R"((?:\.|->)\s*(add|addSigned|addForAccountIds)\s*\()");
     static const code_text::Regex kind(R"(^(?:service::)?(?:RouteKind|Request)::(\w+)$)");
-    struct Read {
-        std::string code, withTexts;
-        std::vector<Helper> helpers;
-    };
-    std::vector<Read> read;
-    for (const code_text::Source& source : sources) {
-        read.push_back({codeOf(source.text), code_text::codeWithTextsOf(source.text), {}});
-        read.back().helpers = helpersIn(read.back().code);
-    }
+    constexpr int kHelpersDeep = 3;
+    const std::vector<code_text::Source>& sources = graph.sources();
     std::vector<Registration> pending;
-    for (size_t each = 0; each < sources.size(); ++each) {
-        const std::string& code = read[each].code;
+    for (const code_text::Source& source : sources) {
+        const std::string& code = graph.codeOf(source);
         for (code_text::RegexIterator match(code.begin(), code.end(), registrar), end; match != end; ++match) {
             const size_t open = match->position() + match->length() - 1;
-            std::vector<std::string> arguments = code_text::argumentsAt(code, open, read[each].withTexts);
-            if (arguments.size() >= 3) pending.push_back({&sources[each], open, std::move(arguments)});
+            std::vector<std::string> arguments = code_text::argumentsAt(code, open, graph.withTextsOf(source));
+            if (arguments.size() >= 3) pending.push_back({&source, open, std::move(arguments), 0});
         }
     }
     std::map<std::string, Handler> handlers;
-    for (size_t at = 0, deep = 0; at < pending.size(); ++at) {
+    for (size_t at = 0; at < pending.size(); ++at) {
         const Registration registration = pending[at];
-        const size_t file = static_cast<size_t>(registration.source - sources.data());
-        const Read& of = read[file];
         // A parameter of the helper that holds the call is what each call of the helper hands it.
-        const std::vector<size_t> within = helpersAt(of.helpers, registration.at);
-        const Helper* helper = within.empty() ? nullptr : &of.helpers[within.front()];
+        const code_text::Defined* helper = graph.functionAt(*registration.source, registration.at, true);
+        const std::vector<std::string> parameters =
+            helper ? parametersAt(graph.codeOf(*helper->source), helper->parameters) : std::vector<std::string>{};
         const auto handsOn = [&](const std::string& argument) {
-            return std::ranges::any_of(helper->parameters, [&](const std::string& parameter) {
+            return std::ranges::any_of(parameters, [&](const std::string& parameter) {
                 return !parameter.empty() && code_text::holdsWord(argument, parameter);
             });
         };
         if (helper && std::ranges::any_of(registration.arguments, handsOn)) {
-            if (++deep > 3 * sources.size()) continue;
+            if (registration.depth == kHelpersDeep) continue;
             const code_text::Regex called("\\b" + helper->name + "\\s*\\(");
-            for (size_t other = 0; other < sources.size(); ++other) {
-                if (helper->lambda && other != file) continue;
-                const std::string& code = read[other].code;
+            for (const code_text::Source& other : sources) {
+                const std::string& code = graph.codeOf(other);
+                if ((helper->lambda && &other != helper->source) || !code_text::holdsWord(code, helper->name)) continue;
                 for (code_text::RegexIterator match(code.begin(), code.end(), called), end; match != end; ++match) {
                     const size_t bracket = match->position() + match->length() - 1;
                     const size_t before =
                         code.find_last_not_of(" \t\n", match->position() == 0 ? 0 : match->position() - 1);
                     // Its own definition, or a declaration after its type.
-                    if ((other == file && bracket == helper->bracket) ||
+                    if ((&other == helper->source && bracket == helper->parameters) ||
                         (before != std::string::npos &&
                          (code_text::isWordCharacter(code[before]) || code[before] == '&')))
                         continue;
-                    const std::vector<std::string> given = code_text::argumentsAt(code, bracket, read[other].withTexts);
-                    if (given.size() < helper->parameters.size()) continue;
-                    Registration next{&sources[other], bracket, registration.arguments};
+                    // The namespace or the class that the call names, as `lanterns` of `lanterns::serve(...)`.
+                    std::string qualifier;
+                    if (before != std::string::npos && before > 0 && code[before] == ':' && code[before - 1] == ':') {
+                        const size_t last = code.find_last_not_of(" \t\n", before - 2);
+                        size_t first = last;
+                        while (first != std::string::npos && first > 0 && code_text::isWordCharacter(code[first - 1]))
+                            --first;
+                        if (last != std::string::npos) qualifier = code.substr(first, last + 1 - first);
+                    }
+                    const std::vector<const code_text::Defined*> runs =
+                        graph.callees(helper->name, qualifier, other, false, true);
+                    if (std::ranges::find(runs, helper) == runs.end()) continue;
+                    const std::vector<std::string> given =
+                        code_text::argumentsAt(code, bracket, graph.withTextsOf(other));
+                    if (given.size() < parameters.size()) continue;
+                    Registration next{&other, bracket, registration.arguments, registration.depth + 1};
                     for (std::string& argument : next.arguments)
-                        for (size_t parameter = 0; parameter < helper->parameters.size(); ++parameter)
-                            argument = withWordReplaced(argument, helper->parameters[parameter], given[parameter]);
+                        for (size_t parameter = 0; parameter < parameters.size(); ++parameter)
+                            argument = withWordReplaced(argument, parameters[parameter], given[parameter]);
                     pending.push_back(std::move(next));
                 }
             }
@@ -512,8 +483,8 @@ std::vector<std::string> routesNotRead(const std::vector<service::Route>& table,
 /// Every path declared an owed grant whose route books nothing as owed, with what to do.
 std::vector<std::string> owedGrantsNotOwed(const std::vector<code_text::Source>& sources,
                                            const std::vector<std::string>& owedPaths) {
-    const code_text::CallGraph graph(sources);
-    const auto handlers = handlersOf(sources);
+    const code_text::CallGraph graph(sources, true);
+    const auto handlers = handlersOf(graph);
     std::vector<std::string> found;
     for (const std::string& path : owedPaths) {
         const auto handler = handlers.find(path);
@@ -558,7 +529,8 @@ std::vector<std::string> pathsOf(const std::vector<service::Route>& table, Reque
 // registers is read where it is registered, with the kind that it registers.
 TEST(Requests, EveryRouteIsReadWhereItIsRegistered) {
     const std::vector<service::Route> table = tableOfTheService();
-    const auto handlers = handlersOf(code_text::sourcesIn("tools/service"));
+    const std::vector<code_text::Source> sources = code_text::sourcesIn("tools/service");
+    const auto handlers = handlersOf(code_text::CallGraph(sources, true));
     EXPECT_EQ(handlers.size(), table.size());
     EXPECT_THAT(routesNotRead(table, handlers), testing::IsEmpty());
 }
@@ -812,9 +784,9 @@ bool takesFromTheAccount(const std::string& code) {
 /// one other file alone defines (a name that several features define, as `exchange`, is each one's own, and a member's
 /// call, as `.reset()`, is no feature's).
 std::map<std::string, std::string> spendersIn(const std::vector<code_text::Source>& sources) {
-    const code_text::CallGraph graph(sources);
+    const code_text::CallGraph graph(sources, true);
     std::map<std::string, std::string> spenders;
-    for (const auto& [path, handler] : handlersOf(sources))
+    for (const auto& [path, handler] : handlersOf(graph))
         if (reaches(handler.code, *handler.source, graph, takesFromTheAccount)) spenders[path] = handler.place();
     return spenders;
 }
@@ -988,7 +960,7 @@ TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
          "        mine.add(RouteKind::GamesOwn, prefix + \"/lookLantern\", light);\n"
          "    const auto sell = [&](const char* path) { mine.addSigned(RouteKind::Players, path, buy); };\n"
          "    sell(\"/sellLantern\");\n}"}};
-    const auto handlers = handlersOf(sources);
+    const auto handlers = handlersOf(code_text::CallGraph(sources, true));
     EXPECT_THAT(handlers, testing::ElementsAre(testing::Key("/buyLantern"), testing::Key("/claimLantern"),
                                                testing::Key("/lightLantern"), testing::Key("/lookLantern"),
                                                testing::Key("/old/lookLantern"), testing::Key("/sellLantern")));
@@ -1019,6 +991,39 @@ TEST(Requests, ARouteRegisteredByAHelperOrUnderAConstantIsRead) {
                                 "the service registers it as GamesOwn")));
 }
 
+// A newcomer's grant registered through a helper of its feature, whose name another feature also gives a helper of its
+// own, one that registers a grant that owes: the call runs its own file's helper, as the language resolves it, so the
+// route that owes nothing is named with its line and what to write, where the other feature's helper made it seem to
+// owe. The same route registered through its own helper that owes passes, and so does the other feature's.
+TEST(Requests, ARouteRegisteredByAHelperWhoseNameAnotherFeatureSharesIsReadThroughItsOwn) {
+    const std::string plain = "    routes.addSigned(RouteKind::OwedGrant, path, handler);\n";
+    const std::string owing =
+        "    routes.addSigned(RouteKind::OwedGrant, path, [handler](Call& call) {\n"
+        "        owePieces(call.account(), 1, 1);\n        return handler(call);\n    });\n";
+    const auto sourcesWith = [](const std::string& lanternsGrant) {
+        return std::vector<code_text::Source>{
+            {"features/Fair.cpp",
+             "namespace {\nvoid grant(Routes& routes, const char* path, Routes::Handler handler) {\n"
+             "    routes.add(RouteKind::OwedGrant, path, [handler](Call& call) {\n"
+             "        oweGoods(call.account(), 1, 1);\n        return handler(call);\n    });\n}\n"
+             "Reply claimStall(Call& call) {\n    return accepted();\n}\n}  // namespace\n"
+             "void addFair(Routes& routes) {\n    grant(routes, \"/claimStall\", claimStall);\n}"},
+            {"features/Lanterns.cpp",
+             "namespace {\nvoid grant(Routes& routes, const char* path, Routes::Handler handler) {\n" + lanternsGrant +
+                 "}\nReply claimLantern(Call& call) {\n    return accepted({{\"goods\", 1}});\n}\n}  // namespace\n"
+                 "void addLanterns(Routes& routes) {\n    grant(routes, \"/claimLantern\", claimLantern);\n}"}};
+    };
+    const std::vector<code_text::Source> sources = sourcesWith(plain);
+    EXPECT_THAT(owedGrantsNotOwed(sources, {"/claimStall", "/claimLantern"}),
+                testing::ElementsAre(testing::StartsWith(
+                    "/claimLantern (tools/service/features/Lanterns.cpp:10): declared a grant that the service owes, "
+                    "and its route owes nothing: book its goods with oweGoods or owePieces")));
+    const auto handlers = handlersOf(code_text::CallGraph(sources, true));
+    EXPECT_EQ(handlers.at("/claimLantern").code, "claimLantern");
+    EXPECT_EQ(handlers.at("/claimStall").place(), "features/Fair.cpp:13");
+    EXPECT_THAT(owedGrantsNotOwed(sourcesWith(owing), {"/claimStall", "/claimLantern"}), testing::IsEmpty());
+}
+
 /// Every member of an account that the service's code names by its text, or by a constant of its text, and that has
 /// no record in `records`, with its place and what to do: a member of `account`, `account()` or a name bound to one
 /// (`Json& mine = call.account();`), whatever the call or the branch that reaches it, as
@@ -1037,7 +1042,7 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     // Each source with its texts, where members are read, and the graph of their calls, whose code without them is
     // where brackets and names are: the functions that it knows, and the lambdas that each file binds to a name, which
     // only their own file calls.
-    code_text::CallGraph graph(sources);
+    const code_text::CallGraph graph(sources, true);
     std::vector<std::string> read;
     std::map<std::string, std::string> constants;
     for (const code_text::Source& source : sources) {
@@ -1045,9 +1050,6 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
         const std::string& code = read.back();
         for (code_text::RegexIterator match(code.begin(), code.end(), constant), end; match != end; ++match)
             constants.emplace((*match)[1], (*match)[2]);
-        for (const Helper& helper : helpersIn(graph.codeOf(source)))
-            if (helper.lambda)
-                graph.add({&source, helper.name, "", "", true, helper.bracket, helper.open, helper.close});
     }
     // The functions of a source that hold the place, the innermost first, and the names of their parameters.
     const auto holding = [&](const code_text::Source& source, size_t at) {
@@ -1162,7 +1164,7 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     }
     // The helpers that a call by the name runs, as the graph resolves it; on an object, a member alone.
     const auto reached = [&](size_t source, const std::string& name, const std::string& qualifier, bool onAnObject) {
-        std::vector<const code_text::Defined*> runs = graph.callees(name, qualifier, sources[source]);
+        std::vector<const code_text::Defined*> runs = graph.callees(name, qualifier, sources[source], false, true);
         if (onAnObject) std::erase_if(runs, [](const code_text::Defined* function) { return function->owner.empty(); });
         return runs;
     };
