@@ -25,7 +25,7 @@ function(qv_test_costs)
         "^HallWhoseLoginIsOut\\." 8
         "^Table/(HallAnswers|ModuleCheckBack)\\.[^/]*/module_" 8
         # The code's checks, which read the whole tree.
-        "^RequestKinds\\.EachIsDeclared" 36
+        "^RequestKinds\\.EachIsDeclared" 11
         "^TestFiles\\.NoTestWritesAPathThatAnotherMayWrite" 11
         # Whole battles.
         "^WholeBattle\\.APhaseThatNeverEnds" 27

@@ -19,6 +19,9 @@ std::string blanked(std::string text, bool keepTexts) {
             if (text[i] != '\n') text[i] = ' ';
     };
     for (size_t at = 0; at < text.size();) {
+        // Only a slash, an R or a quote may open what is blanked.
+        at = text.find_first_of("/R\"'", at);
+        if (at == std::string::npos) break;
         const std::string_view rest = std::string_view(text).substr(at);
         size_t end = at + 1;
         if (rest.starts_with("//")) {
@@ -271,6 +274,32 @@ std::set<std::string> keptFromReplies(const std::string& code) {
             if (!records.contains(name) && (*match)[1] != name) kept.insert(name);
     }
     return kept;
+}
+
+std::vector<std::pair<size_t, size_t>> callsNamed(const std::string& code,
+                                                  const std::set<std::string, std::less<>>& names) {
+    // By hand, as the expression would read them but word by word: a name of the list is a whole word, followed by its
+    // bracket, and the search goes on past that bracket.
+    std::vector<std::pair<size_t, size_t>> calls;
+    if (names.empty()) return calls;
+    for (size_t at = 0; at < code.size();) {
+        if (!isWordCharacter(code[at]) || (at > 0 && isWordCharacter(code[at - 1]))) {
+            ++at;
+            continue;
+        }
+        size_t after = at;
+        while (after < code.size() && isWordCharacter(code[after])) ++after;
+        size_t bracket = after;
+        while (bracket < code.size() && std::isspace(static_cast<unsigned char>(code[bracket]))) ++bracket;
+        if (bracket < code.size() && code[bracket] == '(' &&
+            names.contains(std::string_view(code.data() + at, after - at))) {
+            calls.emplace_back(at, bracket);
+            at = bracket + 1;
+        } else {
+            at = after;
+        }
+    }
+    return calls;
 }
 
 bool holdsWord(std::string_view text, std::string_view word) {

@@ -76,6 +76,11 @@ std::vector<std::string> argumentsAt(const std::string& code, size_t open);
 /// texts that `code` leaves blank.
 std::vector<std::string> argumentsAt(const std::string& code, size_t open, const std::string& withTexts);
 
+/// Each call in the code of a function of one of the names, as `\b(name|other)\s*\(` finds them, one after another:
+/// where its name starts and where its bracket opens.
+std::vector<std::pair<size_t, size_t>> callsNamed(const std::string& code,
+                                                  const std::set<std::string, std::less<>>& names);
+
 /// Whether the text holds the word whole, not as a part of a longer name.
 bool holdsWord(std::string_view text, std::string_view word);
 

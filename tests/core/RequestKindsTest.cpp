@@ -220,12 +220,8 @@ struct Bindings {
 /// (`std::bind`) are none.
 std::vector<size_t> bindingCallsIn(const std::string& code, const std::vector<std::string>& names) {
     std::vector<size_t> calls;
-    if (names.empty()) return calls;
-    std::string alternatives;
-    for (const std::string& name : names) alternatives += (alternatives.empty() ? "" : "|") + name;
-    const code_text::Regex call("\\b(" + alternatives + ")\\s*\\(");
-    for (code_text::RegexIterator found(code.begin(), code.end(), call), end; found != end; ++found) {
-        size_t before = found->position();
+    for (const auto& [name, bracket] : code_text::callsNamed(code, {names.begin(), names.end()})) {
+        size_t before = name;
         // Past the name's classes, "View::"; the standard library's is none.
         bool standard = false;
         while (before >= 2 && code[before - 1] == ':' && code[before - 2] == ':') {
@@ -244,7 +240,7 @@ std::vector<size_t> bindingCallsIn(const std::string& code, const std::vector<st
             const std::string_view previous = std::string_view(code).substr(word, last + 1 - word);
             if (previous != "return" && previous != "else") continue;
         }
-        calls.push_back(found->position() + found->length() - 1);
+        calls.push_back(bracket);
     }
     return calls;
 }
@@ -758,8 +754,9 @@ std::vector<std::string> parametersOf(const std::string& code, const code_text::
 /// the text that its call hands it, through the functions that hand it on, as `post("lbList")` to
 /// `RankData::addressOf(name)`. A name of a path that no row declares is none.
 std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> pathsBuiltIn(
-    const std::vector<code_text::Source>& sources, const std::map<const code_text::Source*, std::string>& codes,
+    const code_text::CallGraph& graph, const std::map<const code_text::Source*, std::string>& codes,
     const Declarations& declared) {
+    const std::vector<code_text::Source>& sources = graph.sources();
     static const code_text::Regex piece(R"re(^[\w/.-]*$)re");
     static const code_text::Regex bound(
         R"re(\b([A-Za-z_]\w*)\s*(?:\[\s*\])?\s*(?:=\s*|\{\s*)(?:(?:std::)?string(?:_view)?\s*[({]\s*)?"([^"\\\n]*)"(?=\s*[)}]?\s*[;,]))re");
@@ -775,10 +772,10 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
         std::string value;
     };
     std::multimap<std::string, Constant, std::less<>> constants;
-    std::map<const code_text::Source*, std::string> texts;
+    std::map<const code_text::Source*, const std::string*> texts;
     std::map<const code_text::Source*, std::vector<code_text::Function>> functionsOf;
     for (const code_text::Source& source : sources) {
-        const std::string& text = texts[&source] = code_text::codeWithTextsOf(source.text);
+        const std::string& text = *(texts[&source] = &graph.withTextsOf(source));
         if (text.find('"') == std::string::npos) continue;
         functionsOf[&source] = code_text::functionsIn(codes.at(&source));
         for (code_text::RegexIterator match(text.begin(), text.end(), bound), end; match != end; ++match) {
@@ -790,6 +787,10 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
                                        within ? within->open : 0, within ? within->close : text.size(), value});
         }
     }
+    // The constants that hold a path or its start, which alone may start a join that is read.
+    std::vector<std::pair<std::string, const Constant*>> pathConstants;
+    for (const auto& [name, constant] : constants)
+        if (constant.value.front() == '/') pathConstants.emplace_back(name, &constant);
     const auto constantAt = [&](const std::string& name, const code_text::Source* source,
                                 size_t at) -> std::optional<std::string> {
         const std::string own = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
@@ -835,12 +836,13 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
         return PathBuilder{source, function.name, 0, {}, {}, qualified || source->relative.ends_with(".h")};
     };
     for (const code_text::Source& source : sources) {
-        const std::string& text = texts[&source];
+        const std::string& text = graph.withTextsOf(source);
         if (!functionsOf.contains(&source)) continue;
         const std::string& code = codes.at(&source);
         // A constant named in a function: its path is sent there.
-        for (const auto& [name, constant] : constants) {
-            if (constant.value.front() != '/' || !declared.kindOf.contains(constant.value)) continue;
+        for (const auto& [name, of] : pathConstants) {
+            const Constant& constant = *of;
+            if (!declared.kindOf.contains(constant.value)) continue;
             if ((constant.source && constant.source != &source) || code.find(name) == std::string::npos) continue;
             const code_text::Regex use("\\b" + name + "\\b(?!\\s*(\\[\\s*\\])?\\s*(=[^=]|\\{))");
             for (code_text::RegexIterator match(code.begin(), code.end(), use), end; match != end; ++match)
@@ -848,6 +850,13 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
                     send(&source, match->position(), constant.value);
         }
         if (text.find('+') == std::string::npos) continue;
+        // A join is read from its first piece that names a path: a text that starts with a slash, or a constant of one
+        // that the source sees; a source that holds neither has none to read.
+        if (text.find("\"/") == std::string::npos && std::ranges::none_of(pathConstants, [&](const auto& constant) {
+                return (!constant.second->source || constant.second->source == &source) &&
+                       code_text::holdsWord(text, constant.first);
+            }))
+            continue;
         for (code_text::RegexIterator match(text.begin(), text.end(), chain), end; match != end; ++match) {
             const std::string joined = match->str();
             std::string path;
@@ -893,7 +902,7 @@ std::map<const code_text::Source*, std::vector<std::pair<size_t, std::string>>> 
             if (!code_text::holdsWord(code, builder.name)) continue;
             if (!functionsOf.contains(&source)) functionsOf[&source] = code_text::functionsIn(code);
             for (const size_t open : bindingCallsIn(code, {builder.name})) {
-                const std::vector<std::string> arguments = code_text::argumentsAt(texts[&source], open);
+                const std::vector<std::string> arguments = code_text::argumentsAt(graph.withTextsOf(source), open);
                 if (arguments.size() <= builder.parameter) continue;
                 const Term t = termOf(arguments[builder.parameter], &source, open);
                 if (t.value) {
@@ -927,24 +936,25 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                                            const Declarations& declared) {
     static const code_text::Regex endpoint(R"(\bEndpoint::(\w+)\b)");
     static const code_text::Regex path(R"re("(/[\w/.-]*)")re");
+    // One graph of the calls of every source, with the lambdas that the code keeps under a name, which reads the code
+    // of each source once for every check below.
+    code_text::CallGraph graph(sources);
     std::map<const code_text::Source*, std::string> codes;
     std::map<std::string, std::vector<const code_text::Source*>> folders;
     for (const code_text::Source& source : sources) {
-        codes[&source] = codeOf(source.text);
+        codes[&source] = graph.codeOf(source);
         folders[source.relative.substr(0, source.relative.rfind('/') + 1)].push_back(&source);
     }
+    for (const code_text::Source& source : sources)
+        for (const auto& [name, body] : lambdasHeldIn(codes[&source]))
+            graph.add({&source, name, "", "", false, body.first, body.first, body.second});
     const Bindings bindings = bindingsIn(sources, codes);
-    const auto built = pathsBuiltIn(sources, codes, declared);
+    const auto built = pathsBuiltIn(graph, codes, declared);
     // What the taps of every folder reach of a class's members called on its object, as the older store's
     // `webClient().checkItem(...)`, which another folder defines; and, folder by folder, what a tap reaches there.
     std::map<std::string, Reached> reachedIn;
     std::map<std::string, std::vector<Tap>> tapsOf;
     Reached across;
-    // One graph of the calls of every source, with the lambdas that the code keeps under a name.
-    code_text::CallGraph graph(sources);
-    for (const code_text::Source& source : sources)
-        for (const auto& [name, body] : lambdasHeldIn(codes[&source]))
-            graph.add({&source, name, "", "", false, body.first, body.first, body.second});
     for (const auto& [folder, members] : folders) {
         const std::vector<Tap>& taps = tapsOf[folder] = tapsIn(members, codes, bindings);
         const Reached& reached = reachedIn[folder] = reachedByTaps(taps, graph, codes);
@@ -958,7 +968,7 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
         std::map<const code_text::Source*, std::vector<code_text::Function>> functionsOf;
         for (const code_text::Source* source : members) {
             const std::string& code = codes[source];
-            const std::string withTexts = code_text::codeWithTextsOf(source->text);
+            const std::string& withTexts = graph.withTextsOf(*source);
             std::vector<std::pair<size_t, std::string>> named;
             for (code_text::RegexIterator match(code.begin(), code.end(), endpoint), end; match != end; ++match)
                 if (const auto row = declared.pathOf.find((*match)[1].str()); row != declared.pathOf.end())
