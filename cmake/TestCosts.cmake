@@ -26,7 +26,6 @@ function(qv_test_costs)
         "^Table/(HallAnswers|ModuleCheckBack)\\.[^/]*/module_" 8
         # The code's checks, which read the whole tree.
         "^RequestKinds\\.EachIsDeclared" 11
-        "^TestFiles\\.NoTestWritesAPathThatAnotherMayWrite" 11
         # Whole battles.
         "^WholeBattle\\.APhaseThatNeverEnds" 27
         "^Views/ActionRing\\.[^/]*/(modern_1350x600|newest_1024x768)" 14

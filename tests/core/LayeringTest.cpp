@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodeText.h"
 #include "support/Paths.h"
 
 namespace {
@@ -27,7 +28,7 @@ const std::map<std::string, int> kLayers = {
 /// "folder -> header" for every include of src/ that points up.
 std::set<std::string> upwardIncludes() {
     const fs::path src = support::sourceDir() / "src";
-    const std::regex include(R"(^\s*#\s*include\s+"(([a-z_]+)/[^"]+)\")");
+    const code_text::Regex include(R"(^\s*#\s*include\s+"(([a-z_]+)/[^"]+)\")");
     std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
@@ -52,9 +53,9 @@ std::string readFile(const fs::path& path) {
 
 /// The names in backticks of one cell of a Markdown table.
 std::set<std::string> quotedNames(const std::string& cell) {
-    const std::regex quoted("`([^`]+)`");
+    const code_text::Regex quoted("`([^`]+)`");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(cell.begin(), cell.end(), quoted); it != std::sregex_iterator(); ++it)
+    for (auto it = code_text::RegexIterator(cell.begin(), cell.end(), quoted); it != code_text::RegexIterator(); ++it)
         names.insert((*it)[1].str());
     return names;
 }
@@ -62,7 +63,7 @@ std::set<std::string> quotedNames(const std::string& cell) {
 /// The rows of the table of docs/architecture.md that say which folder reaches up to which: folders, reaches.
 std::vector<std::pair<std::set<std::string>, std::set<std::string>>> documentedReaches() {
     std::ifstream file(support::sourceDir() / "docs/architecture.md");
-    const std::regex row(R"(^\|([^|]+)\|([^|]+)\|[^|]+\|\s*$)");
+    const code_text::Regex row(R"(^\|([^|]+)\|([^|]+)\|[^|]+\|\s*$)");
     std::vector<std::pair<std::set<std::string>, std::set<std::string>>> rows;
     for (std::string line; std::getline(file, line);) {
         std::smatch match;
@@ -125,7 +126,7 @@ TEST(Layering, TheDocsNameEveryFolderOfSrcAsALayer) {
 TEST(Layering, AClassIsWrittenInItsHeadersFolderOrBelow) {
     const fs::path src = support::sourceDir() / "src";
     const std::string glossary = readFile(support::sourceDir() / "docs/glossary.md");
-    const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+    const code_text::Regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
     int besideTheirHeaders = 0;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (entry.path().extension() != ".cpp") continue;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CodeText.h"
 #include "support/Paths.h"
 
 // The recipes of docs/architecture.md name every file that a change of their kind touches. Where the code keeps a list
@@ -33,9 +34,9 @@ std::map<std::string, std::string> recipes() {
     const std::string page = readFile(support::sourceDir() / "docs/architecture.md");
     const std::size_t begin = page.find("## Recipes"), end = page.find("\n## ", begin + 1);
     const std::string section = page.substr(begin, end - begin);
-    const std::regex title(R"(\*\*(Add [^*.]+)\.?\*\*)");
+    const code_text::Regex title(R"(\*\*(Add [^*.]+)\.?\*\*)");
     std::map<std::string, std::string> found;
-    for (std::sregex_iterator match(section.begin(), section.end(), title), last; match != last; ++match) {
+    for (code_text::RegexIterator match(section.begin(), section.end(), title), last; match != last; ++match) {
         const std::size_t from = match->position(), next = section.find("\n**Add ", from + 1);
         found[(*match)[1]] = section.substr(from, next == std::string::npos ? std::string::npos : next - from);
     }
@@ -51,9 +52,9 @@ std::map<std::string, std::string> recipes() {
 
 /// The names in backticks of a text that stand for files or folders of the checkout.
 std::vector<std::string> namedFiles(const std::string& text) {
-    const std::regex quoted("`([^`\\s]+)`"), file(R"(^[\w./-]+(\.(cpp|h|md|xml|play|json|txt|sh)|/)$)");
+    const code_text::Regex quoted("`([^`\\s]+)`"), file(R"(^[\w./-]+(\.(cpp|h|md|xml|play|json|txt|sh)|/)$)");
     std::vector<std::string> names;
-    for (std::sregex_iterator match(text.begin(), text.end(), quoted), end; match != end; ++match)
+    for (code_text::RegexIterator match(text.begin(), text.end(), quoted), end; match != end; ++match)
         if (const std::string name = (*match)[1]; std::regex_match(name, file)) names.push_back(name);
     return names;
 }
@@ -71,11 +72,11 @@ std::vector<fs::path> checkoutFiles() {
 const std::set<std::string>& keptFileNames() {
     static const std::set<std::string> names = [] {
         std::set<std::string> found;
-        const std::regex text(R"re("([\w.-]+\.(json|dat|plist|info|txt))")re");
+        const code_text::Regex text(R"re("([\w.-]+\.(json|dat|plist|info|txt))")re");
         for (const auto& entry : fs::recursive_directory_iterator(support::sourceDir() / "src")) {
             if (!entry.is_regular_file()) continue;
             const std::string source = readFile(entry.path());
-            for (std::sregex_iterator match(source.begin(), source.end(), text), end; match != end; ++match)
+            for (code_text::RegexIterator match(source.begin(), source.end(), text), end; match != end; ++match)
                 found.insert((*match)[1]);
         }
         return found;
@@ -109,17 +110,17 @@ TEST(Recipes, EveryFileThatTheyNameIsThere) {
 // points at one that runs.
 TEST(Recipes, EveryTestThatTheyNameIsThere) {
     std::set<std::string> tests;
-    const std::regex test(R"(\bTEST(?:_F|_P)?\(\s*(\w+),\s*(\w+)\))");
+    const code_text::Regex test(R"(\bTEST(?:_F|_P)?\(\s*(\w+),\s*(\w+)\))");
     for (const fs::path& file : checkoutFiles()) {
         if (!file.string().starts_with("tests/") || file.extension() != ".cpp") continue;
         const std::string text = readFile(support::sourceDir() / file);
-        for (std::sregex_iterator match(text.begin(), text.end(), test), end; match != end; ++match)
+        for (code_text::RegexIterator match(text.begin(), text.end(), test), end; match != end; ++match)
             tests.insert((*match)[1].str() + "." + (*match)[2].str());
     }
-    const std::regex named("`([A-Z]\\w+\\.[A-Z]\\w+)`");
+    const code_text::Regex named("`([A-Z]\\w+\\.[A-Z]\\w+)`");
     int found = 0;
     for (const auto& [title, text] : recipes())
-        for (std::sregex_iterator match(text.begin(), text.end(), named), end; match != end; ++match) {
+        for (code_text::RegexIterator match(text.begin(), text.end(), named), end; match != end; ++match) {
             ++found;
             EXPECT_TRUE(tests.contains((*match)[1])) << title << ": " << (*match)[1];
         }
@@ -136,7 +137,7 @@ TEST(Recipes, EachModelToCopyIsATestOfItsKind) {
         {"Add a screen", "RunningGame"},
     };
     const std::vector<fs::path> files = checkoutFiles();
-    const std::regex copy(R"(copy `([^`]+)`)"), test(R"(^TEST(_F|_P)?\((\w+),)"),
+    const code_text::Regex copy(R"(copy `([^`]+)`)"), test(R"(^TEST(_F|_P)?\((\w+),)"),
         fixture(R"(\b(\w+) = support::(\w+);|class (\w+) : public support::(\w+))");
     for (const auto& [title, base] : fixtures) {
         const std::string recipe = recipes().at(title);
@@ -166,9 +167,9 @@ TEST(Recipes, EachModelToCopyIsATestOfItsKind) {
 /// Every word of `pattern`'s first group in a file.
 std::vector<std::string> allOf(const fs::path& file, const char* pattern) {
     const std::string text = readFile(support::sourceDir() / file);
-    const std::regex found(pattern);
+    const code_text::Regex found(pattern);
     std::vector<std::string> words;
-    for (std::sregex_iterator match(text.begin(), text.end(), found), end; match != end; ++match)
+    for (code_text::RegexIterator match(text.begin(), text.end(), found), end; match != end; ++match)
         words.push_back((*match)[1]);
     return words;
 }
@@ -215,9 +216,9 @@ std::string tableName(const std::string& text, const std::vector<std::string>& m
         line = end + 1;
     }
     const std::string before = text.substr(0, densest);
-    const std::regex declared(R"((\w+)(\[\])?\s*=\s*\{)");
+    const code_text::Regex declared(R"((\w+)(\[\])?\s*=\s*\{)");
     std::string name;
-    for (std::sregex_iterator match(before.begin(), before.end(), declared), end; match != end; ++match)
+    for (code_text::RegexIterator match(before.begin(), before.end(), declared), end; match != end; ++match)
         name = (*match)[1];
     return name;
 }
@@ -245,7 +246,7 @@ TEST(Recipes, EachNamesEveryListThatAChangeOfItsKindJoins) {
         {"Adding a chapter", {{namesIn("dic_gk.json", "gkname")}}},
     };
     const auto all = recipes();
-    const std::regex codeFile(R"(\.(cpp|h|md)$)");
+    const code_text::Regex codeFile(R"(\.(cpp|h|md)$)");
     std::vector<std::pair<fs::path, std::string>> texts;
     for (const fs::path& file : checkoutFiles())
         if (!file.string().starts_with("assets/") && std::regex_search(file.string(), codeFile))

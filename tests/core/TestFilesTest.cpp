@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "CodeText.h"
 #include "support/Paths.h"
 
 // CTest runs every test in a process of its own, many at once, so a file that two tests write is a race that fails
@@ -28,32 +29,38 @@ namespace fs = std::filesystem;
 
 /// What a line of a test may not do, and why.
 struct Rule {
-    std::regex pattern;
+    code_text::Regex pattern;
     const char* why;
 };
 
 /// The folders that every test reads and none may write: the sources, the baked content beside the build, and what
 /// `support::sharedFolder` made, which is only read after.
-const std::regex kSharedFolder(R"(\b(sourceDir|contentDir|sharedFolder)\s*\()");
+const code_text::Regex kSharedFolder(R"(\b(sourceDir|contentDir|sharedFolder)\s*\()");
 constexpr const char* kSharedFolderWhy =
     "the sources, the baked content and the shared folders are every test's: change a copy in a TempDir";
 
 /// The calls that write a path, and which of their arguments it is.
 struct Write {
-    std::regex call;
+    code_text::Regex call;
     size_t destination;
+    /// The words that the call's name holds one of, which spare a text that holds none the expression.
+    std::vector<std::string_view> words;
 };
 const Write kWrites[] = {
-    {std::regex(R"(\b(ofstream|fstream)\s*\w*\s*[({])"), 0},
-    {std::regex(R"(\b(writeFile|savePng|saveScreenshot|create_directories|create_directory|remove_all|remove|)"
-                R"(permissions|resize_file|last_write_time)\s*\()"),
-     0},
-    {std::regex(R"(\b(copy_file|copy|rename|create_symlink|create_hard_link)\s*\()"), 1},
+    {code_text::Regex(R"(\b(ofstream|fstream)\s*\w*\s*[({])"), 0, {"fstream"}},
+    {code_text::Regex(R"(\b(writeFile|savePng|saveScreenshot|create_directories|create_directory|remove_all|remove|)"
+                      R"(permissions|resize_file|last_write_time)\s*\()"),
+     0,
+     {"writeFile", "savePng", "saveScreenshot", "create_director", "remove", "permissions", "resize_file",
+      "last_write_time"}},
+    {code_text::Regex(R"(\b(copy_file|copy|rename|create_symlink|create_hard_link)\s*\()"),
+     1,
+     {"copy", "rename", "create_symlink", "create_hard_link"}},
 };
 
 /// Whether a call of `fopen` opens its path to write: its mode, the second argument, writes, appends or updates.
 bool opensToWrite(const std::vector<std::string>& arguments) {
-    return arguments.size() > 1 && std::regex_search(arguments[1], std::regex(R"re("[^"]*[wa+][^"]*")re"));
+    return arguments.size() > 1 && std::regex_search(arguments[1], code_text::Regex(R"re("[^"]*[wa+][^"]*")re"));
 }
 
 /// The arguments of the call or the braces whose opening ends at `open`, over as many lines as they take.
@@ -156,8 +163,8 @@ bool returnsSharedFolder(const std::string& text, size_t from, const std::set<st
         if (depth == 0) break;
     }
     const std::string body = text.substr(open, close - open);
-    static const std::regex returned(R"(\breturn\b\s*([^;]*);)");
-    for (std::sregex_iterator value(body.begin(), body.end(), returned), end; value != end; ++value) {
+    static const code_text::Regex returned(R"(\breturn\b\s*([^;]*);)");
+    for (code_text::RegexIterator value(body.begin(), body.end(), returned), end; value != end; ++value) {
         const std::string path = (*value)[1];
         if (startsWithFolderCall(path) || bound.contains(firstName(path)) || bound.contains(calledName(path)))
             return true;
@@ -222,9 +229,9 @@ std::vector<Binding> bindingsIn(const std::string& text) {
 
 /// The names of the streams that the text declares for writing, whose `open` writes the path that it is given.
 std::set<std::string> writingStreams(const std::string& text) {
-    static const std::regex declared(R"(\b(?:std::)?(?:ofstream|fstream)\s+(\w+)\s*[;({])");
+    static const code_text::Regex declared(R"(\b(?:std::)?(?:ofstream|fstream)\s+(\w+)\s*[;({])");
     std::set<std::string> names;
-    for (std::sregex_iterator match(text.begin(), text.end(), declared), end; match != end; ++match)
+    for (code_text::RegexIterator match(text.begin(), text.end(), declared), end; match != end; ++match)
         names.insert((*match)[1]);
     return names;
 }
@@ -243,17 +250,20 @@ std::vector<PathWrite> directWritesIn(const std::string& text) {
         if (destination < arguments.size()) writes.push_back({at, arguments[destination]});
     };
     for (const Write& write : kWrites)
-        for (std::sregex_iterator call(text.begin(), text.end(), write.call), end; call != end; ++call)
-            add(call->position(), call->position() + call->length(), write.destination);
-    static const std::regex fopen(R"(\bfopen\s*\()");
-    for (std::sregex_iterator call(text.begin(), text.end(), fopen), end; call != end; ++call)
-        if (opensToWrite(argumentsFrom(text, call->position() + call->length())))
-            add(call->position(), call->position() + call->length(), 0);
+        if (std::ranges::any_of(write.words, [&](std::string_view word) { return text.find(word) != text.npos; }))
+            for (code_text::RegexIterator call(text.begin(), text.end(), write.call), end; call != end; ++call)
+                add(call->position(), call->position() + call->length(), write.destination);
+    static const code_text::Regex fopen(R"(\bfopen\s*\()");
+    if (text.find("fopen") != std::string::npos)
+        for (code_text::RegexIterator call(text.begin(), text.end(), fopen), end; call != end; ++call)
+            if (opensToWrite(argumentsFrom(text, call->position() + call->length())))
+                add(call->position(), call->position() + call->length(), 0);
     // A stream opened later writes where its `open` says: one declared for writing, or opened with a mode to write.
+    if (text.find("open") == std::string::npos) return writes;
     const std::set<std::string> streams = writingStreams(text);
-    static const std::regex open(R"((\w+)\s*(\.|->)\s*open\s*\()");
-    static const std::regex writingMode(R"(ios(_base)?::(out|app|trunc))");
-    for (std::sregex_iterator call(text.begin(), text.end(), open), end; call != end; ++call) {
+    static const code_text::Regex open(R"((\w+)\s*(\.|->)\s*open\s*\()");
+    static const code_text::Regex writingMode(R"(ios(_base)?::(out|app|trunc))");
+    for (code_text::RegexIterator call(text.begin(), text.end(), open), end; call != end; ++call) {
         const size_t from = call->position() + call->length();
         const bool writes = streams.contains((*call)[1]) ||
                             std::regex_search(text.substr(from, statementEnd(text, from) - from), writingMode);
@@ -265,9 +275,9 @@ std::vector<PathWrite> directWritesIn(const std::string& text) {
 /// The text's own functions that write a path that they are handed, as "void writeWhole(const fs::path& path,
 /// const std::string& bytes) { std::ofstream(path) << bytes; }", each with which of its parameters the path is.
 std::vector<std::pair<std::string, size_t>> ownWriters(const std::string& text) {
-    static const std::regex defined(R"(\b(\w+)\s*\(([^()]*)\)\s*(const\s*)?\{)");
+    static const code_text::Regex defined(R"(\b(\w+)\s*\(([^()]*)\)\s*(const\s*)?\{)");
     std::vector<std::pair<std::string, size_t>> writers;
-    for (std::sregex_iterator found(text.begin(), text.end(), defined), end; found != end; ++found) {
+    for (code_text::RegexIterator found(text.begin(), text.end(), defined), end; found != end; ++found) {
         const size_t open = found->position() + found->length() - 1;
         const std::string body = text.substr(open, blockEnd(text, open + 1) - open);
         std::vector<std::string> parameters;
@@ -295,8 +305,8 @@ std::vector<size_t> sharedFolderWrites(const std::string& text) {
     const std::vector<Binding> bindings = bindingsIn(text);
     std::vector<PathWrite> writes = directWritesIn(text);
     for (const auto& [writer, parameter] : ownWriters(text)) {
-        const std::regex call("\\b" + writer + R"(\s*\()");
-        for (std::sregex_iterator found(text.begin(), text.end(), call), end; found != end; ++found) {
+        const code_text::Regex call("\\b" + writer + R"(\s*\()");
+        for (code_text::RegexIterator found(text.begin(), text.end(), call), end; found != end; ++found) {
             const std::vector<std::string> arguments = argumentsFrom(text, found->position() + found->length());
             if (parameter < arguments.size())
                 writes.push_back({static_cast<size_t>(found->position()), arguments[parameter]});
@@ -313,12 +323,12 @@ std::vector<size_t> sharedFolderWrites(const std::string& text) {
 /// Every line of a test's text that reaches a path that other tests share, as "line: text: why".
 std::vector<std::string> sharedWritesIn(const std::string& text) {
     const std::vector<Rule> rules = {
-        {std::regex(R"re(binaryDir\(\)(?!\s*/\s*"(qvgame|qvservice|qvbake)"))re"),
+        {code_text::Regex(R"re(binaryDir\(\)(?!\s*/\s*"(qvgame|qvservice|qvbake)"))re"),
          "the build folder is shared: write in support::ownPath or a TempDir, or make it once in "
          "support::sharedFolder"},
-        {std::regex(R"re(temp_directory_path|mk[sd]temp|tmpnam|"/tmp/|current_path\s*\(\s*[^)\s])re"),
+        {code_text::Regex(R"re(temp_directory_path|mk[sd]temp|tmpnam|"/tmp/|current_path\s*\(\s*[^)\s])re"),
          "a folder of one's own choosing: use a support::TempDir or support::ownPath"},
-        {std::regex(R"re(ownPath\(\s*\)\s*\.\s*parent_path)re"),
+        {code_text::Regex(R"re(ownPath\(\s*\)\s*\.\s*parent_path)re"),
          "the folder above a test's own is its program's, which all its tests share: write in support::ownPath"},
     };
     std::vector<std::string> lines;
