@@ -16,6 +16,7 @@
 #include "service/Store.h"
 #include "support/RowsForTests.h"
 #include "support/RunningGame.h"
+#include "support/SmallModule.h"
 #include "support/StandInAnswers.h"
 #include "ui/account/achievements/AchievementsManager.h"
 #include "update/Archive.h"
@@ -101,7 +102,13 @@ std::string wordsFor(Answer answer, const std::string& networkWords) {
 
 class HallAnswers : public support::RunningGame, public testing::WithParamInterface<HallCase> {
 protected:
-    HallAnswers() : RunningGame(Setup{.variant = "hall", .launch = false}) {}
+    HallAnswers() : RunningGame(Setup{.variant = "hall", .launch = false, .resources = resourcesOf(GetParam())}) {}
+
+    /// The module's size is none of what a module's start checks: the game and its service run on the small one's
+    /// content, which the hall's start alone never reads.
+    static std::string resourcesOf(const HallCase& c) {
+        return c.road == Road::ModuleStart ? support::smallModuleContent("hall").string() : std::string();
+    }
 
     /// Up to the hall, or to a module's start from it, the service answering the case's request as the case says.
     void reachTheRequest(const HallCase& c) {

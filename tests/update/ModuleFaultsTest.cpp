@@ -64,15 +64,10 @@ void writeWhole(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-/// A folder of the files of `from`, to be changed by `writeWhole`, removed or renamed: links to them, which cost the
-/// disk neither the module's bytes nor its inodes again.
-void linkedCopy(const fs::path& from, const fs::path& to) {
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-}
-
 using hall_test::archiveOf;
 using hall_test::digestsBelow;
 using hall_test::kModule;
+using hall_test::linkedCopy;
 using hall_test::readWhole;
 
 /// An update host that sends a package's first piece and keeps the rest back until it is told to go on.

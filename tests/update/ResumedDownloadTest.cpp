@@ -261,7 +261,9 @@ private:
 /// second, and the tries that the relay's outage lets pass none of, so that an outage of six stalls lasts seconds.
 class ResumedDownload : public support::RunningGame {
 protected:
-    ResumedDownload() : RunningGame("hall") {}
+    /// The module's size is none of what these tests check: the game and its service run on the small one's content.
+    ResumedDownload()
+        : RunningGame(Setup{.variant = "hall", .resources = support::smallModuleContent("hall").string()}) {}
     void SetUp() override {
         RunningGame::SetUp();
         service().makeModulePackages();
@@ -410,15 +412,14 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
 }
 
 /// The module's content of the small hall, laid out for a service of its own whose module may change: the module's
-/// files are links to the small hall's, and the rest is the small hall's own.
+/// files are links to the small hall's, or a copy of them in a folder in memory, and the rest is the small hall's own.
 class HallResources {
 public:
     HallResources() {
         const fs::path small = support::smallModuleContent("hall");
         fs::create_directories(path() / "modules");
         fs::create_directory_symlink(small / "GameResources", path() / "GameResources");
-        fs::copy(small / "modules" / kModule, module(),
-                 fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        hall_test::linkedCopy(small / "modules" / kModule, module());
     }
     fs::path path() const { return folder_.path() / "hall"; }
     fs::path module() const { return path() / "modules" / kModule; }
@@ -578,8 +579,9 @@ protected:
     int hostPort() const { return std::stoi(host.address().substr(host.address().rfind(':') + 1)); }
     /// A download's waits last as long as its bytes take: a busy machine moves them in more frames than an idle one.
     static void run(const fs::path& data, const Relay& relay, const std::string& steps) {
-        const support::GameRun run = support::runGame(
-            "hall", data, "patience " + std::to_string(kFramesOfADownload) + "\n" + steps, relay.address());
+        const support::GameRun run =
+            support::runGame("hall", data, "patience " + std::to_string(kFramesOfADownload) + "\n" + steps,
+                             relay.address(), support::smallModuleContent("hall"));
         ASSERT_TRUE(run.passed) << run.output;
     }
     /// The parts that the downloads' folder holds.
@@ -593,7 +595,8 @@ protected:
     }
 
     support::TempDir hostData;
-    service::Service host{{hostData.path(), support::contentDir("hall"), service::gameSecrets()}};
+    // The module's size is none of what these tests check: the host offers the small one, and the game starts on it.
+    service::Service host{{hostData.path(), support::smallModuleContent("hall"), service::gameSecrets()}};
 };
 
 /// From the hall's start to the module's Download, at the first start and at a later one, once the player has taken
