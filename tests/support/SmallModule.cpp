@@ -7,10 +7,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "core/SecretFile.h"
+#include "graphics/Pixel.h"
+#include "graphics/QVImage.h"
+#include "platform/engine/render/Image.h"
 #include "support/Paths.h"
 
 namespace support {
@@ -18,9 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Bitmaps at least this large are rewritten; the small ones, most of them, are left as they are.
-constexpr uintmax_t kLargeBitmap = 64 << 10;
+/// Pictures at least this large are rewritten; the small ones, most of them, are left as they are.
+constexpr uintmax_t kLargeBitmap = 4 << 10, kLargePng = 8 << 10;
 constexpr std::string_view kSealed = "BGT1";
+/// Which way of making a small module the folder holds, beside the bake that it was made of: a module made another way
+/// is made again.
+constexpr std::string_view kMadeAs = "keyed-grey";
 
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,15 +45,18 @@ void putLittle(std::string& bytes, size_t at, uint32_t value, int count) {
     for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xff);
 }
 
-/// A bitmap of the picture's width and height, of one grey from a palette of one colour: a byte a pixel where the
-/// picture took three or four. None where it is no bitmap with a header of the usual kind, or a byte a pixel already.
+/// A bitmap of the picture's width and height, a byte a pixel from a palette of two colours: one grey, and the colour
+/// key where the picture had it, so that what the game draws of it keeps its shape. A byte a pixel where the picture
+/// took two, three or four. None where it is no bitmap that the game reads, or a byte a pixel already.
 std::optional<std::string> smallBitmap(const std::string& picture) {
     if (picture.size() < 54 || !picture.starts_with("BM") || little32(picture, 14) < 40) return std::nullopt;
     const auto width = static_cast<int32_t>(little32(picture, 18)),
                height = static_cast<int32_t>(little32(picture, 22));
     const uint16_t depth = static_cast<uint8_t>(picture[28]) | static_cast<uint8_t>(picture[29]) << 8;
     if (width <= 0 || height == 0 || depth <= 8) return std::nullopt;
-    constexpr uint32_t kHeader = 14 + 40 + 4;
+    const ImagePtr decoded = QVImage::DecodeBMP32(picture);
+    if (!decoded) return std::nullopt;
+    constexpr uint32_t kHeader = 14 + 40 + 2 * 4;
     const uint32_t rowBytes = (static_cast<uint32_t>(width) + 3) / 4 * 4;
     const auto rows = static_cast<uint32_t>(height < 0 ? -int64_t{height} : int64_t{height});
     std::string bitmap(kHeader + rowBytes * rows, '\0');
@@ -60,19 +70,46 @@ std::optional<std::string> smallBitmap(const std::string& picture) {
     putLittle(bitmap, 26, 1, 2);  // planes
     putLittle(bitmap, 28, 8, 2);  // bits a pixel
     putLittle(bitmap, 34, rowBytes * rows, 4);
-    putLittle(bitmap, 46, 1, 4);  // colours in the palette
+    putLittle(bitmap, 46, 2, 4);  // colours in the palette
     putLittle(bitmap, 54, 0x00808080, 4);
+    putLittle(bitmap, 58, 0x00ff00ff, 4);
+    // The rows lie in the file's order, as the picture's did: the decoded picture's first row is the top one.
+    const bool topDown = height < 0;
+    for (uint32_t y = 0; y < rows; ++y) {
+        const Pixel* line = decoded->row(static_cast<int>(topDown ? y : rows - 1 - y));
+        char* into = bitmap.data() + kHeader + size_t{y} * rowBytes;
+        for (int32_t x = 0; x < width; ++x) into[x] = QVImage::isBMPTransparent(line[x]) ? 1 : 0;
+    }
     return bitmap;
 }
 
-/// The bitmap made small, sealed again where it came sealed; none where it is left as it is.
-std::optional<std::string> smaller(const std::string& bytes) {
-    if (!bytes.starts_with(kSealed)) return smallBitmap(bytes);
+/// A PNG of the picture's width and height, one grey where it shows and its own alpha, which a deflated PNG holds
+/// in a few bytes a row. None where it does not decode.
+std::optional<std::string> smallPng(const std::string& picture, const fs::path& beside) {
+    std::optional<engine::Image> decoded = engine::Image::decode(picture.data(), picture.size());
+    if (!decoded) return std::nullopt;
+    for (size_t at = 0; at + 4 <= decoded->pixels.size(); at += 4) {
+        decoded->pixels[at] = decoded->pixels[at + 1] = decoded->pixels[at + 2] = 0x80;
+        if (!decoded->hasAlpha) decoded->pixels[at + 3] = 0xff;
+    }
+    const fs::path written = beside.string() + ".small.png";
+    if (!decoded->savePng(written.string())) return std::nullopt;
+    std::string small = readWhole(written);
+    fs::remove(written);
+    return small.size() < picture.size() ? std::optional(std::move(small)) : std::nullopt;
+}
+
+/// The picture made small, sealed again where it came sealed; none where it is left as it is.
+std::optional<std::string> smaller(const fs::path& path, const std::string& bytes) {
+    const std::string name = path.filename().string();
+    const bool png = name.ends_with(".png") || name.ends_with(".PNG");
+    const auto small = [&](const std::string& picture) { return png ? smallPng(picture, path) : smallBitmap(picture); };
+    if (!bytes.starts_with(kSealed)) return small(bytes);
     SecretFile container;
     const std::optional<std::string> opened = container.decryptData(bytes);
     if (!opened) return std::nullopt;
-    const std::optional<std::string> small = smallBitmap(*opened);
-    return small ? std::optional(SecretFile().encryptData(*small)) : std::nullopt;
+    const std::optional<std::string> made = small(*opened);
+    return made ? std::optional(SecretFile().encryptData(*made)) : std::nullopt;
 }
 
 /// What tells one bake of the variant from another: each file's path, size and time of change.
@@ -86,17 +123,22 @@ std::string bakeOf(const fs::path& content) {
 }
 
 void make(const fs::path& content, const fs::path& into) {
-    // Links to the bake's files, which no test writes; the bitmaps that are rewritten are files of their own.
+    // Links to the bake's files, which no test writes; the pictures that are rewritten are files of their own.
     fs::copy(content, into, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    std::vector<fs::path> pictures;
     for (const auto& entry : fs::recursive_directory_iterator(into / "modules")) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || entry.file_size() < kLargeBitmap ||
-            !(name.ends_with(".bmp") || name.ends_with(".BMP")))
-            continue;
-        const std::optional<std::string> small = smaller(readWhole(entry.path()));
+        const bool bitmap = name.ends_with(".bmp") || name.ends_with(".BMP"),
+                   png = name.ends_with(".png") || name.ends_with(".PNG");
+        if (entry.is_regular_file() &&
+            ((bitmap && entry.file_size() >= kLargeBitmap) || (png && entry.file_size() >= kLargePng)))
+            pictures.push_back(entry.path());
+    }
+    for (const fs::path& picture : pictures) {
+        const std::optional<std::string> small = smaller(picture, readWhole(picture));
         if (!small) continue;
-        fs::remove(entry.path());
-        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << *small;
+        fs::remove(picture);
+        std::ofstream(picture, std::ios::binary | std::ios::trunc) << *small;
     }
 }
 
@@ -106,7 +148,7 @@ fs::path smallModuleContent(std::string_view variant) {
     const fs::path content = contentDir(variant);
     fs::path made;
     sharedFolder(fmt::format("small-module/{}", variant), [&](const fs::path& folder) {
-        made = folder / bakeOf(content);
+        made = folder / fmt::format("{}-{}", bakeOf(content), kMadeAs);
         const fs::path whole = made / ".whole";
         if (fs::exists(whole)) return;
         fs::remove_all(made);
