@@ -574,7 +574,10 @@ protected:
     DownloadAcrossARestart() {
         EXPECT_TRUE(host.start()) << host.fault();
         host.makeModulePackages();
+        // The silence that tells a stall is shortened to a second in the program too, as it takes the test's own.
+        engine::HttpClient::limitTimeouts(1);
     }
+    ~DownloadAcrossARestart() override { engine::HttpClient::limitTimeouts(0); }
 
     int hostPort() const { return std::stoi(host.address().substr(host.address().rfind(':') + 1)); }
     /// A download's waits last as long as its bytes take: a busy machine moves them in more frames than an idle one.
