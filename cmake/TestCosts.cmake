@@ -13,17 +13,13 @@ function(qv_test_costs)
         "^HostileClientFuzz\\." 19
         "^bench\\.runs$" 78
         # The module's download, install and checks, case after case.
-        "^ModuleFaults\\.AVersionWhoseTablesHoldWrongValues" 71
-        "^ModuleFaults\\.AVersionWhoseTablesOrPicturesAreWrong" 62
-        "^Editions/SealedModule\\." 41
-        "^ModuleFaults\\.AModuleThatCannotStart" 34
-        "^ModuleFaultsNextStart\\." 26
-        "^ModuleFaults\\.ALoginForTheDownloadThatCameToNothing" 25
-        "^(DownloadAcrossARestart|ResumedDownload)\\." 17
-        "^ModuleFaults\\.APlayersDownloadFindsAPlace" 17
-        "^ModuleFaults\\." 12
+        "^ModuleFaults\\.AVersionWhoseTablesHoldWrongValues" 15
+        "^Editions/SealedModule\\." 12
+        "^ModuleFaults\\.AVersionWhoseTablesOrPicturesAreWrong" 10
+        "^(DownloadAcrossARestart|ResumedDownload)\\." 9
+        "^ModuleFaults\\.APlayersDownloadFindsAPlace" 9
+        "^ModuleFaults\\.AModuleThatCannotStart" 8
         "^HallWhoseLoginIsOut\\." 8
-        "^Table/(HallAnswers|ModuleCheckBack)\\.[^/]*/module_" 8
         # The code's checks, which read the whole tree.
         "^RequestKinds\\.EachIsDeclared" 11
         # Whole battles.
