@@ -315,15 +315,24 @@ size_t lineOf(const std::string& text, size_t at) {
     return static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
 }
 
+std::string textOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    if (!file || failed) return {};
+    std::string text(size, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(file.gcount()));
+    return text;
+}
+
 std::vector<Source> sourcesIn(const std::filesystem::path& folder) {
     const std::filesystem::path root = support::sourceDir() / folder;
     std::vector<Source> sources;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-        std::ifstream file(entry.path());
-        sources.push_back({std::filesystem::relative(entry.path(), root).generic_string(),
-                           {std::istreambuf_iterator<char>(file), {}}});
+        sources.push_back({std::filesystem::relative(entry.path(), root).generic_string(), textOf(entry.path())});
     }
     std::ranges::sort(sources, {}, &Source::relative);
     return sources;

@@ -139,6 +139,9 @@ struct Source {
     std::string text;
 };
 
+/// The whole text of a file, read at once; empty where it cannot be read.
+std::string textOf(const std::filesystem::path& path);
+
 /// Every `.cpp` and `.h` below a folder of the checkout, as "src".
 std::vector<Source> sourcesIn(const std::filesystem::path& folder);
 

@@ -565,10 +565,7 @@ std::vector<KeptRead> keptReadsIn(const std::vector<code_text::Source>& sources)
 
 /// The files that a table of the damaged files' tests has a row of, by the name that begins each row.
 std::set<std::string> rowsOf(const std::string& test, const std::vector<code_text::Source>& sources) {
-    const std::string text = [&] {
-        std::ifstream file(support::sourceDir() / test);
-        return std::string{std::istreambuf_iterator<char>(file), {}};
-    }();
+    const std::string text = code_text::textOf(support::sourceDir() / test);
     const size_t open = text.find('{', text.find("kFiles[] = {")), close = code_text::closing(codeOf(text), open);
     static const code_text::Regex row(R"re(\n    \{(?:"([^"]+)"|((?:\w+::)*(\w+))),)re");
     std::set<std::string> names;

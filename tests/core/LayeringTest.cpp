@@ -47,8 +47,7 @@ std::set<std::string> upwardIncludes() {
 }
 
 std::string readFile(const fs::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), {}};
+    return code_text::textOf(path);
 }
 
 /// The names in backticks of one cell of a Markdown table.

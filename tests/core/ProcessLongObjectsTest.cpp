@@ -335,8 +335,7 @@ TEST(ProcessLongObjects, AreHeldThroughImmortalOnly) {
         const std::string relative = fs::relative(entry.path(), src).generic_string();
         if (relative == kHolder) continue;
         ++files;
-        std::ifstream file(entry.path());
-        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        const std::string text = code_text::textOf(entry.path());
         for (const Fault& fault : processLongFaultsIn(text)) {
             const auto endedAtExit = [&](const auto& object) {
                 return object.first == relative && holdsWord(fault.declared, object.second);

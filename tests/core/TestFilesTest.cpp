@@ -365,8 +365,7 @@ std::vector<std::string> sharedWrites() {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         if (std::ranges::find(makers, relative) != makers.end()) continue;
-        std::ifstream file(entry.path());
-        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        const std::string text = code_text::textOf(entry.path());
         for (const std::string& line : sharedWritesIn(text)) found.push_back("tests/" + relative.string() + ":" + line);
     }
     return found;
