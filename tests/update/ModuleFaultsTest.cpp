@@ -169,6 +169,11 @@ public:
             return std::ranges::none_of(answers_, [](const std::string& answer) { return answer.empty(); });
         });
     }
+    /// Every reader told to stop at once, so that the pauses after their last pieces pass side by side: each told as
+    /// the one before had stopped, 64 readers took seconds to let go.
+    ~SlowReaders() {
+        for (std::jthread& reader : readers_) reader.request_stop();
+    }
     /// How many the service is sending their package to.
     size_t held() const {
         const std::scoped_lock lock(mutex_);
