@@ -197,6 +197,14 @@ std::string objectBefore(const std::string& code, size_t place) {
     return code.substr(first, last + 1 - first);
 }
 
+/// What `reaches` read of a function of the graph for one question: whether its body does what is asked, and the
+/// functions that it calls, so that the routes that run it read it once.
+struct ReadFunction {
+    bool does;
+    std::vector<const code_text::Defined*> calls;
+};
+using ReadFunctions = std::map<const code_text::Defined*, ReadFunction>;
+
 /// Whether the code, written in `from`, or a function of the service that it runs, does what `does` finds: a function
 /// that it calls by its name, as the graph of the service's calls resolves it (`code_text::CallGraph`): its file's own,
 /// else those that other files define for every file, so that a name that several features define each for itself,
@@ -204,17 +212,15 @@ std::string objectBefore(const std::string& code, size_t place) {
 /// handed on, as `readsRecords(buyLantern, declined)`, is followed in its own file alone; a member's call, as
 /// `.reset()` or `lamp.exchange()`, is no feature's, but for a member of the call itself, which is `Call`'s own: of an
 /// object that the code declares a `Call`, whatever its name (`call.charge(price)`, `order.charge(price)`, a helper's
-/// `c.charge(price)` of its `const Call& c`).
+/// `c.charge(price)` of its `const Call& c`). What it reads of each function is kept in `read`, where one is handed,
+/// for the next code asked the same.
 bool reaches(const std::string& code, const code_text::Source& from, const code_text::CallGraph& graph,
-             const std::function<bool(const std::string&)>& does) {
+             const std::function<bool(const std::string&)>& does, ReadFunctions* read = nullptr) {
     static const code_text::Regex call(R"(\b([A-Za-z_]\w*)\s*(?=\()|(?:^|[(,])\s*([A-Za-z_]\w*)\s*(?=[),]|$))");
-    std::vector<std::pair<std::string, const code_text::Source*>> bodies = {{code, &from}};
-    std::set<const code_text::Defined*> seen;
-    for (size_t at = 0; at < bodies.size(); ++at) {
-        if (does(bodies[at].first)) return true;
-        const std::string body = bodies[at].first;
-        const code_text::Source& source = *bodies[at].second;
-        const std::set<std::string> calls = namesOfTheCall(body);
+    // The functions that a body calls, as the graph resolves them.
+    const auto callsIn = [&](const std::string& body, const code_text::Source& source) {
+        std::vector<const code_text::Defined*> calls;
+        const std::set<std::string> theCall = namesOfTheCall(body);
         for (code_text::RegexIterator used(body.begin(), body.end(), call), end; used != end; ++used) {
             const bool called = (*used)[1].matched;
             const std::string name = called ? (*used)[1] : (*used)[2];
@@ -225,7 +231,7 @@ bool reaches(const std::string& code, const code_text::Source& from, const code_
                 (body[before] == '.' || (body[before] == '>' && before > 0 && body[before - 1] == '-'));
             std::vector<const code_text::Defined*> runs;
             if (onAnObject) {
-                if (!calls.contains(objectBefore(body, place))) continue;
+                if (!theCall.contains(objectBefore(body, place))) continue;
                 for (const code_text::Defined& function : graph.functions())
                     if (function.name == name && function.owner == "Call") runs.push_back(&function);
             } else {
@@ -241,19 +247,38 @@ bool reaches(const std::string& code, const code_text::Source& from, const code_
                 runs = graph.callees(name, qualifier, source);
                 if (!called) std::erase_if(runs, [&](const code_text::Defined* f) { return f->source != &source; });
             }
-            for (const code_text::Defined* function : runs)
-                if (seen.insert(function).second)
-                    bodies.emplace_back(graph.withTextsOf(*function->source)
-                                            .substr(function->parameters, function->close - function->parameters),
-                                        function->source);
+            calls.insert(calls.end(), runs.begin(), runs.end());
         }
+        return calls;
+    };
+    ReadFunctions own;
+    ReadFunctions& known = read ? *read : own;
+    const auto readOf = [&](const code_text::Defined* function) -> const ReadFunction& {
+        auto [of, fresh] = known.try_emplace(function);
+        if (fresh) {
+            const std::string body = graph.withTextsOf(*function->source)
+                                         .substr(function->parameters, function->close - function->parameters);
+            of->second = {does(body), callsIn(body, *function->source)};
+        }
+        return of->second;
+    };
+    if (does(code)) return true;
+    std::vector<const code_text::Defined*> next = callsIn(code, from);
+    std::set<const code_text::Defined*> seen;
+    for (size_t at = 0; at < next.size(); ++at) {
+        if (!seen.insert(next[at]).second) continue;
+        const ReadFunction& function = readOf(next[at]);
+        if (function.does) return true;
+        next.insert(next.end(), function.calls.begin(), function.calls.end());
     }
     return false;
 }
 
 /// Whether the code, or a function of the service that it runs, books a grant as owed.
-bool owes(const std::string& code, const code_text::Source& from, const code_text::CallGraph& graph) {
-    return reaches(code, from, graph, [](const std::string& body) { return std::regex_search(body, kOwes); });
+bool owes(const std::string& code, const code_text::Source& from, const code_text::CallGraph& graph,
+          ReadFunctions* read = nullptr) {
+    return reaches(
+        code, from, graph, [](const std::string& body) { return std::regex_search(body, kOwes); }, read);
 }
 
 /// The names of the parameters whose bracket opens at `bracket` of the code, in their order.
@@ -485,12 +510,13 @@ std::vector<std::string> owedGrantsNotOwed(const std::vector<code_text::Source>&
                                            const std::vector<std::string>& owedPaths) {
     const code_text::CallGraph graph(sources, true);
     const auto handlers = handlersOf(graph);
+    ReadFunctions read;
     std::vector<std::string> found;
     for (const std::string& path : owedPaths) {
         const auto handler = handlers.find(path);
         if (handler == handlers.end())
             found.push_back(path + ": declared a grant that the service owes, and no route of the service serves it");
-        else if (!owes(handler->second.code, *handler->second.source, graph))
+        else if (!owes(handler->second.code, *handler->second.source, graph, &read))
             found.push_back(path + " (tools/service/" + handler->second.place() +
                             "): declared a grant that the service owes, and its route owes nothing: book its goods "
                             "with oweGoods or owePieces, which a receipt fetches, or declare it paid in its answer "
@@ -786,8 +812,9 @@ bool takesFromTheAccount(const std::string& code) {
 std::map<std::string, std::string> spendersIn(const std::vector<code_text::Source>& sources) {
     const code_text::CallGraph graph(sources, true);
     std::map<std::string, std::string> spenders;
+    ReadFunctions read;
     for (const auto& [path, handler] : handlersOf(graph))
-        if (reaches(handler.code, *handler.source, graph, takesFromTheAccount)) spenders[path] = handler.place();
+        if (reaches(handler.code, *handler.source, graph, takesFromTheAccount, &read)) spenders[path] = handler.place();
     return spenders;
 }
 
