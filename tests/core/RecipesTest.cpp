@@ -253,19 +253,24 @@ TEST(Recipes, EachNamesEveryListThatAChangeOfItsKindJoins) {
             texts.emplace_back(file, readFile(support::sourceDir() / file));
     for (const Kind& kind : kinds) {
         ASSERT_TRUE(all.contains(kind.recipe)) << kind.recipe;
-        const std::string& recipe = all.at(kind.recipe);
-        int lists = 0;
-        for (const auto& [file, text] : texts) {
-            const std::set<std::string> words = wordsOf(text);
+        for (const Form& form : kind.forms)
+            ASSERT_GT(form.members.size(), 5u) << kind.recipe << ": its members were not found";
+    }
+    // Each file's words are read once, for every kind.
+    std::vector<int> lists(std::size(kinds));
+    for (const auto& [file, text] : texts) {
+        const std::set<std::string> words = wordsOf(text);
+        for (size_t each = 0; each < std::size(kinds); ++each) {
+            const Kind& kind = kinds[each];
+            const std::string& recipe = all.at(kind.recipe);
             for (const Form& form : kind.forms) {
-                ASSERT_GT(form.members.size(), 5u) << kind.recipe << ": its members were not found";
                 if (form.context && !words.contains(form.context)) continue;
                 // A name of words, such as a general's, stands in the text as it is written.
                 const auto held = std::ranges::count_if(form.members, [&](const std::string& m) {
                     return m.find(' ') == std::string::npos ? words.contains(m) : text.find(m) != std::string::npos;
                 });
                 if (held * 10 < std::ssize(form.members) * 9) continue;
-                ++lists;
+                ++lists[each];
                 const bool inATest = file.string().starts_with("tests/");
                 const std::string name = inATest ? tableName(text, form.members) : file.filename().string();
                 ASSERT_FALSE(name.empty()) << file.string() << " holds every member of its kind in no table";
@@ -275,8 +280,9 @@ TEST(Recipes, EachNamesEveryListThatAChangeOfItsKindJoins) {
                 break;
             }
         }
-        EXPECT_GE(lists, 1) << kind.recipe << ": no list of its kind was found";
     }
+    for (size_t each = 0; each < std::size(kinds); ++each)
+        EXPECT_GE(lists[each], 1) << kinds[each].recipe << ": no list of its kind was found";
 }
 
 }  // namespace
