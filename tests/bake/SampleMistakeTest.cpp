@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <unordered_set>
 
 #include "bake/Baker.h"
 #include "support/Paths.h"
@@ -32,41 +32,116 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Matches;
 
-/// Brings `to` to hold the files of `from` and nothing else, each a hard link to its file there, or a copy where the
-/// two lie on different disks. A file that is a link to its own already stays, so that a folder made so before costs a
-/// walk of it: the bake replaces a file that it makes again rather than writing into it, so the linked files of `from`
-/// keep their bytes, and a file that it made or replaced in `to` is no link to `from`'s and goes.
-void mirror(const fs::path& from, const fs::path& to) {
-    std::unordered_set<std::string> kept;
-    std::vector<fs::path> stray;
-    fs::create_directories(to);
-    for (auto entry = fs::recursive_directory_iterator(to); entry != fs::recursive_directory_iterator(); ++entry) {
-        const fs::path relative = entry->path().lexically_relative(to);
-        struct stat mine = {}, theirs = {};
-        const bool there = ::lstat((from / relative).c_str(), &theirs) == 0;
-        const bool folder = entry->symlink_status().type() == fs::file_type::directory;
-        const bool same = there && (folder ? S_ISDIR(theirs.st_mode)
-                                           : S_ISREG(theirs.st_mode) && ::lstat(entry->path().c_str(), &mine) == 0 &&
-                                                 mine.st_ino == theirs.st_ino && mine.st_dev == theirs.st_dev);
-        if (same) {
-            kept.insert(relative.string());
+/// An entry of a folder as the folder's list gives it, with no look at the file itself.
+struct Listed {
+    std::string name;
+    ino_t inode;
+    enum Kind { kFolder, kFile, kOther } kind;
+};
+
+/// A folder held open by its descriptor, closed with the object.
+class OpenFolder {
+public:
+    OpenFolder(int at, const fs::path& path) : descriptor_(::openat(at, path.c_str(), kFlags)) {
+        if (descriptor_ < 0) throw std::runtime_error(fmt::format("cannot open the folder {}", path.string()));
+    }
+    ~OpenFolder() { ::close(descriptor_); }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    int descriptor() const { return descriptor_; }
+
+    /// Its entries, sorted by name.
+    std::vector<Listed> entries() const {
+        const int copy = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+        DIR* const list = copy < 0 ? nullptr : ::fdopendir(copy);
+        if (!list) {
+            if (copy >= 0) ::close(copy);
+            throw std::runtime_error("cannot read a folder's list");
+        }
+        ::rewinddir(list);
+        std::vector<Listed> entries;
+        while (const dirent* entry = ::readdir(list)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat status = {};
+                if (::fstatat(descriptor_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+                    type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_LNK;
+            }
+            entries.push_back({std::string(name), entry->d_ino,
+                               type == DT_DIR   ? Listed::kFolder
+                               : type == DT_REG ? Listed::kFile
+                                                : Listed::kOther});
+        }
+        ::closedir(list);
+        std::ranges::sort(entries, {}, &Listed::name);
+        return entries;
+    }
+
+private:
+    static constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor_;
+};
+
+/// The entries of the folder `from` made in the folder `to` beside `mine`, the entries that `to` holds: see mirror.
+void mirrorFolder(const OpenFolder& from, const fs::path& fromPath, const OpenFolder& to, const fs::path& toPath,
+                  const std::vector<Listed>& mine, bool oneDisk) {
+    const std::vector<Listed> theirs = from.entries();
+    const auto make = [&](const Listed& entry) {
+        if (entry.kind == Listed::kFolder) {
+            if (::mkdirat(to.descriptor(), entry.name.c_str(), 0755) != 0)
+                throw std::runtime_error(fmt::format("cannot make {}", (toPath / entry.name).string()));
+            const OpenFolder below(to.descriptor(), entry.name);
+            mirrorFolder(OpenFolder(from.descriptor(), entry.name), fromPath / entry.name, below, toPath / entry.name,
+                         {}, oneDisk);
+        } else if (!oneDisk ||
+                   ::linkat(from.descriptor(), entry.name.c_str(), to.descriptor(), entry.name.c_str(), 0) != 0) {
+            fs::copy_file(fromPath / entry.name, toPath / entry.name, fs::copy_options::overwrite_existing);
+        }
+    };
+    const auto remove = [&](const Listed& entry) {
+        if (entry.kind == Listed::kFolder)
+            fs::remove_all(toPath / entry.name);
+        else if (::unlinkat(to.descriptor(), entry.name.c_str(), 0) != 0)
+            throw std::runtime_error(fmt::format("cannot remove {}", (toPath / entry.name).string()));
+    };
+    auto their = theirs.begin();
+    auto my = mine.begin();
+    while (their != theirs.end() || my != mine.end()) {
+        if (their == theirs.end() || (my != mine.end() && my->name < their->name)) {
+            remove(*my++);
+        } else if (my == mine.end() || their->name < my->name) {
+            make(*their++);
         } else {
-            stray.push_back(entry->path());
-            if (folder) entry.disable_recursion_pending();
+            if (my->kind == Listed::kFolder && their->kind == Listed::kFolder) {
+                const OpenFolder below(to.descriptor(), my->name);
+                mirrorFolder(OpenFolder(from.descriptor(), their->name), fromPath / their->name, below,
+                             toPath / my->name, below.entries(), oneDisk);
+            } else if (!(oneDisk && my->kind == Listed::kFile && their->kind == Listed::kFile &&
+                         my->inode == their->inode)) {
+                remove(*my);
+                make(*their);
+            }
+            ++their;
+            ++my;
         }
     }
-    for (const fs::path& path : stray) fs::remove_all(path);
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path relative = entry.path().lexically_relative(from);
-        if (kept.contains(relative.string())) continue;
-        if (entry.is_directory()) {
-            fs::create_directories(to / relative);
-            continue;
-        }
-        std::error_code error;
-        fs::create_hard_link(entry.path(), to / relative, error);
-        if (error) fs::copy_file(entry.path(), to / relative, fs::copy_options::overwrite_existing);
-    }
+}
+
+/// Brings `to` to hold the files of `from` and nothing else, each a hard link to its file there, or a copy where the
+/// two lie on different disks. A file that is a link to its own already stays, as the lists of the two folders give
+/// both the same inode, so that a folder made so before costs a read of the lists of its folders and no look at a file:
+/// the bake replaces a file that it makes again rather than writing into it, so the linked files of `from` keep their
+/// bytes, and a file that it made or replaced in `to` is no link to `from`'s and goes.
+void mirror(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    const OpenFolder source(AT_FDCWD, from), target(AT_FDCWD, to);
+    struct stat sourceStatus = {}, targetStatus = {};
+    const bool oneDisk = ::fstat(source.descriptor(), &sourceStatus) == 0 &&
+                         ::fstat(target.descriptor(), &targetStatus) == 0 && sourceStatus.st_dev == targetStatus.st_dev;
+    mirrorFolder(source, from, target, to, target.entries(), oneDisk);
 }
 
 /// What a bake tells, with the folder of its sources left out, so that the bakes of two copies compare.
