@@ -36,4 +36,8 @@ done
 for file in assets/sample/variants/*.json; do
     [[ " ${kept[*]} " == *" $(basename "$file" .json) "* ]] || rm "$file"
 done
+# The build's own bake of the sample, linked file by file, leaves the bake to make only what the patches and the
+# variants left out change: it replaces a file that it makes again rather than writing into it, so that the build's
+# files keep their bytes. Where the two lie on different disks the bake makes every file.
+[[ ! -d $build/content ]] || cp -al "$build/content" content 2>/dev/null || rm -rf content
 "$build/qvbake" assets content
