@@ -187,6 +187,20 @@ TEST_F(StillFrames, APictureToldWherePixelsWereWrittenComparesThoseAlone) {
     pixels->updatePixelsLater(larger.pixels.data(), larger.width, larger.height, std::span<const Rect>());
     pixels->copyPending();
     EXPECT_EQ(pixels->getShownChange(), Rect(0, 0, 14, 4));
+    // A picture that is not shown, as with no window, gathers the places of call after call: its copy takes every
+    // change that they named, the first and the last.
+    Image wide(40, 4, kBlue);
+    const Ref<Texture> unshown = Texture::createWithPixels(wide.pixels.data(), wide.width, wide.height);
+    unshown->takeShownChange();
+    wide.set(0, 0, kRed);
+    wide.set(39, 3, kRed);
+    for (int y = 0; y < wide.height; ++y)
+        for (int x = 0; x < wide.width; ++x) {
+            const std::array place{Rect(x, y, 1, 1)};
+            unshown->updatePixelsLater(wide.pixels.data(), wide.width, wide.height, place);
+        }
+    unshown->copyPending();
+    EXPECT_EQ(unshown->getShownChange(), Rect(0, 0, 40, 4));
 }
 
 TEST_F(StillFrames, DropsThatFallOutOrComeInDamageOnlyTheirOwnPlaces) {

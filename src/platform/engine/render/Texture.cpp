@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kLargestSide = 1 << 15;
+/// The places that updatePixelsLater keeps for one copy, above what a shown picture gathers between two frames.
+constexpr std::size_t kMostPendingPlaces = 64;
 
 /// The box around both; a box without area adds nothing.
 void unite(Rect& into, const Rect& more) {
@@ -193,9 +195,20 @@ void Texture::updatePixelsLater(const void* rgba, int width, int height, const s
 void Texture::updatePixelsLater(const void* rgba, int width, int height, std::span<const Rect> within) {
     if (!rgba) return updatePixels(rgba, width, height);
     std::optional<std::vector<Rect>> all(std::in_place, within.begin(), within.end());
-    // What an earlier call left to be looked at may have changed as much.
-    if (pending_ && pending_->within) all->insert(all->end(), pending_->within->begin(), pending_->within->end());
-    if (pending_ && !pending_->within) all.reset();
+    // What an earlier call left to be looked at may have changed as much, but a place within one already named adds
+    // nothing. A picture that is not shown, as in a run with no window, gathers the places of frame after frame, each
+    // call copying them all again: past so many the copy looks at the whole picture, which finds the same changes.
+    if (pending_ && pending_->within) {
+        const auto named = [&](const Rect& place) {
+            return std::ranges::any_of(*all, [&](const Rect& other) {
+                return other.minX() <= place.minX() && other.minY() <= place.minY() && other.maxX() >= place.maxX() &&
+                       other.maxY() >= place.maxY();
+            });
+        };
+        for (const Rect& place : *pending_->within)
+            if (all->size() <= kMostPendingPlaces && !named(place)) all->push_back(place);
+    }
+    if ((pending_ && !pending_->within) || all->size() > kMostPendingPlaces) all.reset();
     pending_ = Pending{rgba, width, height, std::move(all)};
     size_ = {std::max(width, 0), std::max(height, 0)};
 }
