@@ -490,6 +490,24 @@ TEST_F(BakerTest, ReadsEveryTextSourceAfterAByteOrderMark) {
     EXPECT_TRUE(exists(path("demo/Scenes/R_00.eex_new")));
 }
 
+// A layout that an earlier bake accepted is read again once a file that it read has changed, as the file of templates
+// that it imports, and what it refers to is checked anew.
+TEST_F(BakerTest, ALayoutIsReadAgainOnceAFileThatItImportsChanges) {
+    assets.write("shared/strings/s.txt", "fine = Fine");
+    const auto cards = [&](const char* text) {
+        assets.write("shared/layouts/a/Cards.xml",
+                     fmt::format("<layout>\n<template name='card'><text text='{}'/></template></layout>", text));
+    };
+    cards("@fine");
+    assets.write("shared/layouts/a/A.xml", "<layout>\n<import file='Cards.csb'/>\n<card/></layout>");
+    ASSERT_THAT(bake().errors, IsEmpty());
+
+    cards("@missing");
+    EXPECT_THAT(bake().errors, ElementsAre(AllOf(HasSubstr("A.xml:3"), HasSubstr("no string \"missing\""))));
+    cards("@fine");
+    EXPECT_THAT(bake().errors, IsEmpty());
+}
+
 TEST_F(BakerTest, AFailedBakeLeavesWhatWasMadeBefore) {
     assets.write("sample/json/dic_hero.json", R"([{"hid": 1, "name": "Ann"}])");
     assets.write("sample/json/other.json", "[1]");

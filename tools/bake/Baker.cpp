@@ -112,6 +112,7 @@ BakeResult bakeAll(const fs::path& assets, const fs::path& out) {
         fs::remove(out / kStampFile);
 
         Plan plan(assets);
+        plan.out = out;
         for (const auto step : kSteps) step(plan);
         const auto variants = loadVariants(plan);
         result.warnings = plan.warnings;

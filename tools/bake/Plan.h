@@ -51,6 +51,8 @@ public:
     std::set<std::string> sheetFrames;
     std::vector<Reference> references;
     std::vector<std::string> warnings;
+    /// The folder baked into, where a step may keep what its checks found for the next bake; empty keeps nothing.
+    fs::path out;
 
     std::vector<Tree> trees() const { return {shared, sample}; }
     const std::vector<Job>& jobs() const { return jobs_; }
