@@ -221,6 +221,10 @@ const BakedSample& bakedSample(const fs::path& sources = support::sourceDir() / 
                                  : "baked-" + sources.parent_path().filename().string();
     const fs::path folder = support::sharedFolder(name, [&](const fs::path& folder) {
         const fs::path told = folder / "told.txt";
+        // The sample with an author's chapter laid over it is first the sample's own bake, linked, so that its bake
+        // makes only what the chapter changes.
+        if (sources != support::sourceDir() / "assets" && !fs::exists(folder / "content"))
+            mirror(bakedSample().content, folder / "content");
         const bake::BakeResult result = bake::bakeAll(sources, folder / "content");
         if (!result.errors.empty())
             throw std::runtime_error(
