@@ -13,15 +13,17 @@ add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread 
 add_compile_options(--param=ggc-min-heapsize=700000)
 add_link_options(-fuse-ld=mold)
 # Under the sanitizers every check in the code keeps a record, and each record and each global's descriptor holds
-# pointers that the loader moves as a process starts: millions in the game's library. Packed as the C library reads
-# them, the table of those moves takes a fiftieth of its room, which every test's process reads at its start. mold
-# packs them but does not name the C library's version that reads them, and the loader refuses a library that lacks
-# it, so these links go to GNU ld. The test programs, linked at their own address, have nothing to pack.
-function(qv_pack_relocations target)
-    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
-        target_link_options(${target} PRIVATE -fuse-ld=bfd -Wl,-z,pack-relative-relocs)
-    endif()
-endfunction()
+# pointers: millions in the game. In a shared library, or in a program linked to be moved, the loader moves every one of
+# them as a process starts, copying and writing each page that holds them, and the tests start some twelve thousand
+# processes a run. So there the game and the tests' support are archives, and every program is linked at its own
+# address with the objects that it uses: the pointers are fixed as it is linked, and their pages stay the file's, read
+# from the page cache that every process shares. Other builds keep the one shared library.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(QV_LIBRARY STATIC)
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+else()
+    set(QV_LIBRARY SHARED)
+endif()
 # Compressed, the line tables that stack traces read take a third of the room, and the symbolizers still read them.
 add_link_options(-Wl,--compress-debug-sections=zlib)
 # Archives name their objects instead of holding copies of them: the sanitizer build's would fill 150 MB more.
