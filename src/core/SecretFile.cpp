@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/DMemoryWriter.h"
 #include "core/Settings.h"
@@ -21,8 +22,17 @@ constexpr std::size_t kMinKeyLength = 16;
 constexpr std::size_t kMaxKeyLength = 32;
 
 char xorOfAll(std::string_view bytes) {
+    // Eight bytes at a time, folded at the end: the order of the bytes changes nothing of their sum.
+    std::uint64_t words = 0;
+    std::size_t at = 0;
+    for (; at + sizeof words <= bytes.size(); at += sizeof words) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        words ^= word;
+    }
     char sum = 0;
-    for (const char byte : bytes) sum ^= byte;
+    for (std::size_t shift = 0; shift < 8 * sizeof words; shift += 8) sum ^= static_cast<char>(words >> shift);
+    for (; at < bytes.size(); ++at) sum ^= bytes[at];
     return sum;
 }
 
@@ -112,7 +122,9 @@ std::string SecretFile::maskFileKey(std::string_view key) {
 
 std::string SecretFile::mask(std::string_view bytes, bool evolve) {
     resetKeys();
+    // Each key runs on by its own passes whatever the bytes are: one can go over them all, then the other.
     std::string masked(bytes);
-    for (char& byte : masked) byte = baseKey.doSecret(fileKey.doSecret(byte, evolve), evolve);
+    fileKey.doSecret(masked, evolve);
+    baseKey.doSecret(masked, evolve);
     return masked;
 }

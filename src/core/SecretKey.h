@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ public:
 
     /// Combines one byte with the key and moves on. An evolving key changes after every full pass.
     char doSecret(char byte, bool evolve);
+    /// Combines each byte in turn, as the form above does one by one, a stretch of the key at a time.
+    void doSecret(std::span<char> bytes, bool evolve);
 
     void resetToDefault();
 
