@@ -266,16 +266,30 @@ void ParticleSystem::compose(const Transform& toWorld) {
         const float top = compositeBox_.maxY();
         const int firstRow = std::max(static_cast<int>((top - box.maxY()) / cell), 0);
         const int lastRow = std::min(static_cast<int>(std::ceil((top - box.minY()) / cell)), rows);
+        // Every cell of every recomposition passes here, so the loop calls as little as it can: the bounds are read
+        // once, a cell's point is taken back into the square as `back.apply` takes it, by the same sums, and the
+        // sums of light are reached through their row.
+        const float squareLeft = square.minX(), squareRight = square.maxX();
+        const float squareBottom = square.minY(), squareTop = square.maxY();
+        const float shapeLeft = shape_.minX(), shapeTop = shape_.maxY();
+        const float* const strong = strength.data();
         for (int row = firstRow; row < lastRow; ++row) {
+            std::array<float, 3>* const sums = light.data() + static_cast<size_t>(row) * columns;
+            const float y = top - (row + 0.5f) * cell;
+            const float alongX = back.yAxis.x * y, alongY = back.yAxis.y * y;
             for (int column = firstColumn; column < lastColumn; ++column) {
-                const Vec2 at = back.apply({left + (column + 0.5f) * cell, top - (row + 0.5f) * cell});
-                if (at.x < square.minX() || at.x >= square.maxX() || at.y < square.minY() || at.y >= square.maxY())
-                    continue;
-                const Vec2 uv(shape_.minX() + (at.x - square.minX()) / square.size.width * shape_.size.width,
-                              shape_.maxY() - (at.y - square.minY()) / square.size.height * shape_.size.height);
+                const float x = left + (column + 0.5f) * cell;
+                const float atX = back.xAxis.x * x + alongX + back.origin.x;
+                const float atY = back.xAxis.y * x + alongY + back.origin.y;
+                if (atX < squareLeft || atX >= squareRight || atY < squareBottom || atY >= squareTop) continue;
+                const Vec2 uv(shapeLeft + (atX - squareLeft) / square.size.width * shape_.size.width,
+                              shapeTop - (atY - squareBottom) / square.size.height * shape_.size.height);
                 const std::array<float, 3> given = lightAt(uv);
-                std::array<float, 3>& sum = light[static_cast<size_t>(row) * columns + column];
-                for (size_t i = 0; i < sum.size(); ++i) sum[i] += given[i] * strength[i];
+                const float* const lit = given.data();
+                float* const sum = sums[column].data();
+                sum[0] += lit[0] * strong[0];
+                sum[1] += lit[1] * strong[1];
+                sum[2] += lit[2] * strong[2];
             }
         }
     }
@@ -326,12 +340,17 @@ std::array<float, 3> ParticleSystem::lightAt(Vec2 uv) const {
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
     const int x1 = std::min(x0 + 1, pictureWidth_ - 1), y1 = std::min(y0 + 1, pictureHeight_ - 1);
     const float fx = x - x0, fy = y - y0;
-    const auto at = [&](int px, int py) { return picture_[static_cast<size_t>(py) * pictureWidth_ + px]; };
+    // Each of the four read once for its three channels.
+    const std::array<float, 3>* const upperRow = picture_.data() + static_cast<size_t>(y0) * pictureWidth_;
+    const std::array<float, 3>* const lowerRow = picture_.data() + static_cast<size_t>(y1) * pictureWidth_;
+    const float *const upperLeft = upperRow[x0].data(), *const upperRight = upperRow[x1].data();
+    const float *const lowerLeft = lowerRow[x0].data(), *const lowerRight = lowerRow[x1].data();
     std::array<float, 3> result{};
+    float* const channels = result.data();
     for (size_t i = 0; i < result.size(); ++i) {
-        const float upper = std::lerp(at(x0, y0)[i], at(x1, y0)[i], fx);
-        const float lower = std::lerp(at(x0, y1)[i], at(x1, y1)[i], fx);
-        result[i] = std::lerp(upper, lower, fy);
+        const float upper = std::lerp(upperLeft[i], upperRight[i], fx);
+        const float lower = std::lerp(lowerLeft[i], lowerRight[i], fx);
+        channels[i] = std::lerp(upper, lower, fy);
     }
     return result;
 }
