@@ -318,17 +318,18 @@ TEST_P(SaveMadeOffline, StaysTheLaterOneAfterTheSettingsAreLost) {
     const nlohmann::json online = cloudRecordOfSlot2(folder);
     ASSERT_TRUE(online.contains("saveTime")) << online.dump();
 
-    // Ten minutes of play later, with no network, the same slot is saved again.
+    // Two minutes of play later, with no network, the same slot is saved again: the list shows a save's time to the
+    // minute, and the game's clock moves only by its frames, each of which the menu paints.
     const std::string offline =
         run("offline.play",
             std::string("wait-for {title}\nwait 30\nif \"login_notice\" tap n18\nwait 30\n") + road().titleLoads +
-                "look\n" + road().loadSlot2 + "wait-for {menu}\nwait 36000\n" + road().saveSlot2 + road().menuLoads +
+                "look\n" + road().loadSlot2 + "wait-for {menu}\nwait 7200\n" + road().saveSlot2 + road().menuLoads +
                 "look\nkey back\nwait 30\n",
             "--no-service");
     const std::vector<std::string> shown = shownTimesOfSlot2(road(), offline);
     ASSERT_GE(shown.size(), 2u) << offline;
     const std::string later = shown.back();
-    ASSERT_NE(shown.front(), later) << "ten minutes on";
+    ASSERT_NE(shown.front(), later) << "two minutes on";
 
     std::ofstream(folder.path() / "data" / "setting_flag.dat", std::ios::trunc) << "[{\"setting_fl";
     const std::string noOtherDevice =
