@@ -23,9 +23,9 @@ function(qv_test_costs)
         # The code's checks, which read the whole tree.
         "^RequestKinds\\.EachIsDeclared" 11
         # Whole battles.
-        "^WholeBattle\\.APhaseThatNeverEnds" 27
-        "^Views/ActionRing\\.[^/]*/(modern_1350x600|newest_1024x768)" 14
-        "^(WholeBattle\\.(AComputersTurnThatStandsStill|AnAutoPlayedPhase)|ShownOdds\\.|Endurance\\.Random)" 9
+        "^WholeBattle\\.APhaseThatNeverEnds" 15
+        "^Views/ActionRing\\.[^/]*/(modern_1350x600|newest_1024x768)" 8
+        "^(ShownOdds\\.TheShownChance|Endurance\\.Random)" 9
         # Whole runs of the game, as its own program.
         # The bakes that the plays of one set of patches wait for, first.
         "^play\\.bake\\.[^.]*$" 40
@@ -53,9 +53,9 @@ function(qv_test_costs)
         "^NetworkNotices\\." 13
         "^Victories/[^/]*/(oldest_Answered_Terminated_Removed|oldest_AnswerLost_Killed_Kept|classic_AnswerLost_Terminated_Removed|classic_Answered_Killed_Kept)" 10
         "^Seeds/Damaged(Gift|General|Recharge)Replies\\." 10
-        "^Variants/(KilledFirstStart|SaveMadeOffline)\\." 10
+        "^Variants/KilledFirstStart\\." 10
         "^Table/RecordsNotRead\\..*_time_out" 9
-        "^(Roads/WinLeftUnsavedKilled\\.[^/]*/Greywood_|Screens/BarShade\\.[^/]*/BigMap_1350x600)" 9
+        "^Roads/WinLeftUnsavedKilled\\.[^/]*/Greywood_" 9
         "^(GrantsAfterALoad|Saves\\.RecordsReadBeforeTheCopyWasTaken|Start\\.AFolderThatLacksWhatTheStartReads)" 9)
 
     # A few patterns of them all first, so that the many tests that match none cost a few matches each. (A pattern of
