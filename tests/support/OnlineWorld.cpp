@@ -7,6 +7,7 @@
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/MainThread.h"
 #include "service/GameSecrets.h"
+#include "service/SlowAnswers.h"
 #include "support/RowsForTests.h"
 
 namespace support {
@@ -15,6 +16,8 @@ namespace {
 /// Every service that a test starts tells the client of the test's process the calls that it holds on purpose, so
 /// that a headless run counts its wait for them on the game's clock.
 [[maybe_unused]] const bool kHoldsTold = (service::Service::tellHolds(engine::HttpClient::peerHolds), true);
+/// And the answers that it gives late, which a headless run has sent once its tick waits for nothing else.
+[[maybe_unused]] const bool kSlowAnswersTold = (service::tellSlowAnswers(engine::HttpClient::peerAnswersLate), true);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "service/Digests.h"
 #include "service/Ledger.h"
 #include "service/RequestServer.h"
+#include "service/SlowAnswers.h"
 #include "service/Workers.h"
 #include "service/features/GameHall.h"
 
@@ -57,6 +58,8 @@ constexpr size_t kBytesKept = 16 << 20;
 /// refused with 413.
 constexpr size_t kLargestBody = 8 << 20;
 constexpr std::chrono::seconds kStall{12};
+/// How long a slow answer waits unless a test sets another wait: the service's first `slowWait_`.
+constexpr std::chrono::seconds kSlowWait{1};
 
 /// Who hears the calls that a fault holds on purpose.
 struct Hearing {
@@ -72,6 +75,22 @@ void tellHold(const httplib::Request& incoming, bool held) {
     Hearing& heard = holdsHearer();
     const std::scoped_lock lock(heard.mutex);
     if (heard.hearer) heard.hearer(incoming.remote_port, incoming.local_port, held);
+}
+
+/// Who hears the slow answers as they wait.
+struct SlowHearing {
+    std::mutex mutex;
+    SlowAnswersHearer hearer;
+};
+SlowHearing& slowAnswersHearer() {
+    static SlowHearing instance;
+    return instance;
+}
+
+void tellSlowAnswer(const httplib::Request& incoming, std::function<void()> sendNow) {
+    SlowHearing& heard = slowAnswersHearer();
+    const std::scoped_lock lock(heard.mutex);
+    if (heard.hearer) heard.hearer(incoming.remote_port, incoming.local_port, std::move(sendNow));
 }
 
 template <class Value>
@@ -455,9 +474,23 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
         tellHold(incoming, false);
     };
     if (fault == Fault::Stall) hold();
-    if (fault == Fault::Slow)
-        stopping_.wait_for(lock, slowWait_,
-                           [this, sent = slowAnswersSent_] { return isStopping_ || slowAnswersSent_ != sent; });
+    if (fault == Fault::Slow) {
+        // Set with the service locked, by a client of this process that waits for nothing else (tellSlowAnswers).
+        const auto sendNow = std::make_shared<bool>(false);
+        const bool told = slowWait_ == kSlowWait;
+        if (told)
+            tellSlowAnswer(incoming, [this, sendNow] {
+                {
+                    const std::scoped_lock now(mutex_);
+                    *sendNow = true;
+                }
+                stopping_.notify_all();
+            });
+        stopping_.wait_for(lock, slowWait_, [this, sendNow, sent = slowAnswersSent_] {
+            return isStopping_ || slowAnswersSent_ != sent || *sendNow;
+        });
+        if (told) tellSlowAnswer(incoming, {});
+    }
     const std::string path = request.path;
     const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
                          fault == Fault::Overdue || fault == Fault::PageAfterActing;
@@ -501,6 +534,12 @@ void Service::takeReaderPlace(const Call& call, Reply& reply) {
         age = config_.now() - made;
     reply.place = places_->take(account, call.address, age);
     if (!reply.place) throw Refusal(kUnavailable, "too many downloads at once");
+}
+
+void tellSlowAnswers(SlowAnswersHearer hearer) {
+    SlowHearing& heard = slowAnswersHearer();
+    const std::scoped_lock lock(heard.mutex);
+    heard.hearer = std::move(hearer);
 }
 
 void Service::tellHolds(HoldsHearer hearer) {

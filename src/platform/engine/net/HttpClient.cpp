@@ -95,11 +95,12 @@ class Transfer;
 /// A connection by the local port that it came from and the port of its peer.
 using Ends = std::pair<long, long>;
 
-/// The calls that a peer of this process holds on purpose, by their connections, as many times as it holds them; and
-/// the transfers of a headless run under way, by theirs.
+/// The calls that a peer of this process holds on purpose, by their connections, as many times as it holds them; those
+/// that it answers late, with the way to have it answer now; and the transfers of a headless run under way, by theirs.
 struct Holds {
     std::mutex mutex;
     std::multiset<Ends> held;
+    std::map<Ends, std::function<void()>> late;
     std::map<Ends, Transfer*> transfers;
 };
 Holds& holds() {
@@ -122,6 +123,14 @@ public:
         // The hold begins once the peer has the whole request: its time-out counts from there.
         if (held) lastMovedOnTheClock_ = Clock::steadyMillis();
         MainThread::heldUntil(work_, held ? givesUpAt() : 0);
+    }
+
+    /// Told, with `holds()` locked, that its peer answers it late, and how to have it answer now, or that it no longer
+    /// does (none).
+    void answeredLate(std::function<void()> answerNow) {
+        if (!answerNow && !answeredLate_) return;
+        answeredLate_ = answerNow != nullptr;
+        MainThread::answersLate(work_, std::move(answerNow));
     }
 
     void run() {
@@ -280,10 +289,13 @@ private:
         if (ends_ != Ends{}) {
             all.transfers.erase(ends_);
             all.held.erase(ends_);
+            all.late.erase(ends_);
         }
         ends_ = ends;
         if (ends_ != Ends{}) all.transfers[ends_] = this;
         setHeld(ends_ != Ends{} && all.held.contains(ends_));
+        const auto late = all.late.find(ends_);
+        answeredLate(late != all.late.end() ? late->second : nullptr);
     }
 
     /// The connection under way, for a headless run, whose peer may say that it holds it; none before it connects.
@@ -356,6 +368,7 @@ private:
     Ends ends_;
     /// Read and written with `holds()` locked.
     bool held_ = false;
+    bool answeredLate_ = false;
     bool wasHeld_ = false;
     int64_t lastMovedOnTheClock_ = Clock::steadyMillis();
 };
@@ -404,6 +417,18 @@ void HttpClient::peerHolds(int localPort, int peerPort, bool held) {
         all.held.erase(one);
     if (const auto transfer = all.transfers.find(ends); transfer != all.transfers.end())
         transfer->second->setHeld(all.held.contains(ends));
+}
+
+void HttpClient::peerAnswersLate(int localPort, int peerPort, std::function<void()> answerNow) {
+    Holds& all = holds();
+    const std::scoped_lock lock(all.mutex);
+    const Ends ends{localPort, peerPort};
+    if (answerNow)
+        all.late[ends] = answerNow;
+    else
+        all.late.erase(ends);
+    if (const auto transfer = all.transfers.find(ends); transfer != all.transfers.end())
+        transfer->second->answeredLate(std::move(answerNow));
 }
 
 void HttpClient::watchAnswers(Callback callback) {

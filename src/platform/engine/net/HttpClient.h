@@ -72,6 +72,12 @@ public:
     /// waited for, and times out on the machine's clock, as in a player's run, where this changes nothing.
     static void peerHolds(int localPort, int peerPort, bool held);
 
+    /// A peer in this process that answers a call late on purpose, after the calls that come meanwhile, as a test's
+    /// stand-in service by the test's choice, says so by the ports of the call's connection as its wait begins, with
+    /// `answerNow`, which ends the wait, and with none as it ends. A headless tick that waits for nothing else calls it
+    /// (`MainThread::answersLate`): no call can come meanwhile, and the tick would only wait out the peer's time.
+    static void peerAnswersLate(int localPort, int peerPort, std::function<void()> answerNow);
+
     /// Hears every answer on the main thread, just before the request's own callback; an empty one hears none. For
     /// what concerns every request alike, such as a refusal of the login that they carry.
     static void watchAnswers(Callback watcher);

@@ -46,14 +46,21 @@ public:
 
     void waitUntilIdle() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] {
-            // The clock moves on the main thread alone, between the waits of its ticks.
-            const int64_t now = Clock::steadyMillis();
-            return std::ranges::all_of(completions_, [&](const auto& entry) {
-                const auto held = heldUntil_.find(entry.first);
-                return letGo_.contains(entry.first) || (held != heldUntil_.end() && now < held->second);
+        while (true) {
+            std::vector<uint64_t> waited;
+            changed_.wait(lock, [&] {
+                waited = waitedFor();
+                return std::ranges::all_of(waited, [this](uint64_t work) { return answersLate_.contains(work); });
             });
-        });
+            // What is left waits for the rest to be done, which it is: each is told so once, with no lock held, as
+            // its peer takes its own to answer.
+            std::vector<MainThread::Job> answerNow;
+            for (const uint64_t work : waited) answerNow.push_back(std::move(answersLate_.extract(work).mapped()));
+            if (answerNow.empty()) return;
+            lock.unlock();
+            for (const MainThread::Job& job : answerNow) job();
+            lock.lock();
+        }
     }
 
     bool holdsWorkOff() {
@@ -70,6 +77,16 @@ public:
             heldUntil_.erase(work);
         else
             heldUntil_[work] = untilMillis;
+        changed_.notify_all();
+    }
+
+    void answersLate(uint64_t work, MainThread::Job answerNow) {
+        const std::scoped_lock lock(mutex_);
+        if (!completions_.contains(work)) return;
+        if (answerNow)
+            answersLate_[work] = std::move(answerNow);
+        else
+            answersLate_.erase(work);
         changed_.notify_all();
     }
 
@@ -92,6 +109,7 @@ public:
         completions_.clear();
         letGo_.clear();
         heldUntil_.clear();
+        answersLate_.clear();
         takeReady();
         stopping = false;
     }
@@ -109,6 +127,18 @@ private:
         MainThread::Job work;
     };
 
+    /// The work that a headless tick waits for now: neither let go nor held until later on the clock.
+    std::vector<uint64_t> waitedFor() const {
+        // The clock moves on the main thread alone, between the waits of its ticks.
+        const int64_t now = Clock::steadyMillis();
+        std::vector<uint64_t> waited;
+        for (const auto& [work, done] : completions_) {
+            const auto held = heldUntil_.find(work);
+            if (!letGo_.contains(work) && (held == heldUntil_.end() || now >= held->second)) waited.push_back(work);
+        }
+        return waited;
+    }
+
     void serve() {
         std::unique_lock lock(mutex_);
         while (true) {
@@ -123,6 +153,7 @@ private:
             currentTicket_.reset();
             letGo_.erase(task.ticket);
             heldUntil_.erase(task.ticket);
+            answersLate_.erase(task.ticket);
             ready_.insert(completions_.extract(task.ticket));
             changed_.notify_all();
         }
@@ -138,6 +169,8 @@ private:
     std::set<uint64_t> letGo_;
     /// Work that its peer holds on purpose, and when on the driven clock it is to give the peer up.
     std::map<uint64_t, int64_t> heldUntil_;
+    /// Work whose peer answers it once the work beside it is done, and how to have it answer now.
+    std::map<uint64_t, MainThread::Job> answersLate_;
     std::vector<std::jthread> workers_;
     bool taking_ = true;
     static thread_local std::optional<uint64_t> currentTicket_;
@@ -182,6 +215,10 @@ uint64_t MainThread::currentWork() {
 
 void MainThread::heldUntil(uint64_t work, int64_t untilMillis) {
     dispatcher().heldUntil(work, untilMillis);
+}
+
+void MainThread::answersLate(uint64_t work, Job answerNow) {
+    dispatcher().answersLate(work, std::move(answerNow));
 }
 
 bool MainThread::holdsWorkOff() {

@@ -37,6 +37,11 @@ public:
     /// `untilMillis`, when the work is to give the peer up: the ticks go on meanwhile and move the clock. 0 waits for
     /// it again, as for all other work.
     static void heldUntil(uint64_t work, int64_t untilMillis);
+    /// Background work whose peer answers it late on purpose, after what comes meanwhile, as a test's stand-in service
+    /// by the test's choice: once a headless tick waits for nothing else, nothing can come before it, and the tick
+    /// calls `answerNow` on its own thread, with no lock held, and waits for the work as for any other. An empty one
+    /// forgets it.
+    static void answersLate(uint64_t work, Job answerNow);
     /// Whether work that its peer holds is under way.
     static bool holdsWorkOff();
 
