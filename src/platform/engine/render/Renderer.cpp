@@ -40,10 +40,18 @@ void Renderer::drawTriangles(const Paint& paint, const Transform& toWorld, std::
         command.firstVertex = static_cast<int>(vertices_.size());
     }
     commands_.back().vertexCount += static_cast<int>(vertices.size());
+    // Laid in place, as a frame lays thousands of vertices: the sums of `Transform::apply` and the colour's products,
+    // in the same order, so that each comes out as it did one by one.
+    const size_t first = vertices_.size();
+    vertices_.resize(first + vertices.size());
+    Vertex* out = vertices_.data() + first;
+    const Vec2 xAxis = toWorld.xAxis, yAxis = toWorld.yAxis, origin = toWorld.origin;
     for (const Vertex& vertex : vertices) {
-        const Color4B tinted = tint(vertex);
-        const Color4B premultiplied = tinted.a == 255 ? tinted : tinted * Color4B(tinted.a, tinted.a, tinted.a, 255);
-        vertices_.push_back({toWorld.apply(vertex.position), vertex.uv, premultiplied});
+        const Vec2 p = vertex.position;
+        Color4B color = plainTint ? vertex.color : vertex.color * paint.tint;
+        if (color.a != 255) color = color * Color4B(color.a, color.a, color.a, 255);
+        *out++ = {
+            {xAxis.x * p.x + yAxis.x * p.y + origin.x, xAxis.y * p.x + yAxis.y * p.y + origin.y}, vertex.uv, color};
     }
 }
 
