@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/engine/actions/Actions.h"
@@ -359,6 +360,54 @@ TEST_F(Render, ACompositeSkyLooksAsItsParticlesDoInOneSquareThatChangesOnlyAtIts
     runtime.step(6);
     EXPECT_GT(director.getLastFrame().commands()[1].texture->getRevision(), revision);
     EXPECT_GT(sky->getParticleCount(), 6);
+}
+
+TEST(Renderer, LaysAQuadAsTheTwoTrianglesOfItsCorners) {
+    // A turned, stretched and moved node, so that every sum of the mapping counts.
+    const Transform toWorld{{0.8f, 0.6f}, {-1.2f, 1.6f}, {33.3f, -7.1f}};
+    const Rect rect(1.5f, 2.25f, 10.1f, 3.7f);
+    const std::array<Vec2, 4> uv{Vec2(0.1f, 0.9f), Vec2(0.7f, 0.9f), Vec2(0.7f, 0.2f), Vec2(0.1f, 0.2f)};
+    const auto vertexAt = [](Vec2 position, Vec2 coordinate) { return Vertex{position, coordinate}; };
+    const std::array corners{vertexAt(rect.origin, uv[0]), vertexAt({rect.maxX(), rect.minY()}, uv[1]),
+                             vertexAt({rect.maxX(), rect.maxY()}, uv[2]), vertexAt({rect.minX(), rect.maxY()}, uv[3])};
+    const std::array triangles{corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    struct Case {
+        const char* name;
+        Paint paint;
+        bool markingStencil = false;
+    };
+    const Case cases[] = {
+        {"plain", {}},
+        {"tinted and translucent", {.tint = Color4B(200, 100, 50, 128)}},
+        {"clear", {.tint = Color4B(255, 255, 255, 0)}},
+        {"clear and replacing", {.tint = Color4B(255, 255, 255, 0), .blend = BlendMode::Opaque}},
+        {"clear with a program", {.tint = Color4B(10, 20, 30, 0), .program = ShaderProgram::grayscale()}},
+        {"clear and marking a stencil", {.tint = Color4B(255, 255, 255, 0)}, true},
+        {"added", {.tint = Color4B(255, 255, 255, 77), .blend = BlendMode::Additive}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer quad, pair;
+        for (Renderer* renderer : {&quad, &pair}) {
+            // What came before shares its command, as another node of the same paint would.
+            renderer->drawQuad({}, {}, Rect(0, 0, 1, 1));
+            if (c.markingStencil) renderer->beginStencil(0.5f, false);
+        }
+        quad.drawQuad(c.paint, toWorld, rect, uv);
+        pair.drawTriangles(c.paint, toWorld, triangles);
+        ASSERT_EQ(quad.vertices().size(), pair.vertices().size());
+        EXPECT_EQ(std::memcmp(quad.vertices().data(), pair.vertices().data(), quad.vertices().size() * sizeof(Vertex)),
+                  0);
+        // Mapped as the node's transform maps a point.
+        for (size_t i = 6; i < quad.vertices().size(); ++i)
+            EXPECT_TRUE(quad.vertices()[i].position == toWorld.apply(triangles[i - 6].position)) << i;
+        ASSERT_EQ(quad.commands().size(), pair.commands().size());
+        for (size_t i = 0; i < quad.commands().size(); ++i) {
+            const Renderer::Command &a = quad.commands()[i], &b = pair.commands()[i];
+            EXPECT_EQ(std::tuple(a.kind, a.texture.get(), a.program.get(), a.blend, a.firstVertex, a.vertexCount),
+                      std::tuple(b.kind, b.texture.get(), b.program.get(), b.blend, b.firstVertex, b.vertexCount));
+        }
+    }
 }
 
 }  // namespace
