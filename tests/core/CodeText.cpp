@@ -13,6 +13,16 @@ namespace code_text {
 
 namespace {
 
+/// The first whole word of the code at or after `from`, as its start and the place after it; the code's size for both
+/// where no word is left.
+std::pair<size_t, size_t> wordFrom(const std::string& code, size_t from) {
+    size_t at = from;
+    while (at < code.size() && (!isWordCharacter(code[at]) || (at > 0 && isWordCharacter(code[at - 1])))) ++at;
+    size_t after = at;
+    while (after < code.size() && isWordCharacter(code[after])) ++after;
+    return {at, after};
+}
+
 std::string blanked(std::string text, bool keepTexts) {
     const auto blank = [&text](size_t from, size_t to) {
         for (size_t i = from; i < to && i < text.size(); ++i)
@@ -108,13 +118,9 @@ std::vector<Function> functionsIn(const std::string& code) {
         return at;
     };
     std::vector<Function> found;
-    for (size_t at = 0; at < code.size();) {
-        if (!isWordCharacter(code[at]) || (at > 0 && isWordCharacter(code[at - 1]))) {
-            ++at;
-            continue;
-        }
-        size_t after = at;
-        while (after < code.size() && isWordCharacter(code[after])) ++after;
+    for (size_t from = 0; from < code.size();) {
+        const auto [at, after] = wordFrom(code, from);
+        if (at == code.size()) break;
         const size_t parameters = space(after);
         size_t close = parameters + 1;
         bool closed = false;
@@ -134,12 +140,12 @@ std::vector<Function> functionsIn(const std::string& code) {
         if (code.compare(open, 5, "const") == 0) open = space(open + 5);
         if (code.compare(open, 8, "override") == 0) open = space(open + 8);
         if (open >= code.size() || code[open] != '{') {
-            at = after;
+            from = after;
             continue;
         }
         if (const std::string_view name(code.data() + at, after - at); !keywords.contains(name))
             found.push_back({std::string(name), open, closing(code, open), parameters});
-        at = open + 1;
+        from = open + 1;
     }
     return found;
 }
@@ -282,21 +288,17 @@ std::vector<std::pair<size_t, size_t>> callsNamed(const std::string& code,
     // bracket, and the search goes on past that bracket.
     std::vector<std::pair<size_t, size_t>> calls;
     if (names.empty()) return calls;
-    for (size_t at = 0; at < code.size();) {
-        if (!isWordCharacter(code[at]) || (at > 0 && isWordCharacter(code[at - 1]))) {
-            ++at;
-            continue;
-        }
-        size_t after = at;
-        while (after < code.size() && isWordCharacter(code[after])) ++after;
+    for (size_t from = 0; from < code.size();) {
+        const auto [at, after] = wordFrom(code, from);
+        if (at == code.size()) break;
         size_t bracket = after;
         while (bracket < code.size() && std::isspace(static_cast<unsigned char>(code[bracket]))) ++bracket;
         if (bracket < code.size() && code[bracket] == '(' &&
             names.contains(std::string_view(code.data() + at, after - at))) {
             calls.emplace_back(at, bracket);
-            at = bracket + 1;
+            from = bracket + 1;
         } else {
-            at = after;
+            from = after;
         }
     }
     return calls;
