@@ -304,6 +304,15 @@ std::vector<std::pair<size_t, size_t>> callsNamed(const std::string& code,
     return calls;
 }
 
+std::string qualifierAt(const std::string& code, size_t before) {
+    if (before == std::string::npos || before == 0 || code[before] != ':' || code[before - 1] != ':') return "";
+    const size_t last = code.find_last_not_of(" \t\n", before - 2);
+    if (last == std::string::npos || !isWordCharacter(code[last])) return "";
+    size_t first = last;
+    while (first > 0 && isWordCharacter(code[first - 1])) --first;
+    return code.substr(first, last + 1 - first);
+}
+
 bool holdsWord(std::string_view text, std::string_view word) {
     for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         const size_t after = at + word.size();
@@ -401,16 +410,7 @@ CallGraph::CallGraph(const std::vector<Source>& sources, bool lambdas) : sources
         for (const Function& function : functionsIn(code)) {
             const size_t named = code.rfind(function.name, function.parameters);
             // The class before "::" of its name, as `View` of `View::give` or of `View::~View`.
-            std::string owner;
-            size_t before = code.find_last_not_of(" \t\n~", named == 0 ? 0 : named - 1);
-            if (named > 0 && before != std::string::npos && before > 0 && code[before] == ':' &&
-                code[before - 1] == ':') {
-                const size_t last = code.find_last_not_of(" \t\n", before - 2);
-                size_t first = last;
-                while (first != std::string::npos && first > 0 && isWordCharacter(code[first - 1])) --first;
-                if (last != std::string::npos && isWordCharacter(code[last]))
-                    owner = code.substr(first, last + 1 - first);
-            }
+            const std::string owner = named == 0 ? "" : qualifierAt(code, code.find_last_not_of(" \t\n~", named - 1));
             Defined defined{&source, function.name,       owner,         "",
                             false,   function.parameters, function.open, function.close};
             for (const Space& space : spaces) {

@@ -83,6 +83,10 @@ std::vector<std::pair<size_t, size_t>> callsNamed(const std::string& code,
 
 /// Whether the text holds the word whole, not as a part of a longer name.
 bool holdsWord(std::string_view text, std::string_view word);
+/// The class or namespace that a name is qualified by, as `lanterns` of `lanterns::grant(...)` or `View` of
+/// `View::give`, where `before` is the place of the last character ahead of the name (npos for none); empty where the
+/// name stands alone.
+std::string qualifierAt(const std::string& code, size_t before);
 
 /// The line of a place in a text, from 1.
 size_t lineOf(const std::string& text, size_t at);

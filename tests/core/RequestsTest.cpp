@@ -236,14 +236,7 @@ bool reaches(const std::string& code, const code_text::Source& from, const code_
                     if (function.name == name && function.owner == "Call") runs.push_back(&function);
             } else {
                 // The namespace or the class that the call names, as `lanterns` of `lanterns::grant(...)`.
-                std::string qualifier;
-                if (before != std::string::npos && before > 0 && body[before] == ':' && body[before - 1] == ':') {
-                    const size_t last = body.find_last_not_of(" \t\n", before - 2);
-                    size_t first = last;
-                    while (first != std::string::npos && first > 0 && code_text::isWordCharacter(body[first - 1]))
-                        --first;
-                    if (last != std::string::npos) qualifier = body.substr(first, last + 1 - first);
-                }
+                const std::string qualifier = code_text::qualifierAt(body, before);
                 runs = graph.callees(name, qualifier, source);
                 if (!called) std::erase_if(runs, [&](const code_text::Defined* f) { return f->source != &source; });
             }
@@ -441,14 +434,7 @@ std::map<std::string, Handler> handlersOf(const code_text::CallGraph& graph) {
                          (code_text::isWordCharacter(code[before]) || code[before] == '&')))
                         continue;
                     // The namespace or the class that the call names, as `lanterns` of `lanterns::serve(...)`.
-                    std::string qualifier;
-                    if (before != std::string::npos && before > 0 && code[before] == ':' && code[before - 1] == ':') {
-                        const size_t last = code.find_last_not_of(" \t\n", before - 2);
-                        size_t first = last;
-                        while (first != std::string::npos && first > 0 && code_text::isWordCharacter(code[first - 1]))
-                            --first;
-                        if (last != std::string::npos) qualifier = code.substr(first, last + 1 - first);
-                    }
+                    const std::string qualifier = code_text::qualifierAt(code, before);
                     const std::vector<const code_text::Defined*> runs =
                         graph.callees(helper->name, qualifier, other, false, true);
                     if (std::ranges::find(runs, helper) == runs.end()) continue;
