@@ -823,9 +823,18 @@ public:
     int cuts() const { return cuts_; }
     /// Its replies of the package, 200 or 206, the first and those that went on after a cut.
     int replies() const { return replies_; }
+    /// The answers that told it the service was busy before its first reply of the package.
+    int busyBeforeReading() const { return busyBeforeReading_; }
+    /// It asks no more: it has the package whole, was refused, or was told busy for so long that it gave up.
+    bool ended() const { return ended_; }
 
 private:
     void read(std::stop_token stop) {
+        asks(stop);
+        ended_ = true;
+    }
+
+    void asks(std::stop_token stop) {
         while (!stop.stop_requested() && !whole_) {
             const Connection connection(port_, from_, buffer_);
             std::string request =
@@ -840,6 +849,7 @@ private:
             }
             const int status = statusOf(head);
             if ((status == 503 || status == 0) && ++busy_ < kMostBusy) {
+                if (!reading_) ++busyBeforeReading_;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 continue;
             }
@@ -874,8 +884,8 @@ private:
     std::atomic<size_t> pace_;
     const int buffer_;
     std::string body_;
-    std::atomic<bool> reading_ = false, whole_ = false;
-    std::atomic<int> cuts_ = 0, replies_ = 0;
+    std::atomic<bool> reading_ = false, whole_ = false, ended_ = false;
+    std::atomic<int> cuts_ = 0, replies_ = 0, busyBeforeReading_ = 0;
     std::jthread reader_;
 };
 
@@ -1112,6 +1122,80 @@ TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) 
     for (size_t at = kHoard; at < readers.size(); ++at) {
         EXPECT_EQ(service::sha256(readers[at]->package()), sha256) << "reader " << at;
         EXPECT_EQ(readers[at]->cuts(), 0) << "reader " << at;
+    }
+}
+
+// A hoard of free accounts made by the game's own login on one address, each reading one download at 2 KB/s, holds
+// every place of the service run as its own program, and four players of another address, fresh accounts of the same
+// login, ask from one moment on and read at 64 KB/s, for as long as a package lasts them at that pace. However old the
+// hoard's accounts, their making dated two days back in the service's own records or fresh, each player's first byte
+// comes within a few of the service's turns of his first ask, each taking a hoarder's place once its turn is over,
+// however many of his neighbours are in already. The turn is shortened to a second by the service's own setting, and
+// a player's wait is counted in the busy answers that he hears, one a tenth of a second at most, so that a loaded
+// machine can only make it fewer. The last main let the first player in against a hoard of older accounts and gave it
+// its half hour against the others, who waited for him to finish.
+TEST(HallPackages, EveryPlayerOfAnotherAddressTakesAHoardersPlaceWithinAFewTurns) {
+    constexpr int kHoard = 64, kPlayers = 4;
+    constexpr size_t kHoardPace = 2'000, kPlayerPace = 64'000;
+    constexpr uint32_t kHoardAddress = INADDR_LOOPBACK + 0x100, kPlayerAddress = INADDR_LOOPBACK + 0x200;
+    constexpr int kTurnMs = 1000;
+    /// The busy answers of five turns, which a hoarder's first bytes leave him time to fall below the kept pace in.
+    constexpr int kBusyWithinAFewTurns = 5 * kTurnMs / 100;
+    const std::vector<std::string> settings{"--reader-places", std::to_string(kHoard), "--reader-turn",
+                                            std::to_string(kTurnMs)};
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "a hoard of accounts made two days ago" : "a hoard of fresh accounts");
+        const support::TempDir folder;
+        const SmallHall hall;
+        const fs::path data = folder.path() / "service";
+        std::vector<std::string> hoard, players;
+        {
+            Program made(data, hall.resources(), {}, Program::Await::Address, settings);
+            ASSERT_FALSE(made.address().empty()) << "the service printed no address";
+            for (int account = 0; account < kHoard; ++account) hoard.push_back(visitorOf(made.address(), account));
+            for (int player = 0; player < kPlayers; ++player)
+                players.push_back(visitorOf(made.address(), 100 + player));
+            ASSERT_TRUE(made.signal(SIGTERM, std::chrono::seconds(10)));
+        }
+        for (const auto& token : hoard) ASSERT_FALSE(token.empty());
+        for (const auto& token : players) ASSERT_FALSE(token.empty());
+        if (older) {
+            service::Service records({data, hall.resources(), service::gameSecrets()});
+            const int64_t twoDaysAgo = std::time(nullptr) - 2 * 86'400;
+            records.withStore([&](service::Store& store) {
+                for (const std::string& account : hoard)
+                    (*service::RowsForTests(store).otherAccount(account))["createTime"] = twoDaysAgo;
+            });
+        }
+
+        Program program(data, hall.resources(), {}, Program::Await::Address, settings);
+        ASSERT_FALSE(program.address().empty()) << "the service printed no address";
+        const int port = portOf(program.address());
+        const std::string sha256 = support::announcedPackageDigest(program, kSmallModule);
+        ASSERT_FALSE(sha256.empty()) << "the service announced no package";
+        std::vector<std::unique_ptr<ResumingDownload>> hoarders;
+        for (int account = 0; account < kHoard; ++account) {
+            hoarders.push_back(
+                std::make_unique<ResumingDownload>(port, kHoardAddress, hoard[account], sha256, kHoardPace));
+            for (int look = 0; look < 600 && !hoarders.back()->reading(); ++look)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_TRUE(hoarders.back()->reading()) << account;
+        }
+
+        std::vector<std::unique_ptr<ResumingDownload>> asking;
+        for (const std::string& token : players)
+            asking.push_back(
+                std::make_unique<ResumingDownload>(port, kPlayerAddress, token, sha256, kPlayerPace, 64 << 10));
+        const auto waiting = [&] {
+            return std::ranges::any_of(asking,
+                                       [](const auto& player) { return !player->reading() && !player->ended(); });
+        };
+        while (waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int player = 0; player < kPlayers; ++player) {
+            EXPECT_TRUE(asking[player]->reading()) << "player " << player << " gave up";
+            EXPECT_LE(asking[player]->busyBeforeReading(), kBusyWithinAFewTurns) << "player " << player;
+        }
+        for (int player = 0; player < kPlayers; ++player) EXPECT_EQ(asking[player]->cuts(), 0) << "player " << player;
     }
 }
 

@@ -147,12 +147,15 @@ TEST(ReaderPlaces, FreshAccountsTakeNoPlaceFromAPlayerWhoHoldsOne) {
 }
 
 // Where every place is held by an account's only download, a player who holds none takes the place of one whose turn
-// is over: held for its turn, the long one of an older account against an address that holds some or while a fresh
-// account's reader holds one, else the short one however old the account, read slower than the kept pace, and of an
-// address that holds two more places than the player's. Of those, a fresh account's, the slowest, the address that
-// holds the most, its newest account, and the reader that has held longest. A reader at the kept pace, one alone on
-// its address, one of the asker's address and an asker who holds a place already take or lose none. The last main
-// gave a hoard of older accounts the long turn against every player, who was kept out for half an hour.
+// is over: held for its turn, the long one of an older account while a fresh account's reader may lose its place
+// first (within its turn, or past it and slower than the kept pace), else the short one however old the account and
+// however many places the player's own address holds, read slower than the kept pace, and of an address that holds two
+// more places than the player's. Of those, a fresh account's, the slowest, the address that holds the most, its newest
+// account, and the reader that has held longest. A reader at the kept pace, one alone on its address, one of the
+// asker's address and an asker who holds a place already take or lose none. A main before gave a hoard of older
+// accounts the long turn against every player, who was kept out for half an hour; the last gave it against a player
+// whose neighbours held a place, or beside a fresh account's reader that kept the pace, so that once one player of an
+// address was in, the next waited for him to finish.
 // Where no address holds two more than his, a player who has waited in line takes the place of his own address's
 // reader that has held its short turn longest, once fewer of his address began to wait before him than there are such
 // readers; before that, or where his address reads at the kept pace, he takes none. The last main left a slow player
@@ -171,6 +174,8 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
         int64_t age;
         /// Bytes a second that each has taken over its hold.
         uint64_t pace;
+        /// Seconds after the first readers that these began.
+        int later = 0;
     };
     const struct {
         const char* what;
@@ -193,13 +198,24 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
          "a",
          "b56"},
         {"older accounts, against an address that holds none", {{"b", 64, kOld, 10}}, 11, "player", "a", "b0"},
-        {"older accounts, within their long turn against one that holds some",
+        {"older accounts, against one whose players hold some",
          {{"b", 62, kOld, 10}, {"a", 2, kFresh, 1000}},
-         50,
+         11,
          "player",
          "a",
+         "b0"},
+        {"older accounts, beside a fresh account's reader that keeps the pace",
+         {{"b", 60, kOld, 10}, {"c", 4, kFresh, 1000}},
+         11,
+         "player",
+         "e",
+         "b0"},
+        {"older accounts, while a fresh account's reader within its turn may lose its place first",
+         {{"b", 60, kOld, 10}, {"c", 4, kFresh, 10, 5}},
+         11,
+         "player",
+         "e",
          ""},
-        {"older accounts, once it is over", {{"b", 62, kOld, 10}, {"a", 2, kFresh, 1000}}, 101, "player", "a", "b0"},
         {"the slowest reader", {{"b", 32, kFresh, 10}, {"b", 32, kFresh, 5}}, 11, "player", "a", "b32"},
         {"a hoard of older accounts beside faster players of one older address",
          {{"a", 40, kOld, 200}, {"b", 24, kOld, 10}},
@@ -209,10 +225,16 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
          "b40"},
         {"a player of the hoard's address", {{"b", 64, kFresh, 10}}, 11, "player", "b", ""},
         {"an account that holds a place already", {{"b", 64, kFresh, 10}}, 11, "b3", "b", ""},
-        {"a fresh account of the hoarder beside forty older players of one address",
+        {"an asker whose address holds two fewer than forty older players of one address",
          {{"a", 40, kOld, 10}, {"b", 8, kFresh, 10}, {"c", 8, kFresh, 10}, {"d", 8, kFresh, 10}},
          11,
          "hoarder",
+         "b",
+         "a0"},
+        {"an asker whose address holds one fewer",
+         {{"a", 32, kOld, 10}, {"b", 31, kFresh, 10}, {"c", 1, kOld, 10}},
+         11,
+         "player",
          "b",
          ""},
         {"a player beside them",
@@ -260,18 +282,20 @@ TEST(ReaderPlaces, APlayerWhoHoldsNoneTakesThePlaceOfASlowReaderWhoseTurnIsOver)
         Holders holders;
         holders.places = std::make_shared<ReaderPlaces>(turns, [&now] { return now; });
         int account = 0;
-        for (const Holding& holding : test.holding)
+        for (const Holding& holding : test.holding) {
+            now = ReaderPlaces::Clock::time_point{} + std::chrono::seconds(holding.later);
             for (size_t reader = 0; reader < holding.readers; ++reader, ++account) {
                 const std::string address = holding.address.empty() ? fmt::format("x{}", reader) : holding.address;
                 ReaderPlaces::Place place = holders.places->take(
                     holding.address.empty() ? "x" + std::to_string(account) : holding.address + std::to_string(account),
                     address, holding.age);
                 ASSERT_TRUE(place);
-                place->taken = holding.pace * static_cast<uint64_t>(test.held);
+                place->taken = holding.pace * static_cast<uint64_t>(test.held - holding.later);
                 holders.held.push_back({holding.address + std::to_string(account), address, std::move(place)});
             }
+        }
         ASSERT_EQ(holders.places->held(), kPlaces);
-        now += std::chrono::seconds(test.held);
+        now = ReaderPlaces::Clock::time_point{} + std::chrono::seconds(test.held);
         for (int waiter = 0; waiter < test.ahead; ++waiter)
             EXPECT_FALSE(holders.take(fmt::format("waiting{}", waiter), test.from, 1, kFresh));
         if (test.waited > 0) {

@@ -55,9 +55,10 @@ struct ReaderTurns {
     /// How long a reader holds its place before a player of an address that holds none may take it back, whatever
     /// the age of its account: long enough for a slow network to take a good part of the package.
     std::chrono::milliseconds turn = std::chrono::seconds(60);
-    /// How long one of an account older than `settledAgeSeconds` holds it against a player of an address that holds
-    /// places already, as a hoard's address does: players behind one address, a school's or a carrier's, keep theirs
-    /// beside fresh accounts of another address.
+    /// How long one of an account older than `settledAgeSeconds` holds it while a fresh account's reader may lose its
+    /// place first: players behind one address, a school's or a carrier's, lose theirs after a hoard of fresh
+    /// accounts. Against a player of an address that holds two fewer, it is the `turn` once no such reader is left,
+    /// however many his own address holds.
     std::chrono::milliseconds settledTurn = std::chrono::minutes(30);
     int64_t settledAgeSeconds = 86'400;
     /// A reader that has taken at least this many bytes a second over its hold keeps its place for as long as it

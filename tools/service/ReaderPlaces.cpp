@@ -92,15 +92,19 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     if (chosen || mine > 0) return chosen;
 
     // A download that is its account's only one goes to a player who holds none once its turn is over, from an
-    // address that holds more than his: a fresh account's before an older one's, the slowest, then the address that
-    // holds the most, its newest account, and the reader that has held longest.
+    // address that holds more than its share against his, two more than his however many his holds: a fresh
+    // account's before an older one's, the slowest, then the address that holds the most, its newest account, and the
+    // reader that has held longest.
     const auto mayLose = [&](const Reader& reader) {
         return reader.address != address && ofAddress[reader.address] >= here + 2;
     };
-    // An older account's reader keeps the long turn while a fresh one may lose its place before it.
-    const bool longTurn = here > 0 || std::ranges::any_of(reading_, [&](const Reader& reader) {
-                              return !reader.settled && mayLose(reader);
-                          });
+    // An older account's reader keeps the long turn only while a fresh one may lose its place before it: one within
+    // its turn, or past it and read slower than the kept pace. A fresh one that keeps the pace never loses it, and
+    // lends the older ones no turn.
+    const bool longTurn = std::ranges::any_of(reading_, [&](const Reader& reader) {
+        return !reader.settled && mayLose(reader) &&
+               (now - reader.began < turns_.turn || turnIsOver(reader, now, false));
+    });
     std::tuple<bool, int64_t, size_t, int64_t, int64_t> bestOver{};
     for (const Reader& reader : reading_) {
         const size_t there = ofAddress[reader.address];

@@ -28,10 +28,11 @@ namespace service {
 ///
 /// Where none holds more than one, an account that holds none takes the place of a reader whose turn is over
 /// (`ReaderTurns`): one that has held it for its turn, reads slower than the kept pace, and is of an address that holds
-/// two more places than the asker's. An older account's is the long turn against a player of an address that holds
-/// places, as a hoard's does, or while a fresh account's reader may lose its place first; else, against a player of an
-/// address that holds none where every such reader is of an older account, it is the short one, so that no hoard of
-/// however old accounts keeps a new player out for longer. Of those readers, the place is taken from a fresh
+/// two more places than the asker's, and so more than its share against his. An older account's is the long turn only
+/// while a fresh account's reader may lose its place first, within its own turn or past it and read slower than the
+/// kept pace; else it is the short one, however many places the asker's address holds already, so that no hoard of
+/// however old accounts keeps a player of another address out for longer, however many of his neighbours it has let
+/// in before him. Of those readers, the place is taken from a fresh
 /// account before an older one, from the one that has read the least a second, then from the address that holds the
 /// most, its newest account, and the reader that has held its place longest. A cut costs the hall's player nothing,
 /// as the download asks for the rest; so one client's free accounts, however many, however old and on however many
