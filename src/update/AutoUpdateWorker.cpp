@@ -353,6 +353,9 @@ void AutoUpdateWorker::fetch() {
          .headers = downloadHeaders(address),
          // The part is gone on from under the digest that the update service names the package by.
          .resumeTag = isDigest(found_.sha256) ? found_.sha256 : std::string(),
+         // The service names a package by its digest; a host of files that tags the package its own way sends it at
+         // the length announced, where a portal tags its page too.
+         .namesTheFile = [](std::string_view tag) { return isDigest(std::string(tag)); },
          .stallSeconds = kStallSeconds});
 }
 

@@ -326,11 +326,12 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
 
 // A download that keeps its part goes on from the part's end under its tag, and the file comes whole with every byte
 // seen once, in order, and counted as progress from the part on: where the host answers that range, and where it
-// answers with the whole under a tag, as one whose file has changed does, however much larger than the limit the new
-// file is. An answer that is not the file, a page without a tag or another range, fails and leaves the part as it was.
-// A download that the host cuts keeps what came for the next, and so does one given up. The last main wrote a page
-// over the part, refused a larger new file as longer than the limit, and let the part go with a download given up or
-// met by another range.
+// answers with the whole under a tag of the files' form, as one whose file has changed does, however much larger than
+// the limit the new file is, or at the file's length under a tag of its own, as a host of files tags it. An answer
+// that is not the file, a page without a tag or under a tag of its own, or another range, fails and leaves the part as
+// it was. A download that the host cuts keeps what came for the next, and so does one given up. The last main wrote a
+// page over the part, refused a larger new file as longer than the limit, and let the part go with a download given
+// up or met by another range; then it wrote a page that a web server tagged over the part.
 TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
     httplib::Server server;
     const std::string body = [] {
@@ -342,18 +343,21 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
     std::mutex mutex;
     const std::string larger = body + body;
     // Answers the rest of the file from its "Range" as the service does, "/whole" the whole file under another tag,
-    // "/larger" a file twice as long under another tag, "/page" a portal's page, "/other" a range from another byte,
-    // and "/cut" half of the file before it closes the connection.
+    // "/larger" a file twice as long under another tag, "/hosted" the whole file under a tag of another form than the
+    // files', "/page" a portal's page, "/tagged" one under a web server's tag, "/other" a range from another byte, and
+    // "/cut" half of the file before it closes the connection.
     const auto answer = [&](const httplib::Request& in, httplib::Response& out) {
         {
             const std::scoped_lock lock(mutex);
             asked.push_back(in.get_header_value("Range") + " " + in.get_header_value("If-Range"));
         }
         const_cast<httplib::Request&>(in).ranges.clear();
-        if (in.path == "/page") return out.set_content("<html><body>Log in to the network</body></html>", "text/html");
-        const bool another = in.path == "/whole" || in.path == "/larger";
+        if (in.path == "/tagged") out.set_header("ETag", "W/\"5e8c-1b2c3d4e\"");
+        if (in.path == "/page" || in.path == "/tagged")
+            return out.set_content("<html><body>Log in to the network</body></html>", "text/html");
+        const bool another = in.path == "/whole" || in.path == "/larger" || in.path == "/hosted";
         const std::string& file = in.path == "/larger" ? larger : body;
-        out.set_header("ETag", another ? "\"other\"" : "\"tag\"");
+        out.set_header("ETag", in.path == "/hosted" ? "\"30d40-5f1a2b3c\"" : another ? "\"other\"" : "\"tag\"");
         size_t from = 0;
         if (!another && in.has_header("Range")) from = std::stoul(in.get_header_value("Range").substr(6));
         if (in.path == "/other" && from > 0) from -= 10;
@@ -368,7 +372,8 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
                                                        std::min<size_t>(length, cuts ? 1000 : length));
                                  });
     };
-    for (const char* path : {"/file", "/whole", "/larger", "/page", "/other", "/cut"}) server.Get(path, answer);
+    for (const char* path : {"/file", "/whole", "/larger", "/hosted", "/page", "/tagged", "/other", "/cut"})
+        server.Get(path, answer);
     const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
     const std::jthread listener([&] { server.listen_after_bind(); });
 
@@ -381,7 +386,9 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
         {"the rest", "/file", &body},
         {"the whole over the part", "/whole", &body},
         {"a larger file over the part", "/larger", &larger},
+        {"the whole under a tag of another form", "/hosted", &body},
         {"a portal's page", "/page", nullptr},
+        {"a portal's page under a tag of its own", "/tagged", nullptr},
         {"another range", "/other", nullptr},
     };
     for (const auto& test : cases) {
@@ -396,7 +403,9 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
             [&](int64_t received, int64_t expected) { progress.emplace_back(received, expected); },
             {.maxBytes = std::ssize(body),
              .onBytes = [&seen](std::string_view bytes) { seen += bytes; },
-             .resumeTag = "tag"});
+             .resumeTag = "tag",
+             // The files' tags are words.
+             .namesTheFile = [](std::string_view tag) { return std::ranges::all_of(tag, ::isalpha); }});
         settle();
         settle();
         EXPECT_EQ(asked, std::vector<std::string>{"bytes=80000- \"tag\""});

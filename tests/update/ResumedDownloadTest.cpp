@@ -477,11 +477,13 @@ protected:
         EXPECT_EQ(asked.back().ifRange, "\"" + announced.value("sha256_2", "") + "\"");
     }
 
-    /// While the network passes again, the relay answers the package's requests with `reply` for a few tries.
-    void answeredInItsPlace(const std::string& path, const std::string& type, const std::string& body) {
+    /// While the network passes again, the relay answers the package's requests with `reply` for a few tries, with
+    /// these header lines beside its own.
+    void answeredInItsPlace(const std::string& path, const std::string& type, const std::string& body,
+                            const std::string& headers = {}) {
         relay->answerInPlace(path, fmt::format("HTTP/1.1 200 OK\r\nContent-Type: {}\r\nContent-Length: {}\r\n"
-                                               "Connection: close\r\n\r\n{}",
-                                               type, body.size(), body));
+                                               "{}Connection: close\r\n\r\n{}",
+                                               type, body.size(), headers, body));
         relay->pass();
         for (int look = 0; look < 600 && relay->answeredInPlace() < 2; ++look) play("wait 5");
         EXPECT_GE(relay->answeredInPlace(), 2);
@@ -496,11 +498,20 @@ protected:
 
 // A portal's page, as a network that is not yet the internet answers with status 200, or JSON of another shape, met
 // as the download goes on, is no package: the part stays, the download goes on by itself once the package answers,
-// and installs. On the last main the page was written over the part, and the download began again from byte 0.
+// and installs. On a main before the page was written over the part, and the download began again from byte 0; on
+// the last, a page under an ETag of its own, as a web server tags every file that it serves, still was.
 TEST_F(DownloadPastTheStall, AfterAPortalsPage) {
     goesOnFromItsPart([&](const std::string& path) {
         answeredInItsPlace(path, "text/html",
                            "<html><head><title>Wi-Fi</title></head><body>Log in to use the network</body></html>");
+    });
+}
+
+TEST_F(DownloadPastTheStall, AfterAPortalsPageUnderATagOfItsOwn) {
+    goesOnFromItsPart([&](const std::string& path) {
+        answeredInItsPlace(path, "text/html",
+                           "<html><head><title>Wi-Fi</title></head><body>Log in to use the network</body></html>",
+                           "ETag: \"5e8c-63a1f2b0\"\r\nLast-Modified: Mon, 04 Jan 2027 06:00:00 GMT\r\n");
     });
 }
 

@@ -24,6 +24,7 @@ struct PartFile {
     int descriptor = -1;
     int64_t written = 0;
     int64_t maxBytes = -1;
+    std::function<bool(std::string_view)> namesTheFile;
     /// What it held from before, which the range asked for goes on from; read on the main thread by the progress.
     std::atomic<int64_t> kept = 0;
     std::string error;
@@ -52,7 +53,8 @@ struct PartFile {
     }
 
     /// The host answers with the whole. Going on from a part, the whole goes over it only where the answer names the
-    /// file by a tag, and one whose tag is another than the part's is held to its own length.
+    /// file by a tag of the file's form, or is of the file's length under a tag of its own, and one whose tag is
+    /// another than the part's is held to its own length.
     bool takeTheWhole(const std::vector<std::string>& head, const std::string& tag) {
         if (tag.empty()) return startOver();
         const std::optional<std::string> named = headerOf(head, "etag");
@@ -61,9 +63,17 @@ struct PartFile {
             const std::optional<std::string> length = headerOf(head, "content-length");
             int64_t given = -1;
             if (length) std::from_chars(length->data(), length->data() + length->size(), given);
+            if (kept > 0 && namesTheFile && !namesTheFile(bareTag(*named)) && given != maxBytes) return refuse();
             if (given >= 0) maxBytes = given;
         }
         return startOver();
+    }
+
+    /// The tag without its quotes, and without the mark of a weak one.
+    static std::string_view bareTag(std::string_view tag) {
+        if (tag.starts_with("W/")) tag.remove_prefix(2);
+        if (tag.size() >= 2 && tag.front() == '"' && tag.back() == '"') tag = tag.substr(1, tag.size() - 2);
+        return tag;
     }
 
     /// The value of the header, which the head names in any case; none where it names none.
@@ -152,6 +162,7 @@ void Downloader::download(const std::string& url, const std::string& path, Done 
     auto part = std::make_shared<PartFile>();
     part->path = path + ".part";
     part->maxBytes = options.maxBytes;
+    part->namesTheFile = std::move(options.namesTheFile);
     const bool resumes = !options.resumeTag.empty();
     part->open(resumes);
     if (part->kept > 0) {

@@ -29,6 +29,10 @@ struct DownloadOptions {
     /// rest, is no file: the download fails with `kNotTheFile` and the part stays as it was. `onBytes` sees the part's
     /// bytes first once the host answers the rest. A download refused as longer than its limit leaves nothing.
     std::string resumeTag;
+    /// Whether a tag is of the form that names such a file, as a digest names a package; unset, every tag is. Going on
+    /// from a part, a whole under a tag of another form, as a web server gives every page it serves, is the file only
+    /// where it is as long as `maxBytes`: else it is no file, as a page without a tag is, and the part stays.
+    std::function<bool(std::string_view)> namesTheFile;
     /// How long the host may send nothing before the download is given up as stalled.
     int stallSeconds = 60;
 };
