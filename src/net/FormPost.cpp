@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <random>
+#include <set>
 
 #include "app/Localization.h"
 #include "core/ChessMD5.h"
@@ -22,6 +23,7 @@
 #include "net/ServiceTimeouts.h"
 #include "net/StatConfig.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/base/Immortal.h"
 #include "platform/engine/input/EventDispatcher.h"
 #include "platform/engine/system/Log.h"
 #include "platform/host/AnalyticsSink.h"
@@ -61,6 +63,14 @@ namespace {
 
 /// Whether the last request that was answered found the service.
 bool lastFormReached = true;
+
+/// The purchases of forms that are out, each by its address and its body, which name what it buys and for whom.
+struct PurchasesOut {
+    std::set<std::string> forms;
+};
+std::set<std::string>& purchasesOut() {
+    return engine::immortal<PurchasesOut>().forms;
+}
 
 }  // namespace
 
@@ -186,12 +196,23 @@ engine::HttpRequest FormPost::request() const {
 }
 
 void FormPost::sendWhateverStatus(Callback callback) {
-    if (spinner_) WaitingView::getInstance()->show();
     FormPost form = *this;
-    if (purchase_) form.purchaseKey_ = online::freshPurchaseKey();
+    // One intent buys once: the same purchase asked for again while it is out, as by a second tap of its button
+    // before the first tap's answer came, is not sent. The first tap's answer tells what became of it.
+    std::string out;
+    if (purchase_) {
+        out = url_ + '\n' + body();
+        if (!purchasesOut().insert(out).second) {
+            engine::log::info("{}: the same purchase is still out, and goes no second time", tag_);
+            return;
+        }
+        form.purchaseKey_ = online::freshPurchaseKey();
+    }
+    if (spinner_) WaitingView::getInstance()->show();
     online::sendCall([form] { return form.request(); },
-                     [spinner = spinner_, key = form.purchaseKey_,
+                     [spinner = spinner_, key = form.purchaseKey_, out,
                       callback = std::move(callback)](const engine::HttpResponse& response) {
+                         if (!out.empty()) purchasesOut().erase(out);
                          if (spinner) WaitingView::getInstance()->close();
                          FormReply reply = FormReply::from(response);
                          reply.purchaseKey = key;

@@ -1,6 +1,8 @@
 #include <json/value.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/JsonAccess.h"
 #include "data/OnlineReplies.h"
@@ -112,6 +114,32 @@ TEST_F(OnlineDataTest, AFormsReplyHoldsOnlyWhatTheServiceAnswered) {
         EXPECT_EQ(!heard->text.empty(), c.answered && c.status == 200);
         EXPECT_EQ(heard->json.isNull() && heard->refusal.isNull(), !c.answered);
     }
+}
+
+// One intent buys once: the same purchase asked for again while it is out, as by a second tap of its button, goes no
+// second time, and its caller hears of it no second time; another purchase goes meanwhile, and once the answer has
+// come the same one goes again.
+TEST_F(OnlineDataTest, APurchaseAskedForAgainWhileItIsOutGoesOnce) {
+    std::vector<std::string> heard;
+    const auto buy = [&](int item) {
+        FormPost(Endpoint::CreditsGoods, "test")
+            .addPlayer()
+            .add("itemID", item)
+            .signKq()
+            .asPurchase()
+            .sendWhateverStatus([&heard, item](const FormReply&) { heard.push_back(std::to_string(item)); });
+    };
+    buy(1);
+    buy(1);
+    buy(2);
+    finishRequests();
+    buy(1);
+    finishRequests();
+    std::vector<std::string> sent;
+    for (const service::Request& request : service.received("/siexchange/getGoods"))
+        sent.push_back(request.field("itemID"));
+    EXPECT_THAT(sent, testing::UnorderedElementsAre("1", "2", "1"));
+    EXPECT_THAT(heard, testing::UnorderedElementsAre("1", "2", "1"));
 }
 
 TEST_F(OnlineDataTest, AFormKeepsItsOrderAndEscapesWhatWouldChangeItsFields) {

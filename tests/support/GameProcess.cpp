@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -82,19 +83,43 @@ std::string bakedWords(std::string_view variant, const std::string& key) {
 }
 
 StartedGame::StartedGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
-                         const std::string& serviceAddress)
+                         const std::string& serviceAddress, const GameWindow& window)
     : output_(folder / "steps.out") {
     const std::filesystem::path play = folder / "steps.play";
     std::ofstream(play) << steps << "\n";
     // The program itself, with no shell between, so that its process id is the game's.
-    std::vector<std::string> words{
-        (binaryDir() / "qvgame").string(), "--headless", "--seed",        "1",      "--resources",
-        contentDir(variant).string(),      "--data",     folder.string(), "--play", play.string()};
+    std::vector<std::string> words{(binaryDir() / "qvgame").string(),
+                                   "--seed",
+                                   "1",
+                                   "--resources",
+                                   contentDir(variant).string(),
+                                   "--data",
+                                   folder.string(),
+                                   "--play",
+                                   play.string()};
+    const bool inAWindow = !window.display.empty();
+    if (inAWindow)
+        words.push_back(fmt::format("--size={}x{}", window.width, window.height));
+    else
+        words.push_back("--headless");
     for (std::string& option : timeoutsOfTheTest()) words.push_back(std::move(option));
     std::vector<std::string> variables;
+    const auto replaced = [inAWindow](std::string_view variable) {
+        return variable.starts_with("QVGAME_API_HOST=") ||
+               (inAWindow && (variable.starts_with("DISPLAY=") || variable.starts_with("SDL_AUDIODRIVER=") ||
+                              variable.starts_with("LSAN_OPTIONS=")));
+    };
     for (char** each = environ; *each; ++each)
-        if (!std::string_view(*each).starts_with("QVGAME_API_HOST=")) variables.emplace_back(*each);
+        if (!replaced(*each)) variables.emplace_back(*each);
     if (!serviceAddress.empty()) variables.push_back("QVGAME_API_HOST=" + serviceAddress);
+    if (inAWindow) {
+        // No sound card needed; the window system's message bus keeps its connection until the process ends.
+        variables.push_back("DISPLAY=" + window.display);
+        variables.push_back("SDL_AUDIODRIVER=dummy");
+        const char* leaks = std::getenv("LSAN_OPTIONS");
+        variables.push_back("LSAN_OPTIONS=suppressions=" + (sourceDir() / "tests/window/lsan.supp").string() +
+                            (leaks && *leaks ? std::string(":") + leaks : std::string()));
+    }
     const auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> list;
         for (std::string& each : strings) list.push_back(each.data());
@@ -170,11 +195,15 @@ void StartedGame::reap() {
     ended_ = true;
 }
 
-GameRun StartedGame::ended() const {
-    GameRun run;
+std::string StartedGame::output() const {
     std::ostringstream text;
     text << std::ifstream(output_).rdbuf();
-    run.output = text.str();
+    return text.str();
+}
+
+GameRun StartedGame::ended() const {
+    GameRun run;
+    run.output = output();
     keepTheEnd(run.output);
     run.passed = pid_ > 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
     run.terminated = pid_ > 0 && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGTERM;

@@ -45,19 +45,28 @@ service::Config serviceOfRunsOn(const std::filesystem::path& folder, std::string
 /// own.
 std::string bakedWords(std::string_view variant, const std::string& key);
 
+/// Where a started game shows: headless where `display` is empty, else in a real window of that X display (":N", a
+/// `VirtualDisplay`'s), whose frames go at the machine's pace and which a real mouse clicks.
+struct GameWindow {
+    std::string display;
+    int width = 1350, height = 600;
+};
+
 /// The game started as `runGame` starts it, left to run while the test goes on: it ends by its steps, or the test kills
 /// it by its process id where a play's `kill` cannot come, as while a tick waits for a request whose answer a service
 /// of the test's holds. A game still running as this goes is killed.
 class StartedGame {
 public:
     StartedGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
-                const std::string& serviceAddress = {});
+                const std::string& serviceAddress = {}, const GameWindow& window = {});
     ~StartedGame();
     StartedGame(const StartedGame&) = delete;
     StartedGame& operator=(const StartedGame&) = delete;
 
     /// Whether the program is still running.
     bool running();
+    /// What it has written so far.
+    std::string output() const;
     /// Ends it at once with SIGKILL, as the system kills an app, and gives what it left: a run that passed only where
     /// it had ended well before the kill.
     GameRun kill();
