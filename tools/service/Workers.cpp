@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@ constexpr auto kCheckEvery = std::chrono::milliseconds(100);
 constexpr int kReadyAtOnce = 256;
 /// Free descriptors in a row past which no socket was just accepted.
 constexpr int kFreeDescriptorsToEnd = 256;
+/// What the loop hears of its wake descriptor by, which no connection's id reaches.
+constexpr uint64_t kWake = UINT64_MAX;
 
 /// The connection whose job runs on this thread.
 struct Current {
@@ -56,11 +60,16 @@ Workers::Workers(size_t most, int port, Clock::duration deadline, Clock::duratio
       patience_(patience),
       readerPatience_(readerPatience),
       epoll_(::epoll_create1(EPOLL_CLOEXEC)),
-      watchdog_([this](std::stop_token stop) { watch(stop); }) {}
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      watchdog_([this](std::stop_token stop) { watch(stop); }) {
+    epoll_event woken{.events = EPOLLIN, .data = {.u64 = kWake}};
+    if (epoll_ >= 0 && wake_ >= 0) ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &woken);
+}
 
 Workers::~Workers() {
     shutdown();
     if (epoll_ >= 0) ::close(epoll_);
+    if (wake_ >= 0) ::close(wake_);
 }
 
 void Workers::enqueue(std::function<void()> job) {
@@ -88,6 +97,7 @@ void Workers::enqueue(std::function<void()> job) {
 
 void Workers::shutdown() {
     watchdog_.request_stop();
+    if (wake_ >= 0) ::eventfd_write(wake_, 1);
     if (watchdog_.joinable()) watchdog_.join();
     {
         const std::scoped_lock lock(mutex_);
@@ -333,13 +343,20 @@ void Workers::watch(std::stop_token stop) {
     while (!stop.stop_requested()) {
         const auto untilCheck =
             std::chrono::duration_cast<std::chrono::milliseconds>(checked + kCheckEvery - Clock::now());
+        const int waitFor = static_cast<int>(std::max<int64_t>(0, untilCheck.count()));
         epoll_event ready[kReadyAtOnce];
-        const int count = epoll_ >= 0 ? ::epoll_wait(epoll_, ready, kReadyAtOnce,
-                                                     static_cast<int>(std::max<int64_t>(0, untilCheck.count())))
-                                      : 0;
-        if (epoll_ < 0) std::this_thread::sleep_for(untilCheck);
+        int count = 0;
+        if (epoll_ >= 0) {
+            count = ::epoll_wait(epoll_, ready, kReadyAtOnce, waitFor);
+        } else {
+            // Without the loop's own set it sends to none, and waits for the stop alone.
+            pollfd woken{.fd = wake_, .events = POLLIN};
+            ::poll(&woken, wake_ >= 0 ? 1 : 0, waitFor);
+        }
+        if (stop.stop_requested()) break;
         const std::scoped_lock lock(mutex_);
-        for (int at = 0; at < count; ++at) send(ready[at].data.u64);
+        for (int at = 0; at < count; ++at)
+            if (ready[at].data.u64 != kWake) send(ready[at].data.u64);
         const timespec none{};
         while (sigtimedwait(&pipe, nullptr, &none) > 0) {
         }

@@ -126,8 +126,10 @@ private:
     uint64_t nextId_ = 0;
     size_t idle_ = 0;
     bool stopping_ = false;
-    /// Hears which of the connections that the loop sends to have room.
+    /// Hears which of the connections that the loop sends to have room, and `wake_`.
     int epoll_ = -1;
+    /// Written once as the workers stop, so that the loop ends at once rather than at its next look.
+    int wake_ = -1;
     std::jthread watchdog_;
 };
 
