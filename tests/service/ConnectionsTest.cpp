@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ServiceFixture.h"
+#include "service/Config.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Workers.h"
@@ -393,11 +394,13 @@ std::string bodyOf(const std::string& reply) {
 // Slow readers of large cloud saves, more of them than the service has workers, hold no copy of a save each: the
 // memory of the service stays near what it was, each reader that it takes gets the save as it was asked for, whole,
 // though it is replaced meanwhile (or as much of it as it read, if a loaded machine held it longer than the service
-// waits), and those beyond as many as it reads at once, of all accounts and of one, are refused at once, so that
-// another client's login is still answered while the others read. The accounts read from five addresses, each of
-// which may hold a quarter of the places.
+// waits), and those beyond as many as it reads of one account are refused at once, so that another client's login is
+// still answered while the others read. The accounts read from five addresses; the service has places for thousands,
+// so that what bounds these readers is what each account may read at once.
 TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCalls) {
-    constexpr int kAccounts = 17, kReadersOfEach = 18, kMostAtOnce = 64, kMostOfAnAccount = 4, kAddresses = 5;
+    constexpr int kAccounts = 17, kReadersOfEach = 18, kMostOfAnAccount = 4, kAddresses = 5;
+    constexpr int kMostAtOnce = kAccounts * kMostOfAnAccount;
+    static_assert(kMostAtOnce < service::ReaderTurns{}.places);
     constexpr size_t kSaveBytes = 3 << 20;
     std::vector<std::string> tokens;
     service.withStore([&](service::Store& store) {
@@ -481,31 +484,22 @@ TEST_F(Connections, SlowReadersOfLargeSavesHoldNoCopyAndLeaveWorkersForOtherCall
                     if (!quickly && !piece.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 }
             });
-        for (int wait = 0; wait < 600 && answered < replies.size(); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_EQ(answered, replies.size());
+        while (answered < replies.size()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         // As many read at once as the service reads, of all accounts and of one, and no more: the saves that it holds
         // open now, each an account's. A reader's socket may still hold bytes of a save that the service has sent
         // whole, or has stopped sending when a loaded machine kept the reader away for longer than it waits, so the
         // readers' own count tells what they read, not what the service holds. Every request has been answered, so
-        // no place is taken any more.
-        // A reply whose place another reader took holds its save until its client takes room for the next piece,
-        // which it then never sends: those are let go as their readers read on.
+        // none opens a save any more, and every place is free or held by a reply that still sends: no place is taken
+        // from another while there are thousands.
         std::map<fs::path, int> readersOf;
         int readersNow = 0;
-        for (int look = 0; look == 0 || (readersNow > kMostAtOnce && look < 50); ++look) {
-            if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            readersOf.clear();
-            readersNow = 0;
-            std::error_code unlisted, closed;
-            for (auto open = fs::directory_iterator("/proc/self/fd", unlisted);
-                 !unlisted && open != fs::directory_iterator(); open.increment(unlisted))
-                if (const fs::path file = fs::read_symlink(open->path(), closed);
-                    !closed && file.parent_path() == blobs) {
-                    ++readersOf[file];
-                    ++readersNow;
-                }
-        }
+        std::error_code unlisted, closed;
+        for (auto open = fs::directory_iterator("/proc/self/fd", unlisted);
+             !unlisted && open != fs::directory_iterator(); open.increment(unlisted))
+            if (const fs::path file = fs::read_symlink(open->path(), closed); !closed && file.parent_path() == blobs) {
+                ++readersOf[file];
+                ++readersNow;
+            }
         int served = 0, stillReading = 0;
         for (const std::atomic<Reading>& now : reading) {
             served += now == kReading || now == kReadThrough;
