@@ -17,12 +17,16 @@ constexpr const char* kNoCurrency = "货币不足！";
 
 void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply,
           HttpManager::Posting posting) {
-    // Without a login nothing goes out, and no reply would ever come: that is answered as a request that failed to
-    // reach the service, so that the player hears of it as of any other network failure.
+    HttpManager* http = HttpManager::getInstance();
+    const bool loggedIn = http->hasToken();
     HttpManager::JsonCallback unsent = onReply;
-    if (HttpManager::getInstance()->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply),
-                                                checkText, {}, posting))
+    if (http->postJsonNew(online::addressOf(endpoint), std::move(body), std::move(onReply), checkText, {}, posting))
         return;
+    // The same post is still out, and its own answer tells the player what became of it.
+    if (loggedIn) return;
+    // Without a login nothing went out, so a purchase was never made: the player hears why it could not go, never
+    // that it may have gone through. A read is answered as one that failed to reach the service, as any other.
+    if (posting == HttpManager::Posting::Purchase) return online::sayNotSent();
     if (unsent) unsent(ServiceReply::notSent());
 }
 

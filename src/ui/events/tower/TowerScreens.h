@@ -42,8 +42,9 @@ void forget() {
 }
 
 /// A signed request of the tower's services, a paid one named by a key of its own (`HttpManager::Posting`). Network
-/// failures are told with the usual toast; one that cannot go out, for want of a login, is answered at once as a failed
-/// transfer.
+/// failures are told with the usual toast. One that cannot go out for want of a login is answered at once as a failed
+/// transfer, but for a paid one, which tells the player why it could not go (`online::sayNotSent`) and is answered no
+/// more; one turned away as the same post is still out hears its answer alone.
 void post(Endpoint endpoint, nlohmann::json body, std::string_view checkText, HttpManager::JsonCallback onReply,
           HttpManager::Posting posting = HttpManager::Posting::Plain);
 /// True when the service said yes. Otherwise tells the player why: -2, when the request costs something, as the want

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "app/Localization.h"
+#include "net/HttpManager.h"
 #include "platform/ui/Ui.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
 #include "support/OnlineWorld.h"
 #include "support/RowsForTests.h"
+#include "support/StandInAnswers.h"
 #include "ui/events/tower/TowerRankViewImpl.h"
 #include "ui/events/tower/TowerStageViewImpl.h"
 #include "ui/events/tower/TowerViewImpl.h"
@@ -186,6 +189,27 @@ TEST_F(Tower, ASweepChargesTheServiceAndGrantsTheFloorsRewards) {
     settle();
     EXPECT_EQ(serviceGold(), 480);
     EXPECT_EQ(floors().currentFloor(), kGate);
+}
+
+// A paid post that does not go says nothing of a purchase that may have gone through: the same sweep asked for again
+// while the first is out is that one, whose answer tells it, and a reset without a login tells why it could not go. The
+// service charges the one sweep alone.
+TEST_F(Tower, APaidPostThatDoesNotGoNeverSaysThatItMayHaveGoneThrough) {
+    cleared({{"101", {1}}});
+    openSpire();
+    const support::Told told(support::Told::Looking::EveryTick);
+    floors().sweep(kSpire, kFlight, floors().skillsOfSweep());
+    floors().sweep(kSpire, kFlight, floors().skillsOfSweep());
+    settle();
+    EXPECT_EQ(serviceGold(), 450) << "swept once";
+    EXPECT_EQ(floors().currentFloor(), kLampRoom);
+
+    HttpManager::getInstance()->setToken("");
+    floors().reset(kSpire);
+    settle();
+    EXPECT_EQ(serviceGold(), 450) << "no reset without a login";
+    EXPECT_EQ(told.count(LL("owed_purchase_unheard")), 0) << "that it may have gone through";
+    EXPECT_EQ(told.count(LL("wangluocuowuqingchongshi")), 1) << "why it could not go";
 }
 
 // Once the last floor is swept, nothing on the panel may still act on a floor.
