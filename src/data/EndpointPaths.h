@@ -285,16 +285,44 @@ inline constexpr PaidInItsAnswer kPaidInItsAnswer[] = {
      "(/userdhcomplete2017) until the service has it, and a claim whose answer was lost is made again by its tap"},
 };
 
+/// The tables of the tests that walk every request of a kind, each by its rule: the list of the tables that a new kind
+/// joins, which the build asks for by its case here.
+constexpr std::string_view tablesThatWalk(Request kind) {
+    switch (kind) {  // A new kind of request has its case here: the tables that walk each request of it, as below.
+        case Request::GamesOwn:
+            return "RequestKinds (tests/core/RequestKindsTest.cpp), which holds that no tap sends it and that its "
+                   "reply puts no goods in the bag";
+        case Request::Players:
+            return "kPlayersRequests (tests/ui/EveryRequestAnswerTest.cpp), and kPurchases "
+                   "(tests/ui/shop/YuanbaoPurchasesTest.cpp) for a purchase";
+        case Request::OwedGrant: return "kRoads (tests/ui/GrantAnswersTest.cpp)";
+        case Request::PaidInItsAnswer: return "kPaidInItsAnswer (above)";
+    }
+    return {};
+}
+
 /// The kinds that the rows give, each one of `Request`'s: a row that leaves its kind out gives none.
 template <class Row>
 constexpr bool everyRowHasAKind(std::span<const Row> rows) {
     for (const Row& row : rows)
-        if (row.kind < Request::GamesOwn || row.kind > Request::PaidInItsAnswer) return false;
+        if (row.kind == Request{}) return false;
     return true;
 }
 static_assert(everyRowHasAKind<EndpointPath>(kEndpointPaths) && everyRowHasAKind<PostedPath>(kPostedPaths),
               "a path is declared without its kind: say whether it is the game's own, a request of the player's, a "
               "grant that the service owes or one that it pays in its answer alone");
+/// Whether each row's kind is one that the tables of the tests walk (`tablesThatWalk`).
+template <class Row>
+constexpr bool everyRowsKindIsWalked(std::span<const Row> rows) {
+    for (const Row& row : rows)
+        if (row.kind != Request{} && tablesThatWalk(row.kind).empty()) return false;
+    return true;
+}
+static_assert(everyRowsKindIsWalked<EndpointPath>(kEndpointPaths) && everyRowsKindIsWalked<PostedPath>(kPostedPaths),
+              "a path is declared with a kind of request that no table of the tests walks: give the kind its case in "
+              "tablesThatWalk (src/data/EndpointPaths.h) with the tables that walk each of its requests, its rule in "
+              "the checks that read the code (RequestKinds, which holds what a tap sends, and kindName and the kinds' "
+              "tests of tests/core/RequestsTest.cpp), and its registration in the service (RouteKind)");
 
 /// The kind of a path as its rows declare it; none where it is not declared.
 constexpr std::optional<Request> kindOfPath(std::string_view path) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,10 @@
 
 namespace {
 
-const GrantRecord* rowOf(std::string_view record) {
+const GrantRecord* rowOf(std::string_view record, std::span<const GrantRecord> rows = kGrantRecords) {
     const auto row =
-        std::ranges::find(kGrantRecords, record, [](const GrantRecord& row) { return std::string_view(row.record); });
-    return row == std::end(kGrantRecords) ? nullptr : &*row;
+        std::ranges::find(rows, record, [](const GrantRecord& row) { return std::string_view(row.record); });
+    return row == rows.end() ? nullptr : &*row;
 }
 
 /// What a record without its row is told to write.
@@ -90,10 +91,20 @@ bool namesGrantsHad(const std::string& record) {
     return std::regex_match(record, wordy);
 }
 
+/// Whether the source applies a grant: it notes one applied (`held_grants.add`), or opens a door of the bag that
+/// grants (`KQDa::getGoodsToBackpack`, `GenerateGoodsEffect`, ...), or one of the bag's own doors where a reply is
+/// read.
+bool appliesGrants(const std::string& code) {
+    if (code.find("held_grants.add") != std::string::npos) return true;
+    return std::ranges::any_of(code_text::goodsDoorsIn(code), [&](const code_text::GoodsDoor& door) {
+        return !door.count || code_text::inAReplysReader(code, door.at);
+    });
+}
+
 /// The records of applied grants that the sources write: every constant of a text's type whose text names grants
 /// had (`namesGrantsHad`), and every text that a setting or a kept file is written under that names them; and every
-/// setting and every file that a source which notes grants applied (`held_grants.add`) writes, whatever its name:
-/// `UserDefault::set...`, `ChessWriteFile`, a path of `keptFilePath`.
+/// setting and every file that a source which applies grants (`appliesGrants`) writes, whatever its name:
+/// `UserDefault::set...`, `ChessWriteFile`, a path of `keptFilePath`, as a plain "tokens.json" of the ids granted.
 std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>& sources) {
     static const code_text::Regex constant(R"(\b(?:constexpr|const)\b.*\bk\w+\s*(?:\[\s*\])?\s*(?:=|\{)\s*$)");
     static const code_text::Regex writes(R"(\b(?:UserDefault::set\w+|ChessWriteFile|keptFilePath)\s*\()");
@@ -117,7 +128,7 @@ std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>
             text.find("keptFilePath") == std::string::npos)
             continue;
         const std::string code = code_text::codeOf(text);
-        const bool applies = code.find("held_grants.add") != std::string::npos;
+        const bool applies = appliesGrants(code);
         const std::string withTexts = code_text::codeWithTextsOf(text);
         for (code_text::RegexIterator match(code.begin(), code.end(), writes), end; match != end; ++match) {
             const std::vector<std::string> arguments =
@@ -132,11 +143,12 @@ std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>
 }
 
 /// Every record of applied grants that has no row, named once with its place and what to write.
-std::vector<std::string> recordsWithoutARow(const std::vector<code_text::Source>& sources) {
+std::vector<std::string> recordsWithoutARow(const std::vector<code_text::Source>& sources,
+                                            std::span<const GrantRecord> rows = kGrantRecords) {
     std::vector<std::string> faults;
     std::set<std::string> named;
     for (const Written& written : recordsOfAppliedGrants(sources))
-        if (!rowOf(written.record) && named.insert(written.record).second)
+        if (!rowOf(written.record, rows) && named.insert(written.record).second)
             faults.push_back(written.place + ": " + noRow(written.record));
     return faults;
 }
@@ -156,9 +168,16 @@ TEST(HeldGrants, EveryRecordOfAppliedGrantsHasItsKindInTheSaveOrItsReason) {
             << row.record << ": a kind that the saves name, or why they need none";
 }
 
+/// The rows that the cases below are held to, in place of the game's, so that a right row that a newcomer gives a
+/// record of the same name leaves them as they are.
+constexpr GrantRecord kCasesRows[] = {
+    {"washesHad", GrantKind::Wash},
+};
+
 // A newcomer's record of grants had, written under a constant of any text's type, under a name of its own where the
-// game notes the grants applied, or as a plain file, is named with its place and what to write; one with its row, and
-// a setting of another file that keeps no grant, pass.
+// game notes the grants applied, or as a plain file, is named with its place and what to write; so is a plain file
+// under a name that says nothing of grants, written where the game puts a reply's goods in the bag. One with its row,
+// and a setting of another file that keeps no grant, pass.
 TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
     const std::vector<code_text::Source> sources = {
         {"ui/lanterns/Lanterns.h", "namespace lanterns {\ninline constexpr char kLitKey[] = \"lanternsLit\";\n}"},
@@ -171,13 +190,27 @@ TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
         {"ui/lamps/Lamps.cpp",
          "void Lamps::close() {\n    engine::UserDefault::setBool(\"lampsShown\", true);\n"
          "    ChessWriteFile(\"lamp_gifts_collected.json\", text);\n}"},
+        {"ui/tokens/TokenClaim.cpp",
+         "void TokenClaim::claim() {\n    post(kClaim, [this](const ServiceReply& reply) {\n"
+         "        KQDa::getGoodsToBackpack(kToken, 1, \"claim\");\n"
+         "        engine::FileUtils::writeFile(keptFilePath(\"tokens.json\"), ids_);\n    });\n}"},
+        {"ui/tokens/TokenShop.cpp",
+         "void TokenShop::close() {\n    engine::FileUtils::writeFile(keptFilePath(\"token_shop.json\"), page_);\n}"},
     };
-    EXPECT_THAT(recordsWithoutARow(sources),
+    EXPECT_THAT(recordsWithoutARow(sources, kCasesRows),
                 testing::ElementsAre("src/ui/lanterns/Lanterns.cpp:1: " + noRow("lanternsHad"),
                                      "src/ui/lanterns/Lanterns.cpp:2: " + noRow("lanternsTaken"),
                                      "src/ui/lanterns/Lanterns.cpp:5: " + noRow("lanternsLit"),
                                      "src/ui/lanterns/Lanterns.cpp:6: " + noRow("lanterns.json"),
-                                     "src/ui/lamps/Lamps.cpp:3: " + noRow("lamp_gifts_collected.json")));
+                                     "src/ui/lamps/Lamps.cpp:3: " + noRow("lamp_gifts_collected.json"),
+                                     "src/ui/tokens/TokenClaim.cpp:4: " + noRow("tokens.json")));
+    // The game's own rows, whatever they hold, leave the cases as they are: a row given to every record of them
+    // quiets them all.
+    std::vector<GrantRecord> all(std::begin(kCasesRows), std::end(kCasesRows));
+    for (const char* record :
+         {"lanternsHad", "lanternsTaken", "lanternsLit", "lanterns.json", "lamp_gifts_collected.json", "tokens.json"})
+        all.push_back({record, GrantKind::Wash});
+    EXPECT_THAT(recordsWithoutARow(sources, all), testing::IsEmpty());
 }
 
 TEST(HeldGrants, EveryKindThatTheSavesNameIsNotedWhereItsGrantsAreApplied) {

@@ -658,9 +658,10 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
 
 /// Every write, removal or renaming of a kept list's file past its list, `kept_list::store` and `letGo`: a call that
 /// writes or removes a file (`FileUtils::writeFile`, `removeFile`, `renameFile`, `std::filesystem::remove`, a stream
-/// opened to write, `setDamagedFileAside`) handed the file's name as `kKeptLists` writes it, or as the list's row gives
-/// it (`kept_list::nameOf(...).file`, `kKeptLists[...]`), itself or by a name bound to it. Such a write lets entries go
-/// on no word of the service's, and past the checks that every entry carries.
+/// opened to write, `setDamagedFileAside`, the resource folder's own `ChessWriteFile` and `ChessRemoveFile`) handed the
+/// file's name as `kKeptLists` writes it, or as the list's row gives it (`kept_list::nameOf(...).file`,
+/// `kKeptLists[...]`), itself or by a name bound to it. Such a write lets entries go on no word of the service's, and
+/// past the checks that every entry carries.
 std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text) {
     std::string files = R"(\bnameOf\s*\(\s*(?:KeptListId|\w+)::|\bkKeptLists\b)";
     for (const KeptListName& list : kKeptLists)
@@ -670,7 +671,8 @@ std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text
     if (!std::regex_search(code, what)) return {};
     const std::set<std::string> bound = namesBoundTo(code, what);
     static const code_text::Regex writes(
-        R"(\b(writeFile|removeFile|renameFile|remove|rename|remove_all|ofstream|fopen|setDamagedFileAside)\s*[({]|)"
+        R"(\b(writeFile|removeFile|renameFile|remove|rename|remove_all|ofstream|fopen|setDamagedFileAside|)"
+        R"(ChessWriteFile|ChessDirectWriteFile|ChessEncryptWriteFile|ChessRemoveFile)\s*[({]|)"
         R"(\b(ofstream)\s+\w+\s*[({])");
     std::vector<std::string> found;
     for (code_text::RegexIterator call(code.begin(), code.end(), writes), end; call != end; ++call) {
@@ -695,8 +697,9 @@ TEST(KeptFiles, NoKeptListsFileIsWrittenOrRemovedButByItsList) {
     EXPECT_THAT(found, testing::IsEmpty());
 }
 
-// A kept list's file written over, removed or renamed by its name, its row's or a constant bound to either, is found
-// with its line; the list's own store and letting go, and a write of another file, are none.
+// A kept list's file written over, removed or renamed by its name, its row's or a constant or a local bound to either,
+// by the plain writers or the resource folder's, is found with its line; the list's own store and letting go, and a
+// write of another file, are none.
 TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
     const struct {
         const char* text;
@@ -711,6 +714,9 @@ TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
          "    std::filesystem::remove(keptFilePath(kFile));\n}",
          3},
         {"void forget() {\n    std::ofstream out(keptFilePath(kKeptLists[1].file));\n}", 2},
+        {"void forget() {\n    const std::string file = \"owed_receipts.json\";\n    ChessWriteFile(file, \"[]\");\n}",
+         3},
+        {"void forget() {\n    ChessRemoveFile(kept_list::nameOf(KeptListId::GiftCompletions).file);\n}", 2},
         {"void forget() {\n    auto gifts = kept_list::load<Kept>();\n"
          "    gifts.letGo([](const Kept& kept) { return kept.given; });\n    kept_list::store(gifts);\n}",
          0},

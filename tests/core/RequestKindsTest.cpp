@@ -20,13 +20,14 @@
 // it, so that a wrong kind is named before any test of its kind's table lets it through. Two rules:
 // - A request that a tap sends is never the game's own: sent in what a binding of a tap is handed, or in a handler
 //   named as a click's or a button's (`on...Click`, `onButton...`), or in one that the hand-drawn controls hand a
-//   touch to as they route it (a screen's or a cell's `onMessage`), or in a hand-drawn screen's own `pointerReleased`
-//   or `pointerClicked`, or in a function that that code calls, by its name, handed on
+//   touch to as they route it (a screen's or a cell's `onMessage`), or in a hand-drawn screen's own `pointerPressed`,
+//   `pointerReleased` or `pointerClicked`, or in a function that that code calls, by its name, handed on
 //   (`std::bind(&View::claim, this)`), through a pointer to a member that a table of the source holds
 //   (`(this->*action)()` reaches each `&View::claim` of the source) or through a lambda that it keeps under a name (a
 //   member's `onClaim_ = [this] { ... }`, and what that lambda sends itself), or in the next frame's `update` that
 //   reads what the tap wished in a member, and so on to three calls from the tap, among the functions of its file
-//   first and then of its folder. It is a request of the player's, or a grant.
+//   first and then of its folder. It is a request of the player's, or a grant: no other kind, the game's own or one
+//   that a newcomer adds, whose requests no table of a tap's walks.
 // - A request whose reply's goods reach the bag is no read: its callback, or a function of its file that the callback
 //   calls or that reads what the callback kept for later (`owed_.read(reply)`), opens a door of the bag
 //   (`code_text::goodsDoorsIn`) or fetches a receipt. It is a grant, owed or paid in its answer, or the purchase of the
@@ -489,9 +490,9 @@ std::vector<std::string> frameFunctionsIn(const std::string& code) {
 }
 
 /// The places in a folder's sources that a tap runs: what is handed to a binding, a handler named as a click's or a
-/// button's, and a hand-drawn screen's own handler of the pointer's release or click (`pointerReleased`,
-/// `pointerClicked`), which the controls' own route to their owners, as "src/x.cpp:12", each with where it opens and
-/// closes.
+/// button's, and a hand-drawn screen's own handler of the pointer's press, release or click (`pointerPressed`,
+/// `pointerReleased`, `pointerClicked`), which the controls' own route to their owners, as "src/x.cpp:12", each with
+/// where it opens and closes.
 struct Tap {
     const code_text::Source* source;
     size_t open, close;
@@ -502,7 +503,7 @@ std::vector<Tap> tapsIn(const std::vector<const code_text::Source*>& folder,
                         const std::map<const code_text::Source*, std::string>& codes, const Bindings& bindings) {
     static const code_text::Regex handler(
         R"(^on\w*(Click|Clicked|Tapped|Pressed)\w*$|^onTouchEnded$|^onButton[A-Z_]\w*$|^onBtn[A-Z_]\w*$)");
-    static const code_text::Regex pointer(R"(^pointer(Released|Clicked)$)");
+    static const code_text::Regex pointer(R"(^pointer(Pressed|Released|Clicked)$)");
     std::vector<Tap> taps;
     for (const code_text::Source* source : folder) {
         const std::string& code = codes.at(source);
@@ -1013,16 +1014,19 @@ std::vector<std::string> kindsThatDisagree(const std::vector<code_text::Source>&
                 if (const auto way = reached.find(name);
                     tappedBy.empty() && body.first < send.at && send.at < body.second && way != reached.end())
                     tappedBy = way->second;
-            if (kind == "GamesOwn" && !tappedBy.empty() && named.insert(send.path + " tap").second)
-                found.push_back(send.path + " (" + place + "): declared Request::GamesOwn, and a tap sends it (" +
-                                tappedBy +
+            // A kind of its own that a newcomer adds is no table's that walks a tap's requests.
+            const bool aTapsKind = kind == "Players" || kind == "OwedGrant" || kind == "PaidInItsAnswer";
+            const std::string whose = kind == "GamesOwn" ? "" : ", a kind whose requests no table of a tap's walks";
+            if (!aTapsKind && !tappedBy.empty() && named.insert(send.path + " tap").second)
+                found.push_back(send.path + " (" + place + "): declared Request::" + kind + whose +
+                                ", and a tap sends it (" + tappedBy +
                                 "): declare it Request::Players, whose refusal the player is told, or the grant that "
                                 "it is, in src/data/EndpointPaths.h");
             const code_text::Function* within = code_text::functionAt(functionsOf[send.source], send.at);
             const std::string door = goodsDoorReached(replyOf(code, send.at, *within), code, functionsOf[send.source]);
-            if (kind == "GamesOwn" && !door.empty() && named.insert(send.path + " goods").second)
-                found.push_back(send.path + " (" + place +
-                                "): declared Request::GamesOwn, and its reply's goods "
+            if (!aTapsKind && !door.empty() && named.insert(send.path + " goods").second)
+                found.push_back(send.path + " (" + place + "): declared Request::" + kind + whose +
+                                ", and its reply's goods "
                                 "reach the bag (" +
                                 door +
                                 "): declare it the grant that it is, Request::OwedGrant, whose route owes the goods "
@@ -1370,6 +1374,12 @@ TEST(RequestKinds, AWrongKindIsNamed) {
              kSendMotto,
          "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
          "(src/ui/a/View.cpp: pointerReleased -> sendMotto)"},
+        {"motto sent by a hand-drawn screen as the pointer is pressed",
+         std::string("bool MottoScreen::pointerPressed(int x, int y) {\n    if (!inside(x, y)) return false;\n"
+                     "    sendMotto();\n    return true;\n}") +
+             kSendMotto,
+         "/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::GamesOwn, and a tap sends it "
+         "(src/ui/a/View.cpp: pointerPressed -> sendMotto)"},
         {"motto sent by a hand-drawn screen's own click of the pointer, through a helper",
          std::string("bool MottoScreen::pointerClicked(int x, int y) {\n    confirm();\n    return true;\n}\n"
                      "void MottoScreen::confirm() {\n    sendMotto();\n}") +
@@ -1426,6 +1436,36 @@ TEST(RequestKinds, AWrongKindIsNamed) {
                               std::string_view(path).starts_with("\"/claim") ? "OwedGrant" : "Players");
         EXPECT_THAT(kindsThatDisagree(sources, declarationsIn(right)), testing::IsEmpty());
     }
+}
+
+// A newcomer's kind of request of its own, which no table of a tap's requests walks, is named where a tap sends one
+// of it or its reply's goods reach the bag, with what to declare; the same requests declared the player's and a grant
+// pass.
+TEST(RequestKinds, ATapsRequestOfAKindOfItsOwnIsNamed) {
+    std::vector<code_text::Source> sources = kBindings;
+    sources.push_back({"ui/a/View.cpp",
+                       std::string("void MottoView::init() {\n    onClick(\"btn_queDing\", [this] { sendMotto(); });\n"
+                                   "    onClick(\"btn_lingQu\", [this] { claim(); });\n}\n"
+                                   "void MottoView::claim() {\n    FormPost(Endpoint::ClaimLantern, \"claim\").send(\n"
+                                   "        [](const FormReply& reply) { KQDa::getGoodsToBackpack(1, 1); });\n}") +
+                           kSendMotto});
+    const auto declaredAs = [](const char* motto, const char* claim) {
+        std::string declared = kDeclared;
+        declared.replace(declared.find("GamesOwn", declared.find("/setMotto")), 8, motto);
+        declared.replace(declared.find("GamesOwn", declared.find("/claimLantern")), 8, claim);
+        return declarationsIn(declared);
+    };
+    EXPECT_THAT(kindsThatDisagree(sources, declaredAs("Gifts", "Gifts")),
+                testing::UnorderedElementsAre(
+                    testing::StartsWith("/setMotto (src/ui/a/View.cpp: sendMotto): declared Request::Gifts, a kind "
+                                        "whose requests no table of a tap's walks, and a tap sends it "
+                                        "(src/ui/a/View.cpp:2 -> sendMotto): declare it Request::Players"),
+                    testing::StartsWith("/claimLantern (src/ui/a/View.cpp: claim): declared Request::Gifts, a kind "
+                                        "whose requests no table of a tap's walks, and a tap sends it"),
+                    testing::StartsWith("/claimLantern (src/ui/a/View.cpp: claim): declared Request::Gifts, a kind "
+                                        "whose requests no table of a tap's walks, and its reply's goods reach the "
+                                        "bag")));
+    EXPECT_THAT(kindsThatDisagree(sources, declaredAs("Players", "OwedGrant")), testing::IsEmpty());
 }
 
 // A request of the player's that a function sends without the spinner, by either way of the house, is named by that

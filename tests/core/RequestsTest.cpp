@@ -761,20 +761,33 @@ TEST(Requests, EveryUnattendedRequestIsTheGamesOwn) {
     EXPECT_THAT(found, testing::IsEmpty());
 }
 
+/// What the spends of the service's sources are made of beyond a body's own code: the constants below zero
+/// (`constexpr int64_t kCost = -5;`, of any file), and the tills, the functions that hand an amount of their
+/// parameters to the ledger's count (`void till(Account account, int64_t amount) { addGold(account, amount); }`), each
+/// with the place of that parameter, or to another till.
+struct SpendsMadeOf {
+    std::set<std::string, std::less<>> belowZero;
+    std::map<std::string, size_t, std::less<>> tills;
+};
+
+/// An amount with a minus: `-price`, `tickets - price`, `price * -1`, `paid ? -price : 0`, or negated by the standard
+/// functor (`std::negate<int64_t>()(price)`).
+const code_text::Regex kMinus(R"(-(?![->=])|\bnegate\b)");
+
 /// Whether the code takes yuanbao or goods from the account: the ledger's count of either handed an amount below zero,
-/// as `addGold(account, -price)` or `addGold(account, tickets - price)`.
-bool takesFromTheAccount(const std::string& code) {
-    // An amount with a minus: `-price`, `tickets - price`, `price * -1`, `paid ? -price : 0`; or a local that one
-    // such made, `const int64_t cost = -price;`.
+/// as `addGold(account, -price)`, `addGold(account, tickets - price)` or `addGold(account, kCost)` of a constant below
+/// zero, itself or through a till (`made.tills`) that hands it on.
+bool takesFromTheAccount(const std::string& code, const SpendsMadeOf& made = {}) {
+    // An amount with a minus, a constant below zero; or a local that one such made, `const int64_t cost = -price;`.
     const auto below = [&](const std::string& amount) {
-        static const code_text::Regex minus(R"(-(?![->=]))");
-        static const code_text::Regex name(R"(^\s*([A-Za-z_]\w*)\s*$)");
-        if (std::regex_search(amount, minus)) return true;
+        static const code_text::Regex name(R"(^\s*(?:\w+::)*([A-Za-z_]\w*)\s*$)");
+        if (std::regex_search(amount, kMinus)) return true;
         std::smatch local;
         if (!std::regex_match(amount, local, name)) return false;
-        const code_text::Regex made("\\b" + local[1].str() + R"(\s*(?:=|\{|\()\s*([^;]*))");
-        for (code_text::RegexIterator each(code.begin(), code.end(), made), end; each != end; ++each)
-            if (std::regex_search((*each)[1].first, (*each)[1].second, minus)) return true;
+        if (made.belowZero.contains(local[1].str())) return true;
+        const code_text::Regex madeOf("\\b" + local[1].str() + R"(\s*(?:=|\{|\()\s*([^;]*))");
+        for (code_text::RegexIterator each(code.begin(), code.end(), madeOf), end; each != end; ++each)
+            if (std::regex_search((*each)[1].first, (*each)[1].second, kMinus)) return true;
         return false;
     };
     static const code_text::Regex counted(R"(\b(addGold|addSpecialGoods)\s*\()");
@@ -782,6 +795,13 @@ bool takesFromTheAccount(const std::string& code) {
         const std::vector<std::string> arguments =
             code_text::argumentsAt(code, match->position() + match->length() - 1);
         if (!arguments.empty() && below(arguments.back())) return true;
+    }
+    for (const auto& [till, place] : made.tills) {
+        if (!code_text::holdsWord(code, till)) continue;
+        for (const auto& [at, open] : code_text::callsNamed(code, {till})) {
+            const std::vector<std::string> arguments = code_text::argumentsAt(code, open);
+            if (place < arguments.size() && below(arguments[place])) return true;
+        }
     }
     // The gold or the special goods written by hand, as `account["gold"] = gold - price` or `-= price`.
     static const code_text::Regex byHand(
@@ -791,16 +811,58 @@ bool takesFromTheAccount(const std::string& code) {
     return false;
 }
 
+/// The constants below zero and the tills of the sources, the tills found again through those found until no more
+/// are.
+SpendsMadeOf spendsMadeOf(const code_text::CallGraph& graph) {
+    SpendsMadeOf made;
+    static const code_text::Regex constant(R"(\b(k\w+)\s*(?:=|\{)\s*-\s*[\w(])");
+    for (const code_text::Source& source : graph.sources()) {
+        const std::string& code = graph.codeOf(source);
+        for (code_text::RegexIterator match(code.begin(), code.end(), constant), end; match != end; ++match)
+            made.belowZero.insert((*match)[1]);
+    }
+    std::set<std::string, std::less<>> counts = {"addGold", "addSpecialGoods"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const code_text::Defined& function : graph.functions()) {
+            if (made.tills.contains(function.name) || counts.contains(function.name)) continue;
+            const std::string& code = graph.codeOf(*function.source);
+            const std::string body = code.substr(function.open, function.close - function.open);
+            const std::vector<std::string> parameters = parametersAt(code, function.parameters);
+            for (const auto& [at, open] : code_text::callsNamed(body, counts)) {
+                const std::string called = body.substr(at, body.find_first_of(" \t\n(", at) - at);
+                const std::vector<std::string> arguments = code_text::argumentsAt(body, open);
+                const size_t amount =
+                    made.tills.contains(called) ? made.tills.find(called)->second : arguments.size() - 1;
+                if (arguments.empty() || amount >= arguments.size()) continue;
+                static const code_text::Regex name(R"(^\s*([A-Za-z_]\w*)\s*$)");
+                std::smatch handed;
+                if (!std::regex_match(arguments[amount], handed, name)) continue;
+                if (const auto parameter = std::ranges::find(parameters, handed[1].str());
+                    parameter != parameters.end()) {
+                    made.tills.emplace(function.name, parameter - parameters.begin());
+                    counts.insert(function.name);
+                    grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    return made;
+}
+
 /// The routes of the service that take yuanbao or goods from the caller's account, by path, with their file: what
 /// their handlers do, or a function of the service that they call: of their own file, or one that they call and that
 /// one other file alone defines (a name that several features define, as `exchange`, is each one's own, and a member's
 /// call, as `.reset()`, is no feature's).
 std::map<std::string, std::string> spendersIn(const std::vector<code_text::Source>& sources) {
     const code_text::CallGraph graph(sources, true);
+    const SpendsMadeOf made = spendsMadeOf(graph);
+    const auto spends = [&](const std::string& code) { return takesFromTheAccount(code, made); };
     std::map<std::string, std::string> spenders;
     ReadFunctions read;
     for (const auto& [path, handler] : handlersOf(graph))
-        if (reaches(handler.code, *handler.source, graph, takesFromTheAccount, &read)) spenders[path] = handler.place();
+        if (reaches(handler.code, *handler.source, graph, spends, &read)) spenders[path] = handler.place();
     return spenders;
 }
 
@@ -902,6 +964,10 @@ TEST(Requests, ASpendThatNoRowWalksIsNamed) {
                                      testing::StartsWith("/giveLantern is listed without a row, and takes nothing")));
 }
 
+/// A till of another feature's, which takes the account and the amount, and spends it where the amount is below
+/// zero.
+constexpr const char* kTill = "void till(Account account, int64_t amount) {\n    addGold(account, amount);\n}\n";
+
 // Each way a newcomer may write a spend is found as one, with the line that registers its route, and so is named by the
 // purchases' check; the same route that grants, or that charges an object that is not the call, takes nothing. The
 // call is known by its type, whatever its name: in the handler, or in a helper that it hands the call to.
@@ -911,6 +977,8 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
         const char* body;
         bool spends;
         const char* parameter = "Call& call";
+        /// What the feature's file holds above the route.
+        const char* above = "";
     } cases[] = {
         {"the gold written by hand", "Json& account = call.account();\n    account[\"gold\"] = gold(account) - 5;",
          true},
@@ -927,22 +995,37 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
         {"a member of the call in a helper that names it otherwise", "chargeFor(call);", true},
         {"a member of another object named as the call", "Lamp& call = lamps.front();\n    call.charge(5);", false,
          "Call& order"},
+        {"a constant below zero", "addGold(call.account(), kLanternCost);", true, "Call& call",
+         "constexpr int64_t kLanternCost = -5;\n"},
+        {"a constant below zero of another file", "addGold(call.account(), kWickCost);", true},
+        {"an amount negated", "addGold(call.account(), std::negate<int64_t>()(price));", true},
+        {"an amount negated by a functor without its type", "addGold(call.account(), std::negate{}(price));", true},
+        {"a till that takes the account and the amount", "till(call.account(), -5);", true, "Call& call", kTill},
+        {"a till of the special goods", "spendTokens(call.account(), kOil, -2);", true, "Call& call",
+         "void spendTokens(Account account, int id, int64_t count) {\n    addSpecialGoods(account, id, count);\n}\n"},
+        {"a till handed on to a till", "pay(call.account(), 5 - 7);", true, "Call& call",
+         "void pay(Account paying, int64_t price) {\n    till(paying, price);\n}\n"},
+        {"a till that grants", "till(call.account(), 5);", false, "Call& call", kTill},
+        {"a constant above zero", "addGold(call.account(), kLanternGift);", false, "Call& call",
+         "constexpr int64_t kLanternGift = 5;\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<code_text::Source> sources = {
             {"Call.cpp", "void Call::charge(int64_t price) const {\n    addGold(account(), -price);\n}"},
-            {"features/Lanterns.cpp", "void chargeFor(const service::Call& c) {\n    c.charge(5);\n}\n" +
-                                          std::string("Reply buyLantern(") + c.parameter + ") {\n    " + c.body +
-                                          "\n    return accepted();\n}\nvoid addLanterns(Routes& routes) {\n"
-                                          "    routes.add(RouteKind::Players, \"/buyLantern\", buyLantern);\n}"},
+            {"features/Wicks.cpp", "constexpr int64_t kWickCost = -3;\n" + std::string(kTill)},
+            {"features/Lanterns.cpp",
+             c.above + std::string("void chargeFor(const service::Call& c) {\n    c.charge(5);\n}\n") +
+                 std::string("Reply buyLantern(") + c.parameter + ") {\n    " + c.body +
+                 "\n    return accepted();\n}\nvoid addLanterns(Routes& routes) {\n"
+                 "    routes.add(RouteKind::Players, \"/buyLantern\", buyLantern);\n}"},
         };
         const std::vector<std::string> found = unwalkedSpends(spendersIn(sources), {}, {});
         if (c.spends)
             EXPECT_THAT(found,
                         testing::ElementsAre(testing::StartsWith(
                             "/buyLantern (tools/service/features/Lanterns.cpp:" +
-                            std::to_string(code_text::lineOf(sources[1].text, sources[1].text.find("routes.add"))) +
+                            std::to_string(code_text::lineOf(sources[2].text, sources[2].text.find("routes.add"))) +
                             "): takes yuanbao or goods from the account, and no row of kPurchases")));
         else
             EXPECT_THAT(found, testing::IsEmpty());

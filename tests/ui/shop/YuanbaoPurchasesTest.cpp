@@ -308,6 +308,12 @@ TEST_P(YuanbaoPurchases, AreToldByTheOneRuleWithThePurseAndTheGoodsAsTheServiceH
     play("wait 230");
     support::answerNormally(service(), purchase.path);
     ASSERT_FALSE(service().received(purchase.path).empty()) << "the purchase, sent";
+    for (const service::Request& sent : service().received(purchase.path))
+        EXPECT_NE(sent.header("purchase-key"), "")
+            << purchase.path
+            << " was sent without its key: make its form with .asPurchase() (FormPost) or post it with "
+               "HttpManager::Posting::Purchase, so that the service keeps by the key whether it made the purchase, "
+               "and the read after a lost answer asks by it";
 
     const bool refused = answer == Answer::Refusal;
     const bool made = !refused && answer != Answer::ErrorPage;

@@ -503,8 +503,11 @@ void Wash::send(std::function<void(const Result&)> done) {
         }
         if (done) done(result);
     };
-    const bool sent = HttpManager::getInstance()->postJsonNew(online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
-                                                              [finish](const ServiceReply& reply) { finish(reply); });
+    // A paid wash is a purchase, which goes with its key, so that the service answers it once.
+    const bool sent = HttpManager::getInstance()->postJsonNew(
+        online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
+        [finish](const ServiceReply& reply) { finish(reply); }, {}, {},
+        units_ > 0 ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain);
     if (!sent) finish(ServiceReply::notSent());
 }
 
