@@ -387,6 +387,41 @@ std::string purchaseKeyOf(const ServiceReply& reply) {
     return reply.purchaseKey();
 }
 
+/// What the read of the purse after a purchase says of the purchase of its key: "made", "notMade", or nothing, where
+/// no word of the service's on it came.
+std::string purchaseOutcomeIn(const FormReply& read) {
+    return read.parsed ? js::getString(read.json, "purchase") : std::string();
+}
+
+/// Asks the service's records after the purchase of `key` of the account of `player` again, where neither the
+/// purchase's answer nor the read of the purse after it (`read`) brought the service's word on it, so that the player
+/// hears whether it was made: the word that it may have gone through is no last word. The read goes once the service
+/// is back, as the next call hears it, or on the bars' clock where the service answered it with no word on the
+/// purchase, as a busy service refuses; it goes under no other account.
+void askAfterThePurchaseAgain(const std::string& key, const std::string& player, std::function<void()> reread,
+                              const FormReply& read) {
+    const auto ask = [key, player, reread] {
+        if (player != qvData->playerToken) return;
+        StatConfig::getInstance()->downloadPayRecoder(
+            player,
+            [reread](const FormReply&, bool taken) {
+                if (taken && reread) reread();
+            },
+            key,
+            [key, player, reread](const FormReply& again) {
+                const std::string outcome = purchaseOutcomeIn(again);
+                if (outcome.empty()) return askAfterThePurchaseAgain(key, player, reread, again);
+                GlobalPrompt::showGlobalPrompt(
+                    LL(outcome == "notMade" ? "purchase_not_made_once_back" : "purchase_made_once_back"));
+            });
+    };
+    const std::string name = "purchase " + key;
+    if (read.readable())
+        readAgainOnTheBarsClock(name, ask);
+    else
+        readAgainOnceTheServiceIsBack(name, ask);
+}
+
 template <class Reply>
 void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const std::string& unheard,
                           std::function<void()> reread, Owing owing = Owing::Nothing) {
@@ -405,13 +440,14 @@ void sayPurchaseUnheardBy(const Reply& reply, const std::string& refused, const 
         owed_receipts::resend();
         qvData->getPlayerCreditsItemList();
     }
-    const auto told = [word](const FormReply& read) {
-        const bool notMade = read.parsed && js::getString(read.json, "purchase") == "notMade";
-        GlobalPrompt::showGlobalPrompt(notMade ? LL("purchase_not_made") : word);
+    const auto told = [word, key, player = qvData->playerToken, reread](const FormReply& read) {
+        const std::string outcome = purchaseOutcomeIn(read);
+        GlobalPrompt::showGlobalPrompt(outcome == "notMade" ? LL("purchase_not_made") : word);
+        if (outcome.empty()) askAfterThePurchaseAgain(key, player, reread, read);
     };
     StatConfig::getInstance()->downloadPayRecoder(
         qvData->playerToken,
-        [reread = std::move(reread)](const FormReply&, bool taken) {
+        [reread](const FormReply&, bool taken) {
             if (taken && reread) reread();
         },
         key, key.empty() ? std::function<void(const FormReply&)>() : told);

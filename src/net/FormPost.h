@@ -63,7 +63,9 @@ public:
     FormPost& withoutPlayerToken();
     /// For a purchase: each send names it by a key of its own, the same for its resends, which the service keeps with
     /// whether it made it, so that a purchase whose answer did not come can be asked after
-    /// (`online::sayPurchaseUnheard`).
+    /// (`online::sayPurchaseUnheard`). One intent buys once: the same purchase, to the same address with the same
+    /// body, asked for again while it is out, as by a second tap of its button, is not sent, and its callback hears
+    /// nothing of it.
     FormPost& asPurchase();
 
     /// The form as it will be sent. A field that names the player by his token ("gameToken", "token") names him by the
@@ -182,7 +184,8 @@ void sayNotGranted(const FormReply& reply);
 /// `reread` runs once the records have been read again, for a screen that shows what waits to be collected. A purchase
 /// that its form named by a key (`FormPost::asPurchase`) is told by what that read says of it, once it is heard: one
 /// that the service's records show it never made as one not made, nothing paid; else as one that may have gone
-/// through.
+/// through. Where that read brings no word on it either, it is made again once the service is back, and the player
+/// then hears, once, whether the purchase was made.
 void sayPurchaseUnheard(const FormReply& reply, const std::string& refused, const std::string& unheard = {},
                         std::function<void()> reread = {});
 void sayPurchaseUnheard(const ServiceReply& reply, const std::string& refused, const std::string& unheard = {},
