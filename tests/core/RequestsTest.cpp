@@ -1172,9 +1172,10 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
     };
     const auto noRecord = [](const std::string& place, const std::string& name, const std::string& how) {
         return "tools/service/" + place + ": the account's \"" + name + "\" has no record" + how +
-               ": give it a Record of its own in tools/service/Ledger.h, its member, what it keeps in the player's "
-               "words and the shape that the service writes it in, with its row in accountRecords "
-               "(tools/service/Ledger.cpp), and reach it through the registry's accessors (recordOf, recordToChange, "
+               ": give it a Record of its own, defined in tools/service/AccountRecords.cpp (which puts it in "
+               "accountRecords) and declared in tools/service/AccountRecords.h, its member, what it keeps in the "
+               "player's words and the shape that the service writes it in, and reach it through the registry's "
+               "accessors (recordOf, recordToChange, "
                "numberRecordOf, setRecord), so that a hand-edited one is refused in words";
     };
     std::vector<std::string> found;
@@ -1197,8 +1198,8 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 std::to_string(code_text::lineOf(code, match->position())) + ": the account is changed by " +
                 (*match)[1].str() + "." + (*match)[2].str() +
                 "(...), whose members no check reads: write each member through its Record, as "
-                "recordToChange(account, kLanterns) or setRecord(account, kLanterns, ...), a Record of its own in "
-                "tools/service/Ledger.h with its row in accountRecords (tools/service/Ledger.cpp), its member, what "
+                "recordToChange(account, kLanterns) or setRecord(account, kLanterns, ...), a Record of its own "
+                "defined in tools/service/AccountRecords.cpp, which puts it in accountRecords, its member, what "
                 "it keeps in the player's words and the shape that the service writes it in");
         // A member chosen by a condition, in the subscript itself or in a name given one of two texts
         // (`const char* kept = paid ? "lanterns" : "candles";`): each text is a member that the account may be given.
@@ -1254,8 +1255,8 @@ std::vector<std::string> membersWithoutARecord(const std::vector<code_text::Sour
                 found.push_back("tools/service/" + sources[source].relative + ":" +
                                 std::to_string(code_text::lineOf(code, match->position())) +
                                 ": the account's member is chosen by " + (*match)[1].str() +
-                                ", whose text no check reads: give each member that it may name a Record of its own in "
-                                "tools/service/Ledger.h with its row in accountRecords (tools/service/Ledger.cpp), and "
+                                ", whose text no check reads: give each member that it may name a Record of its own "
+                                "defined in tools/service/AccountRecords.cpp, which puts it in accountRecords, and "
                                 "choose the Record in its place (setNumberRecord(account, *kind.record, id))");
     }
     // The helpers that a call by the name runs, as the graph resolves it; on an object, a member alone.
@@ -1324,7 +1325,7 @@ std::set<std::string, std::less<>> membersOfTheRecords() {
     return members;
 }
 
-/// The places of the service's code, outside its door (`addGold` in tools/service/Ledger.cpp), that write the
+/// The places of the service's code, outside its door (`addGold` in tools/service/Purchases.cpp), that write the
 /// account's gold or what it spent by hand: a subscript of either, by its text or by a constant of its text, on any
 /// name, as in a helper that takes the account under another (`wallet["gold"] = goldOf(wallet) - price`), or a change
 /// of either by its name (`emplace`, `at`, `erase`). What reads it by `value` or `goldOf` changes nothing.
@@ -1342,7 +1343,7 @@ std::vector<std::string> goldWrittenByHand(const std::vector<code_text::Source>&
                                    alternatives + R"re()\s*[\],)])re");
     std::vector<std::string> found;
     for (const auto& [relative, text] : sources) {
-        if (relative == "Ledger.cpp") continue;
+        if (relative == "Purchases.cpp") continue;
         const std::string code = code_text::codeWithTextsOf(text);
         for (code_text::RegexIterator match(code.begin(), code.end(), written), end; match != end; ++match)
             found.push_back("tools/service/" + relative + ":" +
@@ -1371,7 +1372,7 @@ TEST(Requests, GoldWrittenByHandIsNamed) {
          "    pay(account, 5);\n    account[kSpent] = 5;\n    account.emplace(\"gold\", 1);\n"
          "    addGold(account, -5);\n    const int64_t left = account.value(\"gold\", 0);\n"
          "    return accepted({{\"gold\", goldOf(account)}, {\"left\", left}});\n}"},
-        {"Ledger.cpp",
+        {"Purchases.cpp",
          "void addGold(Json& account, int64_t amount) {\n    account[\"gold\"] = goldOf(account) + amount;\n}"},
     };
     const auto named = [](int line, const std::string& what) {

@@ -194,8 +194,8 @@ struct Reply {
 };
 
 /// The caller's account as a route reaches it: it has no member of its own to read or write, only the records of the
-/// registry (`service/Ledger.h`), each through its accessors, and the purchases' door for the gold and the goods. The
-/// JSON that it holds is the registry's and the store's alone.
+/// registry (`service/AccountRecords.h`), each through its accessors (`service/RecordAccess.h`), and the purchases'
+/// door for the gold and the goods. The JSON that it holds is the registry's and the store's alone.
 class Account {
     friend struct Call;
     friend struct Registry;

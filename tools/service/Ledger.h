@@ -12,6 +12,7 @@
 #include "data/codes/GoldId.h"
 #include "service/Call.h"
 #include "service/ChinaTime.h"
+#include "service/RecordAccess.h"
 
 /// What the features that sell or give something share.
 namespace service {
@@ -175,199 +176,7 @@ Json ledgerOf(const Call& call);
 /// The id by which other players know the account; given on first use, and never changed.
 int64_t playerIdOf(Store& store, Json& account);
 
-/// A record that the service keeps in an account under `member`, of what `keeps` tells the player it holds ("its
-/// exchange gifts"), in the `shape` that the service writes it in:
-///   int, num, str, bool, any   a whole number, any number, a text, true or false, anything;
-///   [S]                        a list whose every entry is S;
-///   {S}                        an object whose every value is S, whatever its keys;
-///   {a:S,b:T}                  an object whose members of those names, where it holds them, are S and T;
-///   S?                         S, or null.
-///   S!                         S and never null, within a list or an object: an entry that a route reads through.
-/// A list or an object may be null as well, and so may any other value within one, as where a reader made the member
-/// and left it.
-struct Record {
-    const char* member;
-    const char* keeps;
-    const char* shape;
-};
-
-template <class...>
-inline constexpr bool kNoJsonOfAnEntry = false;
-
-/// A record of an account, or a place within it, as a route changes it (`recordToChange`, `listRecordToChange`). It
-/// reads as the JSON that it holds (`*entry`, `entry->value(...)`), and every write through it is held to the shape
-/// that the record gives that place: a value of another shape is the service's fault where it is written
-/// (`std::logic_error`, naming the record, the place and the shape to write), where it was found only as the call
-/// ended. No `Json&` is to be had of it, which the build says in words where one is asked for: a list changed by its
-/// iterators is copied, changed and written whole.
-class RecordEntry {
-public:
-    const Json& operator*() const { return *at_; }
-    const Json* operator->() const { return at_; }
-    operator const Json&() const { return *at_; }
-    /// There is no `Json&` of it: a helper that changes the record takes the entry, and a reader a `const Json&`.
-    template <class Held, std::enable_if_t<std::is_same_v<Held, Json>, int> = 0>
-    operator Held&() const {
-        static_assert(kNoJsonOfAnEntry<Held>,
-                      "a record is written through its RecordEntry alone, which holds each value to the record's "
-                      "shape: take it as a RecordEntry (RecordEntry kept = recordToChange(account, kLanterns)), read "
-                      "it as *kept or kept->value(...), write kept[\"key\"] = value, kept.push_back(value) or kept = "
-                      "value, and hand a helper that changes it the RecordEntry, one that reads it a const Json&");
-        return *at_;
-    }
-    /// The member of an object place, made null where the place holds none, as JSON makes it; a null place becomes
-    /// an object.
-    RecordEntry operator[](std::string_view key) const;
-    /// The entry of a list place.
-    RecordEntry operator[](size_t index) const;
-    /// Writes the place whole.
-    RecordEntry& operator=(Json value);
-    RecordEntry& operator=(const RecordEntry& other) { return *this = Json(*other); }
-    RecordEntry(const RecordEntry&) = default;
-    /// Takes the member out of an object place; the same of the entry of a list place.
-    void erase(std::string_view key);
-    void erase(size_t index);
-    /// Adds an entry at the end of a list place, made a list where it is null.
-    void push_back(Json value);
-    /// The shape that the record gives the place.
-    std::string_view shape() const { return shape_; }
-
-private:
-    friend struct Registry;
-    RecordEntry(Json& at, const Record& record, std::string_view shape, std::string place)
-        : at_(&at), record_(&record), shape_(shape), place_(std::move(place)) {}
-    /// Refuses, as the service's fault, a value of another shape than `shape` at the place `place`.
-    void check(const Json& value, std::string_view shape, const std::string& place) const;
-
-    Json* at_;
-    const Record* record_;
-    std::string_view shape_;
-    /// Where the place stands within the record, as a JSON pointer: empty for the record whole.
-    std::string place_;
-};
-/// The stage starts of the day, the starts held by their tries, the stages won and the goods that rewards left owing.
-extern const Record kStageStarts, kStageTries, kStageWins, kOwedGoods;
-/// The exchange gifts whose grant the game has told, which the purchase ledger lists; those that a claim passed, and
-/// those passed once more to another claim.
-extern const Record kUsedGifts, kPassedGifts, kPassedAgainGifts;
-/// What it bought in the discount shop and exchanged for credits; its boxes' openings since each one's guarantee, and
-/// its draws of them.
-extern const Record kDiscountBought, kCreditExchanges, kBoxOpens, kBoxDraws;
-/// Its part in each group buy, its month cards, its sign-ins, its funds, its tower's cleared floors, the kills of its
-/// treasure hunt and its minutes at the menu.
-extern const Record kGroupBuys, kMonthCards, kSignIns, kWelfare, kTowerClears, kHuntKills, kMenuMinutes;
-/// The saves of its slots that were looked into, its lucky draws, its community rewards, its best scores on the boards,
-/// the gift codes it used, and its VIP gifts and rewards.
-extern const Record kInspectedSaves, kLuckyDraw, kCommunityClaims, kBoardScores, kGiftCodes, kVipGifts, kVipRewards;
-/// The name that its rankings show, the latest of its forges, the replays it uploaded, its name and its looks.
-extern const Record kRankingName, kForges, kReplays, kName, kAvatarId, kAvatarFrameId;
-/// The scene and the companion that its showcase shows.
-extern const Record kShownScene, kShownCompanion;
-/// Its letters, its achievements and the verify token of its login.
-extern const Record kMails, kAchievements, kPlayerToken;
-/// The receipts it took, the goods owed to its playthroughs and in pieces, and its ledger's version. Its gold and what
-/// it spent, its purchases, the goods that its receipts fetched, its special goods and its orders have records too,
-/// which the features reach through the purchases' door alone (`goldOf`/`addGold`, `purchasesOf`/`addPurchase`,
-/// `receiveGoods`, `specialGoodsOf`/`addSpecialGoods`, `ordersOf` and the functions of the paid orders).
-extern const Record kReceiptsTaken, kGameOwed, kOwedPieces, kLedgerVersion;
-/// The offers shown to it, the orders it made, its limited gifts' periods, its pieces bought in the mall, its exchanges
-/// in the shop, its pop-up gifts' buy logs and states, and its recharge rewards claimed.
-extern const Record kShownOffers, kOrdersMade, kLimitGiftPeriods, kMallBought, kShopExchange, kPopGiftBuyLogs,
-    kPopGiftStates, kPayActivityClaims, kDayPayClaims;
-/// Its daily tasks, the day it last logged in to them and the progress that the game uploaded; its codex.
-extern const Record kDayTasks, kDayTaskLogin, kTaskProgress, kCodex;
-/// The signs of its stage starts, the stages that each playthrough won, its challenges' best scores and log, its
-/// tower's floors, its bosses' hurt and the fight begun.
-extern const Record kStageSigns, kPlaythroughWins, kGameWins, kDecisiveScores, kChallengeLog, kTowerFloors, kBossHurt,
-    kBossFight;
-/// Its world boss: its fights, its damage, its last hit, its best and the difficulty.
-extern const Record kWorldBossFights, kWorldBossDamage, kWorldBossLastHit, kWorldBossBest, kWorldBossDifficulty;
-/// Its treasure hunt, its generals' training (counted, owed and returned), its story's variables, its notices and its
-/// data's state.
-extern const Record kHunt, kWashes, kWashesOwed, kWashesReturned, kScriptVariables, kRedDots, kDataState;
-/// What it keeps of its games: its cloud's saves and files, its named saves, its slots, its permission, its replays'
-/// files.
-extern const Record kCloudSaves, kSaveFiles, kCloudSaveFiles, kNamedSaveFiles, kCloudSlots, kCloudPermission,
-    kFightFiles;
-/// Who it is: its player id, when it was made, whether its id is verified or it is banned, its hall's token, its
-/// devices, the device whose number a visitor's account is, the try of its login, and whether it was made from an
-/// address that was not its device's holder's; and the phone's number that the hall shows.
-extern const Record kPlayerId, kCreateTime, kIdVerified, kBanned, kHallToken, kDevices, kLoginDevice, kAccountTry,
-    kMadeElsewhere, kPhone;
-/// Every record that the service keeps in an account, each member once. A member that is not among them is one
-/// that no route reads.
-std::span<const Record* const> accountRecords();
-/// Whether `value` is of `shape`; throws `std::logic_error` for a shape that does not read.
-bool fitsShape(const Json& value, std::string_view shape);
-
-/// What another player's account shows in the caller's answer, as its name or its looks: the member where it is of its
-/// record's shape, else `fallback`, so that a record that a hand left in another shape fails no other player's call.
-std::string shownText(const Json& account, const char* member, const std::string& fallback);
-int64_t shownNumber(const Json& account, const char* member, int64_t fallback);
-/// The same of an object record, as standings read every account: an empty one where it is of another shape.
-const Json& shownRecord(const Json& account, const Record& record);
-/// The gold that the account has spent, which the spending boards rank by; 0 where a hand left it in another shape.
-int64_t goldSpentOf(const Json& account);
-
-/// Thrown where a record of the account is of another shape than the service writes it in, as one edited by hand:
-/// the call is refused in words that name the record, and keeps nothing of what it changed, where a library's error
-/// would have answered it. A route words it as its own refusals read (`readsRecords`); any other answers it with 500
-/// and the same words.
-struct UnreadableRecord : Refusal {
-    explicit UnreadableRecord(const Record& record, std::string misfit = {});
-    const char* member;
-    /// For the operator: where within the record it leaves its shape, what it holds there (its kind alone, never its
-    /// value, which may be a login) and what the service writes there.
-    std::string misfit;
-};
-
-/// Tells the operator which record of the call's account is of another shape, so that it can be mended.
-/// The account is the caller's, or that of `token` where it is given, as of a login.
-void noteUnreadable(const Call& call, const UnreadableRecord& unreadable, const std::string& token = {});
-/// The first of the records that the account holds in another shape than the service writes; null when all read.
-const Record* misshapenOf(const Json& account, std::initializer_list<const Record*> records);
-/// The same of every record (`accountRecords`).
-const Record* misshapenOf(const Json& account);
-/// The refusal of a call of the account, where one of its records is of another shape; none where all read.
-std::optional<UnreadableRecord> unreadableIn(const Json& account);
-/// Refuses the call (`UnreadableRecord`) where one of the records is of another shape.
-void checkRecords(const Json& account, std::initializer_list<const Record*> records);
-/// The same of every record: what `Call::account` does before any route reads the caller's account, so that no
-/// route reads a record of another shape, whichever it reads.
-void checkRecords(const Json& account);
-/// What the service does as a call whose route read the caller's account ends: where the route left a record of it in
-/// another shape than `checkRecords` reads, which would refuse every later call of the account, the call is the
-/// service's fault (`std::logic_error`, 500) and keeps nothing, and the operator is told which record it was. So is a
-/// call whose route added a member that has no record, which no check would read.
-void checkWritten(const Call& call);
-/// The account's record, an empty one where it has none; refuses the call where it is of another shape.
-const Json& recordOf(const Json& account, const Record& record);
-/// The same, to change: an empty one is made where it has none.
-RecordEntry recordToChange(Json& account, const Record& record);
-/// A record of one whole number (`int`): `fallback` where the account holds none; refuses the call where it is of
-/// another shape.
-int64_t numberRecordOf(const Json& account, const Record& record, int64_t fallback = 0);
-/// The same, to write.
-void setNumberRecord(Json& account, const Record& record, int64_t value);
-/// Whether the account holds the record, and not as null; refuses the call where it is of another shape.
-bool holdsRecord(const Json& account, const Record& record);
-/// A list record (`[S]`) to change: an empty one is made where it has none; refuses the call where it is of another
-/// shape.
-RecordEntry listRecordToChange(Json& account, const Record& record);
-/// A record of a text (`str`): `fallback` where the account holds none; refuses the call where it is of another shape.
-std::string textRecordOf(const Json& account, const Record& record, const std::string& fallback = {});
-/// The same, to write.
-void setTextRecord(Json& account, const Record& record, const std::string& value);
-/// A list record (`[S]`), an empty one where the account holds none; refuses the call where it is of another shape.
-const Json& listRecordOf(const Json& account, const Record& record);
-/// Any record as the account holds it, null where it holds none; refuses the call where it is of another shape.
-const Json& heldRecord(const Json& account, const Record& record);
-/// Writes the whole record. A value of another shape than the record's is the service's fault (`std::logic_error`).
-void setRecord(Json& account, const Record& record, Json value);
-/// Takes the record out of the account.
-void dropRecord(Json& account, const Record& record);
-
-/// The same functions for the caller's account (`Call::account`), which reaches its members through them alone.
+/// The purchases' door for the caller's account (`Call::account`), which reaches its members through it alone.
 const Json& ordersOf(const Account& account);
 int64_t settledOrdersOf(const Account& account);
 int64_t paidOrdersOf(const Account& account);
@@ -404,39 +213,11 @@ const Json& specialGoodsOf(const Account& account);
 void addSpecialGoods(Account account, int goldId, int64_t count);
 void touchLedger(Account account);
 int64_t playerIdOf(Store& store, Account account);
-void checkRecords(const Account& account, std::initializer_list<const Record*> records);
-void checkRecords(const Account& account);
-/// A copy of an account, whose changes are kept nowhere: to try what a change would make of it, or to tell later
-/// whether a call changed it.
-Json copyOf(const OtherAccount& account);
-/// Whether the account holds just what the copy of it holds.
-bool unchangedSince(const OtherAccount& account, const Json& copy);
-RecordEntry recordToChange(Account account, const Record& record);
-int64_t numberRecordOf(const Account& account, const Record& record, int64_t fallback = 0);
-void setNumberRecord(Account account, const Record& record, int64_t value);
-bool holdsRecord(const Account& account, const Record& record);
-RecordEntry listRecordToChange(Account account, const Record& record);
-std::string textRecordOf(const Account& account, const Record& record, const std::string& fallback = {});
-void setTextRecord(Account account, const Record& record, const std::string& value);
-const Json& listRecordOf(const Account& account, const Record& record);
-const Json& heldRecord(const Account& account, const Record& record);
-void setRecord(Account account, const Record& record, Json value);
-void dropRecord(Account account, const Record& record);
 
-/// The reading ones for another player's account (`Call::peekAccount`), which reaches its records through them alone.
-/// They read the caller's too, which converts to one: each is written once, for both.
+/// The reading ones for another player's account (`Call::peekAccount`); they read the caller's too.
 int vipLevelIn(const Json& levels, const OtherAccount& account);
 int vipLevelOf(const Call& call, const OtherAccount& account);
 int64_t fenPaid(const OtherAccount& account);
-std::string shownText(const OtherAccount& account, const char* member, const std::string& fallback);
-int64_t shownNumber(const OtherAccount& account, const char* member, int64_t fallback);
-const Json& shownRecord(const OtherAccount& account, const Record& record);
-int64_t goldSpentOf(const OtherAccount& account);
-const Record* misshapenOf(const OtherAccount& account, std::initializer_list<const Record*> records);
-const Json& recordOf(const OtherAccount& account, const Record& record);
-/// Whether the account holds the record at all, in whatever shape.
-bool shownHolds(const OtherAccount& account, const Record& record);
-std::optional<UnreadableRecord> unreadableIn(const OtherAccount& account);
 
 /// {"code": 1} with these members.
 Json accepted(Json members = Json::object());

@@ -217,7 +217,7 @@ public:
     // clang-format on
 
 private:
-    /// Who reaches the rows of the accounts: the records' registry (`service/Ledger.cpp`), the call as it hands the
+    /// Who reaches the rows of the accounts: the records' registry (`service/Registry.h`), the call as it hands the
     /// routes an `Account` or an `OtherAccount`, and the tests' door (`tests/support/RowsForTests.h`).
     friend struct Registry;
     friend struct Call;
