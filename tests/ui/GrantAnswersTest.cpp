@@ -21,6 +21,7 @@
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
+#include "platform/engine/system/MainThread.h"
 #include "platform/engine/text/Label.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
@@ -726,6 +727,15 @@ protected:
         return watching.words();
     }
 
+    /// Until no call that the service holds is out: one times out as the game's ticks pass its time-out, which may
+    /// come after the claim's own steps, and the game then tells the player what became of it, which he reads for half
+    /// a second.
+    void untilTheHeldCallsEnd() {
+        if (!engine::MainThread::holdsWorkOff()) return;
+        for (int tick = 0; tick < kWordsPatience && engine::MainThread::holdsWorkOff(); ++tick) play("wait 1");
+        play("wait 30");
+    }
+
     /// The bag holds `brings` more than `before`, and nothing is owed any more: neither by the service nor by a receipt
     /// that the game keeps.
     void expectAllArrived(const Road& road, int before, int brings) {
@@ -798,6 +808,9 @@ TEST_P(GrantAnswers, AClaimGrantsOnceWhateverBecomesOfItsAnswer) {
     // A claim that the game never heard answered yes is made again, where the service has not acted on it or has
     // booked nothing.
     if (road.booked ? !serviceActs(answer) : answer != Answer::Late) {
+        // The player claims again once he is told what became of the first claim: a purchase goes once while it is
+        // out, so that a tap before its time-out buys nothing more.
+        if (road.claimsAgain) untilTheHeldCallsEnd();
         EXPECT_EQ(counted(road), before) << "nothing without the service's yes";
         if (road.claimsAgain)
             play(road.claim);
