@@ -8,8 +8,8 @@ namespace service {
 
 ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::string& address, int64_t accountAge) {
     const std::scoped_lock lock(mutex_);
-    const auto ofAccount = std::ranges::count(reading_, account, &Reader::account);
-    if (static_cast<size_t>(ofAccount) >= kOfAnAccount) return nullptr;
+    const size_t ofAccount = heldBy(ofAccount_, account);
+    if (ofAccount >= kOfAnAccount) return nullptr;
     const Clock::time_point now = now_();
     std::erase_if(waiting_, [&](const auto& waiter) { return now - waiter.second.asked >= turns_.turn; });
     if (reading_.size() >= turns_.places) {
@@ -26,6 +26,7 @@ ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::st
         if (!taken) return nullptr;
         // Its reply sends no more, and gives back nothing as it goes.
         taken->watch->cut.store(true);
+        uncount(*taken);
         reading_.erase(reading_.begin() + (taken - reading_.data()));
     }
     waiting_.erase(account);
@@ -38,6 +39,7 @@ ReaderPlaces::Place ReaderPlaces::take(const std::string& account, const std::st
                         .accountAge = accountAge,
                         .began = now,
                         .watch = watch});
+    count(reading_.back());
     return Place(watch, [places = shared_from_this(), id](ReplyWatch* watch) {
         places->giveBack(id);
         delete watch;
@@ -64,17 +66,14 @@ bool ReaderPlaces::turnIsOver(const Reader& reader, Clock::time_point now, bool 
 
 const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account, const std::string& address,
                                                       Clock::time_point now) const {
-    std::map<std::string, size_t> ofAccount, ofAddress;
-    for (const Reader& reader : reading_) {
-        ++ofAccount[reader.account];
-        ++ofAddress[reader.address];
-    }
-    const size_t mine = ofAccount[account], here = ofAddress[address];
+    const auto ofAccount = [this](const std::string& of) { return heldBy(ofAccount_, of); };
+    const auto ofAddress = [this](const std::string& of) { return heldBy(ofAddress_, of); };
+    const size_t mine = ofAccount(account), here = ofAddress(address);
     const Reader* chosen = nullptr;
     std::tuple<int, size_t, size_t, uint64_t> best{};
     for (const Reader& reader : reading_) {
         if (reader.account == account) continue;
-        const size_t theirs = ofAccount[reader.account], there = ofAddress[reader.address];
+        const size_t theirs = ofAccount(reader.account), there = ofAddress(reader.address);
         if (theirs == 1) continue;
         // How many more accounts hold a place once it is taken.
         const int holders = mine == 0 ? 1 : 0;
@@ -96,7 +95,7 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     // account's before an older one's, the slowest, then the address that holds the most, its newest account, and the
     // reader that has held longest.
     const auto mayLose = [&](const Reader& reader) {
-        return reader.address != address && ofAddress[reader.address] >= here + 2;
+        return reader.address != address && ofAddress(reader.address) >= here + 2;
     };
     // An older account's reader keeps the long turn only while a fresh one may lose its place before it: one within
     // its turn, or past it and read slower than the kept pace. A fresh one that keeps the pace never loses it, and
@@ -107,7 +106,7 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseToTake(const std::string& account
     });
     std::tuple<bool, int64_t, size_t, int64_t, int64_t> bestOver{};
     for (const Reader& reader : reading_) {
-        const size_t there = ofAddress[reader.address];
+        const size_t there = ofAddress(reader.address);
         if (!mayLose(reader) || !turnIsOver(reader, now, longTurn)) continue;
         const std::tuple rank{!reader.settled, -static_cast<int64_t>(paceOf(reader, now)), there, -reader.accountAge,
                               -static_cast<int64_t>(reader.id)};
@@ -136,7 +135,30 @@ const ReaderPlaces::Reader* ReaderPlaces::whoseTurnInLine(const std::string& acc
 
 void ReaderPlaces::giveBack(uint64_t id) {
     const std::scoped_lock lock(mutex_);
-    std::erase_if(reading_, [id](const Reader& reader) { return reader.id == id; });
+    // A reader whose place was taken is gone already.
+    const auto found = std::ranges::find(reading_, id, &Reader::id);
+    if (found == reading_.end()) return;
+    uncount(*found);
+    reading_.erase(found);
+}
+
+void ReaderPlaces::count(const Reader& reader) {
+    ++ofAccount_[reader.account];
+    ++ofAddress_[reader.address];
+}
+
+void ReaderPlaces::uncount(const Reader& reader) {
+    const auto lessOf = [](std::unordered_map<std::string, size_t>& of, const std::string& key) {
+        const auto found = of.find(key);
+        if (found != of.end() && --found->second == 0) of.erase(found);
+    };
+    lessOf(ofAccount_, reader.account);
+    lessOf(ofAddress_, reader.address);
+}
+
+size_t ReaderPlaces::heldBy(const std::unordered_map<std::string, size_t>& of, const std::string& key) {
+    const auto found = of.find(key);
+    return found == of.end() ? 0 : found->second;
 }
 
 }  // namespace service

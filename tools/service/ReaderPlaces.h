@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "service/Config.h"
@@ -97,12 +98,20 @@ private:
     /// The bytes a thousand seconds that it has taken over its hold.
     uint64_t paceOf(const Reader& reader, Clock::time_point now) const;
     void giveBack(uint64_t id);
+    /// Counts the reader among its account's and its address's, or no more.
+    void count(const Reader& reader);
+    void uncount(const Reader& reader);
+    static size_t heldBy(const std::unordered_map<std::string, size_t>& of, const std::string& key);
 
     const ReaderTurns turns_;
     const std::function<Clock::time_point()> now_;
     mutable std::mutex mutex_;
     /// In the order that they began.
     std::vector<Reader> reading_;
+    /// The places that each account and each address holds, kept as readers come and go, so that a reader refused
+    /// while every place is held copies no other's account or address: such a copy, half a MiB among 4,096
+    /// readers, would stay in the heap of each worker that answers one.
+    std::unordered_map<std::string, size_t> ofAccount_, ofAddress_;
     /// Of known accounts, by account.
     std::map<std::string, Waiter> waiting_;
     uint64_t made_ = 0, lined_ = 0;
