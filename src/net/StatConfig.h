@@ -65,6 +65,12 @@ public:
     /// damaged files and is taken, as for a file of another form; `answered` hears whether it was, and is not called
     /// when there is nothing to ask (false).
     bool confirmAccountId(std::function<void(bool changed)> answered);
+    /// The device's id changed in the run, as the service named the device's own at its login: an account id that the
+    /// service gave under the other one is that device's, and is asked again under the device's own.
+    void deviceIdChanged();
+    /// The visitor's login named the device by another device's id, which the try of its account outweighed, and the
+    /// service named the account id of the device's own: a file that holds another is set aside, told, and takes it.
+    void takeAccountIdOfTheLogin(const std::string& id);
 
     // ---- Start-up tables
 
@@ -193,6 +199,8 @@ private:
     std::string unconfirmedAccountId_;
     /// The service has named the device's id in this run, or been asked to.
     bool accountIdAsked_ = false;
+    /// The device's id under which the account id was last asked.
+    std::string askedUnder_;
     Order lastOrder_;
     OrderStep orderStep_ = OrderStep::None;
     int64_t orderStepMillis_ = 0;

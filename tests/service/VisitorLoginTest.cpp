@@ -192,6 +192,55 @@ TEST_F(VisitorLogin, TheDevicesIdComesBackOnlyToALoginThatProvesTheTryOfItsAccou
     EXPECT_EQ(testing::internal::GetCapturedStderr().find(kDevice), std::string::npos) << "the device's id, logged";
 }
 
+// The number with the try that made its account proves the account whatever id the device names itself by, as only
+// the device that it was made on keeps that try: a device whose files of its id were lost or came to name another's
+// comes in and is told its own id, and the devices' records keep the account its device's. The number with another
+// try, or an account that a stranger made from elsewhere, stays refused to another device. Where the device's try
+// made another account of it than the one that its number names, the try leads it to its own account.
+TEST_F(VisitorLogin, TheTryThatMadeTheAccountProvesItFromAnyIdAndOutweighsAnotherNumber) {
+    constexpr const char* kTry = "00112233445566778899aabbccddeeff";
+    const Json made = logIn("", "LCdevice-a", kTry);
+    const std::string number = made.value("visitorphone", ""), token = made.value("token", "");
+    ASSERT_FALSE(token.empty()) << made;
+    const Json others = logIn("", "LCdevice-b", "ffeeddccbbaa99887766554433221100");
+    ASSERT_TRUE(others.contains("token")) << others;
+    const size_t before = accounts();
+
+    for (const std::string& qvid : {std::string("LCdevice-b"), std::string("LCdevice-new")}) {
+        const Json again = logIn(number, qvid, kTry);
+        EXPECT_EQ(again.value("token", ""), token) << qvid << ": " << again;
+        EXPECT_EQ(again.value("visitorDevice", ""), "device-a") << qvid;
+    }
+    EXPECT_TRUE(refused(logIn(number, "LCdevice-b", "0123456789abcdef0123456789abcdef"), "another device"));
+    EXPECT_TRUE(refused(logIn(number, "LCdevice-b"), "another device"));
+    service.withStore([&](service::Store& store) {
+        EXPECT_EQ(store.peekEntry("visitorDeviceAccounts", "device-b"), others.value("token", ""));
+        EXPECT_TRUE(store.peekEntry("visitorDeviceAccounts", "device-new").is_null());
+        EXPECT_EQ(service::RowsForTests(store).peekAccount(token)->value("visitorDevice", ""), "device-a");
+    });
+
+    // The number of device b's account, with device a's own try: device a's account.
+    const Json outweighed = logIn(others.value("visitorphone", ""), "LCdevice-a", kTry);
+    EXPECT_EQ(outweighed.value("token", ""), token) << outweighed;
+    EXPECT_EQ(outweighed.value("visitorphone", ""), number);
+    EXPECT_EQ(accounts(), before) << "accounts made";
+
+    const std::string accountId = post("/getaccountid?device=device-c", "").body.value("qvid", "");
+    ASSERT_TRUE(logIn("", "LCdevice-c").contains("token"));
+    const std::string idOfA = post("/getaccountid?device=device-a", "").body.value("qvid", "");
+    EXPECT_EQ(logIn(number, idOfA, kTry).value("visitorDevice", ""), "device-a") << "from the holder's address";
+    EXPECT_FALSE(logIn(number, idOfA, kTry).contains("accountId")) << "the device's own";
+    EXPECT_EQ(logIn(number, "LCdevice-b", kTry).value("accountId", ""), idOfA) << "the account's device's";
+    sendFrom("127.0.0.2");
+    EXPECT_FALSE(logIn(number, idOfA, kTry).contains("visitorDevice"))
+        << "one who names the device by its account id from elsewhere";
+    constexpr const char* kStrangersTry = "0123456789abcdef0123456789abcdef";
+    const Json strangers = logIn("", accountId, kStrangersTry);
+    ASSERT_TRUE(strangers.contains("token")) << strangers;
+    EXPECT_TRUE(refused(logIn(strangers.value("visitorphone", ""), "LCdevice-d", kStrangersTry), "another device"))
+        << "an account made from elsewhere, whose try a stranger knows";
+}
+
 // One who knows a device's account id, as its profile shows it, sends logins with no number that name the device, each
 // with a try of his own, twice as many as the device may make accounts at once: none pushes out the try of the device's
 // own start whose answer was lost, which still comes into the account that it made for the month that a try is kept.

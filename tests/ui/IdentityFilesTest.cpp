@@ -73,6 +73,11 @@ std::vector<Case> cases() {
     return all;
 }
 
+/// The line of the notice of the device's files that tells of `file`, in the frame that says what became of it.
+std::string lineOf(const char* frame, const char* file, const char* words) {
+    return checkedFormat(LL(frame), file, LL(words));
+}
+
 /// Another device's id, and the number of its account.
 constexpr const char* kOtherDevice = "0123456789abcdef";
 constexpr const char* kOtherNumber = "19955501234";
@@ -126,18 +131,24 @@ protected:
     static bool settingsDamaged() { return std::string_view(kase().file) == kSettings; }
 
     /// What the next start tells of the file, or nothing.
-    static std::string told() {
+    /// A file that still reads, as one that the variant keeps plain does with a byte changed, names another value,
+    /// which the device's other records outweigh; one that does not read is damaged.
+    static std::string told(bool plainFile) {
         if (settingsDamaged())
             return kase().damage == Damage::Missing
                        ? ""
                        : checkedFormat(LL("device_file_damaged"), kSettings, LL("device_settings_damaged"));
         if (kase().damage == Damage::AnotherDevicesWithItsCopy)
-            return checkedFormat(LL("device_file_damaged"), kase().file, LL("device_id_given_back"));
+            return checkedFormat(LL("device_file_outweighed"), kase().file, LL("device_id_given_back"));
         const bool number = std::string_view(kase().file) == LoginViewController::kVisitorFile;
         const bool missing = kase().damage == Damage::Missing;
+        const bool reads = kase().damage == Damage::AnotherDevices ||
+                           (plainFile && kase().damage == Damage::ByteChanged) ||
+                           (!number && kase().damage == Damage::Cut);
         const char* words = number ? (missing ? "visitor_record_restored" : "visitor_record_mended")
                                    : (missing ? "device_id_restored" : "device_id_mended");
-        return checkedFormat(LL("device_file_damaged"), kase().file, LL(words));
+        const char* frame = missing ? "device_file_missing" : reads ? "device_file_outweighed" : "device_file_damaged";
+        return checkedFormat(LL(frame), kase().file, LL(words));
     }
 
     /// What no start tells: that the store that the device's id opens is damaged.
@@ -206,8 +217,12 @@ TEST_P(IdentityFilesTest, LeaveTheDeviceItsAccount) {
             << "the try waits";
     }
 
+    // The game keeps the number's file in its container in some variants, and plain in others.
+    const std::string number = support::readFile(folder.path() / LoginViewController::kVisitorFile);
+    const bool plainFile = std::string_view(kase().file) == "device_id" ||
+                           (!number.empty() && number.back() == '\0' && number.starts_with(before.number));
     damage();
-    const std::string words = told();
+    const std::string words = told(plainFile);
     const std::string notice =
         words.empty() ? "" : fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n", words);
     const std::string untold = fmt::format("\nexpect not text \"{}\"\nexpect not text \"belongs to\"", storeDamaged());
@@ -284,23 +299,23 @@ TEST_P(StoreSetAsideTest, ComesBackOnceTheServiceNamesTheDevicesId) {
     writeAnotherDevicesIds(folder);
     std::filesystem::remove(folder.path() / kSettings);
 
-    const auto notice = [](const char* file, const char* words) {
-        return fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n",
-                           checkedFormat(LL("device_file_damaged"), file, LL(words)));
+    const auto notice = [](const char* frame, const char* file, const char* words) {
+        return fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n", lineOf(frame, file, words));
     };
     support::answerWith(service(), "/vlogin2017", support::Answer::Lost);
     const support::GameRun offline =
         support::runGame(GetParam().variant, folder.path(),
-                         notice("achievement.db", "achievements_store_set_aside") + "wait 30", service().address());
+                         notice("device_file_unopened", "achievement.db", "achievements_store_set_aside") + "wait 30",
+                         service().address());
     support::answerNormally(service(), "/vlogin2017");
     ASSERT_TRUE(offline.passed) << offline.output;
     ASSERT_EQ(support::setAside(folder.path(), "achievement.db"), 1u);
 
-    const support::GameRun next =
-        support::runGame(GetParam().variant, folder.path(),
-                         notice("device_id", "device_id_given_back") + support::toThePurse(GetParam(), 777) +
-                             fmt::format("\nexpect not text \"{}\"", LL("achievements_store_damaged")),
-                         service().address());
+    const support::GameRun next = support::runGame(
+        GetParam().variant, folder.path(),
+        notice("device_file_outweighed", "device_id", "device_id_given_back") + support::toThePurse(GetParam(), 777) +
+            fmt::format("\nexpect not text \"{}\"", LL("achievements_store_damaged")),
+        service().address());
     EXPECT_TRUE(next.passed) << next.output;
     EXPECT_EQ(support::readFile(folder.path() / "device_id"), device);
     EXPECT_EQ(itemOfTheStore(folder.path(), device), "the first start's") << "the store's achievements";
@@ -450,6 +465,13 @@ TEST_P(AccountWitnessTest, KeepsTheAccountWhileAWitnessStands) {
     std::string steps;
     if (kase().loss == NumberLoss::StoreDamaged)
         steps = fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n", storeDamaged());
+    // A number file that names another account than the one that the try made is set aside, and told.
+    const bool numberOutweighed =
+        witnessed() && (kase().loss == NumberLoss::DigitChanged || kase().loss == NumberLoss::AnotherDevices);
+    if (numberOutweighed)
+        steps = fmt::format(
+            "wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n",
+            lineOf("device_file_outweighed", LoginViewController::kVisitorFile, "visitor_record_found_by_try"));
     if (witnessed())
         steps += support::toThePurse(kase().purse, 777) + "\nexpect not text \"belongs\"";
     else
@@ -498,7 +520,7 @@ TEST_P(DeviceIdNoticeTest, HearsBack) {
         support::runGame(GetParam().variant, folder.path(), support::toTheLogin(GetParam()), service().address());
     ASSERT_TRUE(first.passed) << first.output;
     std::filesystem::remove(folder.path() / "device_id");
-    const std::string words = checkedFormat(LL("device_file_damaged"), "device_id", LL("device_id_restored"));
+    const std::string words = checkedFormat(LL("device_file_missing"), "device_id", LL("device_id_restored"));
     const support::GameRun next = support::runGame(
         GetParam().variant, folder.path(),
         fmt::format("wait-for text \"{0}\"\nwait 10\nkey back\nwait 20\nexpect not text \"{0}\"", words),
@@ -509,46 +531,212 @@ TEST_P(DeviceIdNoticeTest, HearsBack) {
 INSTANTIATE_TEST_SUITE_P(Variants, DeviceIdNoticeTest, testing::ValuesIn(support::kPurses),
                          [](const auto& info) { return std::string(info.param.variant); });
 
-class DeviceIdLostTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
-protected:
-    DeviceIdLostTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
-    const support::TempDir folder;
-};
+/// What a device's next start finds of the records that name its account, each set as the issue of a player found
+/// them: another device's two files of its id, with the settings and `account_id.dat` lost; another device's store
+/// and its `device_id` over the device's own, all else kept; every copy of the id lost with the settings; and every
+/// record lost but the number's file.
+enum class Witnesses { AnotherDevicesIds, AnotherDevicesStore, EveryIdLost, OnlyTheNumber };
 
-// Every copy of the device's id lost with the settings: the next start, a process of its own, is another device to
-// the service, which the account's number and try lead nowhere, and the store that the lost id opened is told. The
-// player reads that a new account begins, in place of a refusal of the number at every start, and the start after it
-// comes into that account and says nothing of a number.
-TEST_P(DeviceIdLostTest, TellsThatANewAccountBegins) {
-    start();
-    // An id that the starts of a seeded game do not make again.
-    folder.write("device_id", "1111222233334444");
-    const support::GameRun first =
-        support::runGame(GetParam().variant, folder.path(), support::toTheLogin(GetParam()), service().address());
-    ASSERT_TRUE(first.passed) << first.output;
-    size_t accounts = 0;
-    service().withStore([&](service::Store& store) { accounts = store.accountCount(); });
-    for (const char* file : {"device_id", "device_id.copy", kSettings}) std::filesystem::remove(folder.path() / file);
-    const support::GameRun next = support::runGame(
-        GetParam().variant, folder.path(),
-        fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait-for text \"{}\"\n{}",
-                    checkedFormat(LL("device_file_damaged"), "achievement.db", LL("achievements_store_damaged")),
-                    LL("visitor_new_account"), support::toTheLogin(GetParam())),
-        service().address());
-    EXPECT_TRUE(next.passed) << next.output;
-    const support::GameRun later =
-        support::runGame(GetParam().variant, folder.path(),
-                         fmt::format("{}\nwait 60\nexpect not text \"belongs to\"\nexpect not text \"{}\"",
-                                     support::toTheLogin(GetParam()), LL("visitor_new_account")),
-                         service().address());
-    EXPECT_TRUE(later.passed) << later.output;
-    service().withStore([&](service::Store& store) { EXPECT_EQ(store.accountCount(), accounts + 1); });
+const char* nameOf(Witnesses witnesses) {
+    constexpr const char* kNames[] = {"another_devices_ids", "another_devices_store", "every_id_lost",
+                                      "only_the_number"};
+    return kNames[static_cast<int>(witnesses)];
 }
 
-// The hall asks the service for its account id again, as the game's variants, whose file of it still names the
-// device's account, need not.
-INSTANTIATE_TEST_SUITE_P(Hall, DeviceIdLostTest, testing::Values(support::kHall),
-                         [](const auto& info) { return std::string(info.param.variant); });
+/// How the service answers the next start's login: at once, not at all (the start after it finds it), or late.
+enum class Road { Online, OfflineThenOnline, Late };
+
+const char* nameOf(Road road) {
+    constexpr const char* kNames[] = {"online", "offline_then_online", "late"};
+    return kNames[static_cast<int>(road)];
+}
+
+struct WeighCase {
+    Purse purse;
+    Witnesses witnesses;
+    Road road = Road::Online;
+};
+
+void PrintTo(const WeighCase& c, std::ostream* out) {
+    *out << c.purse.variant << " " << nameOf(c.witnesses) << " " << nameOf(c.road);
+}
+
+std::vector<WeighCase> weighCases() {
+    std::vector<Purse> roads(std::begin(support::kPurses), std::end(support::kPurses));
+    roads.push_back(support::kHall);
+    std::vector<WeighCase> all;
+    for (const Purse& purse : roads)
+        for (Witnesses witnesses : {Witnesses::AnotherDevicesIds, Witnesses::AnotherDevicesStore,
+                                    Witnesses::EveryIdLost, Witnesses::OnlyTheNumber})
+            all.push_back({purse, witnesses});
+    const Purse classic = support::kPurses[0], oldest = support::kPurses[1], modern = support::kPurses[2],
+                newest = support::kPurses[3];
+    for (const WeighCase road : std::initializer_list<WeighCase>{
+             {classic, Witnesses::AnotherDevicesIds, Road::OfflineThenOnline},
+             {support::kHall, Witnesses::AnotherDevicesIds, Road::OfflineThenOnline},
+             {oldest, Witnesses::AnotherDevicesStore, Road::OfflineThenOnline},
+             {modern, Witnesses::EveryIdLost, Road::OfflineThenOnline},
+             {support::kHall, Witnesses::EveryIdLost, Road::OfflineThenOnline},
+             {newest, Witnesses::OnlyTheNumber, Road::OfflineThenOnline},
+             {oldest, Witnesses::AnotherDevicesIds, Road::Late},
+             {support::kHall, Witnesses::AnotherDevicesIds, Road::Late},
+             {newest, Witnesses::EveryIdLost, Road::Late},
+             {classic, Witnesses::OnlyTheNumber, Road::Late},
+         })
+        all.push_back(road);
+    return all;
+}
+
+class WitnessesWeighTest : public support::RunningGame, public testing::WithParamInterface<WeighCase> {
+protected:
+    WitnessesWeighTest() : RunningGame(Setup{.variant = GetParam().purse.variant, .launch = false}) {}
+    static const WeighCase& kase() { return GetParam(); }
+    /// Whether a record of the account stands beside the number: its try, which the service answers.
+    static bool witnessed() { return kase().witnesses != Witnesses::OnlyTheNumber; }
+
+    /// The line that the start that comes into the account, or begins the new one, tells; one start tells it and no
+    /// other.
+    static std::string told() {
+        switch (kase().witnesses) {
+            case Witnesses::AnotherDevicesIds:
+                return lineOf("device_file_outweighed", "device_id", "device_id_given_back");
+            case Witnesses::AnotherDevicesStore:
+                return lineOf("device_file_outweighed", "achievement.db", "achievements_store_outweighed");
+            case Witnesses::EveryIdLost:
+                return lineOf("device_file_missing", "device_id", "device_id_found_by_the_service");
+            case Witnesses::OnlyTheNumber:
+                return lineOf("device_file_refused", LoginViewController::kVisitorFile, "visitor_number_led_nowhere");
+        }
+        return {};
+    }
+
+    /// The device's data folder and another device's, each with an id that the starts of a seeded game do not make.
+    const support::TempDir folder, others;
+    static constexpr const char* kOwnId = "1111222233334444";
+    static constexpr const char* kOthersId = "5555666677778888";
+
+    void weigh() {
+        const std::filesystem::path own = folder.path(), other = others.path();
+        const auto copy = [&](const char* file) {
+            std::filesystem::copy_file(other / file, own / file, std::filesystem::copy_options::overwrite_existing);
+        };
+        const auto remove = [&](const char* file) { std::filesystem::remove(own / file); };
+        switch (kase().witnesses) {
+            case Witnesses::AnotherDevicesIds:
+                copy("device_id");
+                copy("device_id.copy");
+                remove(kSettings);
+                remove("account_id.dat");
+                break;
+            case Witnesses::AnotherDevicesStore:
+                copy("achievement.db");
+                copy("device_id");
+                break;
+            case Witnesses::EveryIdLost:
+                for (const char* file : {"device_id", "device_id.copy", kSettings}) remove(file);
+                break;
+            case Witnesses::OnlyTheNumber:
+                for (const char* file : {"device_id", "device_id.copy", kSettings, "account_id.dat", "achievement.db",
+                                         "account_try", "login_try"})
+                    remove(file);
+                break;
+        }
+    }
+};
+
+// Device A's first start makes its account (its gold set to 777 and an achievement kept in its store), device B's
+// its own; A's records are then lost or replaced by B's, and A starts again, each start a process of its own. While
+// a record of A's account stands beside its number, its try, A comes into that account, shows its gold, gets its own
+// id back with the store that it opens, and is told once in words that call nothing damaged; the service holds no
+// other account. Where the number is all that stands, the service refuses it for good, and A goes on online in a new
+// account, told once, and never refused again. The start after the one that told says nothing.
+TEST_P(WitnessesWeighTest, TheAccountThatTheDevicesRecordsNameWins) {
+    start();
+    folder.write("device_id", kOwnId);
+    others.write("device_id", kOthersId);
+    const std::string toTheLogin = support::toTheLogin(kase().purse);
+    const support::GameRun first =
+        support::runGame(kase().purse.variant, folder.path(), toTheLogin, service().address());
+    ASSERT_TRUE(first.passed) << first.output;
+    const support::GameRun another =
+        support::runGame(kase().purse.variant, others.path(), toTheLogin, service().address());
+    ASSERT_TRUE(another.passed) << another.output;
+    support::Records before;
+    service().withStore([&](service::Store& store) {
+        before = support::recordsOf(store, kOwnId);
+        (*service::RowsForTests(store).account(before.token))["gold"] = 777;
+    });
+    ASSERT_EQ(before.ofTheDevice, 1u);
+    ASSERT_FALSE(before.number.empty());
+    keepInTheStore(folder.path(), kOwnId, "the first start's");
+    weigh();
+
+    const std::string words = told();
+    const std::string tell = fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n", words);
+    const std::string ofTheAccount = witnessed() ? support::toThePurse(kase().purse, 777) : toTheLogin + "\nwait 60";
+    std::string untold = fmt::format("\nexpect not text \"belongs to\"\nexpect not text \"is damaged\"");
+    if (witnessed()) untold += fmt::format("\nexpect not text \"{}\"", LL("visitor_new_account"));
+    const std::string silent = fmt::format("{}{}\nexpect not text \"{}\"", ofTheAccount, untold, words);
+
+    // The start that finds the service: the next, or the one after a start that found none.
+    const bool offline = kase().road == Road::OfflineThenOnline;
+    if (offline) {
+        support::answerWith(service(), "/vlogin2017", support::Answer::Lost);
+        // What the device decides alone it tells as it starts; the store that waits for the service's word goes
+        // aside until a later login names the id that opens it.
+        std::string steps;
+        if (kase().witnesses == Witnesses::AnotherDevicesStore)
+            steps = tell;
+        else if (witnessed())
+            steps = fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20\n",
+                                lineOf("device_file_unopened", "achievement.db", "achievements_store_set_aside"));
+        const support::GameRun away =
+            support::runGame(kase().purse.variant, folder.path(), steps + "wait 60" + untold, service().address());
+        support::answerNormally(service(), "/vlogin2017");
+        ASSERT_TRUE(away.passed) << away.output;
+    }
+    if (kase().road == Road::Late) support::answerWith(service(), "/vlogin2017", support::Answer::Late);
+    const bool toldAway = offline && kase().witnesses == Witnesses::AnotherDevicesStore;
+    const support::GameRun next = support::runGame(
+        kase().purse.variant, folder.path(), toldAway ? silent : tell + ofTheAccount + untold, service().address());
+    support::answerNormally(service(), "/vlogin2017");
+    EXPECT_TRUE(next.passed) << next.output;
+
+    const support::GameRun later = support::runGame(kase().purse.variant, folder.path(), silent, service().address());
+    EXPECT_TRUE(later.passed) << later.output;
+
+    // A number refused for good goes once a run at most, and never at a start after the one that told.
+    const std::vector<service::Request> logins = service().received("/vlogin2017");
+    EXPECT_LE(std::ranges::count(logins, before.number,
+                                 [](const service::Request& login) { return login.field("visitorphone"); }),
+              witnessed() ? 5
+              : offline   ? 3
+                          : 2);
+    service().withStore([&](service::Store& store) {
+        const support::Records after = support::recordsOf(store, kOwnId);
+        if (!witnessed()) {
+            EXPECT_EQ(after.accounts, before.accounts + 1) << "accounts made";
+            return;
+        }
+        EXPECT_EQ(after.accounts, before.accounts) << "accounts made";
+        EXPECT_EQ(after.ofTheDevice, 1u);
+        EXPECT_EQ(after.token, before.token);
+        EXPECT_EQ(after.gold, 777);
+    });
+    if (!witnessed()) return;
+    EXPECT_EQ(support::readFile(folder.path() / "device_id"), kOwnId);
+    if (kase().witnesses != Witnesses::AnotherDevicesStore) {
+        EXPECT_EQ(itemOfTheStore(folder.path(), kOwnId), "the first start's") << "the store's achievements";
+    }
+    // The hall keeps no account id.
+    if (kase().purse.node) {
+        EXPECT_EQ(support::readFile(folder.path() / "account_id.dat"), before.id) << "the device's account id";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WitnessesWeighTest, testing::ValuesIn(weighCases()), [](const auto& info) {
+    return fmt::format("{}_{}_{}", info.param.purse.variant, nameOf(info.param.witnesses), nameOf(info.param.road));
+});
 
 class ChangedAccountTryTest : public support::RunningGame, public testing::WithParamInterface<Purse> {
 protected:
@@ -567,7 +755,7 @@ TEST_P(ChangedAccountTryTest, IsToldAndMended) {
     ASSERT_FALSE(kept.empty());
     const std::string other = "00112233445566778899aabbccddeeff";
     folder.write("account_try", fmt::format("{}\n{}\n", other, sha256Hex("account's try\n" + other).substr(0, 16)));
-    const std::string words = checkedFormat(LL("device_file_damaged"), "account_try", LL("login_try_mended"));
+    const std::string words = checkedFormat(LL("device_file_outweighed"), "account_try", LL("login_try_mended"));
     const support::GameRun next = support::runGame(
         GetParam().variant, folder.path(), fmt::format("wait-for text \"{}\"\nwait 10\ntap text OK\nwait 20", words),
         service().address());

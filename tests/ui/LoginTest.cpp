@@ -863,7 +863,9 @@ protected:
     static const char* field() { return numberChanged() ? "visitorphone" : "qvid"; }
     /// What the notice of damaged files says of it.
     static std::string told() {
-        return checkedFormat(LL("device_file_damaged"), file(),
+        // A file that reads, one digit changed or another device's, names another value, which the device's other
+        // records outweigh.
+        return checkedFormat(LL("device_file_outweighed"), file(),
                              LL(numberChanged() ? "visitor_record_mended" : "account_id_damaged"));
     }
 
@@ -879,10 +881,10 @@ protected:
 
 // A file that names the device's account holds what reads as its own, one digit changed, or another device's whole
 // account id. A number that its copy in the achievement store contradicts is taken from the copy before any login; an
-// id goes, and its login is refused, as no number is this device's, and that start asks the service once which id is
-// the device's. The file is set aside and named once in the notice of damaged files, and the device logs in, by the
-// service's id and the copy's number, to the account that the first start made: the camp shows its gold, and the
-// service keeps no new account. Every later start names the account as the service does, and says nothing.
+// id goes once, with the number and the try that made the account, which prove it, and the service's yes names the
+// device's own account id. The file is set aside and named once in the notice of the device's files, and the device
+// is in the account that the first start made: the camp shows its gold, and the service keeps no new account. Every
+// later start names the account as the service does, and says nothing.
 TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackToItsAccount) {
     // The first start, the game's own program: the service names the device's id and the login makes its account.
     const support::GameRun first =
@@ -928,9 +930,13 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackT
         std::ranges::count(logins, sentBefore, [](const service::Request& login) { return login.field(field()); }),
         numberChanged() ? 0 : 1)
         << "logins that sent what the file held";
-    EXPECT_EQ(logins.back().field("qvid"), keepsId ? id : "LC" + device);
+    // The login by an id that the file named goes with the try that made the account, which proves it: the service
+    // names the device's own account id in its yes, and no login goes again.
+    if (numberChanged()) {
+        EXPECT_EQ(logins.back().field("qvid"), keepsId ? id : "LC" + device);
+    }
     EXPECT_EQ(logins.back().field("visitorphone"), before.number);
-    EXPECT_EQ(service().received("/getaccountid").size(), keepsId && !numberChanged() ? 1u : 0u);
+    EXPECT_EQ(service().received("/getaccountid").size(), 0u);
     EXPECT_EQ(readFile(data.path() / "account_id.dat"), id);
     EXPECT_EQ(ChessReadFile(LoginViewController::kVisitorFile, true), before.number + '\0');
     EXPECT_EQ(setAside(data.path(), file()), 1u) << "what support can read";
@@ -981,10 +987,10 @@ protected:
     ReplayedYesTest() : RunningGame(Setup{.variant = GetParam().variant, .launch = false}) {}
 };
 
-// The device plays that run in the other account, whose number it keeps; its next start is refused that number for
-// good as another device's, and as its own try did not make that account, the try leads it back to the account that
-// the service made it: the camp shows that account's gold, the service keeps no new account, and the start after it
-// logs in with the device's own number and hears no refusal.
+// The device plays that run in the other account, whose number it keeps; its next start sends that number with the
+// try that made its own account, which outweighs it: the try leads it back to the account that the service made it,
+// the file of the other number is set aside and told once, the camp shows that account's gold, the service keeps no
+// new account, and the start after it logs in with the device's own number and hears no refusal.
 TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
     const std::string victimToken = "00112233445566778899aabbccddeeff", victimNumber = "19955501234";
     start();
@@ -1021,20 +1027,27 @@ TEST_P(ReplayedYesTest, LeavesTheDeviceItsOwnAccountByItsNextStart) {
     const support::TempDir later;
     std::filesystem::copy(data.path(), later.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    const std::string camp = fmt::format(R"(include {0}/story-menu.play
+    const std::string outweighed = checkedFormat(LL("device_file_outweighed"), LoginViewController::kVisitorFile,
+                                                 LL("visitor_record_found_by_try"));
+    const std::string camp = fmt::format(R"(wait-for text "{4}"
+        wait 10
+        tap text OK
+        wait 20
+        include {0}/story-menu.play
         {1}
         wait-for node {2}
         wait 30
         expect node {2} text {3}
         expect not text "belongs to")",
                                          (support::sourceDir() / "tests/play/steps").string(), GetParam().opening,
-                                         GetParam().node, own.gold);
+                                         GetParam().node, own.gold, outweighed);
     const support::GameRun next = support::runGame(GetParam().variant, later.path(), camp, service().address());
     EXPECT_TRUE(next.passed) << next.output;
     const size_t loginsBefore = service().received("/vlogin2017").size();
-    const support::GameRun after =
-        support::runGame(GetParam().variant, later.path(), "wait-for bglayer\nwait 60\nexpect not text \"belongs to\"",
-                         service().address());
+    const support::GameRun after = support::runGame(
+        GetParam().variant, later.path(),
+        fmt::format("wait-for bglayer\nwait 60\nexpect not text \"belongs to\"\nexpect not text \"{}\"", outweighed),
+        service().address());
     EXPECT_TRUE(after.passed) << after.output;
     const std::vector<service::Request> logins = service().received("/vlogin2017");
     ASSERT_GT(logins.size(), loginsBefore);

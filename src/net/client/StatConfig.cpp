@@ -154,18 +154,41 @@ bool StatConfig::confirmAccountId(std::function<void(bool changed)> answered) {
     return true;
 }
 
+void StatConfig::deviceIdChanged() {
+    // The account id in use may have been given under the other id, in this run or an earlier one, and an answer still
+    // on its way names that device's: the service names the device's own.
+    askAccountId([this](const std::string& id) {
+        if (id.empty() || id == serverAccountId_) return;
+        engine::log::warn("the account id was another device's: the service named the device's own");
+        takeAccountId(id);
+    });
+}
+
+void StatConfig::takeAccountIdOfTheLogin(const std::string& id) {
+    if (!isPlainId(id) || id == serverAccountId_) return;
+    if (holdsAnything(keptFilePath(kAccountIdFile))) {
+        engine::log::warn("{} named another device's account id: it is kept as {}", kAccountIdFile,
+                          setDamagedFileAside(keptFilePath(kAccountIdFile)));
+        tellOfFile(kAccountIdFile, FileFault::Outweighed, LL("account_id_damaged"));
+    }
+    unconfirmedAccountId_.clear();
+    takeAccountId(id);
+}
+
 void StatConfig::askAccountId(std::function<void(const std::string& id)> answered) {
     accountIdAsked_ = true;
+    askedUnder_ = online::deviceId();
     HttpRequest request;
     request.tag = "Get_Account_Id";
     request.url = settings::url(settings::kAccountIdHost, "/getaccountid?device=" + online::deviceId());
     if (const std::string pairs = statGetDeviceParams(StatDeviceParamType::DeviceInfo); !pairs.empty())
         request.url += (pairs.starts_with('&') ? "" : "&") + pairs;
-    HttpClient::send(std::move(request),
-                     lifetime_.guard([answered = std::move(answered)](const HttpResponse& response) {
-                         const std::string id = js::getString(FormReply::from(response).json, "qvid");
-                         answered(isPlainId(id) ? id : std::string());
-                     }));
+    // An answer that comes after the device's id changed names the other device's account id.
+    HttpClient::send(std::move(request), lifetime_.guard([answered = std::move(answered),
+                                                          device = askedUnder_](const HttpResponse& response) {
+        const std::string id = js::getString(FormReply::from(response).json, "qvid");
+        answered(isPlainId(id) && device == online::deviceId() ? id : std::string());
+    }));
 }
 
 void StatConfig::takeAccountId(const std::string& id) {

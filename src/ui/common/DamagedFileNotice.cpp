@@ -49,11 +49,18 @@ void show(Notice& kept) {
 }  // namespace
 
 void tellOfDamagedFile(const std::string& file, const std::string& whatToDo) {
+    tellOfFile(file, FileFault::Damaged, whatToDo);
+}
+
+void tellOfFile(const std::string& file, FileFault fault, const std::string& whatToDo) {
     Notice& kept = notice();
     // The player has answered the notice that showed, however he closed it.
     if (kept.shown && !kept.shown->isOpen()) kept = {};
-    engine::log::warn("{} on this device is damaged", file);
-    const std::string line = checkedFormat(LL("device_file_damaged"), file, whatToDo);
+    constexpr const char* kFrames[] = {"device_file_damaged", "device_file_missing", "device_file_outweighed",
+                                       "device_file_refused", "device_file_unopened"};
+    const char* frame = kFrames[static_cast<int>(fault)];
+    engine::log::warn("{} on this device: {}", file, frame);
+    const std::string line = checkedFormat(LL(frame), file, whatToDo);
     // A file told again while the notice shows says what holds of it now, in its place.
     const auto told = std::ranges::find(kept.lines, file, &std::pair<std::string, std::string>::first);
     if (told != kept.lines.end() && told->second == line) return;

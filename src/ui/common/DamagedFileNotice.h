@@ -11,6 +11,14 @@
 /// told again.
 void tellOfDamagedFile(const std::string& file, const std::string& whatToDo);
 
+/// What the notice says first of a file that it tells: that it is damaged, that it is missing, that it names another
+/// device's or account's record, which the device's other records outweigh, or that it names an account that the
+/// game's service refuses to this device, or that the device's id in use does not open it.
+enum class FileFault { Damaged, Missing, Outweighed, Refused, Unopened };
+
+/// Tells of the file as `tellOfDamagedFile` does, by what became of it.
+void tellOfFile(const std::string& file, FileFault fault, const std::string& whatToDo);
+
 /// Lays the notice out again, where it shows, for a screen whose size changed beneath it, as the game hall chooses
 /// its own once it is built: it stands in the middle of that screen as large as over the game's.
 void fitDamagedFileNotice();

@@ -79,6 +79,15 @@ bool isHoldersAddress(const Call& call, const char* section, const std::string& 
     return holders.is_array() && std::ranges::find(holders, Json(call.address)) != holders.end();
 }
 
+/// Whether `sentTry` is the try that made the account, of a device that its own id names: not of an account made
+/// from elsewhere, whose try a stranger knows, nor of a device known by an account id alone.
+bool provesItsTry(const Account& account, const std::string& sentTry) {
+    const Json& ofDevice = heldRecord(account, kLoginDevice);
+    return !sentTry.empty() && textRecordOf(account, kAccountTry) == sentTry &&
+           heldRecord(account, kMadeElsewhere) != true && ofDevice.is_string() &&
+           !ofDevice.get<std::string>().starts_with("id:");
+}
+
 /// A refusal that the game tries again quietly, as one that asks to wait; one that the same login meets however often
 /// the device sends it is `declinedForGood`, which the game tells and stops there.
 Reply refusedLogin(const std::string& message) {
@@ -106,7 +115,7 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
             const std::string& sentTry = {}) {
     const LoginLimits& limits = call.config.loginLimits;
     const bool visitor = std::string_view(book) == "visitors";
-    const std::string device = visitor ? deviceOf(call) : std::string();
+    std::string device = visitor ? deviceOf(call) : std::string();
     if (visitor && device.empty()) return declinedForGood("This login names no device. Please start the game again.");
     Tries newAccounts(call, "newAccounts", call.peer, limits.newAccountsPerPeer);
     // The device's holder makes its accounts by tries of his own, which a stranger's from elsewhere leave him; the
@@ -138,6 +147,8 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
     // whose id changed; and one made for a device that holds one here, which lost every record of its number and its
     // try. Its player hears that a new account begins.
     bool made = false, madeAnother = false;
+    // Whether the login named another device than the account's, which the try proved to be the account's own.
+    bool adopted = false;
     std::string token = held.is_string() ? held.get<std::string>() : std::string();
     std::optional<Account> found = token.empty() ? std::nullopt : call.otherAccount(token);
     if (found) call.store.noteInUse(token);
@@ -164,6 +175,13 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
         if (kept.is_string() && (kept == "id:" + call.key("qvid") || givenHere) && kept != device) {
             setTextRecord(*found, kLoginDevice, device);
             kept = device;
+        }
+        // The try that made the account is a secret that only the device it was made on keeps, so that with the
+        // number it proves that device from any id of its own: one whose files came to name another device's id, or
+        // lost every copy of it, comes in as the account's own device, and is told that device's id below.
+        if (kept.is_string() && kept != device && provesItsTry(*found, sentTry)) {
+            device = kept.get<std::string>();
+            adopted = true;
         }
         if (kept.is_string() && kept != device) {
             // The others' tries of the number: they never reach its holder, who comes in however often they missed.
@@ -233,16 +251,19 @@ Reply logIn(Call& call, const char* book, const std::string& number, bool byItsT
                          {"qdchannelId", call.field("channelName")}});
     if (made) yes["newAccount"] = true;
     if (madeAnother) yes["anotherAccount"] = true;
+    // The account id that "/getaccountid" gave the account's device, which the profile shows: the device's files named
+    // another's.
+    if (const Json& given = call.store.peekEntry(Store::kAccountIds, device); adopted && given.is_string())
+        yes["accountId"] = given;
     // The try that made the account is a secret of the device that sent it, which neither the account id that the
     // profile shows nor the number gives: a login that proves it is told the id of the device that the account was
-    // made on, by which the device opens its own store again where its files came to name another device's id. Not
-    // for an account made from elsewhere, whose try a stranger knows, nor where the device is known by an account id
-    // alone; and the id is never logged.
-    const bool tryProven = byItsTry || (!sentTry.empty() && textRecordOf(account, kAccountTry) == sentTry);
-    if (const Json& ofDevice = heldRecord(account, kLoginDevice);
-        visitor && tryProven && !made && heldRecord(account, kMadeElsewhere) != true && ofDevice.is_string() &&
-        !ofDevice.get<std::string>().starts_with("id:"))
-        yes[Store::kVisitorDevice] = ofDevice;
+    // made on, by which the device opens its own store again where its files came to name another device's id. Only
+    // the account's own try proves it, not another that the device sent once; not for an account made from
+    // elsewhere, whose try a stranger knows, nor where the device is known by an account id alone; a login that names
+    // the device by the account id that its profile shows is told it only from an address of the device's holder.
+    // The id is never logged.
+    if (visitor && !made && provesItsTry(account, sentTry) && (call.key("qvid").starts_with("LC") || holder))
+        yes[Store::kVisitorDevice] = heldRecord(account, kLoginDevice);
     return yes;
 }
 
@@ -306,10 +327,16 @@ void rememberTry(Call& call, const std::string& device, const std::string& tryId
 Reply visitorLogin(Call& call) {
     call.checkFormCode("qvid", Call::Salt::Plain);
     const std::string sent = call.key("visitorphone"), device = deviceOf(call), tryId = call.key("loginTry");
-    // A number may come with the try that made its account, where the device asks which id is its own.
-    if (!sent.empty()) return logIn(call, "visitors", sent, numberOfTry(call, device, tryId) == sent, tryId);
+    // A number comes with the try that made the device's account, which the device keeps apart from it: where the
+    // try made another account of this device than the one that the number names, the number was changed or came
+    // from another device, and the try, which no other device keeps, leads the device to its own.
+    if (!sent.empty()) {
+        const std::string ofTry = numberOfTry(call, device, tryId);
+        if (!ofTry.empty() && ofTry != sent) return logIn(call, "visitors", ofTry, true, tryId);
+        return logIn(call, "visitors", sent, ofTry == sent, tryId);
+    }
     if (const std::string made = numberOfTry(call, device, tryId); !made.empty())
-        return logIn(call, "visitors", made, true);
+        return logIn(call, "visitors", made, true, tryId);
     const std::string number = newVisitorPhone(call);
     Reply reply = logIn(call, "visitors", number);
     // Only a try that made its account is remembered: a refused one made nothing, and goes again as a new one.

@@ -173,6 +173,13 @@ bool opensTheStore(const std::string& id, const std::string& store = keptFilePat
                                [&](const std::string& key) { return EncryptedDatabase::open(store, key) != nullptr; });
 }
 
+/// Whether any place of the record holds something, read as it stands, before any rule mends it.
+bool standsAnywhere(Record record) {
+    const RecordRow& row = rowOf(record);
+    return std::ranges::any_of(row.places,
+                               [&](const Place& place) { return readPlace(row, place).state != State::Missing; });
+}
+
 bool opensByTheCommonKey() {
     return EncryptedDatabase::open(keptFilePath(kStoreFile), settings::get(settings::kStoreFallbackKey)) != nullptr;
 }
@@ -200,9 +207,13 @@ std::optional<std::string> decide(const RecordRow& row, std::span<const Reading>
         if (a.copies != b.copies) return a.copies > b.copies;
         return a.bound && !b.bound;
     });
+    // The store that an id opens breaks a tie of copies, never outweighs them: a store brought from another device
+    // with one file of its id does not carry the device into that device's account.
     if (row.record == Record::DeviceId && candidates.size() > 1)
-        for (const Candidate& candidate : candidates)
+        for (const Candidate& candidate : candidates) {
+            if (candidate.copies != candidates.front().copies || candidate.bound != candidates.front().bound) break;
             if (opensTheStore(candidate.value)) return candidate.value;
+        }
     return candidates.front().value;
 }
 
@@ -225,10 +236,12 @@ void mend(const RecordRow& row, std::span<const Reading> readings, const std::st
         if (isFile(place) && heldOther) {
             engine::log::warn("{} held no {} of this device's: it is kept as {}", place.name, row.name,
                               setDamagedFileAside(keptFilePath(place.name)));
-            tell(place.name, row.mended);
+            // A sound file that names another value is no damage: the device's other records outweigh it.
+            tellOfFile(place.name, reading.state == State::Damaged ? FileFault::Damaged : FileFault::Outweighed,
+                       LL(row.mended));
         } else if (isFile(place) && keptElsewhere && !bindsItself(place)) {
             engine::log::warn("{} was missing: its copy names the {}", place.name, row.name);
-            tell(place.name, row.restored);
+            tellOfFile(place.name, FileFault::Missing, LL(row.restored));
         }
         if (!writePlace(row, place, value)) engine::log::warn("cannot keep the {} in {}", row.name, place.name);
     }
@@ -284,6 +297,15 @@ bool& storeHeld() {
     return engine::immortal<HeldStore>().held;
 }
 
+/// The setting that names the id that a start drew where every copy of the device's id was lost, until the service
+/// names the device's own: its files then held no other device's id, but the one drawn in place of the lost one.
+constexpr const char* kDrawnIdKey = "deviceIdDrawn";
+
+bool idWasDrawn() {
+    const std::string drawn = engine::UserDefault::getString(kDrawnIdKey);
+    return !drawn.empty() && drawn == host::AnalyticsSink::current().deviceId();
+}
+
 /// The stores that earlier starts set aside, by the names that `setDamagedFileAside` gives.
 std::vector<std::string> storesSetAside() {
     constexpr int kCopies = 9;
@@ -298,21 +320,26 @@ std::vector<std::string> storesSetAside() {
 
 /// The service named `id`, which opens the store: the device's files of its id, which named another device's, are set
 /// aside for support to read, told once, and every place takes the device's own.
-void giveTheIdBack(const std::string& id) {
-    for (const Place& place : rowOf(Record::DeviceId).places)
-        if (isFile(place) && holdsAnything(keptFilePath(place.name)))
-            engine::log::warn("{} named another device's id: it is kept as {}", place.name,
-                              setDamagedFileAside(keptFilePath(place.name)));
+void giveTheIdBack(const std::string& id, bool opensTheStore) {
+    // Each file is told by what it held: another device's id, set aside, or none, as every copy was lost.
+    const bool drawn = idWasDrawn();
+    for (const Place& place : rowOf(Record::DeviceId).places) {
+        if (!isFile(place)) continue;
+        if (drawn || !holdsAnything(keptFilePath(place.name))) {
+            tellOfFile(place.name, FileFault::Missing, LL("device_id_found_by_the_service"));
+            continue;
+        }
+        engine::log::warn("{} named another device's id: it is kept as {}", place.name,
+                          setDamagedFileAside(keptFilePath(place.name)));
+        tellOfFile(place.name, FileFault::Outweighed,
+                   LL(opensTheStore ? "device_id_given_back" : "device_id_named_another"));
+    }
+    engine::UserDefault::remove(kDrawnIdKey);
     keep(Record::DeviceId, id);
     engine::log::warn("the service named the device's own id, which opens {}", kStoreFile);
-    tell("device_id", "device_id_given_back");
 }
 
 }  // namespace
-
-bool asksTheServiceForTheId() {
-    return storeHeld() || !storesSetAside().empty();
-}
 
 bool storeWaitsForItsId() {
     return storeHeld();
@@ -322,22 +349,29 @@ void setTheHeldStoreAside() {
     if (!std::exchange(storeHeld(), false)) return;
     engine::log::warn("no id that the service named opens {}: it is kept as {}", kStoreFile,
                       setDamagedFileAside(keptFilePath(kStoreFile)));
-    tell(kStoreFile, "achievements_store_set_aside");
+    tellOfFile(kStoreFile, FileFault::Unopened, LL("achievements_store_set_aside"));
 }
 
-void takeTheIdFromTheService(const std::string& id) {
+bool takeTheIdFromTheService(const std::string& id) {
     const bool named = host::AnalyticsSink::isDeviceId(id) && id != host::AnalyticsSink::current().deviceId();
     if (named && storeHeld() && opensTheStore(id)) {
         storeHeld() = false;
-        return giveTheIdBack(id);
+        giveTheIdBack(id, true);
+        return true;
     }
     setTheHeldStoreAside();
-    if (!named) return;
+    if (!named) return false;
+    // With no store to open, as the hall keeps none, the id that the service named by the try that made the account
+    // is the device's own, which its files lost or that named another device's.
+    if (!holdsAnything(keptFilePath(kStoreFile))) {
+        giveTheIdBack(id, false);
+        return true;
+    }
     // A store that an earlier start set aside, as the service could not be asked then, comes back to its place, and
     // the one begun since under another device's id goes aside in its turn.
     const std::vector<std::string> aside = storesSetAside();
     const auto own = std::ranges::find_if(aside, [&](const std::string& path) { return opensTheStore(id, path); });
-    if (own == aside.end()) return;
+    if (own == aside.end()) return false;
     AchievementsManager::getInstance()->close();
     const std::string store = keptFilePath(kStoreFile);
     if (holdsAnything(store))
@@ -345,28 +379,54 @@ void takeTheIdFromTheService(const std::string& id) {
                           setDamagedFileAside(store));
     if (!engine::FileUtils::renameFile(*own, store)) {
         engine::log::warn("cannot put {} back in its place", *own);
-        return;
+        return false;
     }
-    giveTheIdBack(id);
+    giveTheIdBack(id, true);
+    return true;
 }
 
 void mendAtTheStart() {
     storeHeld() = false;
+    const RecordRow& row = rowOf(Record::DeviceId);
     // The settings, whose check binds them, are the id's one copy that another device's files cannot name.
-    const bool settingsNameAnId = std::ranges::any_of(rowOf(Record::DeviceId).places, [](const Place& place) {
+    const bool settingsNameAnId = std::ranges::any_of(row.places, [](const Place& place) {
         return place.where == Where::Setting && !engine::UserDefault::getString(place.name).empty();
     });
+    // The ids that the copies named before the rule mends them, of which the device's other copies may outweigh one.
+    std::vector<std::string> named;
+    for (const Place& place : row.places)
+        if (Reading reading = readPlace(row, place); reading.state == State::Holds) named.push_back(reading.value);
     const std::optional<std::string> id = read(Record::DeviceId);
+    const std::string store = keptFilePath(kStoreFile);
     if (!id) {
-        keep(Record::DeviceId, host::AnalyticsSink::current().deviceId());
+        const std::string made = host::AnalyticsSink::current().deviceId();
+        keep(Record::DeviceId, made);
+        engine::UserDefault::setString(kDrawnIdKey, made);
+        // Every copy lost: a store that the new id does not open is the device's own, whose id the service alone
+        // knows now, and names to the login that proves the try of the account. It waits for that login, as below,
+        // and is never told damaged for it.
+        if (holdsAnything(store) && standsAnywhere(Record::AccountTry) && !opensTheStore(made) &&
+            !opensByTheCommonKey()) {
+            engine::log::warn("no copy names the device's id, which {} needs: it waits for the service's word",
+                              kStoreFile);
+            storeHeld() = true;
+        }
+        return;
+    }
+    if (!holdsAnything(store) || opensTheStore(*id) || opensByTheCommonKey()) return;
+    // A store that opens by an id that the device's other copies outweighed came from that other device with its
+    // file: it is set aside, told, and a new one begins, as the account is the device's own.
+    if (std::ranges::any_of(named, [&](const std::string& other) { return other != *id && opensTheStore(other); })) {
+        engine::log::warn("{} is another device's, whose id the device's own copies outweigh: it is kept as {}",
+                          kStoreFile, setDamagedFileAside(store));
+        tellOfFile(kStoreFile, FileFault::Outweighed, LL("achievements_store_outweighed"));
         return;
     }
     // Without them, the files that agree on an id that does not open the store are another device's, or the store's
     // own id is in no copy: no record of the device gives the key back, and only the service knows the device's id.
     // The store waits, unopened and untold, for the visitor's login, which asks the service for the id by the try that
     // made the account (`takeTheIdFromTheService`); a login that brings none sets it aside.
-    if (settingsNameAnId || !holdsAnything(keptFilePath(kStoreFile)) || opensTheStore(*id) || opensByTheCommonKey())
-        return;
+    if (settingsNameAnId) return;
     engine::log::warn("the device's id does not open {}, and no copy names another: it waits for the service's word",
                       kStoreFile);
     storeHeld() = true;

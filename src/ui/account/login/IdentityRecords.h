@@ -72,15 +72,13 @@ void drop(Record record);
 /// unopened, for the service to name the device's id.
 void mendAtTheStart();
 
-/// Whether the visitor's login asks the service for the device's id, by the try that made the account: the store
-/// waits for it, or an earlier start set one aside that it may open.
-bool asksTheServiceForTheId();
 /// Whether the store waits for the service's id, and stays closed until then.
 bool storeWaitsForItsId();
 /// The id that the service named at the visitor's login, or none: the store that waits for it, or one set aside, that
 /// it opens takes its place, and the device's id takes it over the files that named another device's. A store that
-/// waited for an id that does not come or opens nothing is set aside, told once, and a new one begins.
-void takeTheIdFromTheService(const std::string& id);
+/// waited for an id that does not come or opens nothing is set aside, told once, and a new one begins. Gives whether
+/// the device took the id.
+bool takeTheIdFromTheService(const std::string& id);
 /// The login brought no id: a store that waited for it is set aside, as above.
 void setTheHeldStoreAside();
 

@@ -71,10 +71,29 @@ struct UnknownLoginNotice {
     engine::Ref<CommonPopScreen> shown;
 };
 
+/// A number that the service refused for good in this run: it goes no more, whatever answers the login that follows.
+struct RefusedNumber {
+    std::string number;
+};
+
+std::string& refusedNumber() {
+    return engine::immortal<RefusedNumber>().number;
+}
+
+/// Whether the player has read in this run that a new account begins.
+struct NewAccountTold {
+    bool told = false;
+};
+
+bool& newAccountTold() {
+    return engine::immortal<NewAccountTold>().told;
+}
+
 /// The number that names the visitor's account, from its file or its copy in the achievement store, by the rule of
 /// the records that name the account: a file missing or damaged is mended from the copy, and without a copy the
-/// player is told that a new account begins.
+/// player is told that a new account begins. None once the service refused it for good in this run.
 std::optional<std::string> storedVisitorPhone() {
+    if (!refusedNumber().empty()) return std::nullopt;
     return identity_records::read(identity_records::Record::VisitorNumber);
 }
 
@@ -184,10 +203,41 @@ bool comeBackByTheAccountTry(const std::string& sent) {
     engine::log::warn(
         "the login was refused for good for a number that the device's own try did not make: the try "
         "leads it back to its account");
-    const std::string file = ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
-    if (holdsAnything(file))
-        engine::log::warn("{} is kept as {}", LoginViewController::kVisitorFile, setDamagedFileAside(file));
+    refusedNumber() = sent;
     return identity_records::keep(identity_records::Record::LoginTry, *made);
+}
+
+std::string visitorFile() {
+    return ChessFile::getResourcePath(LoginViewController::kVisitorFile, true, kGameResource);
+}
+
+/// After a visitor's login refused for good for the number `sent`, where no try of the device's account stands: no
+/// other record names an account, and the device goes on online in a new one. The file of the number is set aside,
+/// for support to read, and told so, and the run sends it no more. Once a run.
+bool beginANewAccount(const std::string& sent) {
+    static bool begun = false;
+    if (begun || sent.empty() || accountTry()) return false;
+    begun = true;
+    engine::log::warn("the login was refused for good for the device's one record of its number: a new account begins");
+    refusedNumber() = sent;
+    if (holdsAnything(visitorFile()))
+        engine::log::warn("{} is kept as {}", LoginViewController::kVisitorFile, setDamagedFileAside(visitorFile()));
+    identity_records::drop(identity_records::Record::VisitorNumber);
+    tellOfFile(LoginViewController::kVisitorFile, FileFault::Refused, LL("visitor_number_led_nowhere"));
+    newAccountTold() = true;
+    return true;
+}
+
+/// The service's yes named the account by another number than the one that the device sent, or had refused for good,
+/// as the try that made the account outweighed it: the file that held it is set aside, for support to read, and
+/// told, and takes the account's number.
+void setTheOutweighedNumberAside(const std::string& sent, const std::string& accounts) {
+    const std::string outweighed = sent.empty() ? std::exchange(refusedNumber(), {}) : sent;
+    refusedNumber().clear();
+    if (outweighed.empty() || accounts.empty() || outweighed == accounts || !holdsAnything(visitorFile())) return;
+    engine::log::warn("{} named another account than the device's: it is kept as {}", LoginViewController::kVisitorFile,
+                      setDamagedFileAside(visitorFile()));
+    tellOfFile(LoginViewController::kVisitorFile, FileFault::Outweighed, LL("visitor_record_found_by_try"));
 }
 
 bool isTrue(const Json::Value& reply, const char* member) {
@@ -196,8 +246,7 @@ bool isTrue(const Json::Value& reply, const char* member) {
 
 /// The device's account is not the one that a record of it named: the player reads that a new one begins, once a run.
 void tellOfTheNewAccount() {
-    static bool told = false;
-    if (std::exchange(told, true)) return;
+    if (std::exchange(newAccountTold(), true)) return;
     engine::log::warn("no record of the device led it to its account: the service made it a new one");
     GlobalPrompt::showGlobalPrompt(LL("visitor_new_account"), {}, kOfflineWordSeconds);
 }
@@ -284,9 +333,11 @@ void LoginViewController::sendLogin(Kind kind, const std::string& phone, Voice v
     // answer came is answered with the account that it may already have made.
     const std::string loginTry = kind == Kind::Visitor && phone.empty() ? keptLoginTry() : std::string();
     if (!loginTry.empty()) form.add("loginTry", loginTry);
-    // Where the device's files of its id may be another device's, as no id that they name opens its store, the number
-    // goes with the try that made its account, by which the service names the device's own id in its yes.
-    if (kind == Kind::Visitor && !phone.empty() && identity_records::asksTheServiceForTheId())
+    // The number goes with the try that made the device's account, a witness that the device keeps apart from it:
+    // where the device's files of its id were lost or came to name another device's, the try proves the account, and
+    // the service names the device's own id in its yes; where the number is another account's, the try leads the
+    // device to its own.
+    if (kind == Kind::Visitor && !phone.empty())
         if (const std::optional<std::string> made = accountTry()) form.add("loginTry", *made);
     // The try that made the account, sent as the device knows no number of it or was refused the one it knew: an
     // account that the service makes of it is not the one it made, as after the device's id was lost.
@@ -333,8 +384,10 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     view->removeProgressbar();
     const ServiceAnswer& answer = reply.answer;
     const Json::Value& account = reply.parsed ? reply.json : reply.refusal;
-    if (answer.answered() && hasCode(account, kAccepted) && !js::getString(account, "token").empty())
+    if (answer.answered() && hasCode(account, kAccepted) && !js::getString(account, "token").empty()) {
+        if (kind == Kind::Visitor) setTheOutweighedNumberAside(visitorPhone, js::getString(account, "visitorphone"));
         return completeLogin(kind, account);
+    }
     // A visitor's login names his account by what two files of the device hold, the account id and the number, and
     // either may read as sound and no longer be the account's: a refusal of the service first asks it once which id
     // is the device's, then takes the number's copy in the store, and logs in again by what differed, before
@@ -342,7 +395,8 @@ void LoginViewController::onLoginInfoReply(Kind kind, const FormReply& reply, co
     if (kind == Kind::Visitor && answer.answered() && hasCode(account, kDeclined)) {
         const auto byTheCopy = [this, reply, visitorPhone, voice] {
             if (mendVisitorFileFromCopy(visitorPhone)) return sendVisitorLogin(voice);
-            if (wordOnLogin(reply) == kept_list::Word::FinalNo && comeBackByTheAccountTry(visitorPhone))
+            if (wordOnLogin(reply) == kept_list::Word::FinalNo &&
+                (comeBackByTheAccountTry(visitorPhone) || beginANewAccount(visitorPhone)))
                 return sendLogin(Kind::Visitor, "", voice);
             tellRefusal(Kind::Visitor, reply, visitorPhone, voice);
         };
@@ -440,8 +494,10 @@ void LoginViewController::completeLogin(Kind kind, const Json::Value& account) {
     const std::string token = js::getString(account, "token");
     const std::string visitorPhone = js::getString(account, "visitorphone");
 
+    if (visitor) StatConfig::getInstance()->takeAccountIdOfTheLogin(js::getString(account, "accountId"));
     // Before anything of the login reads or writes the store, which the id that the service named may open.
-    identity_records::takeTheIdFromTheService(visitor ? js::getString(account, "visitorDevice") : std::string());
+    if (identity_records::takeTheIdFromTheService(visitor ? js::getString(account, "visitorDevice") : std::string()))
+        StatConfig::getInstance()->deviceIdChanged();
     qvData->payRecordsBeforeLogin = visitor;
     StoreManager::getInstance()->forgetRecords();
     if (visitor) storeVisitorPhone(visitorPhone);
