@@ -64,6 +64,22 @@ protected:
         service.withStore([&](service::Store& store) { copy = *service::RowsForTests(store).account(token); });
         return support::withSettledOrders(std::move(copy), folder.path() / "service", token);
     }
+    /// A bundle of the mall's herbs bought with gold, as the older store's form buys it, named by the key.
+    Json buyHerbsUnder(const std::string& key) {
+        const std::string text = fmt::format("qvid={}&gameToken={}&itemID={}", kQvid, token, kHerbs);
+        return post("/buyShopItem",
+                    "playerToken=verify&" + text + "&validateCode=" + service::md5(secrets.md5Salt + text),
+                    {{"Purchase-Key", key}});
+    }
+    /// What the service's records say of the purchase of the key, as the read of the ledger after a lost answer asks.
+    std::string askedAfter(const std::string& key) {
+        return postBuyerForm("/Download", "&purchaseKey=" + key).value("purchase", "");
+    }
+    void setGold(int64_t gold) {
+        change([gold](Json& account) { service::addGold(account, gold - service::goldOf(account)); });
+    }
+
+    static constexpr int kHerbs = 21, kHerbsPrice = 10;
 
     support::TempDir folder;
     service::Secrets secrets = service::gameSecrets();
@@ -142,7 +158,6 @@ TEST_F(Ledger, PiecesOwedAndUnitsOwedAreFetchedApart) {
 }
 
 TEST_F(Ledger, GoodsBoughtWithGoldAreFetchedByAnotherPlaythroughAndNoMore) {
-    constexpr int kHerbs = 21;
     EXPECT_EQ(postBuyerForm("/buyShopItem", fmt::format("&itemID={}", kHerbs)).value("code", 0), 1);
     EXPECT_FALSE(receipt(kHerbs, 1, 1)) << "the buying playthrough has it";
     EXPECT_TRUE(receipt(kHerbs, 0, 1)) << "a new playthrough fetches it";
@@ -153,32 +168,65 @@ TEST_F(Ledger, GoodsBoughtWithGoldAreFetchedByAnotherPlaythroughAndNoMore) {
 // ledger after an answer that did not come asks: made where it spent, not made where it was refused, and one asked
 // after before it came is given up, so that it is not made when it comes late.
 TEST_F(Ledger, APurchaseNamedByItsKeyIsToldMadeOrNotByTheServicesOwnRecord) {
-    constexpr int kHerbs = 21;
-    const auto buy = [&](const std::string& key) {
-        const std::string text = fmt::format("qvid={}&gameToken={}&itemID={}", kQvid, token, kHerbs);
-        return post("/buyShopItem",
-                    "playerToken=verify&" + text + "&validateCode=" + service::md5(secrets.md5Salt + text),
-                    {{"Purchase-Key", key}});
-    };
-    const auto asked = [&](const std::string& key) {
-        return postBuyerForm("/Download", "&purchaseKey=" + key).value("purchase", "");
-    };
-    change([](Json& account) { service::addGold(account, -service::goldOf(account)); });
-    EXPECT_EQ(buy("poor").value("code", 0), -1) << "too little gold";
-    EXPECT_EQ(asked("poor"), "notMade");
-    change([](Json& account) { service::addGold(account, 1000); });
-    const int64_t gold = service::goldOf(account());
-    EXPECT_EQ(buy("made").value("code", 0), 1);
-    EXPECT_EQ(asked("made"), "made");
-    EXPECT_EQ(asked("made"), "made") << "asked again";
-    const int64_t afterOne = service::goldOf(account());
-    EXPECT_LT(afterOne, gold);
+    setGold(0);
+    EXPECT_EQ(buyHerbsUnder("poor").value("code", 0), -1) << "too little gold";
+    EXPECT_EQ(askedAfter("poor"), "notMade");
+    setGold(1000);
+    EXPECT_EQ(buyHerbsUnder("made").value("code", 0), 1);
+    EXPECT_EQ(askedAfter("made"), "made");
+    EXPECT_EQ(askedAfter("made"), "made") << "asked again";
+    EXPECT_EQ(service::goldOf(account()), 1000 - kHerbsPrice);
 
-    EXPECT_EQ(asked("late"), "notMade");
-    EXPECT_EQ(buy("late").value("code", 0), -1) << "given up";
-    EXPECT_EQ(asked("late"), "notMade");
-    EXPECT_EQ(service::goldOf(account()), afterOne) << "nothing spent of what was given up";
+    EXPECT_EQ(askedAfter("late"), "notMade");
+    EXPECT_EQ(buyHerbsUnder("late").value("code", 0), -1) << "given up";
+    EXPECT_EQ(askedAfter("late"), "notMade");
+    EXPECT_EQ(service::goldOf(account()), 1000 - kHerbsPrice) << "nothing spent of what was given up";
     EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
+}
+
+// A purchase sent again under its key, as a network may send a call twice, is answered as it was the first time and
+// charges nothing more: one made as made, one refused as refused, whatever the account holds since.
+TEST_F(Ledger, APurchaseSentAgainUnderItsKeyIsAnsweredWithItsFirstOutcome) {
+    setGold(1000);
+    const Json made = buyHerbsUnder("twice");
+    ASSERT_EQ(made.value("code", 0), 1);
+    EXPECT_EQ(buyHerbsUnder("twice"), made);
+    EXPECT_EQ(askedAfter("twice"), "made");
+    EXPECT_EQ(buyHerbsUnder("twice"), made) << "after it was asked after";
+    EXPECT_EQ(service::goldOf(account()), 1000 - kHerbsPrice) << "charged once";
+    EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
+
+    setGold(0);
+    const Json refused = buyHerbsUnder("poor");
+    ASSERT_EQ(refused.value("code", 0), -1);
+    setGold(1000);
+    EXPECT_EQ(buyHerbsUnder("poor"), refused) << "refused as it was, though the gold is there now";
+    EXPECT_EQ(askedAfter("poor"), "notMade");
+    EXPECT_EQ(service::goldOf(account()), 1000);
+    EXPECT_EQ(service::purchasesOf(account(), kHerbs), 1);
+}
+
+// A key given up stays refused however many purchases follow it, more than the answered purchases whose keys the
+// account keeps, for as long as its purchase may still come: a day. Past that it is forgotten, as the answered keys
+// beyond their number are, so that what the account keeps stays bounded.
+TEST_F(Ledger, AGivenUpKeyStaysRefusedHoweverManyPurchasesFollow) {
+    setGold(100'000);
+    EXPECT_EQ(askedAfter("late"), "notMade");
+    for (size_t bought = 0; bought < service::kPurchaseKeysKept + 8; ++bought)
+        ASSERT_EQ(buyHerbsUnder("later-" + std::to_string(bought)).value("code", 0), 1) << bought;
+    const int64_t gold = service::goldOf(account());
+    EXPECT_EQ(buyHerbsUnder("late").value("code", 0), -1) << "given up";
+    EXPECT_EQ(askedAfter("late"), "notMade");
+    EXPECT_EQ(service::goldOf(account()), gold) << "nothing spent of what was given up";
+
+    clock += service::kGivenUpKeptSeconds + 1;
+    EXPECT_EQ(buyHerbsUnder("after-a-day").value("code", 0), 1);
+    size_t kept = 0;
+    for (const Json& entry : account().value("purchaseKeys", Json::array())) {
+        EXPECT_NE(entry.value("key", ""), "late") << "given up more than a day ago";
+        ++kept;
+    }
+    EXPECT_LE(kept, service::kPurchaseKeysKept) << "the answered keys alone";
 }
 
 TEST_F(Ledger, TheOneKeyCollectCountsAsTheReceiptDoes) {

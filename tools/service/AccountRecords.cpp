@@ -78,7 +78,8 @@ const Record kGameOwed{"gameOwed", "the goods owed to it", "{{{int}}}"};
 const Record kOwedPieces{"owedPieces", "the goods owed to it", "{int}"};
 const Record kSpecialGoods{"specialGoods", "its special goods", "{int}"};
 const Record kLedgerVersion{"ledgerVersion", "its purchases", "int"};
-const Record kPurchaseKeys{"purchaseKeys", "its purchases", "[{key:str,made:bool,givenUp:bool}]"};
+const Record kPurchaseKeys{"purchaseKeys", "its purchases",
+                           "[{key:str,made:bool,givenUp:bool,at:int,answer:{status:int,type:str,body:str}}]"};
 const Record kShownOffers{"shownOffers", "its offers", "[any]"};
 const Record kOrdersMade{"ordersMade", "its orders", "int?"};
 const Record kOrdersHeld{"orders", "its orders", "{{paid:bool,opened:int}}"};

@@ -115,20 +115,32 @@ Json directShopEntry(const Call& call, const Json& account, const Json& pack, co
 /// The header by which the game names a purchase that it asks for, a key of its own drawn for each, so that it can ask
 /// after it where the answer did not come: the service keeps, by that key, whether it made the purchase.
 inline constexpr const char* kPurchaseKeyHeader = "purchase-key";
-/// How many such keys an account keeps, the oldest forgotten first: far more than a game asks after at once.
+/// How many keys of answered purchases an account keeps, each with its first answer, the oldest forgotten first: far
+/// more than a game asks after at once.
 inline constexpr size_t kPurchaseKeysKept = 32;
+/// How long an account keeps a key that was given up, however many purchases come after it: a purchase reaches the
+/// service within the game's time-outs of its request, or held on its way for minutes at the most, so that a day is
+/// far past the last moment at which the purchase of a key given up can still come.
+inline constexpr int64_t kGivenUpKeptSeconds = 24 * 60 * 60;
 /// Whether the purchase of that key was asked after before it came, and so is not to be made (`purchaseOutcome`).
 bool purchaseGivenUp(const Json& account, const std::string& key);
-/// Notes that the call bearing the key was answered, and whether it made the purchase: it changed what the account
-/// holds.
-void notePurchaseAnswered(Json& account, const std::string& key, bool made);
+/// The first answer to the purchase of that key, where the account keeps it ("status", "type" and "body"): the same
+/// key sent again is answered so, and nothing more is made.
+std::optional<Json> firstPurchaseAnswer(const Json& account, const std::string& key);
+/// Whether the purchase of that key was answered, its answer kept or not, as by a service that kept none.
+bool purchaseAnswered(const Json& account, const std::string& key);
+/// Notes that the call bearing the key was answered, whether it made the purchase (it changed what the account holds)
+/// and its answer, none for one that sent a file.
+void notePurchaseAnswered(Json& account, const std::string& key, bool made, const Json& answer, int64_t now);
 /// Whether the purchase of that key was made, as the account's own record of it says: "made", or "notMade", where the
 /// service never answered it, or answered it changing nothing. A key that the service never heard is given up from
 /// then on, so that a purchase still on its way that comes after is refused, and the word "notMade" stays true.
-std::string purchaseOutcome(Json& account, const std::string& key);
-std::string purchaseOutcome(Account account, const std::string& key);
+std::string purchaseOutcome(Json& account, const std::string& key, int64_t now);
+std::string purchaseOutcome(Account account, const std::string& key, int64_t now);
 bool purchaseGivenUp(const OtherAccount& account, const std::string& key);
-void notePurchaseAnswered(Account account, const std::string& key, bool made);
+std::optional<Json> firstPurchaseAnswer(const OtherAccount& account, const std::string& key);
+bool purchaseAnswered(const OtherAccount& account, const std::string& key);
+void notePurchaseAnswered(Account account, const std::string& key, bool made, const Json& answer, int64_t now);
 /// Counts the pieces of the goods bought with gold in the mall (`kMallBought`), by gold id, for the daily tasks that
 /// ask for purchases in the mall.
 void noteMallPurchase(Json& account, int goldId, int64_t count);

@@ -468,10 +468,27 @@ const Json* purchaseKeyed(const Json& account, const std::string& key) {
     return nullptr;
 }
 
-void keepPurchaseKey(Json& account, Json entry) {
+/// Adds the key's entry to those kept: the keys of the latest `kPurchaseKeysKept` answered purchases, older ones
+/// forgotten first, and every key given up until `kGivenUpKeptSeconds` have passed since, whatever the purchases after
+/// it. A key that an older service gave up, which says not when, counts from now.
+void keepPurchaseKey(Json& account, Json entry, int64_t now) {
     RecordEntry keys = listRecordToChange(account, kPurchaseKeys);
-    keys.push_back(std::move(entry));
-    while (keys->size() > kPurchaseKeysKept) keys.erase(size_t{0});
+    Json kept = Json::array({std::move(entry)});
+    size_t answered = kept[0].value("givenUp", false) ? 0 : 1;
+    const Json& before = *keys;
+    for (auto older = before.rbegin(); older != before.rend(); ++older) {
+        if (!older->is_object()) continue;
+        Json each = *older;
+        if (each.value("givenUp", false)) {
+            if (!each.contains("at")) each["at"] = now;
+            if (now - each.value("at", now) > kGivenUpKeptSeconds) continue;
+        } else if (++answered > kPurchaseKeysKept) {
+            continue;
+        }
+        kept.push_back(std::move(each));
+    }
+    std::reverse(kept.begin(), kept.end());
+    keys = std::move(kept);
 }
 
 }  // namespace
@@ -481,19 +498,34 @@ bool purchaseGivenUp(const Json& account, const std::string& key) {
     return kept && kept->value("givenUp", false);
 }
 
-void notePurchaseAnswered(Json& account, const std::string& key, bool made) {
-    if (purchaseKeyed(account, key)) return;
-    keepPurchaseKey(account, {{"key", key}, {"made", made}});
+std::optional<Json> firstPurchaseAnswer(const Json& account, const std::string& key) {
+    const Json* kept = purchaseKeyed(account, key);
+    if (!kept || kept->value("givenUp", false)) return std::nullopt;
+    const auto answer = kept->find("answer");
+    if (answer == kept->end() || !answer->is_object()) return std::nullopt;
+    return *answer;
 }
 
-std::string purchaseOutcome(Json& account, const std::string& key) {
+bool purchaseAnswered(const Json& account, const std::string& key) {
     const Json* kept = purchaseKeyed(account, key);
-    if (!kept) keepPurchaseKey(account, {{"key", key}, {"made", false}, {"givenUp", true}});
+    return kept && !kept->value("givenUp", false);
+}
+
+void notePurchaseAnswered(Json& account, const std::string& key, bool made, const Json& answer, int64_t now) {
+    if (purchaseKeyed(account, key)) return;
+    Json entry{{"key", key}, {"made", made}};
+    if (answer.is_object()) entry["answer"] = answer;
+    keepPurchaseKey(account, std::move(entry), now);
+}
+
+std::string purchaseOutcome(Json& account, const std::string& key, int64_t now) {
+    const Json* kept = purchaseKeyed(account, key);
+    if (!kept) keepPurchaseKey(account, {{"key", key}, {"made", false}, {"givenUp", true}, {"at", now}}, now);
     return kept && kept->value("made", false) ? "made" : "notMade";
 }
 
-std::string purchaseOutcome(Account account, const std::string& key) {
-    return purchaseOutcome(Registry::held(account), key);
+std::string purchaseOutcome(Account account, const std::string& key, int64_t now) {
+    return purchaseOutcome(Registry::held(account), key, now);
 }
 
 const Json& ordersOf(const Account& account) {
@@ -645,8 +677,16 @@ bool purchaseGivenUp(const OtherAccount& account, const std::string& key) {
     return purchaseGivenUp(Registry::held(account), key);
 }
 
-void notePurchaseAnswered(Account account, const std::string& key, bool made) {
-    notePurchaseAnswered(Registry::held(account), key, made);
+std::optional<Json> firstPurchaseAnswer(const OtherAccount& account, const std::string& key) {
+    return firstPurchaseAnswer(Registry::held(account), key);
+}
+
+bool purchaseAnswered(const OtherAccount& account, const std::string& key) {
+    return purchaseAnswered(Registry::held(account), key);
+}
+
+void notePurchaseAnswered(Account account, const std::string& key, bool made, const Json& answer, int64_t now) {
+    notePurchaseAnswered(Registry::held(account), key, made, answer, now);
 }
 
 }  // namespace service

@@ -548,8 +548,10 @@ void Service::tellHolds(HoldsHearer hearer) {
     heard.hearer = std::move(hearer);
 }
 
-/// A purchase that the game names by its key (`kPurchaseKeyHeader`) is answered once: the account keeps whether the
-/// call made it, that is changed what the account holds, and one that the game gave up asking after it is not made.
+/// A purchase that the game names by its key (`kPurchaseKeyHeader`) is made once: the account keeps whether the call
+/// made it, that is changed what the account holds, with its answer, and the same key sent again, as a network may
+/// send a call twice, is answered as it was the first time, nothing more made; one that the game gave up asking after
+/// it is not made.
 Reply Service::answerKeyed(Call& call, const Routes::Handler& handler) {
     const std::string key = call.header(kPurchaseKeyHeader);
     const std::optional<OtherAccount> before =
@@ -558,11 +560,23 @@ Reply Service::answerKeyed(Call& call, const Routes::Handler& handler) {
     if (key.size() > kLongestKey) throw BadInput("the purchase's key is longer than any that the game draws");
     if (purchaseGivenUp(*before, key))
         return Reply(declinedForGood("This purchase was given up when its answer did not come: ask for it again."));
+    if (const std::optional<Json> first = firstPurchaseAnswer(*before, key)) {
+        Reply again = Reply::bytes(first->value("body", ""));
+        again.status = first->value("status", again.status);
+        again.type = first->value("type", again.type);
+        return again;
+    }
+    // An entry of a service that kept no answers: the purchase was answered, and is not made again.
+    if (purchaseAnswered(*before, key))
+        return Reply(declinedForGood("This purchase was answered already: ask for it again."));
     const Json held = copyOf(*before);
     Reply reply = handler(call);
     if (const std::optional<Account> account = call.otherAccount(call.token())) {
         store_.noteInUse(call.token());
-        notePurchaseAnswered(*account, key, !unchangedSince(*account, held));
+        // A file goes out as it is read, and keeps no answer to give again.
+        const Json answer =
+            reply.file ? Json() : Json{{"status", reply.status}, {"type", reply.type}, {"body", reply.body}};
+        notePurchaseAnswered(*account, key, !unchangedSince(*account, held), answer, call.now());
     }
     return reply;
 }

@@ -30,7 +30,7 @@ Reply download(Call& call) {
     Account account = checkedBuyer(call);
     Json answer = accepted({{"ver", numberRecordOf(account, kLedgerVersion)}, {"info", toText(ledgerOf(call))}});
     if (const std::string key = call.key("purchaseKey"); !key.empty())
-        answer["purchase"] = purchaseOutcome(account, key);
+        answer["purchase"] = purchaseOutcome(account, key, call.now());
     return answer;
 }
 
