@@ -1421,6 +1421,56 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
                 testing::ElementsAre(update, byAField));
 }
 
+/// The file that defines every record of an account, where each definition puts the record in `accountRecords`.
+constexpr const char* kRecordsTable = "AccountRecords.cpp";
+
+/// Every record of an account that the service's code defines outside the records' table, with its place and what to
+/// write: a `Record` of a feature's own (`const Record kLanterns{"lanterns", "its lanterns", "{int}"};`), which would
+/// join the table as the feature's file starts, after the table's own and in an order that the linker chooses, or
+/// not at all where nothing of that file is linked.
+std::vector<std::string> recordsDefinedOutsideTheTable(const std::vector<code_text::Source>& sources) {
+    static const code_text::Regex defined(R"(\b(?:service\s*::\s*)?Record\s+([A-Za-z_]\w*)\s*(?:\{|\(|=))");
+    std::vector<std::string> found;
+    for (const code_text::Source& source : sources) {
+        if (source.relative == kRecordsTable || !code_text::holdsWord(source.text, "Record")) continue;
+        const std::string code = code_text::codeOf(source.text);
+        for (code_text::RegexIterator match(code.begin(), code.end(), defined), end; match != end; ++match)
+            found.push_back("tools/service/" + source.relative + ":" +
+                            std::to_string(code_text::lineOf(code, match->position())) + ": the record " +
+                            (*match)[1].str() + " is defined outside the records' table: define it in tools/service/" +
+                            kRecordsTable +
+                            ", where its definition gives it its place in accountRecords, and declare it in "
+                            "tools/service/AccountRecords.h, its member, what it keeps in the player's words and "
+                            "the shape that the service writes it in");
+    }
+    return found;
+}
+
+TEST(Requests, EveryRecordIsDefinedInTheRecordsTable) {
+    EXPECT_THAT(recordsDefinedOutsideTheTable(code_text::sourcesIn("tools/service")), testing::IsEmpty());
+}
+
+// A newcomer's record defined in the feature's own file, written only for one value of a field, is named with its
+// line and what to write, under the namespace's name too; the same record in the table, the records' declarations
+// and a reference to one pass.
+TEST(Requests, ARecordDefinedOutsideTheRecordsTableIsNamed) {
+    const std::vector<code_text::Source> sources = {
+        {"features/Lanterns.cpp",
+         "namespace service {\nconst Record kLanterns{\"lanterns\", \"its lanterns\", \"{int}\"};\n}\n"
+         "const service::Record kWicks(\"wicks\", \"its lanterns\", \"int\");\n"
+         "Reply light(Call& call) {\n    Account account = call.account();\n    const Record& kept = kLanterns;\n"
+         "    if (call.field(\"colour\") == \"red\") recordToChange(account, kept)[\"red\"] = 1;\n"
+         "    return accepted();\n}"},
+        {"AccountRecords.h", "extern const Record kLanterns, kWicks;\nextern const Record kCandles;"},
+        {"AccountRecords.cpp", "const Record kCandles{\"candles\", \"its lanterns\", \"{int}\"};"},
+    };
+    EXPECT_THAT(recordsDefinedOutsideTheTable(sources),
+                testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:2: the record kLanterns "
+                                                         "is defined outside the records' table: define it in "
+                                                         "tools/service/AccountRecords.cpp"),
+                                     testing::StartsWith("tools/service/features/Lanterns.cpp:4: the record kWicks")));
+}
+
 TEST(Requests, EveryMemberOfAnAccountHasItsRecord) {
     EXPECT_THAT(membersWithoutARecord(code_text::sourcesIn("tools/service"), membersOfTheRecords()),
                 testing::IsEmpty());

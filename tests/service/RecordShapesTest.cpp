@@ -8,6 +8,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "service/RecordShapeText.h"
 #include "support/RowsForTests.h"
 
 namespace {
@@ -316,13 +317,21 @@ TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLock
 // A record that a route changes through its accessor is held to its shape where each value is written, not only as the
 // call ends: the accessors hand a `RecordEntry`, of which no `Json&` is to be had (the build stops one asked for in
 // words that say what to write), and a value of another shape at any place within it fails the call as the
-// service's fault, in words that name the record, the place and the shape to write there, and keeps nothing. A value
+// service's fault, in words that name the record, the place and the shape to write there, and keeps nothing; so does a
+// member that an object's shape of named members does not name, by its key or within a value written whole. A value
 // of the record's shape is kept.
 static_assert(std::is_same_v<decltype(service::recordToChange(std::declval<service::Account>(), service::kWashes)),
                              service::RecordEntry> &&
               std::is_same_v<decltype(service::listRecordToChange(std::declval<service::Account>(), service::kForges)),
                              service::RecordEntry> &&
               std::is_convertible_v<service::RecordEntry, const Json&>);
+// A shape that does not read, as one a bracket short, stops the build at its record (`service::ShapeText`), so that
+// no call meets it: these are read as the build reads every record's.
+static_assert(service::shape_text::reads("[{game:str!,wins:[int]}!]") && service::shape_text::reads("int?") &&
+              service::shape_text::reads("{{{any}}}") && !service::shape_text::reads("{days:[int],colours:{int}") &&
+              !service::shape_text::reads("[int]]") && !service::shape_text::reads("{a:}") &&
+              !service::shape_text::reads("{a:int,}") && !service::shape_text::reads("inte") &&
+              !service::shape_text::reads(""));
 TEST_F(RecordShapes, AWriteThroughARecordIsHeldToItsShapeWhereItIsWritten) {
     const std::string path = "/getuserstartgkinfo";
     const struct {
@@ -345,6 +354,17 @@ TEST_F(RecordShapes, AWriteThroughARecordIsHeldToItsShapeWhereItIsWritten) {
          },
          "the account's forges at /0 written as an object where its record gives the shape "
          "{recipe:int,times:int,at:int}"},
+        {"a member that the record's shape does not name",
+         [](service::Account account) { service::recordToChange(account, service::kCodex)["colour"] = 1; },
+         "the account's codex written with a member at /colour that its record's shape {tasks:{any},grades:{any}} "
+         "does not name: write the members that it names (tasks, grades), or name the member in the record's shape"},
+        {"an entry written whole with a member that its shape does not name",
+         [](service::Account account) {
+             service::listRecordToChange(account, service::kForges)
+                 .push_back({{"recipe", 1}, {"times", 1}, {"at", 5}, {"colour", "red"}});
+         },
+         "the account's forges written with a member at /0/colour that its record's shape "
+         "{recipe:int,times:int,at:int} does not name: write the members that it names (recipe, times, at)"},
         {"the record whole of another shape",
          [](service::Account account) { service::recordToChange(account, service::kWashes) = Json::array(); },
          "the account's washes written as a list where its record gives the shape {int}"},

@@ -17,7 +17,8 @@ std::vector<const Record*>& recordsDefined() {
 
 }  // namespace
 
-Record::Record(const char* member, const char* keeps, const char* shape) : member(member), keeps(keeps), shape(shape) {
+Record::Record(const char* member, const char* keeps, ShapeText shape)
+    : member(member), keeps(keeps), shape(shape.text()) {
     recordsDefined().push_back(this);
 }
 
@@ -39,7 +40,7 @@ const Record kCreditExchanges{"creditExchanges", "its exchanges", "{{int}}"};
 const Record kBoxOpens{"boxOpens", "its boxes", "{int}"};
 const Record kBoxDraws{"boxDraws", "its boxes", "int"};
 const Record kGroupBuys{"groupBuys", "its group buys",
-                        "{{tickets:int,ticketDay:int,bought:[{itemID:int,costNum:int,tickNum:int}]}}"};
+                        "{{tickets:int,ticketDay:int,bought:[{itemID:int,costNum:int,tickNum:int}],refunded:bool}}"};
 const Record kMonthCards{"monthCards", "its month cards", "{{counted:int,lastDay:int,collectedDay:int}}"};
 const Record kSignIns{"signIns", "its sign-ins", "{{signs:[int]}}"};
 const Record kWelfare{"welfare", "its funds", "{{{any}}}"};
@@ -63,7 +64,8 @@ const Record kAvatarId{"avatar_id", "its looks", "int"};
 const Record kAvatarFrameId{"avatar_frame_id", "its looks", "int"};
 const Record kShownScene{"board_id", "its showcase", "int"};
 const Record kShownCompanion{"board_man_id", "its showcase", "int"};
-const Record kMails{"mails", "its letters", "[{emailID:int,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"};
+const Record kMails{"mails", "its letters",
+                    "[{emailID:int,title:str,content:str,status:int,received:bool,goods:[{gold_id:int,num:int}]}]"};
 const Record kAchievements{"achievements", "its achievements", "{any}"};
 const Record kPlayerToken{"playerToken", "its login", "str"};
 
@@ -88,7 +90,7 @@ const Record kPaidOrderSums{"paidOrders", "its orders",
                             "{count:int,fen:int,fenByDay:{int},goods:{int},activities:{{int}},popGifts:{int}}"};
 const Record kLimitGiftPeriods{"limitGiftPeriods", "its limited gifts", "{{before:int,period:int}}"};
 const Record kMallBought{"mallBought", "its purchases in the mall", "{int}"};
-const Record kShopExchange{"shopExchange", "its exchanges", "{{extimes:int}}"};
+const Record kShopExchange{"shopExchange", "its exchanges", "{{extimes:int,gold_id:int,objectid:int,reftime:int}}"};
 const Record kPopGiftBuyLogs{"popGiftBuyLogs", "its offers", "{any}"};
 const Record kPopGiftStates{"popGifts", "its offers", "{{pop_status:int,pop_time:int,gold_buys:int}}"};
 const Record kPayActivityClaims{"payActivityClaims", "its recharge rewards", "{{bool}}"};
@@ -130,7 +132,7 @@ const Record kCloudSaveFiles{"cloudSaveFiles", "its saves", "{{str}}"};
 const Record kNamedSaveFiles{"namedSaveFiles", "its saves", "{str}"};
 const Record kCloudSlots{"cloudSlots", "its saves", "bool"};
 const Record kCloudPermission{"cloudPermission", "its saves", "int"};
-const Record kFightFiles{"fightFiles", "its replays", "{[{file:str}]}"};
+const Record kFightFiles{"fightFiles", "its replays", "{[{id:str,type:int,file:str}]}"};
 // Who it is.
 const Record kPlayerId{"playerID", "its player id", "int"};
 const Record kCreateTime{"createTime", "its login", "int"};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace service {
 
@@ -59,7 +60,10 @@ std::string pointerStep(std::string_view key) {
 
 }  // namespace
 
-std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
+namespace {
+
+/// `misfitIn`, and `misfitOfAWrite` where `written`: `before` is what the place held, null where it held nothing.
+std::optional<Misfit> misfitOf(const Json& value, std::string_view shape, bool written, const Json* before) {
     const std::string_view whole = shape;
     const auto misfit = [&](bool fits) -> std::optional<Misfit> {
         if (fits) return std::nullopt;
@@ -85,29 +89,56 @@ std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
     if (inner.empty() || (list && shapeEnd(inner) != inner.size()))
         throw std::logic_error(fmt::format("no such shape of a record: {}", shape));
     std::optional<Misfit> found;
-    // Whether the entry fits; where it does not, `found` says where, from the value's own place.
-    const auto fits = [&](const Json& entry, std::string_view entryShape, const auto& key) {
-        if ((entry.is_null() && !entryShape.ends_with('!')) || !(found = misfitIn(entry, entryShape))) return true;
+    // Whether the entry fits; where it does not, `found` says where, from the value's own place. `held` is what the
+    // place held of the entry before a write.
+    const auto fits = [&](const Json& entry, std::string_view entryShape, const auto& key, const Json* held) {
+        if ((entry.is_null() && !entryShape.ends_with('!')) || !(found = misfitOf(entry, entryShape, written, held)))
+            return true;
         found->at = pointerStep(key) + found->at;
         return false;
     };
     if (list) {
         if (!value.is_array()) return misfit(false);
+        const bool wasAList = before && before->is_array();
         for (size_t index = 0; index < value.size(); ++index)
-            if (!fits(value[index], inner, std::to_string(index))) break;
+            if (!fits(value[index], inner, std::to_string(index),
+                      wasAList && index < before->size() ? &(*before)[index] : nullptr))
+                break;
         return found;
     }
     if (!value.is_object()) return misfit(false);
+    const bool wasAnObject = before && before->is_object();
+    const auto heldOf = [&](const std::string& key) -> const Json* {
+        if (!wasAnObject) return nullptr;
+        const auto held = before->find(key);
+        return held == before->end() ? nullptr : &*held;
+    };
+    std::vector<std::string_view> names;
     eachMember(inner, [&](std::string_view name, std::string_view member) {
         if (!name.empty()) {
+            names.push_back(name);
             const auto kept = value.find(std::string(name));
-            return kept == value.end() || fits(*kept, member, name);
+            return kept == value.end() || fits(*kept, member, name, heldOf(std::string(name)));
         }
         for (const auto& [key, entry] : value.items())
-            if (!fits(entry, member, key)) return false;
+            if (!fits(entry, member, key, heldOf(key))) return false;
         return true;
     });
-    return found;
+    if (found || !written || names.empty()) return found;
+    for (const auto& [key, entry] : value.items())
+        if (std::ranges::find(names, key) == names.end() && !heldOf(key))
+            return Misfit{pointerStep(key), kUnnamedMember, whole};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Misfit> misfitIn(const Json& value, std::string_view shape) {
+    return misfitOf(value, shape, false, nullptr);
+}
+
+std::optional<Misfit> misfitOfAWrite(const Json& value, std::string_view shape, const Json& before) {
+    return misfitOf(value, shape, true, &before);
 }
 
 namespace {
@@ -119,8 +150,20 @@ std::string_view bareShape(std::string_view shape) {
     return shape;
 }
 
-/// The shape that a list's shape gives each of its entries (no `key`), or an object's its member `key`: `any` for a
-/// member that an object's shape of named members does not name; none where the shape holds no such entries.
+/// The members that an object's shape of named members names, as "days, colours"; empty for any other shape.
+std::string namesOf(std::string_view shape) {
+    shape = bareShape(shape);
+    std::string names;
+    if (!shape.starts_with('{')) return names;
+    eachMember(shape.substr(1, shape.size() - 2), [&](std::string_view name, std::string_view) {
+        if (!name.empty()) names += (names.empty() ? "" : ", ") + std::string(name);
+        return true;
+    });
+    return names;
+}
+
+/// The shape that a list's shape gives each of its entries (no `key`), or an object's its member `key`; none where
+/// the shape holds no such entries, as an object's shape of named members holds none of another name.
 std::optional<std::string_view> entryShape(std::string_view shape, std::optional<std::string_view> key) {
     shape = bareShape(shape);
     if (shape == "any") return shape;
@@ -130,13 +173,10 @@ std::optional<std::string_view> entryShape(std::string_view shape, std::optional
     const std::string_view inner = shape.substr(1, shape.size() - 2);
     if (list) return inner;
     std::optional<std::string_view> found;
-    bool named = false;
     eachMember(inner, [&](std::string_view name, std::string_view member) {
-        named = named || !name.empty();
         if (name.empty() || name == *key) found = member;
         return !found;
     });
-    if (!found && named) return "any";
     return found;
 }
 
@@ -146,10 +186,26 @@ bool fitsShape(const Json& value, std::string_view shape) {
     return !misfitIn(value, shape);
 }
 
-void RecordEntry::check(const Json& value, std::string_view shape, const std::string& place) const {
+namespace {
+
+/// The service's fault of a write of a member that the record's shape does not name, in words that say what to write.
+std::logic_error unnamedMember(const Record& record, const std::string& place, std::string_view shape) {
+    return std::logic_error(fmt::format(
+        "the account's {} written with a member at {} that its record's shape {} does not name: write the members "
+        "that it names ({}), or name the member in the record's shape in accountRecords "
+        "(tools/service/AccountRecords.cpp)",
+        record.member, place, shape, namesOf(shape)));
+}
+
+}  // namespace
+
+void RecordEntry::check(const Json& value, std::string_view shape, const std::string& place, const Json& before) const {
     // Null stands for none wherever an entry within a record stands, as `misfitIn` reads it, but where it is marked
     // never to be null.
-    if ((!place.empty() && value.is_null() && !shape.ends_with('!')) || fitsShape(value, shape)) return;
+    if (!place.empty() && value.is_null() && !shape.ends_with('!')) return;
+    const std::optional<Misfit> misfit = misfitOfAWrite(value, shape, before);
+    if (!misfit) return;
+    if (misfit->kind == kUnnamedMember) throw unnamedMember(*record_, place + misfit->at, misfit->shape);
     throw std::logic_error(
         fmt::format("the account's {}{} written as {} where its record gives the shape {}: write a "
                     "value of that shape there, or give the record the shape that it keeps in "
@@ -159,6 +215,7 @@ void RecordEntry::check(const Json& value, std::string_view shape, const std::st
 
 RecordEntry RecordEntry::operator[](std::string_view key) const {
     const std::optional<std::string_view> shape = entryShape(shape_, key);
+    if (!shape && !namesOf(shape_).empty()) throw unnamedMember(*record_, place_ + pointerStep(key), shape_);
     if (!shape || !(at_->is_object() || at_->is_null()))
         throw std::logic_error(
             fmt::format("the account's {}{} holds no member by name: its record gives it the shape {}", record_->member,
@@ -175,7 +232,7 @@ RecordEntry RecordEntry::operator[](size_t index) const {
 }
 
 RecordEntry& RecordEntry::operator=(Json value) {
-    check(value, shape_, place_);
+    check(value, shape_, place_, *at_);
     *at_ = std::move(value);
     return *this;
 }
@@ -193,7 +250,7 @@ void RecordEntry::push_back(Json value) {
     if (!shape || !(at_->is_array() || at_->is_null()))
         throw std::logic_error(fmt::format("the account's {}{} holds no list: its record gives it the shape {}",
                                            record_->member, place_.empty() ? "" : " at " + place_, shape_));
-    check(value, *shape, place_ + "/" + std::to_string(at_->size()));
+    check(value, *shape, place_ + "/" + std::to_string(at_->size()), Json());
     at_->push_back(std::move(value));
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "service/Call.h"
+#include "service/RecordShapeText.h"
 
 /// The shapes that the service writes an account's records in, and the entry through which a route changes one.
 namespace service {
@@ -24,7 +25,8 @@ namespace service {
 /// A record joins the table of every record (`accountRecords`) as it is defined, so that each is written once: every
 /// record of an account is defined in tools/service/AccountRecords.cpp.
 struct Record {
-    Record(const char* member, const char* keeps, const char* shape);
+    /// The shape is read as the build makes the record: one that does not read stops the build (`ShapeText`).
+    Record(const char* member, const char* keeps, ShapeText shape);
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -79,7 +81,9 @@ private:
     RecordEntry(Json& at, const Record& record, std::string_view shape, std::string place)
         : at_(&at), record_(&record), shape_(shape), place_(std::move(place)) {}
     /// Refuses, as the service's fault, a value of another shape than `shape` at the place `place`.
-    void check(const Json& value, std::string_view shape, const std::string& place) const;
+    /// A member that the place's shape does not name, and that `before`, what the place held, did not hold, is one
+    /// too.
+    void check(const Json& value, std::string_view shape, const std::string& place, const Json& before) const;
 
     Json* at_;
     const Record* record_;
@@ -102,6 +106,12 @@ struct Misfit {
 /// Where `value` first leaves `shape`; none where it is of that shape. Null fits wherever a value within a record
 /// stands: a reader that makes an entry and leaves it (`record["taken"][id]`, refused before it writes) leaves it so,
 /// and the routes take that for none; but not where the shape ends in `!`, as an entry that a route reads through.
+/// A value that the service writes over `before`, what the place held (null for none), leaves its shape too where an
+/// object of named members holds a member that its shape does not name and that `before` did not hold: the service
+/// writes none such, and one that a hand or an older service left is kept as it stands.
 std::optional<Misfit> misfitIn(const Json& value, std::string_view shape);
+std::optional<Misfit> misfitOfAWrite(const Json& value, std::string_view shape, const Json& before);
+/// What `Misfit::kind` says of a member that an object's shape of named members does not name.
+inline constexpr const char* kUnnamedMember = "a member that its shape does not name";
 
 }  // namespace service
