@@ -24,6 +24,7 @@
 #include "platform/engine/system/ZipReader.h"
 #include "platform/host/AnalyticsSink.h"
 #include "support/Paths.h"
+#include "support/WaitUntil.h"
 
 namespace engine {
 namespace {
@@ -495,10 +496,7 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
         goOn = true;
     }
     changed.notify_all();
-    for (int tries = 0; tries < 1000 && heard.empty(); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        MainThread::drain();
-    }
+    support::waitUntil([&] { return !heard.empty(); }, std::chrono::milliseconds(10), [] { MainThread::drain(); });
     server.stop();
     EXPECT_THAT(heard, ElementsAre("cancelled"));
 }

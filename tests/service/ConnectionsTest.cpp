@@ -34,6 +34,7 @@
 #include "support/RowsForTests.h"
 #include "support/Sanitizers.h"
 #include "support/ServiceProgram.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -1023,9 +1024,7 @@ TEST(HallPackages, AHoardOfSlowSingleDownloadsKeepsNoPlayerOutWhileSlowPlayersOf
             return cut;
         };
         // A place that a player takes goes on to the next one as he is done, so the hoard loses one at least.
-        for (int look = 0; look < 600 && hoardCut() == 0; ++look)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_GT(hoardCut(), 0);
+        support::waitUntil([&] { return hoardCut() > 0; }, std::chrono::milliseconds(50));
         for (size_t holder = 0; holder < holders.size(); ++holder)
             if (groupOf[holder]->pace != kHoardPace) {
                 EXPECT_EQ(holders[holder]->cuts(), 0) << "a reader at " << groupOf[holder]->pace << " B/s";
@@ -1093,8 +1092,7 @@ TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) 
     std::vector<std::unique_ptr<ResumingDownload>> readers;
     const auto begin = [&](uint32_t address, const std::string& token, size_t pace) {
         readers.push_back(std::make_unique<ResumingDownload>(port, address, token, sha256, pace));
-        for (int look = 0; look < 600 && !readers.back()->reading(); ++look)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        support::waitUntil([&] { return readers.back()->reading() || readers.back()->ended(); });
         return readers.back()->reading();
     };
     for (int account = 0; account < kHoard; ++account)
@@ -1171,8 +1169,7 @@ TEST(HallPackages, EveryPlayerOfAnotherAddressTakesAHoardersPlaceWithinAFewTurns
         for (int account = 0; account < kHoard; ++account) {
             hoarders.push_back(
                 std::make_unique<ResumingDownload>(port, kHoardAddress, hoard[account], sha256, kHoardPace));
-            for (int look = 0; look < 600 && !hoarders.back()->reading(); ++look)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            support::waitUntil([&] { return hoarders.back()->reading() || hoarders.back()->ended(); });
             ASSERT_TRUE(hoarders.back()->reading()) << account;
         }
 
@@ -1219,8 +1216,7 @@ TEST(HallPackages, ASlowPlayerOfACrowdedAddressOnceCutTakesAPlaceBackInTheStanda
         const std::string token = visitorOf(program.address(), device);
         if (token.empty()) return false;
         into.push_back(std::make_unique<ResumingDownload>(port, address, token, sha256, kPace));
-        for (int look = 0; look < 600 && !into.back()->reading(); ++look)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        support::waitUntil([&] { return into.back()->reading() || into.back()->ended(); });
         return into.back()->reading();
     };
     for (int reader = 0; reader < kCrowd; ++reader) ASSERT_TRUE(begin(crowd, kCrowded, reader)) << reader;
@@ -1229,12 +1225,10 @@ TEST(HallPackages, ASlowPlayerOfACrowdedAddressOnceCutTakesAPlaceBackInTheStanda
     // He waits in line for as long as a busy answer keeps his download asking again, half a minute.
     ASSERT_TRUE(begin(crowd, kCrowded, 200)) << "the player of the crowded address found no place";
     const ResumingDownload& player = *crowd.back();
-    for (int look = 0; look < 3000 && crowd[0]->cuts() == 0; ++look)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    support::waitUntil([&] { return crowd[0]->cuts() > 0; });
     EXPECT_EQ(crowd[0]->cuts(), 1) << "the place of his address's reader that held longest";
     for (int reader = 1; reader < kCrowd; ++reader) EXPECT_EQ(crowd[reader]->cuts(), 0) << reader;
-    for (int look = 0; look < 3000 && crowd[0]->replies() < 2; ++look)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    support::waitUntil([&] { return crowd[0]->replies() >= 2; });
     ASSERT_EQ(crowd[0]->replies(), 2) << "the reader cut took no place back";
     // The one whose place it took hears of it once it has read what its buffers hold, a few seconds at its pace.
     const auto cutSince = [&] {
@@ -1243,8 +1237,7 @@ TEST(HallPackages, ASlowPlayerOfACrowdedAddressOnceCutTakesAPlaceBackInTheStanda
         for (const auto& other : others) cut += other->cuts();
         return cut;
     };
-    for (int look = 0; look < 3000 && cutSince() == 0; ++look)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    support::waitUntil([&] { return cutSince() > 0; });
     EXPECT_EQ(crowd[1]->cuts(), 1) << "the place of the next that held longest";
     for (int reader = 2; reader < kCrowd; ++reader) EXPECT_EQ(crowd[reader]->cuts(), 0) << reader;
     EXPECT_EQ(player.cuts(), 0);
@@ -1269,8 +1262,7 @@ TEST(HallPackages, ASlowReaderReadsThemWholeWhileAStallerLosesItsPlace) {
         stallers.back()->send(packageRequest("staller"));
     }
     for (const auto& staller : stallers)
-        for (int look = 0; look < 600 && statusOf(staller->peek(12)) == 0; ++look)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        support::waitUntil([&] { return statusOf(staller->peek(12)) != 0; }, std::chrono::milliseconds(50));
     for (const auto& staller : stallers) ASSERT_EQ(statusOf(staller->peek(12)), 200);
     const auto fifth = [&] {
         const Connection next(hall.port(), INADDR_LOOPBACK + 2);
@@ -1278,10 +1270,8 @@ TEST(HallPackages, ASlowReaderReadsThemWholeWhileAStallerLosesItsPlace) {
         return statusOf(next.receive(12));
     };
     EXPECT_EQ(fifth(), 503) << "the account's four places held";
-    int status = 0;
-    for (int attempt = 0; attempt < 600 && (status = fifth()) != 200; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(status, 200) << "a place of the downloads that take nothing, given back";
+    // A place of the downloads that take nothing is given back.
+    support::waitUntil([&] { return fifth() == 200; }, std::chrono::milliseconds(50));
 
     const std::string reply = slow.readTheRest();
     ASSERT_EQ(statusOf(reply), 200);

@@ -51,6 +51,7 @@
 #include "support/RowsForTests.h"
 #include "support/ScreenBoxes.h"
 #include "support/StandInAnswers.h"
+#include "support/WaitUntil.h"
 #include "ui/account/cloud/StoreLoadController.h"
 #include "ui/account/cloud/StoreManager.h"
 #include "ui/account/cloud/single/CloudFileController.h"
@@ -594,10 +595,8 @@ TEST_F(Saves, TheSlotsOpenedWhileAWaitedCopyGoesUpShowThatCopy) {
     support::answerWith(service(), "/cloudsave/upload", support::Answer::Late);
     const size_t before = uploads();
     store->getPermission([](bool) {});
-    for (int turn = 0; turn < 5000 && uploads() == before; ++turn) {
-        engine::MainThread::drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    support::waitUntil([&] { return uploads() != before; }, std::chrono::milliseconds(2),
+                       [] { engine::MainThread::drain(); });
     ASSERT_EQ(uploads(), before + 1);
     const size_t asked = recordsAsked();
     StoreLoadController::getInstance()->setType(StoreLoadController::LOAD);
@@ -981,13 +980,11 @@ TEST_F(Saves, ACopyAnsweredLateHoldsNoTaps) {
     const auto answered = [&] { return store->waitingSlots().empty(); };
     ASSERT_FALSE(answered());
     EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
-    for (int turn = 0; turn < 5000 && !answered(); ++turn) {
+    support::waitUntil(answered, std::chrono::milliseconds(2), [] {
         engine::MainThread::drain();
         EXPECT_EQ(WaitingView::getInstance()->isWaiting(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    });
     support::answerNormally(service(), "/cloudsave/upload");
-    ASSERT_TRUE(answered());
     EXPECT_EQ(uploads(), sent + 1);
     EXPECT_TRUE(store->compareLocalHistory(1));
 }
@@ -1608,10 +1605,8 @@ TEST_F(Saves, RecordsReadBeforeTheCopyWasTakenGiveWayToItsAnswer) {
     StoreLoadController::getInstance()->setType(StoreLoadController::LOAD);
     StoreLoadController::getInstance()->show(true);
     // The records are asked for while the copy is out; a step of the test would wait for its answer first.
-    for (int tick = 0; tick < 5000 && service().received("/cloudsave/getCloud").size() == lists; ++tick) {
-        engine::Director::getInstance()->tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    support::waitUntil([&] { return service().received("/cloudsave/getCloud").size() != lists; },
+                       std::chrono::milliseconds(1), [] { engine::Director::getInstance()->tick(); });
     ASSERT_EQ(store->waitingSlots(), std::set<int>{1}) << "the copy, out as the records were asked for";
     play("wait-for img_zb\nwait 30");
     service().setHandler("/cloudsave/getCloud", {});
@@ -1688,10 +1683,8 @@ protected:
     static bool copyOut() { return !StoreManager::getInstance()->waitingSlots().empty(); }
     /// Runs the game until `holds` or the copy's answer: whether it held while the copy was out.
     static bool whileOut(const std::function<bool()>& holds) {
-        for (int tick = 0; tick < 5000 && copyOut() && !holds(); ++tick) {
-            engine::Director::getInstance()->tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        support::waitUntil([&] { return !copyOut() || holds(); }, std::chrono::milliseconds(1),
+                           [] { engine::Director::getInstance()->tick(); });
         return copyOut() && holds();
     }
     /// The visible node of a play's target: `NAME`, `text WORDS` or `NAME text WORDS`.

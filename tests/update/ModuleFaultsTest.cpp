@@ -41,6 +41,7 @@
 #include "support/RunningGame.h"
 #include "support/SmallModule.h"
 #include "support/StandInAnswers.h"
+#include "support/WaitUntil.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
@@ -1140,10 +1141,7 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     host->goOn();
     // No tick waits for the transfer given up, so its end comes in the host's own time.
     const fs::path downloads = fs::path(engine::FileUtils::getWritablePath()) / "games/.download";
-    for (int tries = 0; tries < 1000 && bar->isVisible(); ++tries) {
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    support::waitUntil([&] { return !bar->isVisible(); }, std::chrono::milliseconds(10), [&] { step(); });
     play("wait 10\nexpect not text \"" + std::string(kFailed) + "\"");
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(bar->getPercent(), 0);

@@ -22,6 +22,7 @@
 #include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
+#include "support/WaitUntil.h"
 #include "ui/activities/tasks/ActivityTaskViewImpl.h"
 #include "ui/common/ScreenTools.h"
 #include "ui/shop/ShoppingMall.h"
@@ -92,9 +93,8 @@ TEST_F(TaskView, ATaskDoneInTheGameIsClaimedByTapAndItsPointsAndGoodsShow) {
     // it: while the game stands still, the upload has gone out and the list has not.
     const size_t lists = service().received(kListPath).size();
     ActivityTaskViewImpl& view = open();
-    for (int wait = 0; wait < 200 && service().received("/updatetaskprogress").empty(); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(service().received("/updatetaskprogress").empty());
+    support::waitUntil([&] { return !service().received("/updatetaskprogress").empty(); },
+                       std::chrono::milliseconds(50));
     EXPECT_EQ(service().received(kListPath).size(), lists);
     play("wait-for n17/n10");
     ASSERT_TRUE(view.isOpen());
