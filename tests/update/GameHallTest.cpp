@@ -20,6 +20,7 @@
 #include "service/Service.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
+#include "support/SmallModule.h"
 #include "support/StandInAnswers.h"
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
@@ -79,9 +80,18 @@ std::vector<std::string> shownModules() {
     return names;
 }
 
+/// The content that a test of the hall's downloads plays: the small module's, as the module's size is none of what
+/// it checks and each download writes the package, its copy and the installed module, some 53 MB each where the whole
+/// module's are 98; the whole module's for the one test that shoots the module's own screens.
+std::string hallResources() {
+    const std::string_view test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    return test == "TheAgreementADownloadWithProgressAndTheModulesTitle" ? std::string()
+                                                                         : support::smallModuleContent("hall").string();
+}
+
 class GameHall : public support::RunningGame {
 protected:
-    GameHall() : RunningGame("hall") {}
+    GameHall() : RunningGame(Setup{.variant = "hall", .resources = hallResources()}) {}
     /// The module's package made before the panel checks for it, which a busy machine packed past the check's
     /// hold of the screen.
     void SetUp() override {
@@ -336,7 +346,7 @@ TEST_F(HallWithAFailingList, TheHallSaysWhyAndAsksForTheListAgain) {
 
 class HallWhoseLoginIsOut : public support::RunningGame {
 protected:
-    HallWhoseLoginIsOut() : RunningGame(Setup{.variant = "hall", .launch = false}) {}
+    HallWhoseLoginIsOut() : RunningGame(Setup{.variant = "hall", .launch = false, .resources = hallResources()}) {}
 };
 
 // The hall shows as it is built, its agreement over it, while the login that fills it is still out, where the window
@@ -393,7 +403,8 @@ void PrintTo(const ComingBack& road, std::ostream* out) {
 /// A first start without the service, the agreement accepted, and then the service back.
 class HallWhoseServiceComesBack : public support::RunningGame, public testing::WithParamInterface<ComingBack> {
 protected:
-    HallWhoseServiceComesBack() : RunningGame(Setup{.variant = "hall", .serviceDown = true}) {}
+    HallWhoseServiceComesBack()
+        : RunningGame(Setup{.variant = "hall", .serviceDown = true, .resources = hallResources()}) {}
     /// The module's package made before the panel checks for it, which a busy machine packed past the check's hold of
     /// the screen.
     void SetUp() override {

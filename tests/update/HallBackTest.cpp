@@ -4,6 +4,7 @@
 
 #include "service/Service.h"
 #include "support/RunningGame.h"
+#include "support/SmallModule.h"
 #include "support/StandInAnswers.h"
 
 namespace {
@@ -22,7 +23,10 @@ void PrintTo(const BackCase& c, std::ostream* out) {
 
 class HallPanelsBack : public support::RunningGame, public testing::WithParamInterface<BackCase> {
 protected:
-    HallPanelsBack() : RunningGame(Setup{.variant = "hall", .launch = false}) {}
+    /// The module's size is none of what Back does: its package is the small module's.
+    HallPanelsBack()
+        : RunningGame(
+              Setup{.variant = "hall", .launch = false, .resources = support::smallModuleContent("hall").string()}) {}
 };
 
 // Back closes the hall's panel on top as its own close or Cancel does, and only that one: the panel beneath, the
