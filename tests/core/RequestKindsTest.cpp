@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CodeText.h"
+#include "data/EndpointPaths.h"
 #include "support/Paths.h"
 
 // What a request is declared to be, beside its path (src/data/EndpointPaths.h), is held here to the code that sends

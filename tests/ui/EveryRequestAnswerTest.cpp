@@ -20,6 +20,7 @@
 #include "app/Localization.h"
 #include "core/ChessFile.h"
 #include "data/ChessData.h"
+#include "data/EndpointPaths.h"
 #include "endurance/DosedGame.h"
 #include "endurance/Screens.h"
 #include "net/FormPost.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/EndpointPaths.h"
 #include "service/Ledger.h"
 
 namespace service {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/EndpointPaths.h"
+#include "data/Request.h"
 #include "service/Call.h"
 #include "service/Shares.h"
 
