@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HubGame.h"
+#include "app/Localization.h"
 #include "data/ChessData.h"
 #include "data/Endpoint.h"
 #include "data/ModConst.h"
@@ -312,6 +313,63 @@ TEST_F(HubRules, WashRefusalsChargeNothing) {
     wash::Wash paid(brisa, terms, {}, {}, wash::fruitsFor(terms, excess, {}), excess);
     EXPECT_EQ(paid.check(), wash::Wash::Check::GoldShort);
     EXPECT_EQ(brisa.washFruitCount, 1);
+}
+
+// A paid wash that does not go never says that it may have gone through, nor, once the terms are read again, that it
+// was never made: without a login the player hears why it could not go, and one turned away as the same wash is still
+// out is that one, whose answer tells it. The service charges what went alone, and the game holds what it charged.
+TEST_F(HubRules, AWashThatDoesNotGoNeverSaysThatItMayHaveGoneThrough) {
+    struct Row {
+        const char* name;
+        bool loggedIn;
+    };
+    for (const Row& row : {Row{"a repeat while out", true}, Row{"no login", false}}) {
+        SCOPED_TRACE(row.name);
+        std::optional<wash::Configs> configs;
+        wash::requestConfigs([&](wash::Configs received) { configs = std::move(received); });
+        play("wait 10");
+        ASSERT_TRUE(configs);
+        const int64_t gold = serviceGold();
+        const int fruit = history->getConsumeGoodNum(kIronroot);
+        HistoryActor& aren = general(kAren);
+        const ActorAttr& stats = qvData->dicHero[kAren];
+        const FiveValues start{stats.atk, stats.ints, stats.def, stats.burst, stats.fortune};
+        aren.SetBasepower(stats.atk / 2 + 10);
+        const FiveValues before{stats.atk + 20, stats.ints, stats.def, stats.burst, stats.fortune};
+        const FiveValues excess{20, 0, 0, 0, 0};
+        const WashFruitConfig& terms = configs->at(kAren);
+        const int washes = aren.washFruitCount;
+
+        const support::Told told(support::Told::Looking::EveryTick);
+        int answered = 0;
+        const auto sendOne = [&] {
+            wash::Wash washing(aren, terms, before, start, wash::fruitsFor(terms, excess, {}), excess);
+            ASSERT_EQ(washing.check(), wash::Wash::Check::Ready);
+            washing.send([&](const wash::Wash::Result&) { ++answered; });
+        };
+        if (row.loggedIn) sendOne();
+        HttpManager::getInstance()->setToken(row.loggedIn ? kToken : "");
+        sendOne();
+        HttpManager::getInstance()->setToken(kToken);
+        play("wait 10");
+        // As the page does after a wash, the terms are read again: once unheard, and once heard.
+        support::answerWith(service(), "/getXiguoConfig", support::Answer::Portal);
+        wash::requestConfigs({});
+        play("wait 10");
+        support::answerNormally(service(), "/getXiguoConfig");
+        wash::requestConfigs({});
+        play("wait 10");
+
+        EXPECT_EQ(answered, row.loggedIn ? 1 : 0) << "only the wash that went is answered";
+        EXPECT_EQ(told.count(LL("wash_unheard")), 0) << "that it may have gone through";
+        EXPECT_EQ(told.count(LL("wash_not_made")), 0) << "that the service never made it";
+        EXPECT_EQ(told.count(LL("wangluocuowuqingchongshi")), row.loggedIn ? 0 : 1) << "why it could not go";
+        const int64_t charged = row.loggedIn ? 20 * terms.price_gold : 0;
+        EXPECT_EQ(serviceGold(), gold - charged) << "the wash that went charged once";
+        EXPECT_EQ(history->GetGold(), serviceGold()) << "the purse";
+        EXPECT_EQ(history->getConsumeGoodNum(kIronroot), fruit + (row.loggedIn ? 5 : 0)) << "the fruit once";
+        EXPECT_EQ(aren.washFruitCount, washes);
+    }
 }
 
 // A wash named as one that the game could not apply gets back what the service's own record of the charge holds, once:

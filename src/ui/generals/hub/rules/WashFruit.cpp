@@ -503,12 +503,20 @@ void Wash::send(std::function<void(const Result&)> done) {
         }
         if (done) done(result);
     };
+    HttpManager* http = HttpManager::getInstance();
+    const bool loggedIn = http->hasToken();
     // A paid wash is a purchase, which goes with its key, so that the service answers it once.
-    const bool sent = HttpManager::getInstance()->postJsonNew(
-        online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
-        [finish](const ServiceReply& reply) { finish(reply); }, {}, {},
-        units_ > 0 ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain);
-    if (!sent) finish(ServiceReply::notSent());
+    if (http->postJsonNew(
+            online::addressOf(Endpoint::ReduceUserXiguoGold), body(),
+            [finish](const ServiceReply& reply) { finish(reply); }, {}, {},
+            units_ > 0 ? HttpManager::Posting::Purchase : HttpManager::Posting::Plain))
+        return;
+    // Nothing went out, so nothing was charged: the free wash that this one counted is given back.
+    if (HistoryActor* general = history->actor(generalId_); general && counted_) --general->washFruitCount;
+    // The same wash is still out, and its own answer tells the player what became of it.
+    if (loggedIn) return;
+    // Without a login the player hears why the wash could not go, never that it may have gone through.
+    online::sayNotSent();
 }
 
 void Wash::apply() const {

@@ -81,7 +81,9 @@ public:
     /// Sends it after a `Ready` check. The fruits and the new values are in place before `done` runs. A wash that came
     /// to no yes is told by the one rule of purchases: the service's refusal in its words, and any other answer, none
     /// too, as a wash that may have gone through, which the caller settles by reading the terms again before it offers
-    /// the same wash; that word waits for the read, and is told only where the wash does not come with the terms.
+    /// the same wash; that word waits for the read, and is told only where the wash does not come with the terms. A
+    /// wash that cannot go out is never answered: without a login it tells the player why (`online::sayNotSent`), and
+    /// one turned away as the same wash is still out leaves the word to that one's answer.
     void send(std::function<void(const Result&)> done);
 
 private:
