@@ -839,7 +839,7 @@ TEST_F(HostileClientFuzz, TheSameRequestSentAtOnceOnSeveralConnectionsIsAnswered
     const std::string id = post("/getaccountid", "device=of-the-test").body.value("qvid", "");
     const auto claims = sendAtOnce(service.address(),
                                    {.path = "/lqactivity",
-                                    .body = R"({"id":"welcome","api_version":1})",
+                                    .body = Json{{"id", "welcome"}, {"api_version", 1}, {"gameToken", kToken}}.dump(),
                                     .headers = {{"token", id}, {"content-type", "application/json"}}},
                                    8);
     EXPECT_EQ(

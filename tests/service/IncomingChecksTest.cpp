@@ -215,24 +215,69 @@ TEST(Members, AWholeNumberIsReadOnlyWhereItsKindHoldsIt) {
     EXPECT_EQ(service::memberOf(Json{{"n", UINT64_MAX}}, "n", uint64_t{0}), UINT64_MAX);
 }
 
-TEST_F(IncomingChecks, TheShareBonusGoesOnlyToAnAccountIdThatTheServiceGaveOut) {
-    const auto claim = [&](const std::string& id) {
-        return post("/lqactivity", R"({"id":"welcome","api_version":1})", {{"token", id}}, "application/json");
+// The share service's claim names the device by its account id, which the player's profile shows to anyone, and
+// proves the account by the token of its login, a visitor's or a phone's alike. A stranger who knows the account id
+// and not the login is refused, and takes nothing of the account's: its own login then claims the bonus, once. A
+// claim under an account id that the service never gave out is refused whatever login it carries.
+TEST_F(IncomingChecks, TheShareBonusGoesOnlyToTheLoginOfItsAccountOnce) {
+    const auto claim = [&](const std::string& id, const std::string& token) {
+        Json body{{"id", "welcome"}, {"api_version", 1}};
+        if (!token.empty()) body["gameToken"] = token;
+        return post("/lqactivity", body.dump(), {{"token", id}}, "application/json");
     };
-    service.withStore([](service::Store& store) { store.entry("accountIds", "older-device") = "100002"; });
+    const auto claimed = [&](const std::string& id, const std::string& token) {
+        const Json body = post("/getmyactivity", Json{{"api_version", 1}, {"gameToken", token}}.dump(), {{"token", id}},
+                               "application/json")
+                              .body;
+        for (const Json& activity : body.value("results", Json::array()))
+            if (activity.value("id", "") == "welcome") return activity.value("lingqu", false);
+        ADD_FAILURE() << "no activity welcome: " << body;
+        return false;
+    };
+    service.withStore([](service::Store& store) {
+        store.entry("accountIds", "older-device") = "100002";
+        store.entry("accountIds", "oldest-device") = "100004";
+        store.entry("activityClaims", "100004") = {{"welcome", true}};
+    });
     for (const std::string id : {"", "LCmade-up-device", "100001"}) {
-        const Answer answer = claim(id);
+        const Answer answer = claim(id, kToken);
         EXPECT_EQ(answer.status, service::kForbidden) << id;
         EXPECT_FALSE(answer.body.contains("bouns"));
     }
     const std::string given = post("/getaccountid", "device=of-the-test").body.value("qvid", "");
     ASSERT_FALSE(given.empty());
-    EXPECT_EQ(claim(given).body["bouns"].size(), 2u);
-    EXPECT_TRUE(claim(given).body["bouns"].empty()) << "once";
+    for (const std::string stranger : {"", "token-never-given", "00112233445566778899aabbccddeeff"}) {
+        const Answer answer = claim(given, stranger);
+        EXPECT_EQ(answer.status, service::kForbidden) << stranger;
+        EXPECT_THAT(answer.text, testing::HasSubstr("unknown token"));
+        EXPECT_FALSE(answer.body.contains("bouns"));
+    }
+    EXPECT_FALSE(claimed(given, kToken)) << "nothing of the account's taken";
+    EXPECT_EQ(claim(given, kToken).body["bouns"].size(), 2u);
+    EXPECT_TRUE(claim(given, kToken).body["bouns"].empty()) << "once";
+    EXPECT_TRUE(claimed(given, kToken));
 
-    // An id that an older service gave out before it kept each with its device is still one that it gave out.
-    EXPECT_EQ(claim("100002").body["bouns"].size(), 2u);
-    EXPECT_EQ(claim("100003").status, service::kForbidden);
+    // A phone's login proves its account as a visitor's does.
+    service.withStore([](service::Store& store) { store.document()["checkedPhones"]["13800000001"] = true; });
+    const std::string login = "qvid=" + given + "&gamePackage=" + std::string(kPackage) + "&phone=13800000001";
+    const std::string phone =
+        post("/Login2017", login + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + login))
+            .body.value("token", "");
+    ASSERT_FALSE(phone.empty());
+    EXPECT_FALSE(claimed(given, phone));
+    EXPECT_EQ(claim(given, phone).body["bouns"].size(), 2u);
+    EXPECT_TRUE(claim(given, phone).body["bouns"].empty()) << "once";
+
+    // An id that an older service gave out before it kept each with its device is still one that it gave out, and
+    // a bonus that an older service gave under the account id alone stays given.
+    EXPECT_EQ(claim("100002", phone).body["bouns"].size(), 0u) << "the phone's account has had it";
+    service.withStore([](service::Store& store) {
+        service::RowsForTests(store).addAccount("token-of-an-older", {{"createTime", 1}});
+    });
+    EXPECT_EQ(claim("100002", "token-of-an-older").body["bouns"].size(), 2u);
+    EXPECT_TRUE(claimed("100004", "token-of-an-older"));
+    EXPECT_TRUE(claim("100004", "token-of-an-older").body["bouns"].empty());
+    EXPECT_EQ(claim("100003", "token-of-an-older").status, service::kForbidden);
 }
 
 }  // namespace

@@ -261,6 +261,7 @@ void StatConfig::getActivities() {
     body["platform_name"] = statGetDeviceParams(StatDeviceParamType::Platform);
     body["version"] = "1.0";
     body["api_version"] = kShareApiVersion;
+    body["gameToken"] = qvData->playerToken;
     postToShareService("/getmyactivity", js::dump(body), [this](DResponseProcess& process) {
         ScreenResponse response =
             listedOrRefused(ResponseType::GetActivities, process.reply(), "results", LL("qingqiushibai"));
@@ -269,7 +270,10 @@ void StatConfig::getActivities() {
 }
 
 void StatConfig::getBonusRequest(const std::string& activityId) {
-    postToShareService("/lqactivity", js::dump(aboutActivity(activityId)), [this](DResponseProcess& process) {
+    // The account id of the header is the device's, which its profile shows: the login's token proves the account.
+    Json::Value body = aboutActivity(activityId);
+    body["gameToken"] = qvData->playerToken;
+    postToShareService("/lqactivity", js::dump(body), [this](DResponseProcess& process) {
         // Only the service's list of what it gave grants the claim.
         ScreenResponse response = listedOrRefused(ResponseType::GetBonus, process.reply(), "bouns", LL("lingqushibai"));
         deliver(response);

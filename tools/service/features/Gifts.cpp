@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,22 @@ bool isIssuedAccountId(Call& call, const std::string& id) {
     return older.contains(id);
 }
 
+/// The login that a claim of the share service proves its account by, beside the device's account id of its "token"
+/// header: the token of the player's login, as the game's other calls name him ("gameToken"). The account id alone is
+/// no proof, as the player's profile shows it to anyone.
+std::optional<OtherAccount> claimantOf(Call& call) {
+    const std::string token = call.field("gameToken");
+    return token.empty() ? std::nullopt : call.peekAccount(token);
+}
+
+/// The activities that the account of the login has claimed: kept by its token, and by the device's account id for
+/// those that an older service took by the account id alone.
 Json claimsOf(Call& call) {
-    const Json& own = call.store.peekEntry("activityClaims", call.header("token"));
-    return own.is_object() ? own : Json::object();
+    Json claims = Json::object();
+    for (const std::string& key : {call.field("gameToken"), call.header("token")})
+        if (const Json& own = key.empty() ? Json() : call.store.peekEntry("activityClaims", key); own.is_object())
+            claims.update(own);
+    return claims;
 }
 
 Reply listActivities(Call& call) {
@@ -133,12 +147,15 @@ Reply listActivities(Call& call) {
     return Json{{"results", activities}};
 }
 
+/// A claim takes the activity's reward once for the account of its login, a visitor's or a phone's alike: one who
+/// knows another's account id claims nothing of that account's.
 Reply claimActivity(Call& call) {
     if (!isIssuedAccountId(call, call.header("token"))) throw Refusal(kForbidden, "unknown account id");
+    if (!claimantOf(call)) throw Refusal(kForbidden, "unknown token");
     const std::string id = call.field("id");
     const Json activity = findRow(table(call, "share_activities"), "id", id);
     if (activity.is_null() || claimsOf(call).contains(id)) return Json{{"bouns", Json::array()}};
-    call.store.entry("activityClaims", call.header("token"))[id] = true;
+    call.store.entry("activityClaims", call.field("gameToken"))[id] = true;
     return Json{{"bouns", activity.value("bouns", Json::array())}};
 }
 
