@@ -15,9 +15,9 @@ constexpr int kAccepted = 1;
 
 namespace {
 
-/// A receipt of a stage's first win names the playthrough whose win owes its goods, and the stage.
+/// A receipt of a stage's win names the playthrough whose win owes its goods, the stage and the battle won.
 FormPost receiptForm(int itemId, int getNum, int surplusNum, const char* owed, const std::string& receiptId,
-                     const std::string& game = {}, int stage = 0) {
+                     const std::string& game = {}, int stage = 0, const std::string& win = {}) {
     const StatConfig* client = StatConfig::getInstance();
     FormPost form(Endpoint::CheckItem, "Post_Pay_Recoder");
     form.add("qvid", client ? client->getAccountName() : "")
@@ -32,6 +32,7 @@ FormPost receiptForm(int itemId, int getNum, int surplusNum, const char* owed, c
     if (!receiptId.empty()) form.add("receiptID", receiptId);
     if (!game.empty()) form.add("game", game);
     if (!game.empty() && stage > 0) form.add("stage", stage);
+    if (!game.empty() && stage > 0 && !win.empty()) form.add("win", win);
     form.sign();
     return form;
 }
@@ -47,7 +48,7 @@ FormPost GoodsReceipt::form(const std::string& receiptId) const {
                        countsAsBought() ? "0"
                        : inPieces       ? "2"
                                         : "1",
-                       receiptId, countsAsBought() ? std::string() : game, stage);
+                       receiptId, countsAsBought() ? std::string() : game, stage, win);
 }
 
 void GoodsReceipt::send(std::function<void(bool granted)> done) const {

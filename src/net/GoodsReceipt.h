@@ -42,10 +42,12 @@ struct GoodsReceipt {
     Report report = Report::None;
     std::string reason;  ///< "change_reason" of "item_changed".
     GoodsGrant grant;
-    /// A receipt of a stage's first win: the playthrough whose win owes the goods (its `History::playthrough_id`) and
-    /// the stage, of which the service owes them to that playthrough alone. None for what is owed to the account.
+    /// A receipt of a stage's win: the playthrough whose win owes the goods (its `History::playthrough_id`), the stage
+    /// and the battle won (`GrantKind::Won`), of which the service owes them to that win alone. None for what is owed
+    /// to the account; a receipt of an older service's list names no battle.
     std::string game;
     int stage = 0;
+    std::string win;
 
     /// `done` hears whether the goods were granted, after they were; guard it if it touches a screen.
     void send(std::function<void(bool granted)> done = {}) const;

@@ -93,10 +93,11 @@ struct Kept {
     /// (`written_grants`). A receipt had in an older game's file has no such mark: that game told the service at once,
     /// so its goods count as held by a save, as the service counts them.
     bool unsaved = false;
-    /// The playthrough whose stage's first win owes the goods, and the stage: they reach only a game of that
-    /// playthrough. A receipt of what the account is owed, as a letter's or an older game's, names none.
+    /// The playthrough whose stage's win owes the goods, the stage and the battle won: they reach only a game whose
+    /// save names that battle. A receipt of what the account is owed, as a letter's or an older game's, names none.
     std::string game;
     int stage = 0;
+    std::string win;
 
     void fields(auto& f) {
         f("id", id);
@@ -114,6 +115,7 @@ struct Kept {
         f.ifSet("unsaved", unsaved);
         f.ifSet("game", game);
         f.ifSet("stage", stage);
+        f.ifSet("win", win);
     }
 };
 
@@ -188,7 +190,8 @@ Kept entryOf(const GoodsReceipt& receipt, const std::string& id) {
             .rounds = receipt.grant.buysRounds,
             .pieces = receipt.inPieces,
             .game = receipt.game,
-            .stage = receipt.stage};
+            .stage = receipt.stage,
+            .win = receipt.win};
 }
 
 /// The receipt of a kept entry; none when its goods have left the tables.
@@ -205,12 +208,21 @@ std::optional<GoodsReceipt> receiptOf(const Kept& entry) {
                         .reason = entry.reason,
                         .grant = {.buysRounds = entry.rounds},
                         .game = entry.game,
-                        .stage = entry.stage};
+                        .stage = entry.stage,
+                        .win = entry.win};
 }
 
 /// Whether the receipt's goods are the playthrough's in play: it names that one, or none, as an older game's.
 bool ofTheGame(const std::string& game) {
     return game.empty() || game == history->playthrough_id;
+}
+
+/// Whether the goods that a win owes are the game's in play, which its playthrough's must be too: its save names the
+/// battle won (`GrantKind::Won`), from that battle's first turn on. A game from before the battle, or one that went
+/// another way since, never fought it. What the account is owed names no battle, and neither does a win that an older
+/// service listed by its stage alone.
+bool wonByTheGame(const std::string& game, const std::string& win) {
+    return ofTheGame(game) && (win.empty() || history->held_grants.holds(GrantKind::Won, win));
 }
 
 /// Grants a receipt's goods to the playthrough in play, which its saves then name as held, with the win whose goods
@@ -352,7 +364,7 @@ void post(const GoodsReceipt& receipt, const std::string& id, bool ofTheRound, s
                   const bool taken = settled && settle(id, reply.code() == kAccepted);
                   // Taken while a game of another playthrough is in play, as after a Load, the goods wait, had by
                   // no save, for a game of theirs (`resend`).
-                  const bool granted = taken && reply.code() == kAccepted && ofTheGame(receipt.game);
+                  const bool granted = taken && reply.code() == kAccepted && wonByTheGame(receipt.game, receipt.win);
                   if (granted) grantToTheGame(receipt, id);
                   if (granted && !ofTheRound) tellHad();
                   if (ofTheRound) {
@@ -392,13 +404,15 @@ void keepAndPost(const GoodsReceipt& receipt, bool ofTheRound, std::function<voi
 }
 
 /// What the account's kept receipts are still to fetch for the playthrough `game`, by whether they count pieces, by
-/// the stage whose win owes them (0 for what the account is owed) and by gold id: units of the rows, or pieces.
-std::map<std::tuple<bool, int, int>, int> keptUnits(const std::string& game) {
-    std::map<std::tuple<bool, int, int>, int> units;
+/// the stage and the battle whose win owes them (0 and none for what the account is owed) and by gold id: units of
+/// the rows, or pieces.
+using KeptUnits = std::map<std::tuple<bool, int, std::string, int>, int>;
+KeptUnits keptUnits(const std::string& game) {
+    KeptUnits units;
     const std::string account = owner();
     for (const Kept& entry : load())
         if (entry.owner == account && !entry.had && (entry.stage == 0 || entry.game == game))
-            units[{entry.pieces, entry.stage, entry.goldId}] += std::max(entry.units, 0);
+            units[{entry.pieces, entry.stage, entry.win, entry.goldId}] += std::max(entry.units, 0);
     return units;
 }
 
@@ -409,8 +423,9 @@ bool keeps(const std::string& id) {
 }
 
 /// The receipt that fetches what is owed, in units of the row or in pieces: to the account, or to the playthrough
-/// `game` for its win of `stage`.
-GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces, const std::string& game, int stage) {
+/// `game` for its win of `stage` in the battle `win`.
+GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces, const std::string& game, int stage,
+                         const std::string& win) {
     return GoodsReceipt{.goods = &row,
                         .surplusNum = units,
                         .recordsTask = !inPieces,
@@ -418,7 +433,8 @@ GoodsReceipt owedReceipt(const GoldMall& row, int units, bool inPieces, const st
                         .report = inPieces ? GoodsReceipt::Report::None : GoodsReceipt::Report::Once,
                         .reason = kOwedReason,
                         .game = game,
-                        .stage = stage};
+                        .stage = stage,
+                        .win = win};
 }
 
 /// Asks the service what rewards still owe, and fetches what no kept receipt fetches already, as the round's last
@@ -444,16 +460,19 @@ void fetchOwed() {
                 const std::string id = js::getString(held, "receiptID");
                 const GoldMall* row = goldMallRow(js::getInt(held, "itemID"));
                 const int units = js::getInt(held, "num");
-                const std::string of = js::getString(held, "game");
-                if (id.empty() || !row || units < 1 || keeps(id) || !ofTheGame(of)) continue;
+                const std::string of = js::getString(held, "game"), win = js::getString(held, "win");
+                if (id.empty() || !row || units < 1 || keeps(id) || !wonByTheGame(of, win)) continue;
                 const int stage = js::getInt(held, "stage");
-                const GoodsReceipt receipt = owedReceipt(*row, units, js::getBool(held, "pieces"), of, stage);
+                const GoodsReceipt receipt = owedReceipt(*row, units, js::getBool(held, "pieces"), of, stage, win);
                 // The save that the playthrough was loaded from holds its goods, where the device lost its word of
                 // them: kept as had, they are not granted again, and the service hears so as the round ends, or once
                 // a save holds them where only this run has. So does a save of the older game, which names nothing,
                 // of a receipt that names no playthrough, as that game took them: its saves hold what it took.
                 const bool ofTheOlderGame = of.empty() && stage == 0 && game == kOlderPlaythrough;
-                const bool winHeld = stage > 0 && history->held_grants.holds(GrantKind::Win, std::to_string(stage));
+                // A receipt of a battle that the save names is held by the receipt's own id alone: another win of the
+                // stage, as a signed start's before it, holds its own goods.
+                const bool winHeld =
+                    stage > 0 && win.empty() && history->held_grants.holds(GrantKind::Win, std::to_string(stage));
                 if (heldByTheGame(id) || winHeld || ofTheOlderGame) {
                     Receipts kept = load();
                     Kept entry = entryOf(receipt, id);
@@ -472,10 +491,14 @@ void fetchOwed() {
                 for (const Json::Value& owed : js::getArray(reply.json, inPieces ? "piecesList" : "owedList")) {
                     const int goldId = js::getInt(owed, "itemID");
                     const int stage = inPieces ? 0 : std::max(js::getInt(owed, "stage"), 0);
-                    const auto keptOfIt = kept.find({inPieces, stage, goldId});
+                    const std::string win = stage > 0 ? js::getString(owed, "win") : std::string();
+                    // What a win owes is the game's that fought it: a save from before the battle, or of another
+                    // line of the playthrough, leaves it for the save that names the battle.
+                    if (stage > 0 && !wonByTheGame(game, win)) continue;
+                    const auto keptOfIt = kept.find({inPieces, stage, win, goldId});
                     const int units = js::getInt(owed, "num") - (keptOfIt == kept.end() ? 0 : keptOfIt->second);
                     if (const GoldMall* row = goldMallRow(goldId); row && units > 0)
-                        keepAndPost(owedReceipt(*row, units, inPieces, stage > 0 ? game : "", stage), true, {});
+                        keepAndPost(owedReceipt(*row, units, inPieces, stage > 0 ? game : "", stage, win), true, {});
                 }
         }
         roundAnswered();
@@ -522,10 +545,11 @@ void resend(std::function<void(const Fetched&)> done) {
         Receipts kept = load();
         bool changed = false;
         for (Kept& entry : kept) {
-            // A receipt of another playthrough waits for a game of its own.
-            if (entry.owner != account || !ofTheGame(entry.game)) continue;
-            const bool winHeld =
-                entry.stage > 0 && history->held_grants.holds(GrantKind::Win, std::to_string(entry.stage));
+            // A receipt of another playthrough, or of a battle that the game in play never fought, waits for a game
+            // of its own.
+            if (entry.owner != account || !wonByTheGame(entry.game, entry.win)) continue;
+            const bool winHeld = entry.stage > 0 && entry.win.empty() &&
+                                 history->held_grants.holds(GrantKind::Win, std::to_string(entry.stage));
             if (entry.had) {
                 // Had by a game that no save holds, which the player left for a save that lacks it: the service still
                 // holds it, and sent again under its id it is answered as the first time, its goods granted to the
@@ -582,7 +606,7 @@ void fetchAfterALoad() {
     // the start, though this run has fetched that already.
     const std::string account = owner();
     if (std::ranges::any_of(load(), [&account](const Kept& entry) {
-            return entry.owner == account && entry.had && entry.unsaved && ofTheGame(entry.game) &&
+            return entry.owner == account && entry.had && entry.unsaved && wonByTheGame(entry.game, entry.win) &&
                    !heldByTheGame(entry.id);
         }))
         run().fetchedAtStart.erase(account);

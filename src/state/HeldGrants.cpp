@@ -27,6 +27,19 @@ void HeldGrants::add(GrantKind kind, std::string id) {
     if (grants_.size() > kMostKept) grants_.erase(grants_.begin(), grants_.end() - kMostKept);
 }
 
+void HeldGrants::openBattle() {
+    const auto named = [](const HeldGrant& grant) { return grant.kind == GrantKind::Won; };
+    while (std::ranges::count_if(grants_, named) >= static_cast<std::ptrdiff_t>(kBattlesNamed))
+        grants_.erase(std::ranges::find_if(grants_, named));
+    add(GrantKind::Won, newPlaythroughId());
+}
+
+std::string HeldGrants::battle() const {
+    const auto last = std::ranges::find_if(grants_.rbegin(), grants_.rend(),
+                                           [](const HeldGrant& grant) { return grant.kind == GrantKind::Won; });
+    return last == grants_.rend() ? std::string() : last->id;
+}
+
 void HeldGrants::assign(std::vector<HeldGrant> grants) {
     clear();
     for (HeldGrant& grant : grants) add(grant.kind, std::move(grant.id));

@@ -15,6 +15,10 @@ enum class GrantKind : int32_t {
     /// the goods of a stage's first win in the playthrough, by the stage's number, which its report names as had: a
     /// game that lacks them, loaded from a save before they came, is paid them anew, once
     Win = 3,
+    /// a battle that the playthrough fought, by an id given as it opened (`HeldGrants::openBattle`), which every save
+    /// from its first turn on names: the goods that its victory owes are owed to that win alone, and reach only a game
+    /// whose save names it, never one from before the battle nor one of another playthrough
+    Won = 4,
 };
 
 /// The playthrough of every save written before saves kept their playthrough's id: one for the account, as the service
@@ -51,9 +55,18 @@ public:
     /// save holds it; the oldest leave first.
     static constexpr size_t kMostKept = 256;
 
+    /// The battles that a playthrough names at most (`GrantKind::Won`): a battle that many battles ago whose goods no
+    /// list of the service's has brought since is of a game that the player has left.
+    static constexpr size_t kBattlesNamed = 16;
+
     bool holds(GrantKind kind, std::string_view id) const;
     /// Notes a grant applied to the playthrough; one that it holds already is noted once.
     void add(GrantKind kind, std::string id);
+    /// Names the battle that opens now by an id that no other battle has had, the oldest named leaving past
+    /// `kBattlesNamed`.
+    void openBattle();
+    /// The battle in play, the one named last; empty where none is, as in a save of an older game.
+    std::string battle() const;
     const std::vector<HeldGrant>& all() const { return grants_; }
     void assign(std::vector<HeldGrant> grants);
     void clear() { grants_.clear(); }

@@ -222,6 +222,91 @@ TEST_F(BattleResults, AFirstWinIsOwedToItsPlaythroughAndComesOnceToEachOfItsGame
     EXPECT_EQ(communityPoints(), pointsAtFirst + 10);
 }
 
+// A report that names its battle owes the win's goods to that battle of its playthrough, a signed start's as a first
+// win's: listed with the battle to that playthrough alone, fetched only by a receipt that names it. The stage won again
+// from a save before that battle, in a battle of its own, is owed anew for that battle, and what the first battle owes
+// stays its own.
+TEST_F(BattleResults, AWinsGoodsAreOwedToItsBattleInItsPlaythrough) {
+    const auto report = [&](const char* battle, const std::string& sign = "") {
+        return postSigned("/updateusergkreward", {{"gkid", 2},
+                                                  {"cycle", 1},
+                                                  {"difficulty", 1},
+                                                  {"sign", sign},
+                                                  {"rewardFlag", ""},
+                                                  {"game", "a"},
+                                                  {"win", battle},
+                                                  {"heldWin", 0}});
+    };
+    const auto buyerForm = [&](const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=1&gameToken=" + std::string(kToken) + fields;
+        return post(path, "playerToken=verify&" + text +
+                              "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text))
+            .body;
+    };
+    const auto receipt = [&](const char* id, const char* battle) {
+        return buyerForm("/checkItem", fmt::format("&itemID=23&getNum=0&surplusNum=1&owed=1&receiptID={}&game=a"
+                                                   "&stage=2&win={}",
+                                                   id, battle))
+            .value("code", 0);
+    };
+    ASSERT_TRUE(paid(report("first")));
+    ASSERT_TRUE(paid(report("again")));
+    EXPECT_EQ(account()["gameOwed"],
+              (Json{{"a", {{"2/again", {{"23", 1}, {"27", 1}}}, {"2/first", {{"23", 1}, {"27", 1}}}}}}))
+        << "each battle's own";
+    std::vector<std::string> listed;
+    for (const Json& entry : buyerForm("/owedGoods", "&game=a").value("owedList", Json::array()))
+        listed.push_back(entry.dump());
+    EXPECT_THAT(listed, testing::UnorderedElementsAre(R"({"itemID":23,"num":1,"stage":2,"win":"again"})",
+                                                      R"({"itemID":27,"num":1,"stage":2,"win":"again"})",
+                                                      R"({"itemID":23,"num":1,"stage":2,"win":"first"})",
+                                                      R"({"itemID":27,"num":1,"stage":2,"win":"first"})"));
+    EXPECT_EQ(receipt("r1", "first"), 1);
+    EXPECT_EQ(receipt("r2", "first"), -1) << "the first battle's goods are fetched once";
+    EXPECT_EQ(receipt("r3", "again"), 1) << "the other battle's are its own";
+    EXPECT_TRUE(service::owedGoodsOf(account()).empty()) << "nothing of either is the account's";
+
+    const std::string sign = start(2);
+    ASSERT_FALSE(sign.empty());
+    ASSERT_TRUE(paid(report("signed", sign)));
+    EXPECT_EQ(account()["gameOwed"]["a"]["2/signed"], (Json{{"23", 1}, {"27", 1}})) << "a signed start's, its battle's";
+    EXPECT_TRUE(service::owedGoodsOf(account()).empty());
+}
+
+// However many playthroughs an account begins, none of their wins is forgotten nor their goods moved: one past the
+// most that the account keeps is refused, paying nothing, as is a win past the most that a playthrough is owed for.
+TEST_F(BattleResults, TheWinsAndGoodsKeptAreBoundWithoutForgettingAny) {
+    const auto report = [&](const std::string& game, int gkid, const std::string& battle) {
+        return postSigned("/updateusergkreward", {{"gkid", gkid},
+                                                  {"cycle", 1},
+                                                  {"difficulty", 1},
+                                                  {"sign", ""},
+                                                  {"rewardFlag", ""},
+                                                  {"game", game},
+                                                  {"win", battle},
+                                                  {"heldWin", 0}});
+    };
+    changeAccount([](Json& account) {
+        Json games = Json::array();
+        for (int kept = 0; kept < 1024; ++kept)
+            games.push_back({{"game", fmt::format("kept-{}", kept)}, {"wins", Json::array({1})}});
+        account["gameWins"] = games;
+        for (size_t owing = 0; owing < service::kWinsOwingKept; ++owing)
+            account["gameOwed"]["kept-0"][fmt::format("1/battle-{}", owing)] = {{"23", 1}};
+    });
+
+    const Answer oneMore = report("one-more", 1, "x");
+    EXPECT_FALSE(paid(oneMore)) << oneMore.text;
+    EXPECT_FALSE(account()["gameOwed"].contains("one-more"));
+    const Answer again = report("kept-5", 1, "y");
+    EXPECT_TRUE(paid(again)) << "a kept playthrough's save from before its win, paid anew: " << again.text;
+    EXPECT_EQ(account()["gameWins"].size(), 1024u) << "none forgotten";
+    const Answer owingOneMore = report("kept-0", 1, "z");
+    EXPECT_FALSE(paid(owingOneMore)) << owingOneMore.text;
+    EXPECT_EQ(account()["gameOwed"]["kept-0"].size(), size_t{service::kWinsOwingKept}) << "none let go";
+    EXPECT_TRUE(service::owedGoodsOf(account()).empty()) << "nothing moved to the account";
+}
+
 TEST_F(BattleResults, AStageOfLimitedStartsPaysOnceForEachStartsSign) {
     EXPECT_FALSE(paid(report(7))) << "a limited stage is paid only for a start";
     EXPECT_FALSE(paid(report(7, "a-sign-nobody-gave")));

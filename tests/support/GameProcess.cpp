@@ -32,12 +32,22 @@ void keepTheEnd(std::string& output) {
     if (output.size() > kOutputShown) output.erase(0, output.size() - kOutputShown);
 }
 
+/// The screen that `ScreenOfTheRuns` sets; empty for the game's own.
+std::string& screenOfTheRuns() {
+    static std::string size;
+    return size;
+}
+
 /// The options that give the program the time-outs of the test's own requests, where the test has shortened them, as it
-/// does for a service that it holds silent: a program of its own waits on the machine's clock, which no hold reaches.
-std::vector<std::string> timeoutsOfTheTest() {
+/// does for a service that it holds silent: a program of its own waits on the machine's clock, which no hold reaches;
+/// and, `headless`, the screen of the runs, where the test sets one, which a window's own size stands in for.
+std::vector<std::string> optionsOfTheTest(bool headless = true) {
+    std::vector<std::string> options;
+    if (headless && !screenOfTheRuns().empty()) options.insert(options.end(), {"--size", screenOfTheRuns()});
     const int limit = engine::HttpClient::timeoutsLimit();
-    if (limit <= 0) return {};
-    return {"--time-outs", std::to_string(limit)};
+    if (limit <= 0) return options;
+    options.insert(options.end(), {"--time-outs", std::to_string(limit)});
+    return options;
 }
 
 }  // namespace
@@ -51,7 +61,7 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
     const std::string command =
         fmt::format("{}{} --headless --seed 1 --resources {} --data {} --play {} {} 2>&1", service,
                     (binaryDir() / "qvgame").string(), (resources.empty() ? contentDir(variant) : resources).string(),
-                    folder.string(), play.string(), fmt::join(timeoutsOfTheTest(), " "));
+                    folder.string(), play.string(), fmt::join(optionsOfTheTest(), " "));
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -64,6 +74,14 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
                      (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
     keepTheEnd(run.output);
     return run;
+}
+
+ScreenOfTheRuns::ScreenOfTheRuns(std::string size) {
+    screenOfTheRuns() = std::move(size);
+}
+
+ScreenOfTheRuns::~ScreenOfTheRuns() {
+    screenOfTheRuns().clear();
 }
 
 service::Config serviceOfRunsOn(const std::filesystem::path& folder, std::string_view variant) {
@@ -102,7 +120,7 @@ StartedGame::StartedGame(std::string_view variant, const std::filesystem::path& 
         words.push_back(fmt::format("--size={}x{}", window.width, window.height));
     else
         words.push_back("--headless");
-    for (std::string& option : timeoutsOfTheTest()) words.push_back(std::move(option));
+    for (std::string& option : optionsOfTheTest(!inAWindow)) words.push_back(std::move(option));
     std::vector<std::string> variables;
     const auto replaced = [inAWindow](std::string_view variable) {
         return variable.starts_with("QVGAME_API_HOST=") ||

@@ -33,6 +33,16 @@ struct GameRun {
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
                 const std::string& serviceAddress = {}, const std::filesystem::path& resources = {});
 
+/// The screen of every start of the game that `runGame` and `StartedGame` make while this stands, in pixels, as
+/// "1024x768"; the game's own, 1350x600, once it goes.
+class ScreenOfTheRuns {
+public:
+    explicit ScreenOfTheRuns(std::string size);
+    ~ScreenOfTheRuns();
+    ScreenOfTheRuns(const ScreenOfTheRuns&) = delete;
+    ScreenOfTheRuns& operator=(const ScreenOfTheRuns&) = delete;
+};
+
 /// The seconds of the clock of a seeded run at its start: noon of 2 June 2025.
 inline constexpr int64_t kSeededStart = 1'748'865'600;
 

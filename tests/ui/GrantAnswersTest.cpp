@@ -1,11 +1,13 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <ranges>
 #include <string>
@@ -23,6 +25,8 @@
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/MainThread.h"
 #include "platform/engine/text/Label.h"
+#include "service/Digests.h"
+#include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "service/Store.h"
@@ -685,6 +689,8 @@ int brought(const Road& road) {
 }
 
 std::string toTheStoryMenu();
+/// From a battle's first orders to its victory, and on to the story's menu.
+std::string wonAndOnToTheMenu();
 std::string arrivalWords();
 
 /// A game of a road's variant, which claims on the road.
@@ -1201,8 +1207,8 @@ protected:
 
 // A victory's report answered, its receipts taken by the service and their answers lost, and the device's file that
 // kept them removed or damaged before the next start: the service holds what it handed out until the game has it, so
-// the next start brings the goods once, and a Collect All after it nothing more. A signed start's goods come to the
-// new game that the next start begins; a stage's first win is its playthrough's, whose autosave the next start loads.
+// the next start brings the goods once, and a Collect All after it nothing more. A victory's goods, a signed start's as
+// a stage's first win's, are its battle's, whose autosave the next start loads.
 TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
     const Road& road = victory();
     ASSERT_GT(claimInAnEarlierRun(data.path(), road, Ending::AnswerLost, "wait 1", "/checkItem"), 0);
@@ -1216,28 +1222,20 @@ TEST_P(ReceiptsLostWithTheirFile, TheGoodsReachTheBagOnceAtTheNextStart) {
         std::filesystem::remove(data.path() / "settings.plist");
 
     launch();
-    const bool ofThePlaythrough = road.path == "/updateusergkreward"sv;
-    int before = 0;
-    if (ofThePlaythrough) {
-        const auto autosave = CheckedSave::fromSlot(static_cast<int>(SaveSlot::Auto));
-        ASSERT_TRUE(autosave);
-        before = autosave->record().consume_goods.contains(kHealingHerb)
-                     ? autosave->record().consume_goods.at(kHealingHerb)
-                     : 0;
-        // The older title tells of the damaged file over itself, before the Load.
-        if (std::get<1>(GetParam()) == FileLost::Damaged)
-            play("wait-for text \"owed_receipts.json\"\nwait 10\ntap text OK\nwait 30");
-        play(kOlderLoadGame + kLoadTheAutosave);
-    } else {
-        startNewGame();
-        before = counted(road);
-        reachTheStoryMenu();
-    }
-    // The notice of the damaged file, which the player reads first.
-    if (!ofThePlaythrough && std::get<1>(GetParam()) == FileLost::Damaged)
-        play("wait-for view_xinXi\nwait 10\ntap btn_queDing");
+    // A victory's goods are its battle's, whose autosave the next start loads: a stage's first win's, or a signed
+    // start's.
+    const bool older = road.path == "/updateusergkreward"sv;
+    const auto autosave = CheckedSave::fromSlot(static_cast<int>(SaveSlot::Auto));
+    ASSERT_TRUE(autosave);
+    const int before =
+        autosave->record().consume_goods.contains(kHealingHerb) ? autosave->record().consume_goods.at(kHealingHerb) : 0;
+    // The title tells of the damaged file over itself, before the Load.
+    if (std::get<1>(GetParam()) == FileLost::Damaged)
+        play(older ? "wait-for text \"owed_receipts.json\"\nwait 10\ntap text OK\nwait 30"
+                   : "wait-for view_xinXi\nwait 10\ntap btn_queDing\nwait 30");
+    play(older ? kOlderLoadGame + kLoadTheAutosave : steps("load-autosave.play"));
     play("wait-for text \"" + arrivalWords() + "\"\nwait 30");
-    if (ofThePlaythrough) play("until \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 30");
+    play("until \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 30");
     shot("arrived");
     EXPECT_EQ(counted(road) - before, road.herbs);
     EXPECT_GT(heldReceipts(service()), 0) << "held until a save holds their goods";
@@ -1463,9 +1461,6 @@ struct VariantsVictory {
     const char* road;
     /// The story's menu saved in slot 1, and that save and the autosave loaded from the title of the next start.
     std::string save, loadSlotOne, loadTheAutosave;
-    /// Whether the march signs a start, which the victory's report uses up: a march from a save before it is another
-    /// start, paid anew.
-    bool signsItsStart;
 };
 
 void PrintTo(const VariantsVictory& victory, std::ostream* out) {
@@ -1473,12 +1468,11 @@ void PrintTo(const VariantsVictory& victory, std::ostream* out) {
 }
 
 const VariantsVictory kVariantsVictories[] = {
-    {"classic", "OlderVictory", kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne, kOlderLoadGame + kLoadTheAutosave,
-     false},
+    {"classic", "OlderVictory", kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne, kOlderLoadGame + kLoadTheAutosave},
     {"oldest", "OldestVictory", kSlotOne[1].save, kOldestLoadGame + std::string(kLoadSlotOne),
-     kOldestLoadGame + std::string(kLoadTheAutosave), false},
-    {"modern", "Victory", kSlotOne[0].save, steps("load-slot-one.play"), steps("load-autosave.play"), true},
-    {"newest", "Victory", kSlotOne[0].save, steps("load-slot-one.play"), steps("load-autosave.play"), true},
+     kOldestLoadGame + std::string(kLoadTheAutosave)},
+    {"modern", "Victory", kSlotOne[0].save, steps("load-slot-one.play"), steps("load-autosave.play")},
+    {"newest", "Victory", kSlotOne[0].save, steps("load-slot-one.play"), steps("load-autosave.play")},
 };
 
 /// Where the next start goes on from: the save by hand at the story's menu before the battle, or the autosave of
@@ -1627,12 +1621,14 @@ protected:
 
 // The game saved at the story's menu, Tarn Ford won, the service paying the stage's first win, and the game killed
 // before the report's answer reached it, with nothing fetched since: the device's files are kept or lost, and the next
-// start, a process of its own, loads the save from before the battle or the battle's autosave, the win's goods arrive
-// once, and the battle is won again and the game saved by hand after it. The win reported again is of the same
-// playthrough, whose first win the service has paid, or of the start whose sign the first report used up: it is
-// refused and pays nothing more. Where the march signs a start, the march from the save before the battle is another
-// start, which the service signs and pays anew. The save that the player goes on with holds each win's goods once, and
-// the service owes nothing more.
+// start, a process of its own, loads the battle's autosave or the save from before the battle. The autosave names the
+// battle: the win's goods arrive once, and the battle, won again where the game was killed before its question, is
+// reported again of the same playthrough, whose first win the service has paid, or of the start whose sign the first
+// report used up: it is refused and pays nothing more. The save from before the battle never fought it, and nothing
+// of it arrives there: the battle won again is another battle, whose goods come by its own report, a stage's first win
+// paid anew to a game that lacks its goods or, where the march signs a start, another start, which the service signs
+// and pays; what the first battle owes stays its own, for the saves that name it. Either way the save that the player
+// goes on with holds the win's goods once.
 void KilledVictory::paidOnceInThePlaythrough(const VariantsVictory& victory, LoadedFrom loaded, ReportFate fate,
                                              const DeviceFilesAfterAKill& files) {
     Road road = roadNamed(victory.road);
@@ -1647,36 +1643,38 @@ void KilledVictory::paidOnceInThePlaythrough(const VariantsVictory& victory, Loa
     files.lose(data.path(), road.variant);
     ASSERT_FALSE(HasFailure());
 
+    const bool fromBefore = loaded == LoadedFrom::HandSave;
     {
         service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
         ASSERT_TRUE(next.start());
         // A game that heard the report's answer fail went on, and left its autosave after the battle; one killed while
         // the report was out left the autosave of the battle's last turn, where the battle is won again.
-        const bool fightsAgain = loaded == LoadedFrom::HandSave || fate == ReportFate::Out;
+        const bool fightsAgain = fromBefore || fate == ReportFate::Out;
         const std::string won = steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play");
-        const std::string again = loaded == LoadedFrom::HandSave ? std::string(road.reach) + "\n" + won
+        const std::string again = fromBefore    ? std::string(road.reach) + "\n" + won
                                   : fightsAgain ? "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + won
                                                 : "expect not screen BattleScreen";
-        const support::GameRun run = support::runGame(
-            road.variant, data.path(),
-            fmt::format("{}\n{}\nwait-for text \"{}\"\n{}\nuntil \"awaits menu\" {}\nwait 60\n{}", files.notice,
-                        loaded == LoadedFrom::HandSave ? victory.loadSlotOne : victory.loadTheAutosave,
-                        arrivalWordsOf(road.variant), again, steps("on-to-the-menu.play"), victory.save),
-            next.address());
+        const support::GameRun run =
+            support::runGame(road.variant, data.path(),
+                             fmt::format("{}\n{}\n{} text \"{}\"\n{}\nuntil \"awaits menu\" {}\nwait 60\n{}",
+                                         files.notice, fromBefore ? victory.loadSlotOne : victory.loadTheAutosave,
+                                         fromBefore ? "wait 240\nexpect not" : "wait-for", arrivalWordsOf(road.variant),
+                                         again, steps("on-to-the-menu.play"), victory.save),
+                             next.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(next.received(road.path).size(), fightsAgain ? 1u : 0u) << "the battle won again is reported again";
-        EXPECT_EQ(support::stillOwed(next), 0) << "the service owes nothing more";
+        if (fromBefore)
+            EXPECT_GT(support::stillOwed(next), 0) << "the first battle's goods wait for the saves that name it";
+        else
+            EXPECT_EQ(support::stillOwed(next), 0) << "the service owes nothing more";
         EXPECT_EQ(heldReceipts(next), 0) << "the service has heard that the save holds the goods";
         next.stop();
     }
     expectNoReceiptWaits(data.path());
 
     launch();
-    const bool paidAnew = victory.signsItsStart && loaded == LoadedFrom::HandSave;
-    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()) - herbsSavedInSlotOneOf(firstRun.path()),
-              road.herbs * (paidAnew ? 2 : 1))
-        << (paidAnew ? "the first win's herbs, and those of the start that the march from the save began anew"
-                     : "the win's herbs, once");
+    EXPECT_EQ(herbsSavedInSlotOneOf(data.path()) - herbsSavedInSlotOneOf(firstRun.path()), road.herbs)
+        << "the win's herbs, once";
 }
 
 class VictoryReportedAsTheGameWasKilled
@@ -1741,11 +1739,11 @@ protected:
     VictoryKilledAndItsGoodsLeftUnsaved() : KilledVictory(std::get<0>(GetParam()).variant) {}
 };
 
-// The game killed while Tarn Ford's report is out, and the next start, which loads the save from before the battle,
-// killed too once the win's goods arrived, before any save held them: its device now keeps their receipts, had, and
-// the service holds them, until a save does. Those records lost, the start after it loads the same save: the goods
-// arrive once more, to the one game that the player goes on with, which a save then holds, and the service owes and
-// holds nothing more.
+// The game killed while Tarn Ford's report is out, and the next start, which loads the battle's autosave of its last
+// turn, killed too once the win's goods arrived, before any save held them: its device now keeps their receipts, had,
+// and the service holds them, until a save does. Those records lost, the start after it loads the same autosave: the
+// goods arrive once more, to the one game that the player goes on with, which wins the battle again, paid nothing
+// more, and a save then holds them; the service owes and holds nothing more.
 TEST_P(VictoryKilledAndItsGoodsLeftUnsaved, TheGoodsComeOnceToTheGameThatGoesOn) {
     const auto& [victory, lost] = GetParam();
     Road road = roadNamed(victory.road);
@@ -1762,7 +1760,7 @@ TEST_P(VictoryKilledAndItsGoodsLeftUnsaved, TheGoodsComeOnceToTheGameThatGoesOn)
         service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
         ASSERT_TRUE(next.start());
         const support::GameRun run = support::runGame(
-            road.variant, data.path(), fmt::format("{}\n{}\nkill", victory.loadSlotOne, arrived), next.address());
+            road.variant, data.path(), fmt::format("{}\n{}\nkill", victory.loadTheAutosave, arrived), next.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_GT(heldReceipts(next), 0) << "held until a save holds the goods";
         next.stop();
@@ -1774,7 +1772,8 @@ TEST_P(VictoryKilledAndItsGoodsLeftUnsaved, TheGoodsComeOnceToTheGameThatGoesOn)
         ASSERT_TRUE(after.start());
         const support::GameRun run = support::runGame(
             road.variant, data.path(),
-            fmt::format("{}\n{}\n{}\n{}\nwait 60", lost.notice, victory.loadSlotOne, arrived, victory.save),
+            fmt::format("{}\n{}\n{}\nuntil \"awaits orders\" if \"awaits talk\" tap 675 300\n{}\n{}\nwait 60",
+                        lost.notice, victory.loadTheAutosave, arrived, wonAndOnToTheMenu(), victory.save),
             after.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(support::stillOwed(after), 0) << "the service owes nothing more";
@@ -1817,6 +1816,9 @@ struct WinLeftUnsaved {
     /// Whether the battle is fought again from the save before it, where it is offered again as it was: a start bought
     /// again is a start paid anew.
     bool foughtFromTheHandSave;
+    /// Whether the goods are the battle's, as a stage's win's are, which only its own saves take; a tower's floor pays
+    /// the account.
+    bool ofItsBattle;
     /// The hand save at the story's menu, and that save and the autosave loaded from the title of the next start.
     std::string save, loadSlotOne, loadTheAutosave;
 };
@@ -1840,7 +1842,7 @@ const WinLeftUnsaved kWinsLeftUnsaved[] = {
         tap n4
         wait-for btn_baoCun
         wait 30)",
-     "/setTowerWarEnd", 2, 0, false, steps("save-slot-one.play"), steps("load-slot-one.play"),
+     "/setTowerWarEnd", 2, 0, false, false, steps("save-slot-one.play"), steps("load-slot-one.play"),
      steps("load-autosave.play")},
     // The Greywood's victory asks whether to save before going on, and the player goes on, up to the camp of Cinder
     // Keep. Tarn Ford's report before it is answered.
@@ -1854,7 +1856,7 @@ const WinLeftUnsaved kWinsLeftUnsaved[] = {
         )" + "until \"awaits orders\" " + steps("read.play"),
      steps("auto-battle.play") + "\nuntil \"text promoted\" " + steps("to-cinder-keep.play") +
          "\nexpect scene 2\nuntil \"awaits menu\" " + steps("read.play") + "\nwait 30",
-     "/updateusergkreward", 6, 0, true, kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne,
+     "/updateusergkreward", 6, 0, true, true, kSlotOne[1].save, kOlderLoadGame + kLoadSlotOne,
      kOlderLoadGame + kLoadTheAutosave},
     // The Ember Gauntlet's second start of the day, bought at the service, after its free first won. Its victory
     // offers no save.
@@ -1863,17 +1865,21 @@ const WinLeftUnsaved kWinsLeftUnsaved[] = {
          "\nuntil \"awaits orders\" if \"awaits talk\" tap 675 300\nwait 60",
      steps("auto-battle.play") + "\nuntil \"screen RedeScreen\" " + steps("carry-on.play") +
          "\nuntil \"btn_zhuXianJuQing\" if \"awaits talk\" tap 675 300\nwait-for btn_baoCun\nwait 30",
-     "/updateUserGKReward2024", 5, 40, false, steps("save-slot-one.play"), steps("load-slot-one.play"),
+     "/updateUserGKReward2024", 5, 40, false, true, steps("save-slot-one.play"), steps("load-slot-one.play"),
      steps("load-autosave.play")},
 };
 
-/// The pieces of the save in slot 1 of the data folder `folder`, loaded into the running game, whose data folder is
-/// `into`.
-int piecesInSlotOneOf(const std::filesystem::path& folder, const std::filesystem::path& into) {
-    const std::string name = DHistoryParser::slotFileName(1, StoreManager::getInstance()->useNewStore());
+/// The pieces of the save in slot `slot` of the data folder `folder`, loaded into the running game, whose data folder
+/// is `into`; -1 where it does not load.
+int piecesInSlotOf(const std::filesystem::path& folder, int slot, const std::filesystem::path& into) {
+    const std::string name = DHistoryParser::slotFileName(slot, StoreManager::getInstance()->useNewStore());
     if (folder != into)
         std::filesystem::copy_file(folder / name, into / name, std::filesystem::copy_options::overwrite_existing);
-    return history->LoadHistory(1) ? support::piecesHeld() : -1;
+    return history->LoadHistory(slot) ? support::piecesHeld() : -1;
+}
+
+int piecesInSlotOneOf(const std::filesystem::path& folder, const std::filesystem::path& into) {
+    return piecesInSlotOf(folder, 1, into);
 }
 
 class WinLeftUnsavedKilled : public KilledVictory,
@@ -1884,10 +1890,13 @@ protected:
 
 // The game saved by hand before the battle, the battle won, the service paying the win, and the game killed while the
 // victory's report is out, with nothing fetched since: the next start, a process of its own, loads the save from before
-// the battle or the autosave of its last turn, and the win's goods arrive once. The battle won again is reported again
-// and pays nothing more; a start bought is not bought again, as a march from the save before it would be. The save that
-// the player goes on with holds the win's goods once, the gold that its start cost is spent once, and the service owes
-// nothing more.
+// the battle or the autosave of its last turn. The autosave names the battle, and its goods arrive once; the battle won
+// again is reported again and pays nothing more. A save from before a battle whose goods are its own takes none of
+// them: fought again there, the battle is another, paid by its own report, and one that is not fought again leaves the
+// goods to the battle's autosave, which a start after it loads. A floor's goods, the account's, arrive in either save.
+// A start bought is not bought again, as a march from the save before it would be. The save that the player goes on
+// with holds the win's goods once, the gold that its start cost is spent once, and the service owes nothing more than
+// what a battle owes to saves of its own.
 TEST_P(WinLeftUnsavedKilled, TheWinsGoodsComeOnceAndItsStartIsPaidOnce) {
     const auto& [win, loaded] = GetParam();
     const support::TempDir firstRun;
@@ -1902,26 +1911,41 @@ TEST_P(WinLeftUnsavedKilled, TheWinsGoodsComeOnceAndItsStartIsPaidOnce) {
     }
 
     const bool fightsAgain = loaded == LoadedFrom::Autosave || win.foughtFromTheHandSave;
+    const bool fromBefore = loaded == LoadedFrom::HandSave && win.ofItsBattle;
+    const std::string onTheLastTurn = "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + win.won;
+    const std::string goldSpentOnce = win.price > 0 ? fmt::format("\nexpect gold {}", gold.after) : "";
     {
         service::Service next(support::serviceOfRunsOn(data.path(), win.variant));
         ASSERT_TRUE(next.start());
-        const std::string again = loaded == LoadedFrom::Autosave
-                                      ? "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + win.won
-                                  : fightsAgain ? win.toTheBattle + "\n" + win.won
-                                                : "wait 60";
+        const std::string again = loaded == LoadedFrom::Autosave ? onTheLastTurn
+                                  : fightsAgain                  ? win.toTheBattle + "\n" + win.won
+                                                                 : "wait 60";
         const support::GameRun run =
             support::runGame(win.variant, data.path(),
-                             fmt::format("{}\nwait-for text \"{}\"\nwait 30\n{}\n{}\nwait 60{}",
+                             fmt::format("{}\n{} text \"{}\"\nwait 30\n{}\n{}\nwait 60{}",
                                          loaded == LoadedFrom::HandSave ? win.loadSlotOne : win.loadTheAutosave,
-                                         arrivalWordsOf(win.variant), again, win.save,
-                                         win.price > 0 ? fmt::format("\nexpect gold {}", gold.after) : ""),
+                                         fromBefore ? "wait 240\nexpect not" : "wait-for", arrivalWordsOf(win.variant),
+                                         again, win.save, goldSpentOnce),
                              next.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(next.received(win.path).size(), fightsAgain ? 1u : 0u) << "the battle won again is reported again";
-        EXPECT_EQ(support::stillOwed(next), 0) << "the service owes nothing more";
         EXPECT_EQ(heldReceipts(next), 0) << "the service has heard that the save holds the goods";
+        EXPECT_EQ(support::stillOwed(next) > 0, fromBefore) << "what the first battle owes waits for its own saves";
         EXPECT_EQ(goldOfTheAccounts(next), gold.after) << "the start is paid once";
         next.stop();
+    }
+    if (fromBefore && !win.foughtFromTheHandSave) {
+        service::Service last(support::serviceOfRunsOn(data.path(), win.variant));
+        ASSERT_TRUE(last.start());
+        const support::GameRun run =
+            support::runGame(win.variant, data.path(),
+                             fmt::format("{}\nwait-for text \"{}\"\nwait 30\n{}\n{}\nwait 60{}", win.loadTheAutosave,
+                                         arrivalWordsOf(win.variant), onTheLastTurn, win.save, goldSpentOnce),
+                             last.address());
+        ASSERT_TRUE(run.passed) << run.output;
+        EXPECT_EQ(support::stillOwed(last), 0) << "the service owes nothing more";
+        EXPECT_EQ(heldReceipts(last), 0) << "the service has heard that the save holds the goods";
+        last.stop();
     }
     expectNoReceiptWaits(data.path());
 
@@ -1941,8 +1965,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, WinLeftUnsavedKilled,
                          });
 
 /// What becomes of a victory's report before its game is closed at the save question: answered, its answer lost
-/// after the service acted, or held past the game's own time-out.
-enum class ReportEnds { Answered, AnswerLost, Late };
+/// after the service acted, or held past the game's own time-out; or held by the service while the game, its tick
+/// waiting for the answer, is killed before the question, so that the battle's autosave is of its last turn.
+enum class ReportEnds { Answered, AnswerLost, Late, Held };
 /// How the game is closed there: killed, or ended by SIGTERM, as the system ends an app; or not closed, the run going
 /// on to the story's menu, where one Healing Herb is sold, the goods that the service owes come, and the bar's Load
 /// goes back to the first game's slot.
@@ -1956,6 +1981,8 @@ struct PlaythroughsRow {
     ReportEnds report;
     Closed closed;
     const DeviceFilesAfterAKill& files;
+    /// The screen of every start, where it is not the game's own.
+    const char* screen = nullptr;
 };
 
 void PrintTo(const PlaythroughsRow& row, std::ostream* out) {
@@ -1973,8 +2000,6 @@ constexpr const char* kOneHerbSold = R"(tap Button_mc
     wait 30
     key back
     wait 30)";
-
-std::string wonAndOnToTheMenu();
 
 /// A victory's battle fought out and its game closed at "Save your progress before going on?", as `row` has it; or
 /// gone on in the same run, a herb sold, the owed goods come, and slot 1 loaded by the menu bar's Load.
@@ -2035,6 +2060,8 @@ protected:
 // save of it holds them once. The service owes and holds nothing more.
 TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
     const PlaythroughsRow& row = GetParam();
+    std::optional<support::ScreenOfTheRuns> screen;
+    if (row.screen) screen.emplace(row.screen);
     Road road = roadNamed(row.victory.road);
     road.variant = row.victory.variant;
     playedPastTarnFordAndSaved(data.path(), row.victory, road);
@@ -2042,7 +2069,12 @@ TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
     const support::TempDir savedByTheFirst, goneOnWithTheFirst;
     keepSlotOne(data.path(), savedByTheFirst.path());
 
-    {
+    if (row.report == ReportEnds::Held) {
+        reportedAsTheGameWasKilled(data.path(), road.variant,
+                                   fmt::format("{}\n{}\n{}", toTheStoryMenu(), road.reach, steps("auto-battle.play")),
+                                   road.path, ReportFate::Out);
+        ASSERT_FALSE(HasFailure());
+    } else {
         const TimeOutsFor timeOuts(row.report == ReportEnds::Late);
         const auto second = serviceMeeting(data.path(), row, road.path);
         const support::GameRun run = support::runGame(
@@ -2080,12 +2112,18 @@ TEST_P(AnotherPlaythroughsWin, ReachesNoOtherGameAndComesOnceToItsOwn) {
     {
         service::Service last(support::serviceOfRunsOn(data.path(), road.variant));
         ASSERT_TRUE(last.start());
-        const support::GameRun run = support::runGame(
-            road.variant, data.path(),
-            fmt::format("{}\n{} text \"{}\"\nuntil \"awaits menu\" {}\nwait 60\n{}", row.victory.loadTheAutosave,
-                        heldForTheOther ? "wait-for" : "wait 240\nexpect not", arrivalWordsOf(road.variant),
-                        steps("on-to-the-menu.play"), row.victory.save),
-            last.address());
+        // The autosave of a battle whose game was killed while its report was out is of its last turn, which names the
+        // battle: the win's goods come as it loads, and the battle, won again, pays nothing more.
+        const std::string onToTheMenu =
+            row.report == ReportEnds::Held
+                ? "until \"awaits orders\" if \"awaits talk\" tap 675 300\n" + wonAndOnToTheMenu()
+                : "until \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 60";
+        const support::GameRun run =
+            support::runGame(road.variant, data.path(),
+                             fmt::format("{}\n{} text \"{}\"\n{}\n{}", row.victory.loadTheAutosave,
+                                         heldForTheOther ? "wait-for" : "wait 240\nexpect not",
+                                         arrivalWordsOf(road.variant), onToTheMenu, row.victory.save),
+                             last.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(support::stillOwed(last), 0) << "the service owes nothing more";
         EXPECT_EQ(heldReceipts(last), 0) << "the service has heard that the save holds the goods";
@@ -2113,6 +2151,24 @@ const PlaythroughsRow kAnotherPlaythroughsWins[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Victories, AnotherPlaythroughsWin, testing::ValuesIn(kAnotherPlaythroughsWins),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The newer variants, where the march signs its start and the report uses up the sign: each start is paid once, and
+// its goods are its own playthrough's all the same. Each end of the report on each screen, each close in each variant.
+const PlaythroughsRow kSignedStartsOfAnotherPlaythrough[] = {
+    {"modern_AnswerLost_Killed_Kept", kVariantsVictories[2], ReportEnds::AnswerLost, Closed::Killed, kFilesKept,
+     "1350x600"},
+    {"modern_Late_Terminated_Removed", kVariantsVictories[2], ReportEnds::Late, Closed::Terminated,
+     kDeviceFilesAfterAKill[0], "1024x768"},
+    {"modern_Held_Killed_Kept", kVariantsVictories[2], ReportEnds::Held, Closed::Killed, kFilesKept, "1024x768"},
+    {"newest_AnswerLost_Terminated_Kept", kVariantsVictories[3], ReportEnds::AnswerLost, Closed::Terminated, kFilesKept,
+     "1024x768"},
+    {"newest_Late_Killed_Kept", kVariantsVictories[3], ReportEnds::Late, Closed::Killed, kFilesKept, "1350x600"},
+    {"newest_Held_Killed_Removed", kVariantsVictories[3], ReportEnds::Held, Closed::Killed, kDeviceFilesAfterAKill[0],
+     "1350x600"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SignedStarts, AnotherPlaythroughsWin, testing::ValuesIn(kSignedStartsOfAnotherPlaythrough),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class WinFoughtAgainFromAnOlderSave : public KilledVictory, public testing::WithParamInterface<PlaythroughsRow> {
@@ -2432,6 +2488,258 @@ TEST_F(GrantsAtAnOfflineStart, TheGoodsComeOnceTheLoginHasItsTokenAndNeverAnothe
     for (const service::Request& receipt : service().received("/checkItem"))
         EXPECT_NE(receipt.field("receiptID"), kAnotherAccounts);
     EXPECT_EQ(owed_receipts::waiting(), 1) << "another account's receipt stays kept";
+}
+
+/// The package variants' steps of `file`, which name slot 1, for slot `slot`.
+std::string packageStepsFor(const char* file, int slot) {
+    std::string text =
+        engine::FileUtils::readText((support::sourceDir() / "tests/play/steps" / file).string()).value_or("");
+    if (const size_t at = text.find("NO.1"); at != std::string::npos) text.replace(at, 4, fmt::format("NO.{}", slot));
+    return text;
+}
+
+/// The variant's Save into slot `slot` by its menu, or by the victory's save question, whose list of slots is the
+/// older menu's in every variant.
+std::string savedInSlot(const char* variant, int slot, bool atTheQuestion = false) {
+    if (atTheQuestion || std::string_view(variant) == "classic") return savedInOlderSlot(slot);
+    return packageStepsFor("save-slot-one.play", slot);
+}
+
+/// Slot `slot` loaded from the variant's title, answering its question yes; a save made at a victory's save question
+/// goes on in the story after it, where no menu bar shows.
+std::string loadedFromSlot(const char* variant, int slot, bool savedAtTheQuestion = false) {
+    if (std::string_view(variant) == "classic")
+        return fmt::format("{}\nwait 60\ntap text No.{}\nwait 40\ntap text OK", kOlderLoadGame, slot);
+    std::string steps = packageStepsFor("load-slot-one.play", slot);
+    if (savedAtTheQuestion) steps.erase(steps.rfind("wait-for btn_youJian"));
+    return steps;
+}
+
+/// From the save question of a victory on to the story's menu after it.
+const std::string kOnFromTheQuestion = "until \"awaits menu\" " + steps("on-to-the-menu.play") + "\nwait 60";
+
+/// A start of its own against a service of the test's that meets the report to `path` as `row` has it and answers no
+/// list of what is owed nor any receipt for the rest of the run: it plays `steps` up to a victory, and is closed at the
+/// save question, or after `atTheQuestion` there, as the row has it.
+void wonAndClosedAtTheQuestion(const std::filesystem::path& folder, const PlaythroughsRow& row, const char* path,
+                               const std::string& steps, const std::string& atTheQuestion = "wait 1") {
+    const TimeOutsFor timeOuts(row.report == ReportEnds::Late);
+    const auto service = serviceMeeting(folder, row, path);
+    service->setFault("/owedGoods", service::Service::Fault::Drop);
+    service->setFault("/checkItem", service::Service::Fault::Drop);
+    const support::GameRun run = support::runGame(
+        row.victory.variant, folder,
+        fmt::format("{}\nuntil \"Button_jx\" {}\n{}\nrest 1\n{}", steps, ::steps("to-the-save-question.play"),
+                    atTheQuestion, row.closed == Closed::Killed ? "kill" : "terminate\nwait 600"),
+        service->address());
+    EXPECT_TRUE(run.passed || run.terminated) << run.output;
+    EXPECT_EQ(service->received(path).size(), 1u) << "the win was reported";
+    EXPECT_GT(support::stillOwed(*service), 0) << "the service paid the win, and owes its goods";
+    service->stop();
+}
+
+/// A start of its own on the data folder `folder` that plays `steps`, against a service of the test's that answers as
+/// ever, and what the service then owes or holds of the account's goods.
+int64_t playedAtTheNextStart(const std::filesystem::path& folder, const char* variant, const std::string& steps) {
+    service::Service next(support::serviceOfRunsOn(folder, variant));
+    EXPECT_TRUE(next.start());
+    const support::GameRun run = support::runGame(variant, folder, steps, next.address());
+    EXPECT_TRUE(run.passed) << run.output;
+    const int64_t owed = support::stillOwed(next) + heldReceipts(next);
+    next.stop();
+    return owed;
+}
+
+/// The elixirs of Tarn Ford's first win, beside its herbs.
+constexpr int kTarnFordsElixirs = 2;
+
+class AWinsOwnSave : public KilledVictory, public testing::WithParamInterface<PlaythroughsRow> {
+protected:
+    AWinsOwnSave() : KilledVictory(GetParam().victory.variant) {}
+};
+
+// A game saved in slot 1 at the Greywood's menu; a next start loads it, wins the Greywood and saves its game in slot 2
+// at the menu of Cinder Keep, with the win's goods. A start after it loads slot 1 again and wins the Greywood again,
+// its report met as the row has it and nothing owed reaching it, and is closed at the save question. A next start
+// loads slot 2, which holds its own win's goods: nothing of the other win reaches it. The start after that loads the
+// autosave of the game that won again: the goods come to it, once.
+TEST_P(AWinsOwnSave, ReachesNoLaterSaveThatHoldsItsOwn) {
+    const PlaythroughsRow& row = GetParam();
+    const WinLeftUnsaved& greywood = kWinsLeftUnsaved[1];
+    ASSERT_STREQ(greywood.name, "Greywood");
+    const std::string onToCinderKeep = "until \"awaits menu\" " + steps("to-cinder-keep.play") + "\nwait 60";
+    Road road = roadNamed(row.victory.road);
+    road.variant = row.victory.variant;
+    playedPastTarnFordAndSaved(data.path(), row.victory, road);
+    ASSERT_FALSE(HasFailure());
+    const support::TempDir beforeTheGreywood;
+    keepSlotOne(data.path(), beforeTheGreywood.path());
+    EXPECT_EQ(
+        playedAtTheNextStart(data.path(), road.variant,
+                             fmt::format("{}\n{}\n{}\n{}\n{}", row.victory.loadSlotOne, greywood.toTheBattle,
+                                         steps("auto-battle.play"), onToCinderKeep, savedInSlot(road.variant, 2))),
+        0)
+        << "slot 2 holds the Greywood's goods";
+    const support::TempDir wonFirst;
+    keepSlotOne(data.path(), wonFirst.path());
+
+    // The Greywood's report goes where the variant's victories go.
+    wonAndClosedAtTheQuestion(
+        data.path(), row, road.path,
+        fmt::format("{}\n{}\n{}", row.victory.loadSlotOne, greywood.toTheBattle, steps("auto-battle.play")));
+    ASSERT_FALSE(HasFailure());
+    row.files.lose(data.path(), road.variant);
+    ASSERT_FALSE(HasFailure());
+
+    EXPECT_GT(playedAtTheNextStart(data.path(), road.variant,
+                                   fmt::format("{}\n{}\nwait 240\nexpect not text \"{}\"\n{}", row.files.notice,
+                                               loadedFromSlot(road.variant, 2), arrivalWordsOf(road.variant),
+                                               savedInSlot(road.variant, 2))),
+              0)
+        << "the other win's goods wait for the game that won it";
+    EXPECT_EQ(playedAtTheNextStart(data.path(), road.variant,
+                                   fmt::format("{}\nwait-for text \"{}\"\n{}\n{}", row.victory.loadTheAutosave,
+                                               arrivalWordsOf(road.variant), onToCinderKeep, row.victory.save)),
+              0)
+        << "the service owes and holds nothing more";
+    expectNoReceiptWaits(data.path());
+
+    launch();
+    // Each read of another folder's save lays it into the data folder's slot.
+    const int wonAgain = piecesInSlotOneOf(data.path(), data.path()),
+              later = piecesInSlotOf(data.path(), 2, data.path());
+    const int before = piecesInSlotOneOf(beforeTheGreywood.path(), data.path());
+    EXPECT_EQ(later, piecesInSlotOf(wonFirst.path(), 2, data.path()))
+        << "slot 2, loaded, holds what its own win brought";
+    EXPECT_EQ(later - before, greywood.pieces);
+    EXPECT_EQ(wonAgain - before, greywood.pieces) << "the Greywood won again, its goods once";
+}
+
+// A new game saved in slot 1 at its first menu; Tarn Ford won, its report met as the row has it and nothing owed
+// reaching the game for the rest of the run, the game saved in slot 2 at the save question and closed there. A next
+// start loads slot 1, from before the battle: nothing of the win reaches it. The start after it loads slot 2, the game
+// that won: the goods come to it, once.
+TEST_P(AWinsOwnSave, ReachesTheSaveThatWonItAndNoneFromBefore) {
+    const PlaythroughsRow& row = GetParam();
+    Road road = roadNamed(row.victory.road);
+    road.variant = row.victory.variant;
+    wonAndClosedAtTheQuestion(
+        data.path(), row, road.path,
+        fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), row.victory.save, road.reach, steps("auto-battle.play")),
+        savedInSlot(road.variant, 2, true));
+    ASSERT_FALSE(HasFailure());
+    const support::TempDir atTheFirstMenu;
+    keepSlotOne(data.path(), atTheFirstMenu.path());
+    row.files.lose(data.path(), road.variant);
+    ASSERT_FALSE(HasFailure());
+
+    EXPECT_GT(
+        playedAtTheNextStart(data.path(), road.variant,
+                             fmt::format("{}\n{}\nwait 240\nexpect not text \"{}\"\n{}", row.files.notice,
+                                         row.victory.loadSlotOne, arrivalWordsOf(road.variant), row.victory.save)),
+        0)
+        << "the win's goods wait for the game that won it";
+    EXPECT_EQ(playedAtTheNextStart(
+                  data.path(), road.variant,
+                  fmt::format("{}\nwait-for text \"{}\"\n{}\n{}", loadedFromSlot(road.variant, 2, true),
+                              arrivalWordsOf(road.variant), kOnFromTheQuestion, savedInSlot(road.variant, 2))),
+              0)
+        << "the service owes and holds nothing more";
+    expectNoReceiptWaits(data.path());
+
+    launch();
+    const int herbs = goodsSavedIn(1, kHealingHerb), elixirs = goodsSavedIn(1, kElixir);
+    EXPECT_EQ(herbs, herbsSavedInSlotOneOf(atTheFirstMenu.path())) << "slot 1, loaded, gains nothing";
+    EXPECT_EQ(goodsSavedIn(2, kHealingHerb) - herbs, road.herbs) << "the game that won, its herbs once";
+    EXPECT_EQ(goodsSavedIn(2, kElixir) - elixirs, kTarnFordsElixirs) << "and its elixirs once";
+}
+
+const PlaythroughsRow kWinsOfOneSave[] = {
+    {"classic_AnswerLost_Killed_Kept", kVariantsVictories[0], ReportEnds::AnswerLost, Closed::Killed, kFilesKept},
+    {"classic_Late_Terminated_Removed", kVariantsVictories[0], ReportEnds::Late, Closed::Terminated,
+     kDeviceFilesAfterAKill[0]},
+    {"modern_AnswerLost_Terminated_Kept", kVariantsVictories[2], ReportEnds::AnswerLost, Closed::Terminated,
+     kFilesKept},
+    {"modern_Late_Killed_Removed", kVariantsVictories[2], ReportEnds::Late, Closed::Killed, kDeviceFilesAfterAKill[0]},
+};
+
+INSTANTIATE_TEST_SUITE_P(Victories, AWinsOwnSave, testing::ValuesIn(kWinsOfOneSave),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A report of a stage's first win in the playthrough `game`, sent to `service` as the game sends it under the
+/// account's token, from a battle of its own; whether it paid.
+bool reportedWin(service::Service& service, const std::string& token, const std::string& game, int stage) {
+    const std::string path = "/updateusergkreward";
+    const std::string body = service::Json{{"gkid", stage},    {"cycle", 1},   {"difficulty", 1}, {"sign", ""},
+                                           {"rewardFlag", ""}, {"game", game}, {"heldWin", 0},    {"win", game}}
+                                 .dump();
+    httplib::Client client(service.address());
+    const auto answer = client.Post(
+        path, {{"token", token}, {"signature", service::sha256(path + token + body + service::gameSecrets().signing)}},
+        body, "application/json");
+    const service::Json reply = answer ? service::Json::parse(answer->body, nullptr, false) : service::Json();
+    return reply.is_object() && reply.value("message", service::Json::object()).value("status", 0) == 1;
+}
+
+class PastSixteenPlaythroughs : public KilledVictory {
+protected:
+    PastSixteenPlaythroughs() : KilledVictory("classic") {}
+};
+
+// A new game saved in slot 1 at its first menu wins Tarn Ford, its report's answer lost, and is closed at the save
+// question, its goods owed. Sixteen newer playthroughs of the account then win Tarn Ford and the Greywood, their goods
+// owed too. A new game at its first menu gains nothing of the first one's goods; the first game's slot 1, from before
+// its battle, wins Tarn Ford again, which its playthrough has won: the goods come to it by that win, and the gold of
+// the account, which it had, is not paid again. The autosave of the game that won first gets its own goods, once.
+TEST_F(PastSixteenPlaythroughs, NoneForgetsItsWinNorLosesItsGoodsToAnother) {
+    const VariantsVictory& victory = kVariantsVictories[0];
+    const PlaythroughsRow row{"classic", victory, ReportEnds::AnswerLost, Closed::Killed, kFilesKept};
+    Road road = roadNamed(victory.road);
+    road.variant = victory.variant;
+    wonAndClosedAtTheQuestion(
+        data.path(), row, road.path,
+        fmt::format("{}\n{}\n{}\n{}", toTheStoryMenu(), victory.save, road.reach, steps("auto-battle.play")));
+    ASSERT_FALSE(HasFailure());
+    const support::TempDir atTheFirstMenu;
+    keepSlotOne(data.path(), atTheFirstMenu.path());
+
+    int64_t gold = 0;
+    {
+        service::Service theService(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(theService.start());
+        std::string token;
+        theService.withStore([&token](service::Store& store) {
+            for (const auto& [each, account] : service::RowsForTests(store).allAccounts().items()) token = each;
+        });
+        ASSERT_FALSE(token.empty());
+        for (int other = 0; other < 16; ++other)
+            for (const int stage : {1, 2})
+                EXPECT_TRUE(reportedWin(theService, token, fmt::format("newer-{:02}", other), stage)) << other;
+        gold = goldOfTheAccounts(theService);
+        theService.stop();
+    }
+
+    playedAtTheNextStart(
+        data.path(), road.variant,
+        fmt::format("{}\nwait 240\nexpect not text \"{}\"", toTheStoryMenu(), arrivalWordsOf(road.variant)));
+    // The autosave first, which the battle fought again writes over.
+    playedAtTheNextStart(data.path(), road.variant,
+                         fmt::format("{}\nwait-for text \"{}\"\n{}\n{}", victory.loadTheAutosave,
+                                     arrivalWordsOf(road.variant), kOnFromTheQuestion, savedInSlot("classic", 2)));
+    playedAtTheNextStart(data.path(), road.variant,
+                         fmt::format("{}\nwait 240\nexpect not text \"{}\"\n{}\n{}\n{}", victory.loadSlotOne,
+                                     arrivalWordsOf(road.variant), road.reach, wonAndOnToTheMenu(), victory.save));
+    {
+        service::Service theService(support::serviceOfRunsOn(data.path(), road.variant));
+        ASSERT_TRUE(theService.start());
+        EXPECT_EQ(goldOfTheAccounts(theService), gold) << "the win, which the playthrough had, pays no gold again";
+        theService.stop();
+    }
+
+    launch();
+    const int herbs = herbsSavedInSlotOneOf(atTheFirstMenu.path());
+    EXPECT_EQ(goodsSavedIn(1, kHealingHerb) - herbs, road.herbs) << "the win fought again, its herbs once";
+    EXPECT_EQ(goodsSavedIn(2, kHealingHerb) - herbs, road.herbs) << "the first win, its herbs once";
 }
 
 }  // namespace

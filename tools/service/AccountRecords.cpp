@@ -74,8 +74,9 @@ const Record kHeldGold{"gold", "its gold", "int"};
 const Record kSpentGold{"goldSpent", "its gold", "int"};
 const Record kPurchaseCounts{"purchases", "its purchases", "{int}"};
 const Record kReceivedGoods{"receivedGoods", "its purchases", "{int}"};
-const Record kReceiptsTaken{"receiptsTaken", "its receipts",
-                            "[{id:str,goldId:int,units:int,held:bool,pieces:bool,game:str,stage:int,replaced:bool}]"};
+const Record kReceiptsTaken{
+    "receiptsTaken", "its receipts",
+    "[{id:str,goldId:int,units:int,held:bool,pieces:bool,game:str,stage:int,win:str,replaced:bool}]"};
 const Record kGameOwed{"gameOwed", "the goods owed to it", "{{{int}}}"};
 const Record kOwedPieces{"owedPieces", "the goods owed to it", "{int}"};
 const Record kSpecialGoods{"specialGoods", "its special goods", "{int}"};

@@ -149,19 +149,27 @@ void oweGoods(Json& account, int goldId, int count);
 /// The same for a reward that counts its goods in pieces of the item of a gold id, as the tower's do, where the other
 /// rewards count units of the row, each of the row's "num" pieces. Owed apart, so that neither is fetched as the other.
 void owePieces(Json& account, int goldId, int64_t pieces);
-/// The goods that a stage's first win in a playthrough left owing (`kGameOwed`) are kept by the playthrough's id (the
-/// report's "game"), the stage, the gold id, the units. They are that playthrough's alone: only a list or a receipt
-/// that names it fetches them. As many playthroughs as `kOwingGamesKept` owe at a time; the goods of one that leaves
-/// go to the account's own, so that none is lost.
-inline constexpr size_t kOwingGamesKept = 16;
-/// Owes the goods of a stage's first win to the playthrough `game`.
-void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count);
-/// What the playthrough `game` is owed for its win of `stage`, gold id to units; empty where nothing is.
-Json owedToAWin(const Json& account, const std::string& game, int64_t stage);
-/// Drops what the playthrough is still owed for its win of `stage`, where its goods come to it anew.
-void forgetTheWinsOwing(Json& account, const std::string& game, int64_t stage);
+/// The goods that a stage's win in a playthrough left owing, its first or a signed start's (`kGameOwed`), are kept by
+/// the playthrough's id (the report's "game"), the win (`winKey`), the gold id, the units. They are that win's alone:
+/// only a list or a receipt that names its playthrough fetches them, and only a game whose save names its battle takes
+/// them. They are never moved to another playthrough or to the account, nor forgotten: a playthrough owes for
+/// `kWinsOwingKept` wins at most whose goods no game has taken, and a report that would owe for one more is refused.
+inline constexpr size_t kWinsOwingKept = 64;
+/// How many wins the playthrough `game` is owed the goods of.
+size_t winsOwing(const Json& account, const std::string& game);
+/// The key of a stage's win: the stage and the battle ("12/<battle>"), or the stage alone for an older game's report,
+/// which names no battle.
+std::string winKey(int64_t stage, const std::string& battle);
+/// The stage and the battle of a win's key.
+std::pair<int64_t, std::string> wonIn(const std::string& win);
+/// Owes the goods of a stage's win to the playthrough `game`.
+void oweToAWin(Json& account, const std::string& game, const std::string& win, int goldId, int64_t count);
+/// What the playthrough `game` is owed for its win `win`, gold id to units; empty where nothing is.
+Json owedToAWin(const Json& account, const std::string& game, const std::string& win);
+/// Drops what the playthrough is still owed for its win `win`, where its goods come to it anew.
+void forgetTheWinsOwing(Json& account, const std::string& game, const std::string& win);
 /// Takes `count` units of what the win left owing to the playthrough, all of them or none.
-bool receiveFromAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count);
+bool receiveFromAWin(Json& account, const std::string& game, const std::string& win, int goldId, int64_t count);
 /// What a receipt fetches. A game that names nothing is an older one, whose receipts of rewards and of purchases look
 /// alike: what a reward left owing goes first, then the purchases.
 enum class ReceiptOf { OwedFirst, Purchases, Rewards, Pieces };
@@ -213,10 +221,11 @@ Json directShopEntry(const Call& call, const Account& account, const Json& pack,
 void noteMallPurchase(Account account, int goldId, int64_t count);
 void oweGoods(Account account, int goldId, int count);
 void owePieces(Account account, int goldId, int64_t pieces);
-void oweToAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count);
-Json owedToAWin(const Account& account, const std::string& game, int64_t stage);
-void forgetTheWinsOwing(Account account, const std::string& game, int64_t stage);
-bool receiveFromAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count);
+void oweToAWin(Account account, const std::string& game, const std::string& win, int goldId, int64_t count);
+Json owedToAWin(const Account& account, const std::string& game, const std::string& win);
+size_t winsOwing(const Account& account, const std::string& game);
+void forgetTheWinsOwing(Account account, const std::string& game, const std::string& win);
+bool receiveFromAWin(Account account, const std::string& game, const std::string& win, int goldId, int64_t count);
 bool receiveGoods(Account account, int goldId, int64_t received, int64_t count, ReceiptOf of = ReceiptOf::OwedFirst);
 Json owedGoodsOf(const Account& account);
 Json owedPiecesOf(const Account& account);

@@ -353,36 +353,27 @@ bool receiveGoods(Json& account, int goldId, int64_t received, int64_t count, Re
     return true;
 }
 
-void oweToAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count) {
+std::string winKey(int64_t stage, const std::string& battle) {
+    return battle.empty() ? std::to_string(stage) : fmt::format("{}/{}", stage, battle);
+}
+
+std::pair<int64_t, std::string> wonIn(const std::string& win) {
+    const size_t slash = win.find('/');
+    return {std::atoll(win.substr(0, slash).c_str()), slash == std::string::npos ? "" : win.substr(slash + 1)};
+}
+
+void oweToAWin(Json& account, const std::string& game, const std::string& win, int goldId, int64_t count) {
     Json& games = account[kGameOwed.member];
     if (!games.is_object()) games = Json::object();
-    if (!games.contains(game) && games.size() >= kOwingGamesKept) {
-        // The playthrough that owes the least is let go first; its goods stay the account's.
-        auto least = games.begin();
-        const auto units = [](const Json& stages) {
-            int64_t sum = 0;
-            for (const Json& goods : stages)
-                for (const Json& count : goods)
-                    if (count.is_number_integer()) sum += count.get<int64_t>();
-            return sum;
-        };
-        for (auto each = games.begin(); each != games.end(); ++each)
-            if (units(*each) < units(*least)) least = each;
-        for (const Json& goods : *least)
-            for (const auto& [id, count] : goods.items())
-                if (count.is_number_integer() && count.get<int64_t>() > 0)
-                    oweGoods(account, std::stoi(id), static_cast<int>(count.get<int64_t>()));
-        games.erase(least);
-    }
-    Json& owed = games[game][std::to_string(stage)][std::to_string(goldId)];
+    Json& owed = games[game][win][std::to_string(goldId)];
     owed = (owed.is_number_integer() ? owed.get<int64_t>() : 0) + count;
 }
 
-Json owedToAWin(const Json& account, const std::string& game, int64_t stage) {
+Json owedToAWin(const Json& account, const std::string& game, const std::string& win) {
     const Json& games = objectIn(account, kGameOwed.member);
     const auto played = games.find(game);
     if (played == games.end() || !played->is_object()) return Json::object();
-    const auto won = played->find(std::to_string(stage));
+    const auto won = played->find(win);
     if (won == played->end() || !won->is_object()) return Json::object();
     Json owed = Json::object();
     for (const auto& [goldId, units] : won->items())
@@ -390,21 +381,27 @@ Json owedToAWin(const Json& account, const std::string& game, int64_t stage) {
     return owed;
 }
 
-void forgetTheWinsOwing(Json& account, const std::string& game, int64_t stage) {
+size_t winsOwing(const Json& account, const std::string& game) {
+    const Json& games = objectIn(account, kGameOwed.member);
+    const auto played = games.find(game);
+    return played == games.end() || !played->is_object() ? 0 : played->size();
+}
+
+void forgetTheWinsOwing(Json& account, const std::string& game, const std::string& win) {
     const auto games = account.find(kGameOwed.member);
     if (games == account.end() || !games->is_object() || !games->contains(game)) return;
     Json& played = (*games)[game];
-    if (played.is_object()) played.erase(std::to_string(stage));
+    if (played.is_object()) played.erase(win);
     if (!played.is_object() || played.empty()) games->erase(game);
 }
 
-bool receiveFromAWin(Json& account, const std::string& game, int64_t stage, int goldId, int64_t count) {
+bool receiveFromAWin(Json& account, const std::string& game, const std::string& win, int goldId, int64_t count) {
     if (count < 1) return false;
-    const int64_t owed = owedToAWin(account, game, stage).value(std::to_string(goldId), int64_t{0});
+    const int64_t owed = owedToAWin(account, game, win).value(std::to_string(goldId), int64_t{0});
     if (count > owed) return false;
     Json& stages = account[kGameOwed.member][game];
-    stages[std::to_string(stage)][std::to_string(goldId)] = owed - count;
-    if (owedToAWin(account, game, stage).empty()) forgetTheWinsOwing(account, game, stage);
+    stages[win][std::to_string(goldId)] = owed - count;
+    if (owedToAWin(account, game, win).empty()) forgetTheWinsOwing(account, game, win);
     return true;
 }
 
@@ -617,20 +614,24 @@ void owePieces(Account account, int goldId, int64_t pieces) {
     owePieces(Registry::held(account), goldId, pieces);
 }
 
-void oweToAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count) {
-    oweToAWin(Registry::held(account), game, stage, goldId, count);
+void oweToAWin(Account account, const std::string& game, const std::string& win, int goldId, int64_t count) {
+    oweToAWin(Registry::held(account), game, win, goldId, count);
 }
 
-Json owedToAWin(const Account& account, const std::string& game, int64_t stage) {
-    return owedToAWin(Registry::held(account), game, stage);
+Json owedToAWin(const Account& account, const std::string& game, const std::string& win) {
+    return owedToAWin(Registry::held(account), game, win);
 }
 
-void forgetTheWinsOwing(Account account, const std::string& game, int64_t stage) {
-    forgetTheWinsOwing(Registry::held(account), game, stage);
+size_t winsOwing(const Account& account, const std::string& game) {
+    return winsOwing(Registry::held(account), game);
 }
 
-bool receiveFromAWin(Account account, const std::string& game, int64_t stage, int goldId, int64_t count) {
-    return receiveFromAWin(Registry::held(account), game, stage, goldId, count);
+void forgetTheWinsOwing(Account account, const std::string& game, const std::string& win) {
+    forgetTheWinsOwing(Registry::held(account), game, win);
+}
+
+bool receiveFromAWin(Account account, const std::string& game, const std::string& win, int goldId, int64_t count) {
+    return receiveFromAWin(Registry::held(account), game, win, goldId, count);
 }
 
 bool receiveGoods(Account account, int goldId, int64_t received, int64_t count, ReceiptOf of) {

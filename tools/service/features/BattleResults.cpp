@@ -24,6 +24,8 @@ std::string countOlderBossFight(Call& call);
 namespace {
 
 constexpr int kGoldCurrency = GoldId::kGold;
+/// The widest id of a battle that the game gives, as its saves keep it.
+constexpr size_t kWinIdBytes = 64;
 
 /// The goods of the first row of "json/battle_rewards" for that kind of battle; a row without an id fits all of them.
 /// What the service keeps for the player is credited here, and the rest is left to the game.
@@ -77,8 +79,18 @@ bool holds(const Json& stages, int64_t stage) {
     return std::ranges::any_of(stages, [stage](const Json& won) { return won == stage; });
 }
 
-/// How many playthroughs an account keeps the wins of, by their ids; the one least lately won in leaves first.
-constexpr size_t kPlaythroughsKept = 16;
+/// How many playthroughs an account keeps the wins of, by their ids. None is forgotten, since a save of any of them
+/// may fight its stages again: a report that would begin one more is refused, and pays nothing.
+constexpr size_t kPlaythroughsKept = 1024;
+
+/// Whether the report names a playthrough that the account has not kept the wins of, where it keeps as many as it may.
+bool beginsOneTooMany(Call& call) {
+    const std::string game = call.field("game");
+    if (game.empty() || !holdsRecord(call.account(), kGameWins)) return false;
+    const Json& games = listRecordOf(call.account(), kGameWins);
+    return games.size() >= kPlaythroughsKept &&
+           std::ranges::none_of(games, [&game](const Json& kept) { return kept.value("game", "") == game; });
+}
 
 /// The stages won in the account's playthrough, the game's that wins them.
 /// A report that names its playthrough ("game") pays the stage's first win once in it, however often a save from
@@ -108,13 +120,11 @@ RecordEntry playthroughWins(Call& call, int64_t stage) {
     auto found = std::ranges::find_if(games, [&game](const Json& kept) { return kept.value("game", "") == game; });
     if (found == games.end()) {
         games.push_back({{"game", game}, {"wins", stage == firstStage(call) ? Json::array() : *wins}});
-        if (games.size() > kPlaythroughsKept) games.erase(games.begin());
-    } else {
-        // The playthrough won in last goes to the end, so that the one least lately won in leaves first.
-        std::rotate(found, std::next(found), games.end());
+        found = std::prev(games.end());
     }
+    const size_t at = static_cast<size_t>(found - games.begin());
     kept = std::move(games);
-    RecordEntry played = kept[kept->size() - 1]["wins"];
+    RecordEntry played = kept[at]["wins"];
     if (!played->is_array()) played = Json::array();
     return played;
 }
@@ -162,15 +172,23 @@ bool lacksTheWinsGoods(const Call& call, int64_t stage) {
            findRow(table(call, "stage_limits"), "gkid", stage).is_null();
 }
 
+/// The win that a report names, whose goods are owed to it alone: the stage and the battle ("win") that the game named
+/// as it opened, which only the games whose saves name that battle take; by the stage alone for an older game's.
+std::string winOf(const Call& call, int64_t stage) {
+    return winKey(stage, call.field("win"));
+}
+
 /// The mall's goods of a stage's first win come anew to a game of its playthrough that lacks them, owed to it as they
 /// were the first time; what the service holds for the account, gold and special goods, it has had, and the win is not
-/// counted again. What the win left owing before is owed no more, and a receipt that fetched it, which no save had yet,
-/// is answered no more: the goods come once, by this win.
+/// counted again. A report that names its battle is owed them for that battle, and what an earlier battle of the stage
+/// left owing stays that battle's, for the saves that name it. An older game's, which names none, took what the win
+/// left owing before, and a receipt that fetched it, which no save had yet, is answered no more: the goods come once,
+/// by this win.
 Reply paidAgainToTheGame(Call& call, int64_t stage) {
     Account account = call.account();
-    const std::string game = call.field("game");
-    forgetTheWinsOwing(account, game, stage);
-    if (holdsRecord(account, kReceiptsTaken))
+    const std::string game = call.field("game"), win = winOf(call, stage);
+    if (call.field("win").empty()) forgetTheWinsOwing(account, game, win);
+    if (call.field("win").empty() && holdsRecord(account, kReceiptsTaken))
         for (RecordEntry taken = listRecordToChange(account, kReceiptsTaken);
              size_t at : std::views::iota(size_t{0}, taken->size()))
             if (const Json& receipt = *taken[at]; receipt.is_object() && receipt.value("held", false) &&
@@ -183,15 +201,31 @@ Reply paidAgainToTheGame(Call& call, int64_t stage) {
     for (const Json& goods : stageGoods(call, stage))
         if (const int goldId = goods.at("gid"); goldId > 0 && goldId < kGoldCurrency) {
             rewards.push_back({{"itemID", goldId}, {"itemNum", goods.at("num")}});
-            oweToAWin(account, game, stage, goldId, goods.at("num"));
+            oweToAWin(account, game, win, goldId, goods.at("num"));
         }
     if (rewards.empty()) return refusedReward(whyUnpaid(call, stage));
     return Json{{"status", 1}, {"message", {{"status", 1}, {"rewardList", rewards}, {"owed", true}}}};
 }
 
+/// Whether a report of its playthrough's win would owe for more wins than the playthrough may be owed for at once.
+bool owesTooManyWins(Call& call, int64_t stage) {
+    const std::string game = call.field("game");
+    return !game.empty() && !call.fields.contains("bossID") && winsOwing(call.account(), game) >= kWinsOwingKept &&
+           owedToAWin(call.account(), game, winOf(call, stage)).empty();
+}
+
 Reply stageReward(Call& call) {
     const int64_t stage = call.number("gkid");
     if (!isStage(call, stage)) return refusedReward("There is no such stage.");
+    if (call.field("win").size() > kWinIdBytes) return refusedReward("That is no battle of the game's.");
+    if (beginsOneTooMany(call))
+        return refusedReward(
+            "This account has begun more games than the service keeps; this one's rewards cannot be "
+            "paid.");
+    if (owesTooManyWins(call, stage))
+        return refusedReward(
+            "This game is owed the goods of many wins that its saves have not taken; load the game "
+            "that won one of them first.");
     // The older world boss's fight is counted once for the fight that was begun; a refused report pays no reward.
     if (call.fields.contains("bossID")) {
         if (const std::string refusal = countOlderBossFight(call); !refusal.empty()) return refusedReward(refusal);
@@ -199,9 +233,9 @@ Reply stageReward(Call& call) {
         if (lacksTheWinsGoods(call, stage)) return paidAgainToTheGame(call, stage);
         return refusedReward(whyUnpaid(call, stage));
     }
-    // A stage's first win in a playthrough that its report names owes its goods to that playthrough alone; a start's
-    // sign, the older boss's fight and an older game's report owe them to the account.
-    const std::string game = call.field("sign").empty() && !call.fields.contains("bossID") ? call.field("game") : "";
+    // A stage's win, its first in the playthrough or a signed start's, owes its goods to the win that its report
+    // names, in its playthrough, alone; the older boss's fight and an older game's report owe them to the account.
+    const std::string game = !call.fields.contains("bossID") ? call.field("game") : "", win = winOf(call, stage);
     // The mall's goods of every victory that pays, a start's by its sign, a stage's first win in the playthrough and
     // the older boss's fight, are owed until the game's receipts fetch them, so that a report whose answer never
     // reaches the game loses none of them; the reply says so ("owed"). Each is paid once, by the rules above, so no
@@ -211,7 +245,7 @@ Reply stageReward(Call& call) {
         rewards.push_back({{"itemID", goods.at("gid")}, {"itemNum", goods.at("num")}});
         if (const int goldId = goods.at("gid"); goldId > 0 && goldId < kGoldCurrency)
             game.empty() ? oweGoods(call.account(), goldId, goods.at("num"))
-                         : oweToAWin(call.account(), game, stage, goldId, goods.at("num"));
+                         : oweToAWin(call.account(), game, win, goldId, goods.at("num"));
     }
     RecordEntry wins = recordToChange(call.account(), kStageWins)[std::to_string(stage)];
     wins = wins->is_number_integer() ? wins->get<int64_t>() + 1 : 1;

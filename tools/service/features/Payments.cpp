@@ -87,16 +87,17 @@ std::optional<Json> takenBefore(const Account& account, const std::string& recei
 /// says that it has its goods, as the device that keeps it may lose it with the answer: its file removed or damaged
 /// before the answer came. Meanwhile "/owedGoods" lists it by its id, which the game sends again. An older record's
 /// receipts, without the mark, were had. The account forgets the oldest receipt that it no longer holds first.
-/// A receipt of a stage's first win, which names its playthrough ("game") and the stage, is listed to that playthrough
-/// alone.
+/// A receipt of a stage's win, which names its playthrough ("game"), the stage and the battle won ("win"), is listed to
+/// that playthrough alone, and names the battle whose saves take it.
 void rememberReceipt(Account account, const std::string& receiptId, int goldId, int64_t units, ReceiptOf of,
-                     const std::string& game, int64_t stage) {
+                     const std::string& game, int64_t stage, const std::string& win) {
     RecordEntry taken = listRecordToChange(account, kReceiptsTaken);
     Json receipt = {{"id", receiptId}, {"goldId", goldId}, {"units", units}};
     if (of == ReceiptOf::Rewards || of == ReceiptOf::Pieces) receipt["held"] = true;
     if (of == ReceiptOf::Pieces) receipt["pieces"] = true;
     if (!game.empty()) receipt["game"] = game;
     if (stage > 0) receipt["stage"] = stage;
+    if (stage > 0 && !win.empty()) receipt["win"] = win;
     taken.push_back(std::move(receipt));
     if (taken->size() <= kReceiptsRemembered) return;
     const auto had = std::ranges::find_if(*taken, [](const Json& kept) { return !kept.value("held", false); });
@@ -131,8 +132,8 @@ ReceiptOf receiptOf(const std::string& owed) {
 /// "owed" says which of the two it fetches: 1 what rewards left owing, 2 what they left owing in pieces, 0 the
 /// purchases; an older game leaves it out.
 /// A receipt of rewards comes with its "receiptID", the game's own, which it sends again until it hears the answer.
-/// One of a stage's first win names the playthrough ("game") and the stage ("stage"), and fetches what the win left
-/// owing to that playthrough: no other's receipt takes it.
+/// One of a stage's win names the playthrough ("game"), the stage ("stage") and the battle won ("win"), and fetches
+/// what that win left owing to it: no other's receipt takes it.
 Reply checkItem(Call& call) {
     Account account = checkedBuyer(call);
     const int goldId = static_cast<int>(call.number("itemID"));
@@ -145,38 +146,41 @@ Reply checkItem(Call& call) {
     const int64_t stage = of == ReceiptOf::Rewards && !game.empty() && !call.field("stage").empty()
                               ? std::max<int64_t>(call.number("stage"), 0)
                               : 0;
-    const bool received = stage > 0 ? receiveFromAWin(account, game, stage, goldId, units) ||
+    const std::string win = stage > 0 ? call.field("win") : std::string();
+    const bool received = stage > 0 ? receiveFromAWin(account, game, winKey(stage, win), goldId, units) ||
                                           receiveGoods(account, goldId, call.number("getNum"), units, of)
                                     : receiveGoods(account, goldId, call.number("getNum"), units, of);
     if (!received) return declinedForGood("Not that many are waiting.");
-    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units, of, stage > 0 ? game : "", stage);
+    if (!receiptId.empty()) rememberReceipt(account, receiptId, goldId, units, of, stage > 0 ? game : "", stage, win);
     return accepted({{"itemID", goldId}});
 }
 
 /// What rewards left owing that no receipt has fetched, for the game to fetch: a reward whose answer the game never
 /// heard is still the player's. Units of the rows in "owedList", pieces in "piecesList", and in "heldList" the
 /// receipts taken whose goods the game has not said it has ("receiptID", "itemID", "num", "pieces"), once those that
-/// this request names as had are let go. The playthrough in play ("game") is listed what its stages' first wins left
-/// owing, by the stage ("stage"), and the receipts of them that it took ("game"); another playthrough's are not its.
+/// this request names as had are let go. The playthrough in play ("game") is listed what its stages' wins left owing,
+/// by the stage ("stage") and the battle won ("win"), and the receipts of them that it took ("game"); another
+/// playthrough's are not its. Which of its games fought the battle, the game's saves tell.
 /// What the account is owed, and its receipts, are every game's. A game that names none is an older one.
 Reply owedGoods(Call& call) {
     Account account = checkedBuyer(call);
     letGoOfHad(account, call.field("hadReceipts"));
     const std::string game = call.field("game");
-    const auto listed = [](const Json& owing, int64_t stage = 0) {
+    const auto listed = [](const Json& owing, int64_t stage = 0, const std::string& win = {}) {
         Json owed = Json::array();
         for (const auto& [goldId, count] : owing.items()) {
             owed.push_back({{"itemID", std::stoi(goldId)}, {"num", count}});
             if (stage > 0) owed.back()["stage"] = stage;
+            if (stage > 0 && !win.empty()) owed.back()["win"] = win;
         }
         return owed;
     };
     Json owed = listed(owedGoodsOf(account));
     if (const Json& games = recordOf(account, kGameOwed); !game.empty())
         if (const auto played = games.find(game); played != games.end() && played->is_object())
-            for (const auto& [stage, goods] : played->items()) {
-                const int64_t number = std::atoll(stage.c_str());
-                for (Json& each : listed(owedToAWin(account, game, number), number)) owed.push_back(std::move(each));
+            for (const auto& [key, goods] : played->items()) {
+                const auto [stage, win] = wonIn(key);
+                for (Json& each : listed(owedToAWin(account, game, key), stage, win)) owed.push_back(std::move(each));
             }
     Json held = Json::array();
     for (const Json& receipt : listRecordOf(account, kReceiptsTaken)) {
@@ -188,7 +192,8 @@ Reply owedGoods(Call& call) {
                         {"num", receipt.value("units", int64_t{0})},
                         {"pieces", receipt.value("pieces", false)},
                         {"game", of},
-                        {"stage", receipt.value("stage", int64_t{0})}});
+                        {"stage", receipt.value("stage", int64_t{0})},
+                        {"win", receipt.value("win", "")}});
     }
     return accepted(
         {{"owedList", std::move(owed)}, {"piecesList", listed(owedPiecesOf(account))}, {"heldList", std::move(held)}});

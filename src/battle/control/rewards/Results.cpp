@@ -88,18 +88,22 @@ bool isWorldBossStage() {
 }
 
 /// The battle's own stage, or the one that a script has set, whose number this uses up. The playthrough's id tells the
-/// service which game a stage's first win is paid in, and whether the game holds that win's goods ("heldWin"): a save
-/// from before the win, loaded and won again, is paid its goods once, by the win or by what the service owes it,
-/// and the account's gold once.
+/// service which game a stage's win is paid in, and whether the game holds that stage's first win's goods ("heldWin"):
+/// a save from before the win, loaded and won again, is paid its goods once, by the win or by what the service owes
+/// it, and the account's gold once. The battle's own id ("win") names the win whose goods the service owes: only a
+/// game whose save names that battle takes them.
 json stageRewardRequest(const BattleControler& controller) {
     const int scriptedStage = std::exchange(history->var(Var::TreasureHuntStage), 0);
     const int stage = scriptedStage != 0 ? scriptedStage : controller.stageId();
+    // A battle of a save that an older game wrote, which named none as it opened, is named as it is won.
+    if (history->held_grants.battle().empty()) history->held_grants.openBattle();
     json body{{"gkid", stage},
               {"cycle", history->var(modConst->VAR_CYCLE)},
               {"difficulty", history->var(modConst->VAR_DIFFICULTY)},
               {"sign", history->reward_name},
               {"rewardFlag", history->reward_text_2},
               {"game", history->playthrough_id},
+              {"win", history->held_grants.battle()},
               {"heldWin", history->held_grants.holds(GrantKind::Win, std::to_string(stage)) ? 1 : 0}};
     if (isWorldBossStage()) {
         body["bossID"] = history->world_boss_battle->GetBOSSID();
@@ -108,16 +112,18 @@ json stageRewardRequest(const BattleControler& controller) {
     return body;
 }
 
-/// What a victory's report names of the win whose goods the service owes: the playthrough and the stage of a first win,
-/// which no start signs; none for the others, whose goods are owed to the account.
+/// What a victory's report names of the win whose goods the service owes: the playthrough, the stage and the battle
+/// of a stage's win, a first win's or a signed start's; none for the older boss's fight, whose goods are owed to the
+/// account.
 struct OwedTo {
     std::string game;
     int stage = 0;
+    std::string win;
 };
 
 OwedTo owedTo(const json& request) {
-    if (!js::getString(request, "sign").empty() || request.contains("bossID")) return {};
-    return {js::getString(request, "game"), js::getInt(request, "gkid")};
+    if (request.contains("bossID")) return {};
+    return {js::getString(request, "game"), js::getInt(request, "gkid"), js::getString(request, "win")};
 }
 
 /// The goods of a victory's reward, which the service owes until their receipts fetch them, kept until their answers
@@ -134,7 +140,8 @@ void fetchStageRewards(const std::vector<BattleReward>& rewards, const OwedTo& w
                      .reason = "战斗",
                      .grant = {.buysRounds = true},
                      .game = win.game,
-                     .stage = win.stage}
+                     .stage = win.stage,
+                     .win = win.win}
             .send();
     }
     showRewardPopup(rewards, release);

@@ -64,6 +64,8 @@ void states::openingScript(BattleControler& control) {
 
     history->SetCurRound(1);
     history->battle_counter = -1;
+    // The battle's saves, from its first turn's autosave on, name it: what its victory owes is theirs alone.
+    history->held_grants.openBattle();
     control.RoundStartOwn();
     control.state = BattleState::OwnRoundStart;
     presentation::showMinimapIfWanted(control.screen);
