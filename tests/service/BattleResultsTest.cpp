@@ -22,6 +22,13 @@ protected:
         return postSigned("/updateusergkreward", body);
     }
     static bool paid(const Answer& answer) { return answer.body["message"].value("status", 0) == 1; }
+    /// A form of the purchase ledger's, signed as the game signs it.
+    Json buyerForm(const std::string& path, const std::string& fields) {
+        const std::string text = "qvid=1&gameToken=" + std::string(kToken) + fields;
+        return post(path, "playerToken=verify&" + text +
+                              "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text))
+            .body;
+    }
 
     std::string start(int gkid) {
         const Answer started = postSigned("/userstartgkinfo", {{"gkid", gkid}, {"cycle", 1}, {"difficulty", 1}});
@@ -174,12 +181,6 @@ TEST_F(BattleResults, AFirstWinIsOwedToItsPlaythroughAndComesOnceToEachOfItsGame
                                                   {"game", game},
                                                   {"heldWin", heldWin}});
     };
-    const auto buyerForm = [&](const std::string& path, const std::string& fields) {
-        const std::string text = "qvid=1&gameToken=" + std::string(kToken) + fields;
-        return post(path, "playerToken=verify&" + text +
-                              "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text))
-            .body;
-    };
     const auto receipt = [&](const char* id, const char* game) {
         return buyerForm("/checkItem", fmt::format("&itemID=23&getNum=0&surplusNum=1&owed=1&receiptID={}&game={}"
                                                    "&stage=2",
@@ -236,12 +237,6 @@ TEST_F(BattleResults, AWinsGoodsAreOwedToItsBattleInItsPlaythrough) {
                                                   {"game", "a"},
                                                   {"win", battle},
                                                   {"heldWin", 0}});
-    };
-    const auto buyerForm = [&](const std::string& path, const std::string& fields) {
-        const std::string text = "qvid=1&gameToken=" + std::string(kToken) + fields;
-        return post(path, "playerToken=verify&" + text +
-                              "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text))
-            .body;
     };
     const auto receipt = [&](const char* id, const char* battle) {
         return buyerForm("/checkItem", fmt::format("&itemID=23&getNum=0&surplusNum=1&owed=1&receiptID={}&game=a"

@@ -2171,6 +2171,21 @@ const PlaythroughsRow kSignedStartsOfAnotherPlaythrough[] = {
 INSTANTIATE_TEST_SUITE_P(SignedStarts, AnotherPlaythroughsWin, testing::ValuesIn(kSignedStartsOfAnotherPlaythrough),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// On from the Greywood's victory to the story's menu of Cinder Keep, by the big map where the variant shows one.
+const std::string kOnToCinderKeep = "until \"awaits menu\" " + steps("to-cinder-keep.play") + "\nwait 60";
+
+/// The row's victory road, after a start of its own that plays a new game past Tarn Ford and saves it in slot 1 at
+/// the Greywood's menu, kept in the folder `before`.
+Road playedToTheGreywood(const std::filesystem::path& folder, const PlaythroughsRow& row,
+                         const std::filesystem::path& before) {
+    EXPECT_STREQ(kWinsLeftUnsaved[1].name, "Greywood");
+    Road road = roadNamed(row.victory.road);
+    road.variant = row.victory.variant;
+    playedPastTarnFordAndSaved(folder, row.victory, road);
+    keepSlotOne(folder, before);
+    return road;
+}
+
 class WinFoughtAgainFromAnOlderSave : public KilledVictory, public testing::WithParamInterface<PlaythroughsRow> {
 protected:
     WinFoughtAgainFromAnOlderSave() : KilledVictory(GetParam().victory.variant) {}
@@ -2184,15 +2199,9 @@ protected:
 TEST_P(WinFoughtAgainFromAnOlderSave, TheWinsGoodsComeOnceToTheGameThatLacksThem) {
     const PlaythroughsRow& row = GetParam();
     const WinLeftUnsaved& greywood = kWinsLeftUnsaved[1];
-    ASSERT_STREQ(greywood.name, "Greywood");
-    // On from the victory to the story's menu of Cinder Keep, by the big map where the variant shows one.
-    const std::string onToCinderKeep = "until \"awaits menu\" " + steps("to-cinder-keep.play") + "\nwait 60";
-    Road road = roadNamed(row.victory.road);
-    road.variant = row.victory.variant;
-    playedPastTarnFordAndSaved(data.path(), row.victory, road);
-    ASSERT_FALSE(HasFailure());
     const support::TempDir beforeTheGreywood, wonFirst;
-    keepSlotOne(data.path(), beforeTheGreywood.path());
+    const Road road = playedToTheGreywood(data.path(), row, beforeTheGreywood.path());
+    ASSERT_FALSE(HasFailure());
 
     {
         service::Service next(support::serviceOfRunsOn(data.path(), road.variant));
@@ -2200,7 +2209,7 @@ TEST_P(WinFoughtAgainFromAnOlderSave, TheWinsGoodsComeOnceToTheGameThatLacksThem
         const support::GameRun run =
             support::runGame(road.variant, data.path(),
                              fmt::format("{}\n{}\n{}\n{}\nwait 120", row.victory.loadSlotOne, greywood.toTheBattle,
-                                         steps("auto-battle.play"), onToCinderKeep),
+                                         steps("auto-battle.play"), kOnToCinderKeep),
                              next.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(support::stillOwed(next) + heldReceipts(next), 0) << "the autosave holds the Greywood's goods";
@@ -2230,7 +2239,7 @@ TEST_P(WinFoughtAgainFromAnOlderSave, TheWinsGoodsComeOnceToTheGameThatLacksThem
             support::runGame(road.variant, data.path(),
                              fmt::format("{}\n{}\n{} text \"{}\"\n{}\n{}", row.files.notice,
                                          row.victory.loadTheAutosave, owed ? "wait-for" : "wait 240\nexpect not",
-                                         arrivalWordsOf(road.variant), onToCinderKeep, row.victory.save),
+                                         arrivalWordsOf(road.variant), kOnToCinderKeep, row.victory.save),
                              last.address());
         ASSERT_TRUE(run.passed) << run.output;
         EXPECT_EQ(support::stillOwed(last), 0) << "the service owes nothing more";
@@ -2566,18 +2575,13 @@ protected:
 TEST_P(AWinsOwnSave, ReachesNoLaterSaveThatHoldsItsOwn) {
     const PlaythroughsRow& row = GetParam();
     const WinLeftUnsaved& greywood = kWinsLeftUnsaved[1];
-    ASSERT_STREQ(greywood.name, "Greywood");
-    const std::string onToCinderKeep = "until \"awaits menu\" " + steps("to-cinder-keep.play") + "\nwait 60";
-    Road road = roadNamed(row.victory.road);
-    road.variant = row.victory.variant;
-    playedPastTarnFordAndSaved(data.path(), row.victory, road);
-    ASSERT_FALSE(HasFailure());
     const support::TempDir beforeTheGreywood;
-    keepSlotOne(data.path(), beforeTheGreywood.path());
+    const Road road = playedToTheGreywood(data.path(), row, beforeTheGreywood.path());
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(
         playedAtTheNextStart(data.path(), road.variant,
                              fmt::format("{}\n{}\n{}\n{}\n{}", row.victory.loadSlotOne, greywood.toTheBattle,
-                                         steps("auto-battle.play"), onToCinderKeep, savedInSlot(road.variant, 2))),
+                                         steps("auto-battle.play"), kOnToCinderKeep, savedInSlot(road.variant, 2))),
         0)
         << "slot 2 holds the Greywood's goods";
     const support::TempDir wonFirst;
@@ -2599,7 +2603,7 @@ TEST_P(AWinsOwnSave, ReachesNoLaterSaveThatHoldsItsOwn) {
         << "the other win's goods wait for the game that won it";
     EXPECT_EQ(playedAtTheNextStart(data.path(), road.variant,
                                    fmt::format("{}\nwait-for text \"{}\"\n{}\n{}", row.victory.loadTheAutosave,
-                                               arrivalWordsOf(road.variant), onToCinderKeep, row.victory.save)),
+                                               arrivalWordsOf(road.variant), kOnToCinderKeep, row.victory.save)),
               0)
         << "the service owes and holds nothing more";
     expectNoReceiptWaits(data.path());
