@@ -1,5 +1,8 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -90,11 +93,12 @@ protected:
     RefusedForGood() : RunningGame(Setup{.variant = "classic", .launch = false}) {}
 };
 
-// A next start whose number the service holds for another device, which it refuses however often the login goes: the
-// player reads the service's words alone, with no promise of a login, and plays offline; the run sends that login no
-// more, however long he waits at the menu. Met by the login that a start which found no service owed, the refusal
-// ends what that start promised, and is told as the player waits.
-TEST_P(RefusedForGood, SaysOnlyWhatTheServiceSaidAndTriesTheLoginNoMore) {
+// A next start whose number the service holds for another device, which it refuses however often the login goes,
+// where no other record of the device names an account: the number's file is set aside and told once, and the
+// device goes on online in a new visitor account, never refused again at this or a later login; the run sends the
+// refused number no more, however long he waits at the menu. Met by the login that a start which found no service
+// owed, the refusal ends what that start promised, and is told as the player waits.
+TEST_P(RefusedForGood, SetsTheNumberAsideOnceAndPlaysOnlineInANewAccount) {
     const bool afterNoService = GetParam();
     start();
     ASSERT_TRUE(ChessWriteFile("fake_phone_num", std::string(kNumber) + '\0'));
@@ -103,24 +107,36 @@ TEST_P(RefusedForGood, SaysOnlyWhatTheServiceSaidAndTriesTheLoginNoMore) {
         service::RowsForTests(store).accounts()[kToken] = {{"createTime", 1}, {"visitorDevice", "another device"}};
     });
     if (afterNoService) support::answerWith(service(), "/vlogin2017", Answer::ErrorPage);
+    const support::Told watching(support::Told::Looking::EveryTick);
     launch();
     if (afterNoService) {
         play("wait-for text \"You play offline for now\"\nwait-for not text \"You play offline\"\npatience 900\n" +
              toTheMenu());
         support::answerNormally(service(), "/vlogin2017");
     }
-    play(
-        "patience 3600\nwait-for text \"This number belongs to another device.\"\nexpect not text \"You play "
-        "offline\"");
+    constexpr const char* kSetAside = "names an account that the game's service does not open to this device";
+    play(fmt::format("patience 3600\nwait-for text \"{}\"\nexpect not text \"You play offline\"", kSetAside));
     shot("refused-for-good");
-    play("wait-for not text \"This number belongs\"");
-    const size_t tried = service().received("/vlogin2017").size();
+    play(fmt::format("tap btn_queDing\nwait 30\nif \"view_xinXi\" tap btn_queDing\nwait-for not text \"{0}\"",
+                     kSetAside));
+    const auto setAside = [&] {
+        return std::ranges::count_if(
+            watching.words(), [&](const std::string& words) { return words.find(kSetAside) != std::string::npos; });
+    };
     if (!afterNoService) play("patience 900\n" + toTheMenu());
+    constexpr int kSecondsToComeIn = 90;
+    for (int second = 0; second < kSecondsToComeIn && qvData->playerToken.empty(); ++second) play("wait 60");
+    ASSERT_FALSE(qvData->playerToken.empty()) << "online again, in a new account";
+    EXPECT_NE(qvData->playerToken, kToken) << "never the other device's account";
+    const size_t tried = service().received("/vlogin2017").size();
     constexpr int kSecondsAtTheMenu = 60;
     for (int second = 0; second < kSecondsAtTheMenu; ++second)
-        play("wait 60\nexpect not text \"This number belongs\"\nexpect not text \"You play offline\"");
-    EXPECT_EQ(service().received("/vlogin2017").size(), tried) << "a login that the service refused for good";
-    EXPECT_TRUE(qvData->playerToken.empty());
+        play(
+            fmt::format("wait 60\nexpect not text \"{}\"\nexpect not text \"This number belongs\"\nexpect not text "
+                        "\"You play offline\"",
+                        kSetAside));
+    EXPECT_EQ(service().received("/vlogin2017").size(), tried) << "a login once the new account has its token";
+    EXPECT_EQ(setAside(), 1) << fmt::format("told once: {}", fmt::join(watching.words(), " | "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedForGood, testing::Bool(),
