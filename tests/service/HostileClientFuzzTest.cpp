@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <set>
 
 #include "ServiceFixture.h"
+#include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
@@ -679,7 +681,9 @@ Json otherShape(const service::Record& record, const Json& fair) {
 
 /// A hand-edited record of the account: every route, asked fairly in each envelope that it takes, either refuses the
 /// call in words that name the record and keeps nothing, or answers as it does and leaves the record as the hand left
-/// it; no crash, and no 500 in the JSON library's words. The records walked are every one that the service keeps
+/// it; no crash, and no 500 in the JSON library's words. The same of each record set to null, which a route either
+/// refuses or reads as none, as the record's shape says, in the first envelope that it takes. The records walked are
+/// every one that the service keeps
 /// (`accountRecords`), each member that a fair walk of the routes writes has its record, and those records take what
 /// the routes write, so that a route or a member added later is walked too.
 TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesIt) {
@@ -700,7 +704,14 @@ TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesI
 
     for (const service::Record* record : service::accountRecords()) {
         const std::string words = service::UnreadableRecord(*record).what();
-        if (const Json shape = otherShape(*record, fair.value(record->member, Json())); !shape.is_null()) {
+        // Another shape, and null, which a route reads as none where the record may be none, and else refuses; in the
+        // first envelope that each route takes.
+        std::vector<Json> shapes;
+        if (Json other = otherShape(*record, fair.value(record->member, Json())); !other.is_null())
+            shapes.push_back(std::move(other));
+        shapes.emplace_back();
+        for (const Json& shape : shapes) {
+            const bool none = shape.is_null();
             changeAccount([&](Json& account) {
                 account = fair;
                 account[record->member] = shape;
@@ -708,6 +719,7 @@ TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesI
             Json before = heldAccount();
             for (const std::string& path : paths)
                 for (const Envelope envelope : takes.at(path)) {
+                    if (none && envelope != takes.at(path).front()) continue;
                     const Answer answer = send(path, envelope, fairFor(path), false);
                     const std::string what = fmt::format("{} of {}, {} in envelope {}", record->member, shape.dump(),
                                                          path, static_cast<int>(envelope));
@@ -720,7 +732,7 @@ TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesI
                     if (told)
                         faults.push_back(fmt::format("{} was refused yet changed the account: {}", what,
                                                      service::toText(Json::diff(before, after)).substr(0, 300)));
-                    else if (after.value(record->member, Json()) != shape)
+                    else if (!none && after.value(record->member, Json()) != shape)
                         faults.push_back(fmt::format("{} changed the record to {}", what,
                                                      after.value(record->member, Json()).dump().substr(0, 200)));
                     changeAccount([&](Json& account) { account = before; });
@@ -733,6 +745,117 @@ TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesI
                                 << fmt::format("{}",
                                                fmt::join(faults.begin(),
                                                          faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
+}
+
+/// The forms that a hand may leave a record in, beside the fair value that the routes wrote: another kind, null, none
+/// at all, and one beyond what the service writes (a number past 64 bits, a text of 64 KiB), at its first plain value.
+std::vector<std::pair<std::string, std::optional<Json>>> handForms(const service::Record& record, const Json& fair) {
+    std::vector<std::pair<std::string, std::optional<Json>>> forms;
+    if (Json other = otherShape(record, fair); !other.is_null()) forms.emplace_back("another kind", std::move(other));
+    forms.emplace_back("null", Json());
+    forms.emplace_back("missing", std::nullopt);
+    Json huge = fair;
+    Json* leaf = &huge;
+    while (leaf->is_structured() && !leaf->empty()) leaf = &*leaf->begin();
+    *leaf = leaf->is_string() ? Json(std::string(64 * 1024, 'x')) : Json(std::numeric_limits<uint64_t>::max());
+    forms.emplace_back("huge", std::move(huge));
+    return forms;
+}
+
+// A folder whose rows a hand left with each record of an account in each form that a hand leaves (another kind, null,
+// missing, huge), one row for each, beside a fair player's: the service opens it and starts, names each row whose
+// record leaves its shape for the operator, by its mark, and refuses that row's calls in its record's words; a row
+// whose record is missing or null where the record may be none is served; and the fair player is served as before.
+// The rows are every record of the registry (`accountRecords`), so that a record added later is opened too.
+TEST_F(HostileClientFuzz, AFolderOpensWithEachRecordOfARowInEachShapeThatAHandLeaves) {
+    changeAccount([](Json& account) {
+        account = {{"gold", 100'000}, {"specialGoods", Json::object()}};
+        for (int id = 100001; id <= 100010; ++id) account["specialGoods"][std::to_string(id)] = 50;
+    });
+    learnEnvelopes();
+    Json fair = heldAccount();
+    // Its orders are rows of their own, which the folder does not hold: none are made or counted.
+    for (const char* member : {"orders", "orderRows", "ordersMade", "paidOrders"}) fair.erase(member);
+    ASSERT_EQ(service::misshapenOf(fair), nullptr);
+
+    const std::filesystem::path opened = folder.path() / "opened";
+    { const service::Store made(opened); }
+    service::Database rows(opened / "service.db");
+    // Each row is a visitor's, as a game's first start makes it: its device, and its number in the visitors' book,
+    // which the folder's opening reads the rows' records for.
+    Json visitors = Json::object();
+    const auto asAVisitor = [&](Json row, const std::string& token) {
+        row[service::Store::kVisitorDevice] = "device-of-" + token;
+        visitors[fmt::format("{}", 10'000 + visitors.size())] = token;
+        return row;
+    };
+    ASSERT_TRUE(
+        rows.run("INSERT INTO accounts (token, data) VALUES (?, ?)", {kToken, asAVisitor(fair, kToken).dump()}));
+    struct Row {
+        std::string token, what;
+        const service::Record* record;
+        bool misfits;
+    };
+    std::vector<Row> hands;
+    for (const service::Record* record : service::accountRecords())
+        for (const auto& [form, value] : handForms(*record, fair.value(record->member, Json()))) {
+            // A text of the try of a visitor's login or of its device names what the folder's books hold: one that
+            // they lack is a folder cut short, which the service refuses whole, in words.
+            const bool namesABook = std::string_view(record->member) == service::Store::kLoginTry ||
+                                    std::string_view(record->member) == service::Store::kVisitorDevice;
+            if (namesABook && value && value->is_string()) continue;
+            const std::string token = fmt::format("token-of-a-hand-{}", hands.size());
+            Json row = asAVisitor(fair, token);
+            if (value)
+                row[record->member] = *value;
+            else
+                row.erase(record->member);
+            Row hand{token, fmt::format("{} {}", record->member, form), record, service::misshapenOf(row) != nullptr};
+            if (hand.misfits) {
+                ASSERT_EQ(service::misshapenOf(row), record) << hand.what;
+            }
+            ASSERT_TRUE(rows.run("INSERT INTO accounts (token, data) VALUES (?, ?)", {hand.token, row.dump()}));
+            hands.push_back(std::move(hand));
+        }
+    ASSERT_TRUE(rows.run("INSERT INTO sections (name, data) VALUES (?, '{}')", {service::Store::kVisitorBook}));
+    for (const auto& [number, token] : visitors.items())
+        ASSERT_TRUE(rows.run("INSERT INTO members (section, key, data) VALUES (?, ?, ?)",
+                             {service::Store::kVisitorBook, number, token.dump()}));
+
+    testing::internal::CaptureStderr();
+    std::string log;
+    {
+        service::Service again(
+            {opened, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }});
+        const bool started = again.start();
+        client = std::make_unique<httplib::Client>(again.address());
+        client->set_read_timeout(30);
+        const auto describe = [&](const std::string& token) {
+            return postSigned("/getuserstartgkinfo", {{"gkid", 7}}, token);
+        };
+        if (started) {
+            const Answer player = describe(kToken);
+            EXPECT_EQ(player.status, 200) << player.text;
+            EXPECT_THAT(player.text, testing::Not(testing::HasSubstr("cannot be read now")));
+            for (const Row& hand : hands) {
+                const Answer answer = describe(hand.token);
+                const std::string words = service::UnreadableRecord(*hand.record).what();
+                EXPECT_TRUE(answer.status > 0 && answer.status < 500) << hand.what << ": " << answer.text;
+                EXPECT_EQ(answer.text.find(words) != std::string::npos, hand.misfits)
+                    << hand.what << ": " << answer.text.substr(0, 300);
+            }
+        }
+        client.reset();
+        again.stop();
+        log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started) << again.fault() << log.substr(0, 3000);
+    }
+    for (const Row& hand : hands) {
+        const std::string named = fmt::format("[service] to mend by hand: the account {}'s {} is of another shape",
+                                              service::tokenMark(hand.token), hand.record->member);
+        EXPECT_EQ(log.find(named) != std::string::npos, hand.misfits) << hand.what;
+    }
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("token-of-a-hand-")));
 }
 
 // Another player's account, beside the caller's on every board and list that the routes keep, with a record that a

@@ -209,6 +209,15 @@ TEST_F(RecordShapes, ARecordOfAnotherShapeRefusesItsCallsInWords) {
         {"stageTries", {{"7", {{"try", "t"}, {"sign", "s"}, {"paid", "yes"}}}}, {Read::Describe, Read::Start}, starts},
         {"stageWins", "1", {Read::Report, Read::Sweep}, wins},
         {"stageWins", {{"1", "once"}}, {Read::Report, Read::Sweep, Read::Community}, wins},
+        // A playthrough's wins that a hand left null, holding null, with its game emptied or listed twice, where the
+        // report would read it as none and pay its stages again.
+        {"gameWins", Json::array({{{"game", "g"}, {"wins", nullptr}}}), {Read::Report, Read::SignedReport}, wins},
+        {"gameWins", Json::array({{{"game", "g"}, {"wins", {nullptr}}}}), {Read::Report}, wins},
+        {"gameWins", Json::array({{{"game", ""}, {"wins", {1}}}}), {Read::Report}, wins},
+        {"gameWins",
+         Json::array({{{"game", "g"}, {"wins", {1}}}, {{"game", "g"}, {"wins", Json::array()}}}),
+         {Read::Report},
+         wins},
         {"owedGoods", Json::array(), {Read::Report, Read::OwedList, Read::Receipt}, owed},
         {"owedGoods", {{"22", "one"}}, {Read::Report, Read::OwedList, Read::Receipt, Read::Letter}, owed},
         {"usedGifts", {{"1", "yes"}}, {Read::Ledger}, gifts},

@@ -104,8 +104,8 @@ const Record kTaskProgress{"taskProgress", "its daily tasks", "[any]"};
 const Record kCodex{"codex", "its codex", "{tasks:{any},grades:{any}}"};
 const Record kStageSigns{"stageSigns", "its stage starts", "{str}"};
 const Record kPlaythroughWins{"playthroughWins", "its won stages", "[int]"};
-// Each entry is read through for its game: none of them null, nor its game.
-const Record kGameWins{"gameWins", "its won stages", "[{game:str!,wins:[int]}!]"};
+// Each entry is read through for its game, once in the list, and its wins for the stage: none of them null.
+const Record kGameWins{"gameWins", "its won stages", "[{game:key,wins:[int!]!}!]"};
 const Record kDecisiveScores{"decisiveScores", "its challenges", "{int}"};
 const Record kChallengeLog{"challengeLog", "its challenges", "[any]"};
 const Record kTowerFloors{"towerFloors", "its tower", "{int}"};

@@ -43,7 +43,8 @@ int64_t activityOf(const Json& order) {
 }
 
 int64_t counter(const Json& account, const char* group, int id) {
-    return account.value(group, Json::object()).value(std::to_string(id), int64_t{0});
+    // Null, as where a reader made the record and left it, is none.
+    return objectIn(account, group).value(std::to_string(id), int64_t{0});
 }
 
 int64_t counter(const Json& account, const Record& record, int id) {
@@ -231,8 +232,7 @@ int64_t periodOf(int64_t limit, int64_t now) {
 /// The purchases that the account had made when the gift's period that holds now began, where the account noted them.
 std::optional<int64_t> boughtBeforePeriod(const Call& call, const Json& account, const Json& gift, int64_t& period) {
     period = periodOf(gift.value("time_limit", 0), call.now());
-    const Json& marks = account.is_object() ? account.value("limitGiftPeriods", Json::object()) : Json::object();
-    const Json mark = marks.is_object() ? marks.value(std::to_string(gift.value("id", 0)), Json()) : Json();
+    const Json mark = objectIn(account, "limitGiftPeriods").value(std::to_string(gift.value("id", 0)), Json());
     if (!mark.is_object() || mark.value("period", int64_t{-1}) != period) return std::nullopt;
     return mark.value("before", int64_t{0});
 }
@@ -444,7 +444,7 @@ void touchLedger(Json& account) {
 Json ledgerOf(const Call& call) {
     const Json& account = Registry::held(call.account());
     Json purchases = Json::array(), gifts = Json::array();
-    const Json bought = account.value("purchases", Json::object());
+    const Json& bought = objectIn(account, "purchases");
     for (const auto& [id, times] : bought.items())
         purchases.push_back({{"id", std::stoi(id)}, {"times", times}, {"amount", 0}});
     for (const Json& gift : table(call, "exchange_gift")) {
@@ -454,7 +454,7 @@ Json ledgerOf(const Call& call) {
     return {{"gold_num", goldOf(account)},
             {"buy_list", purchases},
             {"gift_list", gifts},
-            {"eggs_list", account.value("shownOffers", Json::array())}};
+            {"eggs_list", listRecordOf(account, kShownOffers)}};
 }
 
 namespace {

@@ -101,6 +101,13 @@ int64_t goldSpentOf(const Json& account) {
     return shownNumber(account, "goldSpent", 0);
 }
 
+std::string misshapenWords(const Json& account) {
+    const std::optional<UnreadableRecord> refused = unreadableIn(account);
+    return refused
+               ? fmt::format("{} is of another shape than the service writes ({})", refused->member, refused->misfit)
+               : std::string();
+}
+
 void checkRecords(const Json& account, std::initializer_list<const Record*> records) {
     if (const Record* misshapen = misshapenOf(account, records)) throw unreadable(account, *misshapen);
 }

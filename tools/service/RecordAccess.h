@@ -41,6 +41,9 @@ const Record* misshapenOf(const Json& account, std::initializer_list<const Recor
 const Record* misshapenOf(const Json& account);
 /// The refusal of a call of the account, where one of its records is of another shape; none where all read.
 std::optional<UnreadableRecord> unreadableIn(const Json& account);
+/// For the operator, the first record of the account that is of another shape, and where it leaves its shape; empty
+/// where every record reads.
+std::string misshapenWords(const Json& account);
 /// Refuses the call (`UnreadableRecord`) where one of the records is of another shape.
 void checkRecords(const Json& account, std::initializer_list<const Record*> records);
 /// The same of every record: what `Call::account` does before any route reads the caller's account, so that no

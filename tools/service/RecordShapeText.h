@@ -14,13 +14,13 @@ constexpr bool isNameLetter(char letter) {
            letter == '_';
 }
 
-/// Where the shape that begins at `at` of `text` ends, or `npos` where it does not read: one of the five words, a
+/// Where the shape that begins at `at` of `text` ends, or `npos` where it does not read: one of the six words, a
 /// list of a shape, or an object of shapes, each of them named or none, then `?`, `!` or both.
 constexpr size_t shapeEndingAt(std::string_view text, size_t at) {
     constexpr size_t npos = std::string_view::npos;
     if (at >= text.size()) return npos;
     size_t end = npos;
-    for (const std::string_view word : {"int", "num", "str", "bool", "any"})
+    for (const std::string_view word : {"int", "num", "str", "bool", "any", "key"})
         if (text.substr(at, word.size()) == word &&
             (at + word.size() == text.size() || !isNameLetter(text[at + word.size()])))
             end = at + word.size();
@@ -63,7 +63,8 @@ class ShapeText {
 public:
     consteval ShapeText(const char* text) : text_(text) {
         if (shape_text::reads(text)) return;
-        shape_text::aShapeThatDoesNotRead(text);  // Write int, num, str, bool, any, [S], {S} or {a:S,b:T}, S? or S!.
+        shape_text::aShapeThatDoesNotRead(
+            text);  // Write int, num, str, bool, any, key, [S], {S} or {a:S,b:T}, S? or S!.
     }
     const char* text() const { return text_; }
 

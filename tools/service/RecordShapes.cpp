@@ -3,12 +3,28 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace service {
 
 namespace {
+
+/// The shape without what it says of null: `S!` and `S?` are S.
+std::string_view bareShape(std::string_view shape) {
+    if (shape.ends_with('!')) shape.remove_suffix(1);
+    if (shape.ends_with('?')) shape.remove_suffix(1);
+    return shape;
+}
+
+/// Whether a value of the shape, within a record, is never null: `S!`, and a list's key.
+bool neverNull(std::string_view shape) {
+    return shape.ends_with('!') || shape == "key";
+}
 
 /// Where the shape that begins `shape` ends: at the comma or the bracket that closes what holds it, or at the end.
 size_t shapeEnd(std::string_view shape) {
@@ -77,7 +93,11 @@ std::optional<Misfit> misfitOf(const Json& value, std::string_view shape, bool w
         if (value.is_null()) return std::nullopt;
         shape.remove_suffix(1);
     }
-    if (shape == "int") return misfit(value.is_number_integer());
+    // A whole number that the service writes is one of 64 bits: one beyond them is a hand's.
+    if (shape == "int")
+        return misfit(value.is_number_integer() &&
+                      !(value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{INT64_MAX}));
+    if (shape == "key") return misfit(value.is_string() && !value.get_ref<const std::string&>().empty());
     if (shape == "num") return misfit(value.is_number());
     if (shape == "str") return misfit(value.is_string());
     if (shape == "bool") return misfit(value.is_boolean());
@@ -92,7 +112,7 @@ std::optional<Misfit> misfitOf(const Json& value, std::string_view shape, bool w
     // Whether the entry fits; where it does not, `found` says where, from the value's own place. `held` is what the
     // place held of the entry before a write.
     const auto fits = [&](const Json& entry, std::string_view entryShape, const auto& key, const Json* held) {
-        if ((entry.is_null() && !entryShape.ends_with('!')) || !(found = misfitOf(entry, entryShape, written, held)))
+        if ((entry.is_null() && !neverNull(entryShape)) || !(found = misfitOf(entry, entryShape, written, held)))
             return true;
         found->at = pointerStep(key) + found->at;
         return false;
@@ -100,10 +120,25 @@ std::optional<Misfit> misfitOf(const Json& value, std::string_view shape, bool w
     if (list) {
         if (!value.is_array()) return misfit(false);
         const bool wasAList = before && before->is_array();
-        for (size_t index = 0; index < value.size(); ++index)
+        // The members that are the entries' keys, where they are objects: each entry's own text.
+        std::vector<std::string> keys;
+        if (const std::string_view entry = bareShape(inner); entry.starts_with('{') && entry.ends_with('}'))
+            eachMember(entry.substr(1, entry.size() - 2), [&](std::string_view name, std::string_view member) {
+                if (!name.empty() && member == "key") keys.emplace_back(name);
+                return true;
+            });
+        std::set<std::pair<size_t, std::string>> seen;
+        for (size_t index = 0; index < value.size() && !found; ++index) {
             if (!fits(value[index], inner, std::to_string(index),
                       wasAList && index < before->size() ? &(*before)[index] : nullptr))
                 break;
+            for (size_t key = 0; key < keys.size(); ++key) {
+                const auto kept = value[index].is_object() ? value[index].find(keys[key]) : value[index].end();
+                if (kept != value[index].end() && !seen.emplace(key, kept->get<std::string>()).second)
+                    found = Misfit{pointerStep(std::to_string(index)) + pointerStep(keys[key]),
+                                   "a text that an entry before it holds", "key"};
+            }
+        }
         return found;
     }
     if (!value.is_object()) return misfit(false);
@@ -142,13 +177,6 @@ std::optional<Misfit> misfitOfAWrite(const Json& value, std::string_view shape, 
 }
 
 namespace {
-
-/// The shape without what it says of null: `S!` and `S?` are S.
-std::string_view bareShape(std::string_view shape) {
-    if (shape.ends_with('!')) shape.remove_suffix(1);
-    if (shape.ends_with('?')) shape.remove_suffix(1);
-    return shape;
-}
 
 /// The members that an object's shape of named members names, as "days, colours"; empty for any other shape.
 std::string namesOf(std::string_view shape) {
@@ -202,7 +230,7 @@ std::logic_error unnamedMember(const Record& record, const std::string& place, s
 void RecordEntry::check(const Json& value, std::string_view shape, const std::string& place, const Json& before) const {
     // Null stands for none wherever an entry within a record stands, as `misfitIn` reads it, but where it is marked
     // never to be null.
-    if (!place.empty() && value.is_null() && !shape.ends_with('!')) return;
+    if (!place.empty() && value.is_null() && !neverNull(shape)) return;
     const std::optional<Misfit> misfit = misfitOfAWrite(value, shape, before);
     if (!misfit) return;
     if (misfit->kind == kUnnamedMember) throw unnamedMember(*record_, place + misfit->at, misfit->shape);

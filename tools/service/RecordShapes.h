@@ -19,6 +19,9 @@ namespace service {
 ///   {a:S,b:T}                  an object whose members of those names, where it holds them, are S and T;
 ///   S?                         S, or null.
 ///   S!                         S and never null, within a list or an object: an entry that a route reads through.
+///   key                        a text, not empty and never null, that no other entry of the list holds in that
+///                              member: what a route finds an entry of a list of objects by ([{game:key,...}]).
+/// A whole number is one of 64 bits.
 /// A list or an object may be null as well, and so may any other value within one, as where a reader made the member
 /// and left it.
 ///

@@ -310,7 +310,7 @@ int portOf(int socket) {
 Service::Service(Config config)
     : config_(std::move(config)),
       resourcesFault_(resourcesFault(config_.resources)),
-      store_(config_.dataFolder, settleOrder, featureStandings(config_), ordersNamedIn) {
+      store_(config_.dataFolder, settleOrder, featureStandings(config_), ordersNamedIn, misshapenWords) {
     addFeatures(routes_);
     if (!resourcesFault_.empty()) fmt::print(stderr, "[service] {}\n", resourcesFault_);
 }

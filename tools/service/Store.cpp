@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "service/Database.h"
+#include "service/Digests.h"
 #include "service/KeptFiles.h"
 #include "service/StoreRows.h"
 
@@ -90,10 +91,11 @@ bool holdsKeptFiles(const fs::path& folder) {
 
 }  // namespace
 
-Store::Store(fs::path folder, Settle settle, AccountIndex::Rule rule, NameOrders nameOrders)
+Store::Store(fs::path folder, Settle settle, AccountIndex::Rule rule, NameOrders nameOrders, Misshapen misshapen)
     : folder_(std::move(folder)),
       settle_(std::move(settle)),
       nameOrders_(std::move(nameOrders)),
+      misshapen_(std::move(misshapen)),
       index_(std::move(rule)) {
     open();
     opened_ = true;
@@ -271,6 +273,15 @@ std::string Store::load() {
     // A row that a hand emptied or cut down is set aside before the sections are made again from the accounts, so
     // that nothing written as the folder opens makes it look whole.
     setAsideHollowRows();
+    // Every record of every account is read as the folder opens: one that a hand left in another shape is named for
+    // the operator, and its account alone is refused, call by call, until it is mended.
+    if (misshapen_)
+        for (const auto& [token, account] : accounts_.items())
+            if (const std::string misfit = misshapen_(account); !misfit.empty())
+                fmt::print(stderr,
+                           "[service] to mend by hand: the account {}'s {}: its calls are refused until it is "
+                           "mended\n",
+                           tokenMark(token), misfit);
     countedAnew |= makeAgainWhatIsHeldElsewhere();
     // An account of an older service counts its rows of orders from now on, as the folder holds them.
     for (auto& [token, account] : accounts_.items()) {
@@ -364,10 +375,12 @@ std::string Store::disagreement(const std::map<std::string, int64_t>& settledRow
     for (const std::string& token : ordered)
         if (!writtenAccounts_.contains(token))
             return lost("accounts", fmt::format("the account {}, whose orders it holds", token));
-    // A visitor's account whose number is gone would be served to its player as a new one.
+    // A visitor's account whose number is gone would be served to its player as a new one. A device that is no text
+    // is a record that a hand left in another shape, refused for its account alone.
     size_t nameless = 0;
     for (const auto& [token, account] : accounts_.items())
-        if (account.contains(kVisitorDevice) && !booked.contains(token) && ++nameless == 1) example = token;
+        if (account.value(kVisitorDevice, Json()).is_string() && !booked.contains(token) && ++nameless == 1)
+            example = token;
     if (nameless > 0)
         return lost(writtenSections_.contains(kVisitorBook) ? "members" : "sections",
                     fmt::format("the visitors' numbers of {} accounts, the account {} among them", nameless, example));

@@ -57,6 +57,9 @@ public:
         int64_t made = 0, settled = 0;
     };
     using NameOrders = std::function<OrdersNamed(const Json& account)>;
+    /// Where one of the account's records is of another shape than the service writes, as a hand left it: which, and
+    /// where it leaves its shape, for the operator; empty where every record reads.
+    using Misshapen = std::function<std::string(const Json& account)>;
 
     /// The books of the logins, sections whose members lead from a visitor's or a phone's number to its account.
     static constexpr const char* kVisitorBook = "visitors";
@@ -100,8 +103,10 @@ public:
 
     /// With no `settle`, every order stays in memory; with no `rule`, no account has a standing on any board; with no
     /// `nameOrders`, no account's row says how many orders it has.
+    /// With `misshapen`, each account's records are read as the folder opens, and the operator is told of each that a
+    /// hand left in another shape, which its calls are refused for.
     explicit Store(std::filesystem::path folder, Settle settle = {}, AccountIndex::Rule rule = {},
-                   NameOrders nameOrders = {});
+                   NameOrders nameOrders = {}, Misshapen misshapen = {});
     ~Store();
 
     /// Why the data folder's database cannot be used, naming the file, as when it cannot be read or is gone beside
@@ -332,6 +337,7 @@ private:
     std::filesystem::path folder_;
     Settle settle_;
     NameOrders nameOrders_;
+    Misshapen misshapen_;
     std::string fault_;
     /// The folder, held while the store is open: one service a folder. It goes after the database is closed.
     FolderLock hold_;

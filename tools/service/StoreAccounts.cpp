@@ -32,11 +32,6 @@ std::string accountText(const Json& account) {
     return text + '}';
 }
 
-std::optional<int64_t> wholeNumber(const Json& value) {
-    if (value.is_number_unsigned() && !std::in_range<int64_t>(value.get<uint64_t>())) return std::nullopt;
-    return value.is_number_integer() ? std::optional(value.get<int64_t>()) : std::nullopt;
-}
-
 }  // namespace
 
 void Store::noteUnreadable(const std::string& token, std::string why) const {

@@ -41,7 +41,8 @@ bool Store::makeAgainWhatIsHeldElsewhere() {
             for (const auto& [token, account] : accounts_.items())
                 if (const Json& named = account.value(held.byAccountMember, Json()); named.is_string()) {
                     auto [at, first] = latest.try_emplace(named.get<std::string>(), -1, token);
-                    if (const int64_t made = account.value("createTime", int64_t{0}); made > at->second.first)
+                    if (const int64_t made = wholeNumber(account.value("createTime", Json())).value_or(0);
+                        made > at->second.first)
                         at->second = {made, token};
                 }
             for (const auto& [key, account] : latest) leads.emplace_back(key, account.second);
@@ -87,8 +88,9 @@ bool Store::makeAgainTheLoginTries() {
         const Json& kept = peekEntry(kLoginTries, device.get<std::string>());
         Json tries = kept.is_object() ? Json::array({kept}) : kept.is_array() ? kept : Json::array();
         if (std::ranges::any_of(tries, [&](const Json& made) { return made.value("try", Json()) == tryId; })) continue;
-        tries.push_back(
-            {{"try", tryId}, {"number", number->second}, {"made", account.value("createTime", int64_t{0})}});
+        tries.push_back({{"try", tryId},
+                         {"number", number->second},
+                         {"made", wholeNumber(account.value("createTime", Json())).value_or(0)}});
         std::stable_sort(tries.begin(), tries.end(), [](const Json& one, const Json& other) {
             return one.value("made", int64_t{0}) < other.value("made", int64_t{0});
         });

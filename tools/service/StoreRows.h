@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "service/Store.h"
@@ -16,6 +18,12 @@ class Database;
 namespace rows {
 
 inline constexpr const char* kDatabaseName = "service.db";
+
+/// The value as a whole number that the service writes, none where it is of another kind or beyond one.
+inline std::optional<int64_t> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned() && !std::in_range<int64_t>(value.get<uint64_t>())) return std::nullopt;
+    return value.is_number_integer() ? std::optional(value.get<int64_t>()) : std::nullopt;
+}
 
 /// How many of the accounts in use lately the store remembers.
 inline constexpr size_t kRecentTokens = 64;
