@@ -1074,9 +1074,10 @@ std::vector<std::tuple<Road, Ending>> endingsOfBookedRoads() {
     std::vector<std::tuple<Road, Ending>> endings;
     for (const Road& road : kRoads) {
         // The next start is led to the story's menu directly, which the roads reached by taps alone do not take. A
-        // stage's first win is its playthrough's, whose goods a new game never gets (`AnotherPlaythroughsWin`).
+        // win's goods, a stage's first win's or a signed start's, are its battle's, which a new game never gets
+        // (`AnotherPlaythroughsWin`).
         if (!road.booked || road.yuanPaid > 0 || road.prepare || road.tappedToTheMenu ||
-            road.path == "/updateusergkreward"sv)
+            road.path == "/updateusergkreward"sv || road.path == "/updateUserGKReward2024"sv)
             continue;
         endings.emplace_back(road, Ending::AnswerLost);
         if (road.claimsAgain) endings.emplace_back(road, Ending::Killed);
