@@ -685,8 +685,15 @@ Json otherShape(const service::Record& record, const Json& fair) {
 /// refuses or reads as none, as the record's shape says, in the first envelope that it takes. The records walked are
 /// every one that the service keeps
 /// (`accountRecords`), each member that a fair walk of the routes writes has its record, and those records take what
-/// the routes write, so that a route or a member added later is walked too.
-TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesIt) {
+/// the routes write, so that a route or a member added later is walked too. The records are walked in shares, each a
+/// test of its own, which run side by side.
+class RecordsOfAnotherShape : public HostileClientFuzz, public testing::WithParamInterface<size_t> {
+public:
+    static constexpr size_t kShares = 4;
+};
+
+TEST_P(RecordsOfAnotherShape, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesIt) {
+    const size_t share = GetParam();
     changeAccount([](Json& account) {
         account = {{"gold", 100'000}, {"specialGoods", Json::object()}};
         for (int id = 100001; id <= 100010; ++id) account["specialGoods"][std::to_string(id)] = 50;
@@ -702,7 +709,9 @@ TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesI
                                << fair[misfit->member].dump();
     ASSERT_TRUE(faults.empty()) << faults.front();
 
-    for (const service::Record* record : service::accountRecords()) {
+    const auto records = service::accountRecords();
+    for (size_t index = share; index < records.size(); index += kShares) {
+        const service::Record* record = records[index];
         const std::string words = service::UnreadableRecord(*record).what();
         // Another shape, and null, which a route reads as none where the record may be none, and else refuses; in the
         // first envelope that each route takes.
@@ -746,6 +755,8 @@ TEST_F(HostileClientFuzz, EveryRouteRefusesARecordOfAnotherShapeInWordsOrLeavesI
                                                fmt::join(faults.begin(),
                                                          faults.begin() + std::min<size_t>(faults.size(), 25), "\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, RecordsOfAnotherShape, testing::Range<size_t>(0, RecordsOfAnotherShape::kShares));
 
 /// The forms that a hand may leave a record in, beside the fair value that the routes wrote: another kind, null, none
 /// at all, and one beyond what the service writes (a number past 64 bits, a text of 64 KiB), at its first plain value.
