@@ -40,6 +40,16 @@ protected:
 
     static JobChange& change(int row) { return *qvData->dicJobchange.find(row); }
     static HeroSkin& skin(int row) { return *qvData->heroSkin.find(row); }
+
+    /// Aren's wash, on the service's terms, of the twenty points of attack that he holds above his table's start.
+    wash::Wash arensWash(const wash::Configs& configs) {
+        const ActorAttr& stats = qvData->dicHero[kAren];
+        const FiveValues start{stats.atk, stats.ints, stats.def, stats.burst, stats.fortune};
+        const FiveValues before{stats.atk + 20, stats.ints, stats.def, stats.burst, stats.fortune};
+        const FiveValues excess{20, 0, 0, 0, 0};
+        const WashFruitConfig& terms = configs.at(kAren);
+        return wash::Wash(general(kAren), terms, before, start, wash::fruitsFor(terms, excess, {}), excess);
+    }
 };
 
 // Aren's own images open every change but the one he has no picture for; the marks follow his job, level, abilities
@@ -238,12 +248,9 @@ TEST_F(HubRules, WashIsChargedByTheService) {
 
     HistoryActor& aren = general(kAren);
     const ActorAttr& row = qvData->dicHero[kAren];
-    const FiveValues start{row.atk, row.ints, row.def, row.burst, row.fortune};
     aren.SetBasepower(row.atk / 2 + 10);
-    const FiveValues before{row.atk + 20, row.ints, row.def, row.burst, row.fortune};
-    const FiveValues excess{20, 0, 0, 0, 0};
     const WashFruitConfig& terms = configs->at(kAren);
-    wash::Wash washing(aren, terms, before, start, wash::fruitsFor(terms, excess, {}), excess);
+    wash::Wash washing = arensWash(*configs);
     ASSERT_EQ(washing.check(), wash::Wash::Check::Ready);
     std::optional<wash::Wash::Result> result;
     washing.send([&](const wash::Wash::Result& r) { result = r; });
@@ -332,18 +339,14 @@ TEST_F(HubRules, AWashThatDoesNotGoNeverSaysThatItMayHaveGoneThrough) {
         const int64_t gold = serviceGold();
         const int fruit = history->getConsumeGoodNum(kIronroot);
         HistoryActor& aren = general(kAren);
-        const ActorAttr& stats = qvData->dicHero[kAren];
-        const FiveValues start{stats.atk, stats.ints, stats.def, stats.burst, stats.fortune};
-        aren.SetBasepower(stats.atk / 2 + 10);
-        const FiveValues before{stats.atk + 20, stats.ints, stats.def, stats.burst, stats.fortune};
-        const FiveValues excess{20, 0, 0, 0, 0};
+        aren.SetBasepower(qvData->dicHero[kAren].atk / 2 + 10);
         const WashFruitConfig& terms = configs->at(kAren);
         const int washes = aren.washFruitCount;
 
         const support::Told told(support::Told::Looking::EveryTick);
         int answered = 0;
         const auto sendOne = [&] {
-            wash::Wash washing(aren, terms, before, start, wash::fruitsFor(terms, excess, {}), excess);
+            wash::Wash washing = arensWash(*configs);
             ASSERT_EQ(washing.check(), wash::Wash::Check::Ready);
             washing.send([&](const wash::Wash::Result&) { ++answered; });
         };
