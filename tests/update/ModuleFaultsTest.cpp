@@ -35,6 +35,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Service.h"
+#include "service/features/GameHall.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
 #include "support/RowsForTests.h"
@@ -106,7 +107,7 @@ public:
                 });
             });
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return started_.size() == tokens.size(); });
+        changed_.wait(lock, [&] { return started_.size() == tokens.size(); });
     }
     ~HeldDownloads() {
         {
@@ -166,7 +167,7 @@ public:
             });
         }
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(30), [&] {
+        changed_.wait(lock, [&] {
             return std::ranges::none_of(answers_, [](const std::string& answer) { return answer.empty(); });
         });
     }
@@ -264,15 +265,16 @@ protected:
     void announceWhole(const std::vector<std::pair<std::string, std::string>>& entries) {
         announceFolder(folder(), entries);
     }
-    /// Version 2: a folder as it lies, with these entries beside it or in place of its own.
+    /// Version 2: a folder as it lies, with these entries beside it or in place of its own, served as the service
+    /// serves a module's package: under its digest, and from a byte on to a download that a loaded machine cut short.
     void announceFolder(const fs::path& version, const std::vector<std::pair<std::string, std::string>>& entries = {},
                         int number = 2) {
         const fs::path file = data.path() / "whole.zip";
         ASSERT_TRUE(hall_test::writeFolderArchive(file, version, entries));
-        announceAt("/modules/whole.zip", fs::file_size(file), service::sha256(readWhole(file)), number);
-        service().setHandler("/modules/whole.zip", [file](service::Call&) {
-            return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
-        });
+        const std::string digest = service::sha256(readWhole(file));
+        announceAt("/modules/whole.zip", fs::file_size(file), digest, number);
+        service().setHandler("/modules/whole.zip",
+                             [file, digest](service::Call& call) { return service::packageReply(call, file, digest); });
     }
     /// The module's panel opened, as `acceptAndOpenTheModule`, and what the service's own route announces for it kept
     /// in `real`, with its package's path in `path`.
@@ -598,6 +600,9 @@ TEST_F(ModuleFaults, APlayersDownloadFindsAPlaceWhileOneClientHoldsDownloadsUnde
             announced["patch_version"] = version;
             return service::Reply(announced);
         });
+        // The places of the client before, and of the player's download, are let go once the service has heard
+        // their connections close, which a loaded machine may come to after the next client has asked.
+        support::waitUntil([&] { return service().readersHeld() == 0; });
         const SlowReaders theirs(client.from, service().address(), path, client.tokens);
         EXPECT_EQ(theirs.held(), client.held);
         download();

@@ -76,6 +76,9 @@ public:
     std::vector<Request> received(const std::string& path) const;
     /// Looks at or changes what the service remembers.
     void withStore(const std::function<void(Store&)>& use);
+    /// The replies that hold a place among the downloads now: a test that lets its readers go waits for the service
+    /// to have let go of their places.
+    size_t readersHeld() const { return places_->held(); }
     /// Makes the packages of the modules now, where the first check of a module or its download makes them otherwise
     /// and keeps its caller waiting while hundreds of MB are packed.
     void makeModulePackages() const;
