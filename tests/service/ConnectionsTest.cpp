@@ -188,14 +188,13 @@ TEST_F(Connections, MoreTricklingClientsThanWorkersLeaveAnotherClientsLoginAnswe
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     // Past the deadline of a whole request, not one of them is left open, however much later a busy machine closes
-    // them; a service without the deadline would never close them, as each byte comes within the read's timeout.
-    while (closed() < kTricklers && Clock::now() - came < std::chrono::seconds(25))
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(closed(), kTricklers);
+    // them; a service without the deadline would never close them, as each byte comes within the read's timeout, and
+    // the test's time-out ends the wait.
+    support::waitUntil([&] { return closed() == kTricklers; }, std::chrono::milliseconds(100));
 }
 
 /// A server of two workers, as the service's are: "/held" is answered once the test lets it go, "/quick" at once.
-/// It counts the connections that it has taken in.
+/// It counts the connections that it has taken in, and those that a worker has begun to read.
 class TwoWorkers {
 public:
     explicit TwoWorkers(std::chrono::milliseconds patience) {
@@ -228,6 +227,11 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return taken_ >= taken && held_ >= held; });
     }
+    /// Waits until a worker has begun to read this many connections.
+    void waitForRead(int read) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return read_ >= read; });
+    }
     void release() {
         const std::scoped_lock lock(mutex_);
         released_ = true;
@@ -239,7 +243,15 @@ private:
         Counted(TwoWorkers& owner, int port, std::chrono::milliseconds patience)
             : Workers(2, port, std::chrono::seconds(60), patience, std::chrono::seconds(60)), owner(owner) {}
         void enqueue(std::function<void()> job) override {
-            Workers::enqueue(std::move(job));
+            // Run within the pool's own job, once it has marked when the connection's read began.
+            Workers::enqueue([this, job = std::move(job)] {
+                {
+                    const std::scoped_lock lock(owner.mutex_);
+                    ++owner.read_;
+                    owner.changed_.notify_all();
+                }
+                job();
+            });
             const std::scoped_lock lock(owner.mutex_);
             ++owner.taken_;
             owner.changed_.notify_all();
@@ -251,7 +263,7 @@ private:
     int port_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
-    int taken_ = 0, held_ = 0;
+    int taken_ = 0, held_ = 0, read_ = 0;
     bool released_ = false;
     std::jthread listener_;
 };
@@ -290,9 +302,8 @@ TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWai
     TwoWorkers pool(std::chrono::milliseconds(50));
     const Connection first(pool.port());
     first.send("POST /quick HT");
-    pool.waitFor(1);
-    // So that the first is surely read first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // So that the first is read first.
+    pool.waitForRead(1);
     const Connection second(pool.port());
     second.send("POST /quick HT");
     pool.waitFor(2);
@@ -306,27 +317,73 @@ TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWai
     EXPECT_FALSE(second.closedByPeer());
 }
 
+/// A visitor account that the game's own login makes for a device of its own; its token.
+std::string visitorOf(const std::string& address, int device) {
+    httplib::Client client(address);
+    const std::string text = fmt::format("qvid=hoard{}&visitorphone=", device);
+    const httplib::Result made =
+        client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
+                    "application/x-www-form-urlencoded");
+    return made ? service::Json::parse(made->body, nullptr, false).value("token", std::string()) : std::string();
+}
+
 using Program = support::ServiceProgram;
 
-TEST(ServiceProgram, EndsSoonAfterSigtermWhileIdleAndTricklingClientsHoldOn) {
+/// Whether the service that ended with this status ended of its own accord, as its stop ends it.
+bool endedWell(int status) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// It ends well, though they never send their requests whole and no deadline closes them before the test's time-out
+// does, and the account that it made for a player while they held on is in its folder for the next service. A service
+// whose end waited for them would never end, and the test's time-out ends it: the test waits for the end however long
+// a loaded machine takes.
+TEST(ServiceProgram, EndsAtSigtermWhileIdleAndTricklingClientsHoldOn) {
     const support::TempDir folder;
-    Program program(folder.path() / "service");
+    const fs::path data = folder.path() / "service";
+    // A day for each request, where a request of the game takes milliseconds.
+    Program program(data, {}, {}, Program::Await::Address, {"--request-deadline", "86400000"});
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
     const Crowd crowd(portOf(program.address()), kFastTrickle);
     ASSERT_TRUE(crowd.allConnected());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The service takes connections in the order that they came: once the player's login is answered, each of the
+    // crowd holds a worker or waits for one.
+    const std::string token = visitorOf(program.address(), 0);
+    ASSERT_FALSE(token.empty());
 
-    // It closes them at once. A service that waited for them would end at their deadline, five seconds after they
-    // came, or never.
-    const auto took = program.signal(SIGTERM, std::chrono::seconds(10));
-    ASSERT_TRUE(took) << "the service did not end within 10 s of SIGTERM";
-    EXPECT_LT(*took, std::chrono::seconds(3));
-    EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << "status " << program.status();
+    const int status = program.end(SIGTERM);
+    EXPECT_TRUE(endedWell(status)) << "status " << status;
+    service::Service next({data, {}, service::gameSecrets()});
+    ASSERT_EQ(next.fault(), "");
+    next.withStore([&](service::Store& store) {
+        EXPECT_NE(service::RowsForTests(store).peekAccount(token), nullptr) << "the account made before the signal";
+    });
 }
+
+/// The purchases that the service answered as made: the buyer's token, and the order.
+class Purchases {
+public:
+    void add(const std::string& token, const std::string& payId) {
+        const std::scoped_lock lock(mutex_);
+        made_.emplace_back(token, payId);
+    }
+    size_t count() const {
+        const std::scoped_lock lock(mutex_);
+        return made_.size();
+    }
+    std::vector<std::pair<std::string, std::string>> all() const {
+        const std::scoped_lock lock(mutex_);
+        return made_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, std::string>> made_;
+};
 
 /// A player of his own account who buys the sample's elixirs again and again, each purchase in the calls that the
 /// game makes for it, until told to stop or a call finds no service.
-void buyUntilStopped(const std::string& address, std::atomic<int>& purchases, std::stop_token stop) {
+void buyUntilStopped(const std::string& address, Purchases& purchases, std::stop_token stop) {
     httplib::Client client(address);
     client.set_read_timeout(10);
     const std::string salt = service::gameSecrets().md5Salt;
@@ -348,32 +405,42 @@ void buyUntilStopped(const std::string& address, std::atomic<int>& purchases, st
         if (payId.empty()) return;
         call("/recordpayinfo2017",
              "&payid=" + payId + "&buyid=1001&goldNum=1&goldID=1001&chargeID=charge1&price=600&paytype=1");
-        if (call("/setClentResult", "&payid=" + payId).value("code", 0) == 1) ++purchases;
+        if (call("/setClentResult", "&payid=" + payId).value("code", 0) == 1) purchases.add(token, payId);
         call("/Download", "");
     }
 }
 
-// The calls that it has read whole are answered before it ends, one at a time as every call is; a second after the
-// signal it ends all the same. A service that answered on would never end, as the buyers call again and again.
-TEST(ServiceProgram, EndsSoonAfterSigtermWhileAHundredClientsBuy) {
+// The calls that it has read whole are answered before it ends, one at a time as every call is, and a second after
+// the signal it ends all the same; every purchase that it answered as made is paid in its folder for the next
+// service, whichever way it ended. A service that answered on would never end, as the buyers call again and again.
+TEST(ServiceProgram, EndsAtSigtermWhileAHundredClientsBuyAndKeepsEveryPurchaseItAnswered) {
     const support::TempDir folder;
-    Program program(folder.path() / "service", support::contentDir("classic"));
+    const fs::path data = folder.path() / "service";
+    Program program(data, support::contentDir("classic"));
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
+    Purchases purchases;
     {
-        std::atomic<int> purchases = 0;
+        std::atomic<int> buying = 100;
         std::vector<std::jthread> buyers;
         for (int i = 0; i < 100; ++i)
-            buyers.emplace_back([&](std::stop_token stop) { buyUntilStopped(program.address(), purchases, stop); });
+            buyers.emplace_back([&](std::stop_token stop) {
+                buyUntilStopped(program.address(), purchases, stop);
+                --buying;
+            });
         // A slower build buys more slowly: the signal comes once they are well under way.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (purchases <= 100 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_GT(purchases, 100) << "the clients are not buying";
-        const auto took = program.signal(SIGTERM, std::chrono::seconds(10));
-        ASSERT_TRUE(took) << "the service did not end within 10 s of SIGTERM";
-        EXPECT_LT(*took, std::chrono::seconds(4));
+        support::waitUntil([&] { return purchases.count() > 100 || buying == 0; });
+        ASSERT_GT(purchases.count(), 100u) << "the clients are not buying";
+        const int status = program.end(SIGTERM);
+        EXPECT_TRUE(endedWell(status)) << "status " << status;
     }
-    EXPECT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << "status " << program.status();
+    service::Service next({data, support::contentDir("classic"), service::gameSecrets()});
+    ASSERT_EQ(next.fault(), "");
+    next.withStore([&](service::Store& store) {
+        for (const auto& [token, payId] : purchases.all()) {
+            const std::optional<service::Json> order = store.findOrder(token, payId);
+            EXPECT_TRUE(order && order->value("paid", false)) << "the order " << payId << " answered as paid";
+        }
+    });
 }
 
 /// The resident memory of this process, which runs the service.
@@ -884,16 +951,6 @@ private:
     std::jthread reader_;
 };
 
-/// A visitor account that the game's own login makes for a device of its own; its token.
-std::string visitorOf(const std::string& address, int device) {
-    httplib::Client client(address);
-    const std::string text = fmt::format("qvid=hoard{}&visitorphone=", device);
-    const httplib::Result made =
-        client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
-                    "application/x-www-form-urlencoded");
-    return made ? service::Json::parse(made->body, nullptr, false).value("token", std::string()) : std::string();
-}
-
 }  // namespace
 
 // The package's download answers the rest of a part that a cut left, from its end on, as a range (206) under the
@@ -1068,7 +1125,7 @@ TEST(HallPackages, AHoardOfOlderAccountsKeepsNoPlayerOutOfTheStandaloneService) 
         for (int account = 0; account < kHoard; ++account) hoard.push_back(visitorOf(made.address(), account));
         for (int account = 0; account < kForty; ++account) forty.push_back(visitorOf(made.address(), 100 + account));
         reader = visitorOf(made.address(), 200);
-        ASSERT_TRUE(made.signal(SIGTERM, std::chrono::seconds(10)));
+        made.end(SIGTERM);
     }
     {
         service::Service records({data, hall.resources(), service::gameSecrets()});
@@ -1147,7 +1204,7 @@ TEST(HallPackages, EveryPlayerOfAnotherAddressTakesAHoardersPlaceWithinAFewTurns
             for (int account = 0; account < kHoard; ++account) hoard.push_back(visitorOf(made.address(), account));
             for (int player = 0; player < kPlayers; ++player)
                 players.push_back(visitorOf(made.address(), 100 + player));
-            ASSERT_TRUE(made.signal(SIGTERM, std::chrono::seconds(10)));
+            made.end(SIGTERM);
         }
         for (const auto& token : hoard) ASSERT_FALSE(token.empty());
         for (const auto& token : players) ASSERT_FALSE(token.empty());

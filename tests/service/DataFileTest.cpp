@@ -24,6 +24,7 @@
 #include "support/Paths.h"
 #include "support/RowsForTests.h"
 #include "support/ServiceProgram.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -168,10 +169,12 @@ TEST(DataFile, ThatCannotBeWrittenForWantOfRoomIsToldSo) {
             support::ServiceProgram limited(data, support::contentDir("classic"), log);
             setrlimit(RLIMIT_FSIZE, &before);
             EXPECT_TRUE(limited.address().empty());
-            const bool ended = limited.ends(std::chrono::seconds(30));
-            if (!ended) limited.signal(SIGKILL, std::chrono::seconds(30));
+            // One that started all the same would never end by itself.
+            if (limited.address().empty())
+                limited.awaitEnd();
+            else
+                limited.end(SIGKILL);
             reader.join();
-            ASSERT_TRUE(ended);
             EXPECT_THAT(said, testing::HasSubstr("qvservice does not start: " + data.string() + " takes no file of"))
                 << said;
             EXPECT_THAT(said, testing::Not(testing::HasSubstr("ROLLBACK"))) << said;
@@ -364,10 +367,7 @@ TEST(DataFile, ThatHoldsLessThanItsFoldersFilesShowIsRefusedAndOneAtRestIsWhole)
         ASSERT_TRUE(visitor.keepSave(token, "save of " + visitor.number()));
         visitors.emplace_back(visitor.number(), token);
         // It rests once no call has come for a second: its log is then empty.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (fs::file_size(data / "service.db-wal") > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_EQ(fs::file_size(data / "service.db-wal"), 0u) << "the service never rested";
+        support::waitUntil([&] { return fs::file_size(data / "service.db-wal") == 0; }, std::chrono::milliseconds(50));
         comeBack(copyWithoutLog(data, folder.path() / "copied at rest"));
     }
     // The copy made once it had stopped is older than the folder's files now.

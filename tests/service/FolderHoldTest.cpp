@@ -48,7 +48,7 @@ TEST(FolderHold, ASecondServiceOnAFolderIsRefusedNamingTheFolderAndTheOtherProce
 
     support::ServiceProgram second(data, {}, folder.path() / "second.log");
     EXPECT_TRUE(second.address().empty()) << "a second service listens on the folder at " << second.address();
-    ASSERT_TRUE(second.ends(30s));
+    second.awaitEnd();
     EXPECT_TRUE(WIFEXITED(second.status()) && WEXITSTATUS(second.status()) == 1) << "status " << second.status();
     const std::string said = textOf(folder.path() / "second.log");
     EXPECT_THAT(said, testing::HasSubstr("qvservice does not start: " + data.string()));
@@ -64,7 +64,7 @@ TEST(FolderHold, ASecondServiceOnAFolderIsRefusedNamingTheFolderAndTheOtherProce
     EXPECT_EQ(logIn(first->address(), number).value("token", ""), token);
 
     // A kill lets go of the folder at once, and loses nothing that was answered.
-    ASSERT_TRUE(first->signal(SIGKILL, 30s));
+    first->end(SIGKILL);
     first.reset();
     const support::ServiceProgram next(data);
     ASSERT_FALSE(next.address().empty()) << "the folder stays held after its service was killed";

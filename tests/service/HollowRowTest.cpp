@@ -67,7 +67,7 @@ TEST(HollowRow, TheGamesNextStartIsRefusedAndTheRowNamedForTheOperator) {
             const support::GameRun made =
                 support::runGame("classic", device.path(), "wait-for bglayer\nwait 60", first.address());
             ASSERT_TRUE(made.passed) << made.output;
-            ASSERT_TRUE(first.signal(SIGTERM, std::chrono::seconds(30)));
+            first.end(SIGTERM);
         }
         std::map<std::string, std::string> rows = rowsOf(file);
         ASSERT_EQ(rows.size(), 1u);
@@ -83,7 +83,7 @@ TEST(HollowRow, TheGamesNextStartIsRefusedAndTheRowNamedForTheOperator) {
                 "classic", device.path(),
                 std::string("wait-for bglayer\nwait 60\nexpect text \"") + hollow.words + "\"", again.address());
             EXPECT_TRUE(next.passed) << next.output;
-            ASSERT_TRUE(again.signal(SIGTERM, std::chrono::seconds(30)));
+            again.end(SIGTERM);
         }
         const std::string logged = readText(log);
         EXPECT_THAT(logged, testing::HasSubstr(fmt::format("[service] to mend by hand: the account {}'s {}",

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <thread>
 
 #include "service/Digests.h"
 #include "service/Service.h"
 #include "support/Paths.h"
 #include "support/ServiceProgram.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -69,11 +69,10 @@ TEST(ModulePackages, WhatAServiceKilledWhileItMadeAPackageLeftIsRemovedAtItsNext
         auto killed = std::make_unique<support::ServiceProgram>(data, support::contentDir("hall"), fs::path(),
                                                                 support::ServiceProgram::Await::Nothing);
         ASSERT_GT(killed->pid(), 0);
-        for (int looks = 0;
-             looks < 200'000 && halfMade(packages).empty() && !fs::exists(packages / (std::string(kModule) + ".zip"));
-             ++looks)
-            std::this_thread::yield();
-        ASSERT_TRUE(killed->signal(SIGKILL, 30s));
+        support::waitUntil(
+            [&] { return !halfMade(packages).empty() || fs::exists(packages / (std::string(kModule) + ".zip")); },
+            std::chrono::milliseconds(1));
+        killed->end(SIGKILL);
         killed.reset();
         left = halfMade(packages);
     }

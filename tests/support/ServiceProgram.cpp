@@ -6,11 +6,11 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/Paths.h"
@@ -53,20 +53,17 @@ ServiceProgram::~ServiceProgram() {
     if (printed_) fclose(printed_);
 }
 
-std::optional<ServiceProgram::Clock::duration> ServiceProgram::signal(int number, Clock::duration patience) {
-    kill(pid_, number);
-    const auto start = Clock::now();
-    return ends(patience) ? std::optional(Clock::now() - start) : std::nullopt;
+int ServiceProgram::end(int number) {
+    if (!ended_) kill(pid_, number);
+    return awaitEnd();
 }
 
-bool ServiceProgram::ends(Clock::duration patience) {
-    if (ended_) return true;
-    const auto start = Clock::now();
-    while (Clock::now() - start < patience) {
-        if (waitpid(pid_, &status_, WNOHANG) == pid_) return ended_ = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+int ServiceProgram::awaitEnd() {
+    if (ended_ || pid_ <= 0) return status_;
+    while (waitpid(pid_, &status_, 0) < 0)
+        if (errno != EINTR) return status_;
+    ended_ = true;
+    return status_;
 }
 
 std::string announcedPackageDigest(const ServiceProgram& program, std::string_view module) {

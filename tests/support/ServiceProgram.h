@@ -2,10 +2,8 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +15,6 @@ namespace support {
 /// settings of the downloads' places.
 class ServiceProgram {
 public:
-    using Clock = std::chrono::steady_clock;
     /// Whether making it waits until it says where it listens, or leaves it starting.
     enum class Await { Address, Nothing };
 
@@ -32,10 +29,11 @@ public:
     const std::string& address() const { return address_; }
     pid_t pid() const { return pid_; }
 
-    /// How long it took to end after the signal, or nothing when it had not ended within `patience`.
-    std::optional<Clock::duration> signal(int number, Clock::duration patience);
-    /// Whether it ended within `patience`, having been sent nothing.
-    bool ends(Clock::duration patience);
+    /// Sends it the signal and waits for it to end, however long a loaded machine takes; its status, as `waitpid`
+    /// gives it. One that never ends is ended, with its test, by the test's time-out.
+    int end(int number);
+    /// Waits for it to end, having been sent nothing; its status.
+    int awaitEnd();
     int status() const { return status_; }
 
 private:

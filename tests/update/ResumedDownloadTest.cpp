@@ -555,7 +555,7 @@ TEST_F(DownloadPastTheStall, APackageThatChangedMeanwhileComesOnceWholeAndInstal
         const uint64_t word = draw();
         std::memcpy(added.data() + at, &word, 8);
     }
-    ASSERT_TRUE(program->signal(SIGTERM, std::chrono::seconds(10)));
+    program->end(SIGTERM);
     std::ofstream(resources.module() / "GameResources/next.bin", std::ios::binary) << added;
     program = std::make_unique<support::ServiceProgram>(serviceData.path(), resources.path());
     ASSERT_FALSE(program->address().empty()) << "the service printed no address";

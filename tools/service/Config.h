@@ -83,6 +83,9 @@ struct Config {
     /// connection, as one whose client stalled or vanished. A slow network's client takes the bytes as it reads them,
     /// which the system tells a segment at a time: on loopback some 64 KiB, more than a second's worth at 50 KB/s.
     std::chrono::milliseconds readerPatience = std::chrono::seconds(5);
+    /// How long a connection has to send its request whole, however often it sends a byte; one that has not by then is
+    /// closed. The game's largest request, a save of some KiB, takes a few milliseconds.
+    std::chrono::milliseconds wholeRequest = std::chrono::seconds(5);
     /// On, each start makes the packages of the variant's modules before it listens, so that the first check of a
     /// module answers at once rather than after hundreds of MB are packed, which a busy machine takes longer for than
     /// the hall waits. Off, the first check or download of a module makes its package.

@@ -36,13 +36,11 @@ constexpr size_t kMostWorkers = 256;
 /// A body from which on the memory of its call goes back to the system: a cloud save's, not a purchase's.
 constexpr size_t kLargeBody = 1 << 20;
 /// A connection that sends nothing for this long, before its request or in the middle of it, is closed. The game sends
-/// each request whole, over loopback. One whose client takes no byte of its reply for `Config::readerPatience` while
-/// the reply waits to go is closed too (`Workers`), but never one whose write waits while its client takes the bytes
-/// before it: a slow download is slow, never refused.
+/// each request whole, over loopback. One that has not sent its request whole within `Config::wholeRequest`, however
+/// often it sends a byte, is closed too (`Workers`), and so is one whose client takes no byte of its reply for
+/// `Config::readerPatience` while the reply waits to go, but never one whose write waits while its client takes the
+/// bytes before it: a slow download is slow, never refused.
 constexpr time_t kIdleSeconds = 1;
-/// And one that has not sent its request whole by then, however often it sends a byte. The game's largest request, a
-/// save of some KiB, takes a few milliseconds.
-constexpr std::chrono::seconds kWholeRequest{5};
 /// When every worker is busy and connections wait for one, a worker that has read a request for this long without
 /// having it whole is taken from it: as long as a connection may stay silent, so that only one whose bytes trickle
 /// loses its worker early. The game sends each request in one piece, which comes whole at once however busy the
@@ -339,7 +337,7 @@ bool Service::start(int port) {
     // A `Range` that the library cannot read is left out of the request before it reads it (`RequestServer`).
     server_ = std::make_unique<RequestServer>();
     server_->new_task_queue = [this] {
-        return new Workers(kMostWorkers, port_, kWholeRequest, kPatience, config_.readerPatience);
+        return new Workers(kMostWorkers, port_, config_.wholeRequest, kPatience, config_.readerPatience);
     };
     // The library's default would let two services share a port.
     server_->set_socket_options([this](socket_t socket) {

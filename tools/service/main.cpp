@@ -42,9 +42,17 @@ int main(int argc, char** argv) {
                    "Milliseconds that a player behind a crowded address waits in line before he takes a place there")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    // As long as a test of its end needs, whose clients trickle requests that no deadline may close before the end
+    // does.
+    int64_t wholeRequestMs = config.wholeRequest.count();
+    app.add_option("--request-deadline", wholeRequestMs,
+                   "Milliseconds that a connection has to send its request whole, however often it sends a byte")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     turns.turn = std::chrono::milliseconds(turnMs);
     turns.rotationWait = std::chrono::milliseconds(rotationWaitMs);
+    config.wholeRequest = std::chrono::milliseconds(wholeRequestMs);
 
     // Blocked before any thread starts, so that only the wait below hears them.
     sigset_t endings;
