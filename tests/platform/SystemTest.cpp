@@ -168,7 +168,14 @@ TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
     server.Post("/echo",
                 [](const auto& in, auto& out) { out.set_content(in.get_header_value("x") + in.body, "text/plain"); });
     server.Get("/file", [](const auto&, auto& out) { out.set_content("new", "text/plain"); });
-    server.Get("/silent", [](const auto&, auto&) { std::this_thread::sleep_for(std::chrono::milliseconds(2500)); });
+    // Silent until the client has given up, however late a loaded machine times it out.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool givenUp = false;
+    server.Get("/silent", [&](const auto&, auto&) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return givenUp; });
+    });
     const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
     const std::jthread listener([&] { server.listen_after_bind(); });
 
@@ -186,6 +193,11 @@ TEST_F(System, EveryRequestIsAnsweredOnceAndOnlyWholeDownloadsAreKept) {
     EXPECT_TRUE(heard.empty());
     settle();
     settle();
+    {
+        const std::scoped_lock lock(mutex);
+        givenUp = true;
+    }
+    changed.notify_all();
     server.stop();
 
     EXPECT_THAT(heard, ElementsAre("200ab", "0", "0", "HTTP 404", ""));

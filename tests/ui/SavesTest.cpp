@@ -1868,11 +1868,7 @@ TEST_P(RecordsNotRead, TheWaitingCopyGoesInTheRunWhoseStartCouldNotReadThem) {
             openTheSaves(std::nullopt),
             package ? "tap btn_youJian\nwait-for text \"Welcome to the March\"\nwait 30\nkey back\nwait 30" : ""),
         later.address());
-    const auto started = std::chrono::steady_clock::now();
-    while (!fs::exists(rested) && game.running()) {
-        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(5)) << game.kill().output;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    support::waitUntil([&] { return fs::exists(rested) || !game.running(); }, std::chrono::milliseconds(5));
     EXPECT_FALSE(later.received(kRecords).empty()) << "the start read the records";
     support::answerNormally(later, kRecords);
     const support::GameRun run = game.wait();

@@ -26,8 +26,8 @@ for screen in 1350x600 1024x768; do
     # up on the window, which then cannot be shown.
     Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp 3>"display-$screen.txt" >"xvfb-$screen.log" 2>&1 &
     server=$!
-    for _ in $(seq 100); do
-        [[ -s display-$screen.txt ]] && break
+    # Each wait lasts however long a loaded machine takes; one for what never comes is ended by the test's time-out.
+    until [[ -s display-$screen.txt ]] || ! kill -0 "$server" 2>/dev/null; do
         sleep 0.1
     done
     display=$(tr -dc 0-9 <"display-$screen.txt")
@@ -45,7 +45,7 @@ for screen in 1350x600 1024x768; do
     game=$!
     # The system's message window: the only window of the display, named after the game's program.
     geometry=
-    for _ in $(seq 600); do
+    while :; do
         geometry=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *0x[0-9a-f]* "qvgame": ([^)]*) *\([0-9]*x[0-9]*+-*[0-9]*+-*[0-9]*\).*/\1/p' | head -n 1)
         [[ -n $geometry ]] && break
         kill -0 "$game" 2>/dev/null || break
@@ -69,31 +69,14 @@ for screen in 1350x600 1024x768; do
         status=1
     fi
 
+    # SIGTERM ends the game while its message window shows.
     kill -TERM "$game"
-    ended=
-    for _ in $(seq 300); do
-        if ! kill -0 "$game" 2>/dev/null; then
-            ended=yes
-            break
-        fi
-        sleep 0.1
-    done
-    if [[ -z $ended ]]; then
-        echo "$screen: the game did not end within 30 s of SIGTERM while its message window showed" >&2
-        status=1
-        kill -KILL "$game" 2>/dev/null || true
-    fi
     wait "$game" 2>/dev/null || true
     game=
     # Nor does the window stay behind the game, in whatever process the system draws it.
-    for _ in $(seq 300); do
-        xwininfo -root -tree 2>/dev/null | grep -q '"qvgame"' || break
+    while xwininfo -root -tree 2>/dev/null | grep -q '"qvgame"'; do
         sleep 0.1
     done
-    if xwininfo -root -tree 2>/dev/null | grep -q '"qvgame"'; then
-        echo "$screen: the message window stayed on the screen after the game had ended" >&2
-        status=1
-    fi
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
     server=

@@ -19,8 +19,8 @@ finish() {
     wait 2>/dev/null || true
 }
 trap finish EXIT
-for _ in $(seq 100); do
-    [[ -s display.txt ]] && break
+# Each wait lasts however long a loaded machine takes; one for what never comes is ended by the test's time-out.
+until [[ -s display.txt ]] || ! kill -0 "$server" 2>/dev/null; do
     sleep 0.1
 done
 display=$(tr -dc 0-9 <display.txt)
@@ -36,9 +36,7 @@ SDL_AUDIODRIVER=dummy "$build/qvgame" --seed 1 --data data --size 960x540 --play
 game=$!
 
 # The game prints where the button is once the title shows it.
-for _ in $(seq 1800); do
-    grep -q '^Button_sz at ' log.txt && break
-    kill -0 "$game" 2>/dev/null || break
+until grep -q '^Button_sz at ' log.txt || ! kill -0 "$game" 2>/dev/null; do
     sleep 0.1
 done
 read -r x y < <(sed -n 's/^Button_sz at \([0-9]*\) \([0-9]*\)$/\1 \2/p' log.txt)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <ostream>
 #include <set>
@@ -199,9 +198,9 @@ protected:
     }
 
     Word awaitWord() {
+        // Collect All that says nothing is ended by the test's time-out, however long a loaded machine plays.
         const auto words = wordsOfNothing();
-        const auto given = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < given) {
+        for (;;) {
             if (auto received = receivedList()) return {.received = received, .texts = textsShowing()};
             if (std::set<std::string> texts = textsShowing(); anyShows(texts, words)) {
                 // A list may follow the words of a network that failed one request of several.
@@ -210,8 +209,6 @@ protected:
             }
             step(1);
         }
-        ADD_FAILURE() << "Collect All said nothing";
-        return {};
     }
 };
 

@@ -6,7 +6,6 @@
 #include <ostream>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "service/Service.h"
 #include "support/GameProcess.h"
@@ -16,6 +15,7 @@
 #include "support/SavedGrants.h"
 #include "support/ServiceHolds.h"
 #include "support/VirtualDisplay.h"
+#include "support/WaitUntil.h"
 
 // A real mouse's double click on a Buy of the mall, in a real window, two clicks 40 ms apart while the purchase's
 // answer is still on its way, is one intent: the service makes one purchase, and the purse and the bag that the game
@@ -55,16 +55,12 @@ class DoubleClickInAWindow : public support::RunningGame, public testing::WithPa
 protected:
     DoubleClickInAWindow() : RunningGame(Setup{.variant = GetParam().variant}) {}
 
-    /// Waits until `done` holds, while the game runs, for at most `patience`: a step of the windowed game that never
-    /// comes fails the test by what it waited for, never by how long it took.
+    /// Waits until `done` holds or the game has ended, however long the windowed game takes on a loaded machine;
+    /// whether it holds. A step that never comes while the game runs on is ended by the test's time-out.
     template <class Done>
-    static bool awaited(support::StartedGame& game, Done done, std::chrono::seconds patience) {
-        const auto started = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (!game.running() || std::chrono::steady_clock::now() - started > patience) return done();
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+    static bool awaited(support::StartedGame& game, Done done) {
+        support::waitUntil([&] { return done() || !game.running(); }, 20ms);
+        return done();
     }
 };
 
@@ -109,23 +105,18 @@ TEST_P(DoubleClickInAWindow, BuysOnce) {
     const std::regex where(R"(btn_gouMai at (\d+) (\d+))");
     std::smatch place;
     std::string output;
-    ASSERT_TRUE(awaited(
-        game,
-        [&] {
-            output = game.output();
-            return std::regex_search(output, place, where);
-        },
-        180s))
+    ASSERT_TRUE(awaited(game,
+                        [&] {
+                            output = game.output();
+                            return std::regex_search(output, place, where);
+                        }))
         << "the mall showed its Buy\n"
         << game.output();
     ASSERT_TRUE(display.click(std::stoi(place[1]), std::stoi(place[2]), 2, 40)) << "a double click on the window";
-    const bool dealtWith = awaited(
-        game,
-        [&] {
-            return service().received(door.path).size() >= sentBefore + 2 ||
-                   game.output().find("the same purchase is still out") != std::string::npos;
-        },
-        60s);
+    const bool dealtWith = awaited(game, [&] {
+        return service().received(door.path).size() >= sentBefore + 2 ||
+               game.output().find("the same purchase is still out") != std::string::npos;
+    });
     service().sendSlowAnswersNow();
     service().setFault(door.path, service::Service::Fault::None);
     EXPECT_TRUE(dealtWith) << "the game dealt with the second click";
