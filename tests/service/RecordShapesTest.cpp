@@ -327,8 +327,8 @@ TEST_F(RecordShapes, ACallThatWouldWriteARecordOfAnotherShapeKeepsNothingAndLock
 // call ends: the accessors hand a `RecordEntry`, of which no `Json&` is to be had (the build stops one asked for in
 // words that say what to write), and a value of another shape at any place within it fails the call as the
 // service's fault, in words that name the record, the place and the shape to write there, and keeps nothing; so does a
-// member that an object's shape of named members does not name, by its key or within a value written whole. A value
-// of the record's shape is kept.
+// member that an object's shape of named members does not name, by its key or within a value written whole, through
+// the entry or the accessor that writes the record whole (`setRecord`). A value of the record's shape is kept.
 static_assert(std::is_same_v<decltype(service::recordToChange(std::declval<service::Account>(), service::kWashes)),
                              service::RecordEntry> &&
               std::is_same_v<decltype(service::listRecordToChange(std::declval<service::Account>(), service::kForges)),
@@ -377,6 +377,16 @@ TEST_F(RecordShapes, AWriteThroughARecordIsHeldToItsShapeWhereItIsWritten) {
         {"the record whole of another shape",
          [](service::Account account) { service::recordToChange(account, service::kWashes) = Json::array(); },
          "the account's washes written as a list where its record gives the shape {int}"},
+        {"the record written whole by its accessor with a member that its shape does not name",
+         [](service::Account account) {
+             service::setRecord(account, service::kCodex, {{"tasks", Json::object()}, {"colour", 1}});
+         },
+         "the account's codex written with a member at /colour that its record's shape {tasks:{any},grades:{any}} "
+         "does not name: write the members that it names (tasks, grades), or name the member in the record's shape"},
+        {"the record written whole by its accessor in another shape",
+         [](service::Account account) { service::setRecord(account, service::kWashes, Json::array()); },
+         "the account's washes written as a list where its record gives the shape {int}: write a value of that shape "
+         "there"},
         {"a value of the record's shape",
          [](service::Account account) {
              service::recordToChange(account, service::kWashes)["7"] = 2;

@@ -198,15 +198,7 @@ const Json& heldRecord(const Json& account, const Record& record) {
 void setRecord(Json& account, const Record& record, Json value) {
     checkRecords(account, {&record});
     const auto held = account.is_object() ? account.find(record.member) : account.end();
-    if (const std::optional<Misfit> misfit =
-            misfitOfAWrite(value, record.shape, held == account.end() ? Json() : *held))
-        throw std::logic_error(fmt::format(
-            "the account's {} written in another shape than {}{}", record.member, record.shape,
-            misfit->kind == kUnnamedMember
-                ? fmt::format(": a member at {} that the shape does not name; write the members that it names, or "
-                              "name it in the record's shape in accountRecords (tools/service/AccountRecords.cpp)",
-                              misfit->at)
-                : ""));
+    checkWrite(record, value, record.shape, "", held == account.end() ? Json() : *held);
     account[record.member] = std::move(value);
 }
 

@@ -162,7 +162,7 @@ std::optional<Misfit> misfitOf(const Json& value, std::string_view shape, bool w
     if (found || !written || names.empty()) return found;
     for (const auto& [key, entry] : value.items())
         if (std::ranges::find(names, key) == names.end() && !heldOf(key))
-            return Misfit{pointerStep(key), kUnnamedMember, whole};
+            return Misfit{pointerStep(key), kUnnamedMember.data(), whole};
     return std::nullopt;
 }
 
@@ -227,18 +227,23 @@ std::logic_error unnamedMember(const Record& record, const std::string& place, s
 
 }  // namespace
 
-void RecordEntry::check(const Json& value, std::string_view shape, const std::string& place, const Json& before) const {
-    // Null stands for none wherever an entry within a record stands, as `misfitIn` reads it, but where it is marked
-    // never to be null.
-    if (!place.empty() && value.is_null() && !neverNull(shape)) return;
+void checkWrite(const Record& record, const Json& value, std::string_view shape, const std::string& place,
+                const Json& before) {
     const std::optional<Misfit> misfit = misfitOfAWrite(value, shape, before);
     if (!misfit) return;
-    if (misfit->kind == kUnnamedMember) throw unnamedMember(*record_, place + misfit->at, misfit->shape);
+    if (misfit->kind == kUnnamedMember) throw unnamedMember(record, place + misfit->at, misfit->shape);
     throw std::logic_error(
         fmt::format("the account's {}{} written as {} where its record gives the shape {}: write a "
                     "value of that shape there, or give the record the shape that it keeps in "
                     "accountRecords (tools/service/AccountRecords.cpp)",
-                    record_->member, place.empty() ? "" : " at " + place, kindOf(value), shape));
+                    record.member, place.empty() ? "" : " at " + place, kindOf(value), shape));
+}
+
+void RecordEntry::check(const Json& value, std::string_view shape, const std::string& place, const Json& before) const {
+    // Null stands for none wherever an entry within a record stands, as `misfitIn` reads it, but where it is marked
+    // never to be null.
+    if (!place.empty() && value.is_null() && !neverNull(shape)) return;
+    checkWrite(*record_, value, shape, place, before);
 }
 
 RecordEntry RecordEntry::operator[](std::string_view key) const {

@@ -115,6 +115,13 @@ struct Misfit {
 std::optional<Misfit> misfitIn(const Json& value, std::string_view shape);
 std::optional<Misfit> misfitOfAWrite(const Json& value, std::string_view shape, const Json& before);
 /// What `Misfit::kind` says of a member that an object's shape of named members does not name.
-inline constexpr const char* kUnnamedMember = "a member that its shape does not name";
+inline constexpr std::string_view kUnnamedMember = "a member that its shape does not name";
+
+/// Refuses, as the service's fault, `value` written over `before` (null where the place held nothing) at `place` of
+/// the record, a JSON pointer within it (empty for the record whole), whose shape there is `shape`: in words that name
+/// the record, the place and what to write there. Every write through a record is held so, its accessors' and its
+/// `RecordEntry`'s alike.
+void checkWrite(const Record& record, const Json& value, std::string_view shape, const std::string& place,
+                const Json& before);
 
 }  // namespace service
