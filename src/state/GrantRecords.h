@@ -30,4 +30,7 @@ inline constexpr GrantRecord kGrantRecords[] = {
      "a payment under way, whose goods the purchases' counts of the save receive as they do a purchase's"},
     {"gift_completions.json", std::nullopt,
      "the exchange gift is the account's once, whatever playthrough holds it, and the service holds the word"},
+    {"giftCompletions", std::nullopt,
+     "the settings' copy of gift_completions.json, which holds what the file holds: the exchange gift is the "
+     "account's once, whatever playthrough holds it"},
 };

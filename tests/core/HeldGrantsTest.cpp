@@ -101,10 +101,65 @@ bool appliesGrants(const std::string& code) {
     });
 }
 
+/// The functions of other sources that the code which applies a grant runs, to two calls deep: each that a call by
+/// its name (`codex_tokens::keep(id)`, not a member's `tokens_.keep(id)`) runs as the graph of calls resolves it, from
+/// the reader of the reply that holds the door to the bag, or the function that notes the grant applied, and from
+/// those of its own file that it calls. A file's writer kept in a file of its own, beside its reader, as the recipe of
+/// kept files has it, writes a record of the grants applied as surely as the reply's reader itself would.
+std::vector<const code_text::Defined*> helpersWhereGrantsAreApplied(const code_text::CallGraph& graph) {
+    static const code_text::Regex call(R"(\b(?:(\w+)\s*::\s*)?(\w+)\s*\()");
+    std::vector<const code_text::Defined*> helpers;
+    std::set<const code_text::Defined*> seen;
+    for (const code_text::Source& source : graph.sources()) {
+        const std::string& code = graph.codeOf(source);
+        if (!appliesGrants(code)) continue;
+        std::vector<size_t> applied;
+        for (size_t at = code.find("held_grants.add"); at != std::string::npos;
+             at = code.find("held_grants.add", at + 1))
+            applied.push_back(at);
+        std::set<std::string> doors;
+        for (const code_text::GoodsDoor& door : code_text::goodsDoorsIn(code)) {
+            doors.insert(door.name);
+            if (!door.count || code_text::inAReplysReader(code, door.at)) applied.push_back(door.at);
+        }
+        // Each stretch of code to read, and how many calls led to it.
+        struct Body {
+            const code_text::Source* source;
+            size_t open, close;
+            int depth;
+        };
+        std::vector<Body> bodies;
+        for (const size_t at : applied) {
+            if (const size_t open = code_text::replysReaderAt(code, at); open != std::string::npos)
+                bodies.push_back({&source, open, code_text::closing(code, open), 0});
+            else if (const code_text::Defined* function = graph.functionAt(source, at))
+                bodies.push_back({&source, function->open, function->close, 0});
+        }
+        while (!bodies.empty()) {
+            const Body body = bodies.back();
+            bodies.pop_back();
+            const std::string& text = graph.codeOf(*body.source);
+            for (code_text::RegexIterator match(text.begin() + body.open, text.begin() + body.close, call), end;
+                 match != end; ++match) {
+                const size_t at = body.open + match->position();
+                const size_t before = text.find_last_not_of(" \t\n", at - 1);
+                if (text[before] == '.' || text[before] == '>' || doors.contains((*match)[2].str())) continue;
+                for (const code_text::Defined* callee : graph.callees((*match)[2], (*match)[1], *body.source)) {
+                    if (!seen.insert(callee).second) continue;
+                    if (callee->source != &source) helpers.push_back(callee);
+                    if (body.depth < 2) bodies.push_back({callee->source, callee->open, callee->close, body.depth + 1});
+                }
+            }
+        }
+    }
+    return helpers;
+}
+
 /// The records of applied grants that the sources write: every constant of a text's type whose text names grants
 /// had (`namesGrantsHad`), and every text that a setting or a kept file is written under that names them; and every
-/// setting and every file that a source which applies grants (`appliesGrants`) writes, whatever its name:
-/// `UserDefault::set...`, `ChessWriteFile`, a path of `keptFilePath`, as a plain "tokens.json" of the ids granted.
+/// setting and every file that a source which applies grants (`appliesGrants`) writes, or a function of another
+/// source that it runs there (`helpersWhereGrantsAreApplied`), whatever its name: `UserDefault::set...`,
+/// `ChessWriteFile`, a path of `keptFilePath`, as a plain "tokens.json" of the ids granted.
 std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>& sources) {
     static const code_text::Regex constant(R"(\b(?:constexpr|const)\b.*\bk\w+\s*(?:\[\s*\])?\s*(?:=|\{)\s*$)");
     static const code_text::Regex writes(R"(\b(?:UserDefault::set\w+|ChessWriteFile|keptFilePath)\s*\()");
@@ -137,6 +192,21 @@ std::vector<Written> recordsOfAppliedGrants(const std::vector<code_text::Source>
                 arguments.empty() ? "" : textOf(arguments.front(), applies ? &sources : nullptr, source);
             if (record.empty() || (!applies && !namesGrantsHad(record))) continue;
             found.push_back({record, place + std::to_string(code_text::lineOf(code, match->position()))});
+        }
+    }
+    const code_text::CallGraph graph(sources);
+    for (const code_text::Defined* helper : helpersWhereGrantsAreApplied(graph)) {
+        const std::string& code = graph.codeOf(*helper->source);
+        const std::string& withTexts = graph.withTextsOf(*helper->source);
+        for (code_text::RegexIterator match(code.begin() + helper->open, code.begin() + helper->close, writes), end;
+             match != end; ++match) {
+            const size_t at = helper->open + match->position();
+            const std::vector<std::string> arguments =
+                code_text::argumentsAt(code, at + match->length() - 1, withTexts);
+            const std::string record = arguments.empty() ? "" : textOf(arguments.front(), &sources, *helper->source);
+            if (!record.empty())
+                found.push_back(
+                    {record, "src/" + helper->source->relative + ":" + std::to_string(code_text::lineOf(code, at))});
         }
     }
     return found;
@@ -176,8 +246,10 @@ constexpr GrantRecord kCasesRows[] = {
 
 // A newcomer's record of grants had, written under a constant of any text's type, under a name of its own where the
 // game notes the grants applied, or as a plain file, is named with its place and what to write; so is a plain file
-// under a name that says nothing of grants, written where the game puts a reply's goods in the bag. One with its row,
-// and a setting of another file that keeps no grant, pass.
+// under a name that says nothing of grants, written where the game puts a reply's goods in the bag, or by a writer of
+// another file that it calls there, through a helper of that file too. One with its row, a setting of another file
+// that keeps no grant, a file that such a writer writes for a caller that grants nothing, and one that a member of
+// another object writes, pass.
 TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
     const std::vector<code_text::Source> sources = {
         {"ui/lanterns/Lanterns.h", "namespace lanterns {\ninline constexpr char kLitKey[] = \"lanternsLit\";\n}"},
@@ -195,7 +267,19 @@ TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
          "        KQDa::getGoodsToBackpack(kToken, 1, \"claim\");\n"
          "        engine::FileUtils::writeFile(keptFilePath(\"tokens.json\"), ids_);\n    });\n}"},
         {"ui/tokens/TokenShop.cpp",
-         "void TokenShop::close() {\n    engine::FileUtils::writeFile(keptFilePath(\"token_shop.json\"), page_);\n}"},
+         "void TokenShop::close() {\n    engine::FileUtils::writeFile(keptFilePath(\"token_shop.json\"), page_);\n"
+         "    token_file::keepPage(page_);\n}"},
+        {"ui/tokens/TokenBadge.cpp",
+         "void TokenBadge::claim() {\n    post(kClaim, [this](const ServiceReply& reply) {\n"
+         "        KQDa::getGoodsToBackpack(kBadge, 1, \"claim\");\n        token_file::keep(ids_);\n"
+         "        shown_.keep(ids_);\n    });\n}"},
+        {"ui/tokens/TokenFile.cpp",
+         "namespace token_file {\nnamespace {\nconstexpr char kFile[] = \"badges.json\";\n}\n"
+         "void keep(const std::string& ids) {\n    write(ids);\n}\n"
+         "void write(const std::string& ids) {\n    engine::FileUtils::writeFile(keptFilePath(kFile), ids);\n}\n"
+         "void keepPage(const std::string& page) {\n    ChessWriteFile(\"token_page.json\", page);\n}\n}"},
+        {"ui/tokens/Shown.cpp",
+         "void Shown::keep(const std::string& ids) {\n    ChessWriteFile(\"shown.json\", ids);\n}"},
     };
     EXPECT_THAT(recordsWithoutARow(sources, kCasesRows),
                 testing::ElementsAre("src/ui/lanterns/Lanterns.cpp:1: " + noRow("lanternsHad"),
@@ -203,12 +287,13 @@ TEST(HeldGrants, ARecordOfAppliedGrantsWithoutItsRowIsNamed) {
                                      "src/ui/lanterns/Lanterns.cpp:5: " + noRow("lanternsLit"),
                                      "src/ui/lanterns/Lanterns.cpp:6: " + noRow("lanterns.json"),
                                      "src/ui/lamps/Lamps.cpp:3: " + noRow("lamp_gifts_collected.json"),
-                                     "src/ui/tokens/TokenClaim.cpp:4: " + noRow("tokens.json")));
+                                     "src/ui/tokens/TokenClaim.cpp:4: " + noRow("tokens.json"),
+                                     "src/ui/tokens/TokenFile.cpp:9: " + noRow("badges.json")));
     // The game's own rows, whatever they hold, leave the cases as they are: a row given to every record of them
     // quiets them all.
     std::vector<GrantRecord> all(std::begin(kCasesRows), std::end(kCasesRows));
-    for (const char* record :
-         {"lanternsHad", "lanternsTaken", "lanternsLit", "lanterns.json", "lamp_gifts_collected.json", "tokens.json"})
+    for (const char* record : {"lanternsHad", "lanternsTaken", "lanternsLit", "lanterns.json",
+                               "lamp_gifts_collected.json", "tokens.json", "badges.json"})
         all.push_back({record, GrantKind::Wash});
     EXPECT_THAT(recordsWithoutARow(sources, all), testing::IsEmpty());
 }

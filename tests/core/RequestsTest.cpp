@@ -762,9 +762,9 @@ TEST(Requests, EveryUnattendedRequestIsTheGamesOwn) {
 }
 
 /// What the spends of the service's sources are made of beyond a body's own code: the constants below zero
-/// (`constexpr int64_t kCost = -5;`, of any file), and the tills, the functions that hand an amount of their
-/// parameters to the ledger's count (`void till(Account account, int64_t amount) { addGold(account, amount); }`), each
-/// with the place of that parameter, or to another till.
+/// (`constexpr int64_t kCost = -5;`, `kPrice * -1`, of any file), and the tills, the functions that hand an amount of
+/// their parameters to the ledger's count (`void till(Account account, int64_t amount) { addGold(account, amount); }`),
+/// each with the place of that parameter, or to another till.
 struct SpendsMadeOf {
     std::set<std::string, std::less<>> belowZero;
     std::map<std::string, size_t, std::less<>> tills;
@@ -815,11 +815,12 @@ bool takesFromTheAccount(const std::string& code, const SpendsMadeOf& made = {})
 /// are.
 SpendsMadeOf spendsMadeOf(const code_text::CallGraph& graph) {
     SpendsMadeOf made;
-    static const code_text::Regex constant(R"(\b(k\w+)\s*(?:=|\{)\s*-\s*[\w(])");
+    // A constant whose value is made with a minus, as `-5`, `kPrice * -1` or `0 - kPrice`.
+    static const code_text::Regex constant(R"(\b(k\w+)\s*(?:=|\{)([^;,{}]*))");
     for (const code_text::Source& source : graph.sources()) {
         const std::string& code = graph.codeOf(source);
         for (code_text::RegexIterator match(code.begin(), code.end(), constant), end; match != end; ++match)
-            made.belowZero.insert((*match)[1]);
+            if (std::regex_search((*match)[2].first, (*match)[2].second, kMinus)) made.belowZero.insert((*match)[1]);
     }
     std::set<std::string, std::less<>> counts = {"addGold", "addSpecialGoods"};
     for (bool grew = true; grew;) {
@@ -998,6 +999,10 @@ TEST(Requests, ASpendWrittenInAnyShapeIsFound) {
         {"a constant below zero", "addGold(call.account(), kLanternCost);", true, "Call& call",
          "constexpr int64_t kLanternCost = -5;\n"},
         {"a constant below zero of another file", "addGold(call.account(), kWickCost);", true},
+        {"a constant made below zero by a product", "addGold(call.account(), kLanternCost);", true, "Call& call",
+         "constexpr int64_t kLanternPrice = 5;\nconstexpr int64_t kLanternCost = kLanternPrice * -1;\n"},
+        {"a constant made below zero by a difference", "addGold(call.account(), kLanternCost);", true, "Call& call",
+         "constexpr int64_t kLanternCost = 0 - 5;\n"},
         {"an amount negated", "addGold(call.account(), std::negate<int64_t>()(price));", true},
         {"an amount negated by a functor without its type", "addGold(call.account(), std::negate{}(price));", true},
         {"a till that takes the account and the amount", "till(call.account(), -5);", true, "Call& call", kTill},
@@ -1424,34 +1429,74 @@ TEST(Requests, AMemberAddedByAnotherWayIsNamed) {
 /// The file that defines every record of an account, where each definition puts the record in `accountRecords`.
 constexpr const char* kRecordsTable = "AccountRecords.cpp";
 
+/// What a record defined outside the records' table is told to write.
+std::string outsideTheTable(const std::string& place, const std::string& record) {
+    return place + ": the record " + record + " is defined outside the records' table: define it in tools/service/" +
+           kRecordsTable +
+           ", where its definition gives it its place in accountRecords, and declare it in "
+           "tools/service/AccountRecords.h, its member, what it keeps in the player's words and the shape that the "
+           "service writes it in";
+}
+
 /// Every record of an account that the service's code defines outside the records' table, with its place and what to
 /// write: a `Record` of a feature's own (`const Record kLanterns{"lanterns", "its lanterns", "{int}"};`), which would
 /// join the table as the feature's file starts, after the table's own and in an order that the linker chooses, or
-/// not at all where nothing of that file is linked.
-std::vector<std::string> recordsDefinedOutsideTheTable(const std::vector<code_text::Source>& sources) {
+/// not at all where nothing of that file is linked. And every record of the registry as the service is linked
+/// (`registry`, by member) that no definition of the table makes, however it was made (`const auto kLanterns =
+/// Record{...}`, a record made by a helper), named where a source of the service writes its member's text.
+std::vector<std::string> recordsDefinedOutsideTheTable(const std::vector<code_text::Source>& sources,
+                                                       const std::set<std::string, std::less<>>& registry = {}) {
     static const code_text::Regex defined(R"(\b(?:service\s*::\s*)?Record\s+([A-Za-z_]\w*)\s*(?:\{|\(|=))");
     std::vector<std::string> found;
+    std::set<std::string> places;
     for (const code_text::Source& source : sources) {
         if (source.relative == kRecordsTable || !code_text::holdsWord(source.text, "Record")) continue;
         const std::string code = code_text::codeOf(source.text);
-        for (code_text::RegexIterator match(code.begin(), code.end(), defined), end; match != end; ++match)
-            found.push_back("tools/service/" + source.relative + ":" +
-                            std::to_string(code_text::lineOf(code, match->position())) + ": the record " +
-                            (*match)[1].str() + " is defined outside the records' table: define it in tools/service/" +
-                            kRecordsTable +
-                            ", where its definition gives it its place in accountRecords, and declare it in "
-                            "tools/service/AccountRecords.h, its member, what it keeps in the player's words and "
-                            "the shape that the service writes it in");
+        for (code_text::RegexIterator match(code.begin(), code.end(), defined), end; match != end; ++match) {
+            const std::string place =
+                "tools/service/" + source.relative + ":" + std::to_string(code_text::lineOf(code, match->position()));
+            places.insert(place);
+            found.push_back(outsideTheTable(place, (*match)[1].str()));
+        }
+    }
+    // The members that the table's definitions give their records, as a text or a constant of one
+    // (`Store::kLoginTry`).
+    std::set<std::string, std::less<>> table;
+    if (const auto file = std::ranges::find(sources, kRecordsTable, &code_text::Source::relative);
+        file != sources.end()) {
+        static const code_text::Regex definition(R"re(\bRecord\s+\w+\s*\{\s*(?:"([^"]*)"|(?:\w+\s*::\s*)*(\w+)))re");
+        const std::string code = code_text::codeWithTextsOf(file->text);
+        for (code_text::RegexIterator match(code.begin(), code.end(), definition), end; match != end; ++match) {
+            if ((*match)[1].matched) {
+                table.insert((*match)[1]);
+                continue;
+            }
+            const code_text::Regex text("\\b" + (*match)[2].str() + R"re(\s*=\s*"([^"]*)")re");
+            for (const code_text::Source& source : sources)
+                if (std::smatch value; std::regex_search(source.text, value, text)) table.insert(value[1]);
+        }
+    }
+    for (const std::string& member : registry) {
+        if (table.contains(member)) continue;
+        std::string place = "tools/service: a source";
+        for (const code_text::Source& source : sources)
+            if (const size_t at = source.text.find("\"" + member + "\""); at != std::string::npos) {
+                place = "tools/service/" + source.relative + ":" + std::to_string(code_text::lineOf(source.text, at));
+                break;
+            }
+        if (!places.contains(place)) found.push_back(outsideTheTable(place, "of \"" + member + "\""));
     }
     return found;
 }
 
 TEST(Requests, EveryRecordIsDefinedInTheRecordsTable) {
-    EXPECT_THAT(recordsDefinedOutsideTheTable(code_text::sourcesIn("tools/service")), testing::IsEmpty());
+    EXPECT_THAT(recordsDefinedOutsideTheTable(code_text::sourcesIn("tools/service"), membersOfTheRecords()),
+                testing::IsEmpty());
 }
 
 // A newcomer's record defined in the feature's own file, written only for one value of a field, is named with its
-// line and what to write, under the namespace's name too; the same record in the table, the records' declarations
+// line and what to write, under the namespace's name too, and so is one made as a value (`const auto kTapers =
+// Record{...}`), which the registry holds; the same record in the table, over lines too, the records' declarations
 // and a reference to one pass.
 TEST(Requests, ARecordDefinedOutsideTheRecordsTableIsNamed) {
     const std::vector<code_text::Source> sources = {
@@ -1462,13 +1507,25 @@ TEST(Requests, ARecordDefinedOutsideTheRecordsTableIsNamed) {
          "    if (call.field(\"colour\") == \"red\") recordToChange(account, kept)[\"red\"] = 1;\n"
          "    return accepted();\n}"},
         {"AccountRecords.h", "extern const Record kLanterns, kWicks;\nextern const Record kCandles;"},
-        {"AccountRecords.cpp", "const Record kCandles{\"candles\", \"its lanterns\", \"{int}\"};"},
+        {"AccountRecords.cpp",
+         "const Record kCandles{\"candles\", \"its lanterns\", \"{int}\"};\n"
+         "const Record kLuckyDraw{\n    \"luckyDraw\", \"its draws\",\n    \"{int}\"};"},
+        {"features/Tapers.cpp", "const auto kTapers = Record{\"tapers\", \"its lanterns\", \"int\"};"},
     };
     EXPECT_THAT(recordsDefinedOutsideTheTable(sources),
                 testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:2: the record kLanterns "
                                                          "is defined outside the records' table: define it in "
                                                          "tools/service/AccountRecords.cpp"),
                                      testing::StartsWith("tools/service/features/Lanterns.cpp:4: the record kWicks")));
+    // The registry as the service is linked names the records that no definition of the table makes, however they
+    // were made, each once.
+    EXPECT_THAT(
+        recordsDefinedOutsideTheTable(sources, {"lanterns", "wicks", "candles", "luckyDraw", "tapers"}),
+        testing::ElementsAre(testing::StartsWith("tools/service/features/Lanterns.cpp:2: the record kLanterns"),
+                             testing::StartsWith("tools/service/features/Lanterns.cpp:4: the record kWicks"),
+                             testing::StartsWith("tools/service/features/Tapers.cpp:1: the record of \"tapers\" "
+                                                 "is defined outside the records' table: define it in "
+                                                 "tools/service/AccountRecords.cpp")));
 }
 
 TEST(Requests, EveryMemberOfAnAccountHasItsRecord) {
