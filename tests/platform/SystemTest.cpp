@@ -474,15 +474,13 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
     std::mutex mutex;
     std::condition_variable changed;
     bool goOn = false;
-    // Sends a first piece, then keeps the rest back until it is told to go on; told nothing, it ends the body.
+    // Sends a first piece, then keeps the rest back until it is told to go on, however long a loaded machine takes to
+    // come to that.
     server.Get("/held", [&](const auto&, auto& out) {
         out.set_chunked_content_provider("application/zip", [&](size_t offset, httplib::DataSink& sink) {
             if (offset > 0) {
                 std::unique_lock lock(mutex);
-                if (!changed.wait_for(lock, std::chrono::seconds(30), [&] { return goOn; })) {
-                    sink.done();
-                    return true;
-                }
+                changed.wait(lock, [&] { return goOn; });
             }
             return sink.write("0123456789", 10);
         });

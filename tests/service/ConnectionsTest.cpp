@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string_view>
 #include <thread>
@@ -41,11 +42,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kIdle = 200, kTrickling = 20;
-/// As slow a client as a bad network makes: a byte of its request every few seconds.
-constexpr auto kSlowTrickle = std::chrono::seconds(3);
+/// Of a crowd as a browser left on a page and clients on a bad network make: connections that say nothing, and those
+/// that send a request a byte at a time.
+constexpr int kIdle = 100, kTrickling = 120;
 /// One that sends more often than the server's read timeout, and so is never timed out.
 constexpr auto kFastTrickle = std::chrono::milliseconds(200);
+/// A day for each request, where a request of the game takes milliseconds: no deadline closes a trickler before the
+/// test's time-out does.
+constexpr std::chrono::milliseconds kDayForARequest = std::chrono::hours(24);
 
 /// A socket connected to the service on loopback; closed with the object.
 class Connection {
@@ -95,18 +99,19 @@ private:
     mutable std::string buffer_;
 };
 
-/// Two hundred connections that say nothing, and twenty that send a request a byte at a time, as a browser left on
-/// a page and clients on a bad network do. They stay until the object goes.
+/// Connections that say nothing, and those that send a request a byte at a time, a byte each `trickle`. They stay
+/// until the object goes.
 class Crowd {
 public:
-    Crowd(int port, std::chrono::milliseconds trickle) {
-        for (int i = 0; i < kIdle + kTrickling; ++i) connections_.push_back(std::make_unique<Connection>(port));
-        for (int i = 0; i < kTrickling; ++i) connections_[kIdle + i]->send("POST /vlogin2017 HT");
+    Crowd(int port, int idle, int trickling, std::chrono::milliseconds trickle) {
+        for (int i = 0; i < idle + trickling; ++i) connections_.push_back(std::make_unique<Connection>(port));
+        tricklers_ = std::span(connections_).subspan(static_cast<size_t>(idle));
+        for (const auto& connection : tricklers_) connection->send("POST /vlogin2017 HT");
         trickler_ = std::jthread([this, trickle](std::stop_token stop) {
             for (auto next = Clock::now() + trickle; !stop.stop_requested();
                  std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
                 if (Clock::now() < next) continue;
-                for (int i = 0; i < kTrickling; ++i) connections_[kIdle + i]->send("T");
+                for (const auto& connection : tricklers_) connection->send("T");
                 next += trickle;
             }
         });
@@ -115,9 +120,15 @@ public:
     bool allConnected() const {
         return std::ranges::all_of(connections_, [](const auto& connection) { return connection->connected(); });
     }
+    /// How many of those that trickle the service has closed.
+    int tricklersClosed() const {
+        return static_cast<int>(
+            std::ranges::count_if(tricklers_, [](const auto& connection) { return connection->closedByPeer(); }));
+    }
 
 private:
     std::vector<std::unique_ptr<Connection>> connections_;
+    std::span<const std::unique_ptr<Connection>> tricklers_;
     std::jthread trickler_;
 };
 
@@ -132,65 +143,52 @@ std::string visitorLogin() {
 
 using Connections = support::ServiceFixture;
 
-TEST_F(Connections, IdleAndTricklingClientsLeaveAnotherClientsLoginAnswered) {
-    const Crowd crowd(portOf(service.address()), kSlowTrickle);
-    ASSERT_TRUE(crowd.allConnected());
-    // Long enough for every one of them to have been taken up by the server.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+/// The fixture's service, whose connections have a day to send their requests whole: those that trickle them hold
+/// their workers for longer than any test runs.
+class PatientConnections : public support::ServiceFixture {
+protected:
+    PatientConnections() : ServiceFixture(kNow, kDayForARequest) {}
+};
 
-    // A service that queued the login behind them would answer it only as their connections time out, a second
-    // each for 220 of them among its workers, or never: far past the bound, which a loaded machine does not reach.
+// Every one of them has a worker of its own, and so has the login. A service that queued the login behind them would
+// answer it only once a worker was free, which none of the tricklers' ever is, and the test's time-out ends the wait.
+TEST_F(PatientConnections, IdleAndTricklingClientsLeaveAnotherClientsLoginAnswered) {
+    const Crowd crowd(portOf(service.address()), kIdle, kTrickling, kFastTrickle);
+    ASSERT_TRUE(crowd.allConnected());
+    // Before the idle ones are timed out, and after.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto start = Clock::now();
         const Answer login = post("/vlogin2017", visitorLogin());
-        const auto took = Clock::now() - start;
-        EXPECT_EQ(login.status, 200);
-        EXPECT_TRUE(login.body.is_object() && !login.body.value("token", "").empty());
-        EXPECT_LT(took, std::chrono::seconds(5)) << "attempt " << attempt;
+        EXPECT_EQ(login.status, 200) << "attempt " << attempt;
+        EXPECT_TRUE(login.body.is_object() && !login.body.value("token", "").empty()) << "attempt " << attempt;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
 }
 
 // More clients than the service has workers send their requests a byte every half second, each byte within the
-// timeout of a read: another client's call is still answered while they hold on, and each of them is closed once its
-// request has taken longer than any whole request may.
-TEST_F(Connections, MoreTricklingClientsThanWorkersLeaveAnotherClientsLoginAnsweredBeforeTheirDeadline) {
+// timeout of a read: the service makes room for each new connection by closing the one that has read longest, so
+// another client's call is still answered while they hold on. A service that let the login wait for a worker would
+// answer it only once one was free, which none is before their deadline, a day away, and the test's time-out ends
+// the wait.
+TEST_F(PatientConnections, MoreTricklingClientsThanWorkersLeaveAnotherClientsLoginAnswered) {
     constexpr int kTricklers = 300;
-    constexpr auto kEvery = std::chrono::milliseconds(500);
-    // Before the first of them connects, so that no deadline of theirs passes before `came` and five seconds.
-    const auto came = Clock::now();
-    std::vector<std::unique_ptr<Connection>> tricklers;
-    for (int i = 0; i < kTricklers; ++i) {
-        tricklers.push_back(std::make_unique<Connection>(portOf(service.address())));
-        ASSERT_TRUE(tricklers.back()->connected());
-        tricklers.back()->send("POST /vlogin2017 HT");
-    }
-    const std::jthread trickle([&](std::stop_token stop) {
-        for (auto next = Clock::now() + kEvery; !stop.stop_requested();
-             std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-            if (Clock::now() < next) continue;
-            for (const auto& connection : tricklers) connection->send("T");
-            next += kEvery;
-        }
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-
-    // The service makes room for each new connection by closing the one that has waited longest, so each login is
-    // answered before the deadline of a whole request has closed any of the crowd. A service that let the login wait
-    // for a worker would answer it only once that deadline had freed one: after it, whatever the machine's speed.
-    const auto closed = [&] {
-        return std::ranges::count_if(tricklers, [](const auto& connection) { return connection->closedByPeer(); });
-    };
+    const Crowd crowd(portOf(service.address()), 0, kTricklers, std::chrono::milliseconds(500));
+    ASSERT_TRUE(crowd.allConnected());
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Answer login = post("/vlogin2017", visitorLogin());
         EXPECT_EQ(login.status, 200) << "attempt " << attempt;
-        EXPECT_LT(Clock::now() - came, std::chrono::seconds(5)) << "attempt " << attempt << " came after the deadline";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    // Past the deadline of a whole request, not one of them is left open, however much later a busy machine closes
-    // them; a service without the deadline would never close them, as each byte comes within the read's timeout, and
-    // the test's time-out ends the wait.
-    support::waitUntil([&] { return closed() == kTricklers; }, std::chrono::milliseconds(100));
+}
+
+// Clients that send a byte of their requests every half second, each within the timeout of a read, more of them than
+// the service has workers, are each closed once its request has taken longer than any whole request may: not one of
+// them is left open, however late a busy machine closes them. A service without the deadline would never close them,
+// and the test's time-out ends the wait.
+TEST_F(Connections, TricklingClientsAreClosedPastTheDeadlineOfAWholeRequest) {
+    constexpr int kTricklers = 300;
+    const Crowd crowd(portOf(service.address()), 0, kTricklers, std::chrono::milliseconds(500));
+    ASSERT_TRUE(crowd.allConnected());
+    support::waitUntil([&] { return crowd.tricklersClosed() == kTricklers; }, std::chrono::milliseconds(100));
 }
 
 /// A server of two workers, as the service's are: "/held" is answered once the test lets it go, "/quick" at once.
@@ -341,10 +339,10 @@ bool endedWell(int status) {
 TEST(ServiceProgram, EndsAtSigtermWhileIdleAndTricklingClientsHoldOn) {
     const support::TempDir folder;
     const fs::path data = folder.path() / "service";
-    // A day for each request, where a request of the game takes milliseconds.
-    Program program(data, {}, {}, Program::Await::Address, {"--request-deadline", "86400000"});
+    Program program(data, {}, {}, Program::Await::Address,
+                    {"--request-deadline", std::to_string(kDayForARequest.count())});
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
-    const Crowd crowd(portOf(program.address()), kFastTrickle);
+    const Crowd crowd(portOf(program.address()), kIdle, kTrickling, kFastTrickle);
     ASSERT_TRUE(crowd.allConnected());
     // The service takes connections in the order that they came: once the player's login is answered, each of the
     // crowd holds a worker or waits for one.

@@ -17,9 +17,13 @@ Json withSettledOrders(Json account, const std::filesystem::path& dataFolder, co
     return account;
 }
 
-ServiceFixture::ServiceFixture(int64_t startClock)
+ServiceFixture::ServiceFixture(int64_t startClock, std::chrono::milliseconds wholeRequest)
     : now(startClock),
-      service({folder.path() / "service", contentDir("classic"), service::gameSecrets(), [this] { return now; }}) {
+      service({.dataFolder = folder.path() / "service",
+               .resources = contentDir("classic"),
+               .secrets = service::gameSecrets(),
+               .now = [this] { return now; },
+               .wholeRequest = wholeRequest}) {
     EXPECT_TRUE(service.start());
     client = std::make_unique<httplib::Client>(service.address());
     client->set_read_timeout(30);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ protected:
         service::Json body;  ///< Null unless the reply was JSON.
     };
 
-    /// The service starts on that clock.
-    explicit ServiceFixture(int64_t startClock = kNow);
+    /// The service starts on that clock; its connections have `wholeRequest` to send their requests whole.
+    explicit ServiceFixture(int64_t startClock = kNow,
+                            std::chrono::milliseconds wholeRequest = service::Config{}.wholeRequest);
     ~ServiceFixture() override;
 
     Answer post(const std::string& path, const std::string& body, const httplib::Headers& headers = {},

@@ -15,7 +15,7 @@
 namespace support {
 
 std::optional<int> runInKilledCopy(std::string_view what, const std::function<void()>& work,
-                                   std::chrono::milliseconds deadline) {
+                                   std::optional<std::chrono::milliseconds> deadline) {
     // What the threads finished is handed over first, so that the pool holds nothing that ending it would drop.
     engine::MainThread::waitForBackgroundWork();
     engine::MainThread::drain();
@@ -46,7 +46,7 @@ std::optional<int> runInKilledCopy(std::string_view what, const std::function<vo
     pollfd watched{.fd = ends[0], .events = POLLIN};
     int ready = 0;
     do {
-        ready = poll(&watched, 1, static_cast<int>(deadline.count()));
+        ready = poll(&watched, 1, deadline ? static_cast<int>(deadline->count()) : -1);
     } while (ready < 0 && errno == EINTR);
     close(ends[0]);
     if (ready == 0) kill(child, SIGKILL);
@@ -54,7 +54,7 @@ std::optional<int> runInKilledCopy(std::string_view what, const std::function<vo
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (ready > 0) return status;
-    ADD_FAILURE() << "the forked copy never finished " << what << " within " << deadline.count()
+    ADD_FAILURE() << "the forked copy never finished " << what << " within " << deadline->count()
                   << " ms, and was killed";
     return std::nullopt;
 }

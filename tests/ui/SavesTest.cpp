@@ -601,10 +601,8 @@ TEST_F(Saves, TheSlotsOpenedWhileAWaitedCopyGoesUpShowThatCopy) {
     const size_t asked = recordsAsked();
     StoreLoadController::getInstance()->setType(StoreLoadController::LOAD);
     StoreLoadController::getInstance()->show(true);
-    for (int turn = 0; turn < 200 && recordsAsked() == asked; ++turn) {
-        engine::MainThread::drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    support::waitUntil([&] { return recordsAsked() != asked; }, std::chrono::milliseconds(2),
+                       [] { engine::MainThread::drain(); });
     play("wait-for img_zb\nwait 60");
     support::answerNormally(service(), "/cloudsave/upload");
 
@@ -1254,8 +1252,8 @@ TEST_F(Saves, DamagedSettingsStillFindTheSavesOnTheDevice) {
     EXPECT_FALSE(StoreModel().downloadStorePermission()) << "an answer that is kept stands";
 }
 
-// A copy that never comes to its end, as one that waits for a lock that another thread held as it forked, fails the
-// test at the deadline and says what it was doing, where it would have held the whole run up.
+// Given a deadline, a copy that never comes to its end, as one that waits for a lock that another thread held as it
+// forked, fails the test at the deadline and says what it was doing.
 TEST(KilledCopy, ACopyThatNeverEndsFailsAtTheDeadline) {
     static std::mutex held;
     std::binary_semaphore taken{0}, done{0};

@@ -72,7 +72,8 @@ using hall_test::kModule;
 using hall_test::linkedCopy;
 using hall_test::readWhole;
 
-/// An update host that sends a package's first piece and keeps the rest back until it is told to go on.
+/// An update host that sends a package's first piece and keeps the rest back until it is told to go on, however long a
+/// loaded machine takes to come to that.
 struct TricklingHost {
     std::mutex mutex;
     std::condition_variable changed;
@@ -81,7 +82,7 @@ struct TricklingHost {
 
     void sending() {
         std::unique_lock lock(mutex);
-        if (++pieces > 1) changed.wait_for(lock, std::chrono::seconds(30), [this] { return goingOn; });
+        if (++pieces > 1) changed.wait(lock, [this] { return goingOn; });
     }
     void goOn() {
         const std::scoped_lock lock(mutex);
@@ -1129,6 +1130,9 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     const fs::path package = data.path() / "next.zip";
     ASSERT_TRUE(hall_test::writeFolderArchive(package, folder(), {{"GameResources/next.txt", filler}}));
     auto host = std::make_shared<TricklingHost>();
+    // A test that fails before it lets the host go on lets it go as it ends, so that the service can stop.
+    const std::unique_ptr<TricklingHost, void (*)(TricklingHost*)> goesOnAtTheEnd(
+        host.get(), [](TricklingHost* held) { held->goOn(); });
     announceAt("/modules/next.zip", fs::file_size(package), service::sha256(readWhole(package)));
     service().setHandler("/modules/next.zip", [package, host](service::Call&) {
         return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(package.c_str(), "rb"), &std::fclose),
