@@ -218,16 +218,16 @@ void AutoUpdateWorker::checkUpdate() {
     inProgress_ = true;
     // What a new check finds takes the place of the download that a login owed.
     owedToLogin_ = false;
-    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    auto givenUp = std::make_shared<engine::Cancellation>();
     checkGivenUp_ = givenUp;
     postCheck(package, givenUp, [this, package, givenUp](const engine::HttpResponse& answer) {
-        if (givenUp->load()) return;
+        if (givenUp->isCancelled()) return;
         checkGivenUp_.reset();
         onCheckAnswer(answer, package);
     });
 }
 
-void AutoUpdateWorker::postCheck(const std::string& package, std::shared_ptr<std::atomic<bool>> givenUp,
+void AutoUpdateWorker::postCheck(const std::string& package, std::shared_ptr<engine::Cancellation> givenUp,
                                  std::function<void(const engine::HttpResponse&)> answered) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
@@ -246,7 +246,7 @@ void AutoUpdateWorker::postCheck(const std::string& package, std::shared_ptr<std
 
 void AutoUpdateWorker::giveUpCheck() {
     if (!checkGivenUp_) return;
-    std::exchange(checkGivenUp_, nullptr)->store(true);
+    std::exchange(checkGivenUp_, nullptr)->cancel();
     inProgress_ = false;
 }
 
@@ -330,7 +330,7 @@ void AutoUpdateWorker::fetch() {
     auto lastBytes = std::make_shared<int64_t>(0);
     // The digest is taken as the bytes arrive, on the transfer's thread, and read once the download is done.
     auto digest = std::make_shared<Sha256Context>();
-    cancelled_ = std::make_shared<std::atomic<bool>>(false);
+    cancelled_ = std::make_shared<engine::Cancellation>();
     const int64_t announced = found_.size;
     const std::string address = packageAddress(found_.file);
     engine::Downloader::download(
@@ -401,9 +401,9 @@ void AutoUpdateWorker::tellTheStall(const char* key) {
 
 void AutoUpdateWorker::checkWhatCame(const std::string& archive, const std::string& digest) {
     checkedWhatCame_ = true;
-    postCheck(found_.package, cancelled_ = std::make_shared<std::atomic<bool>>(false),
+    postCheck(found_.package, cancelled_ = std::make_shared<engine::Cancellation>(),
               [this, archive, digest](const engine::HttpResponse& response) {
-                  const bool givenUp = !cancelled_ || cancelled_->load();
+                  const bool givenUp = !cancelled_ || cancelled_->isCancelled();
                   nlohmann::json answer;
                   const std::optional<Found> now = js::parse(response.body, answer) && response.succeeded() &&
                                                            js::member(answer, "status") == kStatusNewPackage
@@ -419,7 +419,7 @@ void AutoUpdateWorker::checkWhatCame(const std::string& archive, const std::stri
 }
 
 void AutoUpdateWorker::cancelDownload() {
-    if (cancelled_) cancelled_->store(true);
+    if (cancelled_) cancelled_->cancel();
     owedToLogin_ = false;
     if (std::exchange(goesOn_, false)) {
         // The part stays for the download that the player starts again: only a package that is another replaces it.
@@ -466,7 +466,7 @@ const char* AutoUpdateWorker::refusalKey(const std::string& error, const engine:
 
 void AutoUpdateWorker::onDownloaded(const std::string& archive, const std::string& error,
                                     const engine::HttpResponse& answer, const std::string& digest) {
-    wasCancelled_ = cancelled_ && cancelled_->load();
+    wasCancelled_ = cancelled_ && cancelled_->isCancelled();
     cancelled_.reset();
     if (!error.empty() && goOnLater(archive, error, answer)) return;
     if (error.empty() && digest != found_.sha256 && !checkedWhatCame_) return checkWhatCame(archive, digest);

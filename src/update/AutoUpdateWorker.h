@@ -3,7 +3,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +15,9 @@
 
 class AutoUpdateWorkerDelegate;
 namespace engine {
+class Cancellation;
 struct HttpResponse;
-}
+}  // namespace engine
 
 /// Asks the update service whether a module has a newer package, downloads it, tests its size and SHA-256 and unpacks
 /// it into the module's folder. The folder that was there stays until the new one is whole and would start.
@@ -134,7 +134,7 @@ private:
     /// The package that a check's answer of a newer one names, whatever version is installed.
     static std::optional<Found> announced(const nlohmann::json& answer, const std::string& package);
     /// Asks the update service about the module, for a check or once a download has come.
-    void postCheck(const std::string& package, std::shared_ptr<std::atomic<bool>> givenUp,
+    void postCheck(const std::string& package, std::shared_ptr<engine::Cancellation> givenUp,
                    std::function<void(const engine::HttpResponse&)> answered);
     void report(int code);
     void fetch();
@@ -167,9 +167,9 @@ private:
     bool owedToLogin_ = false;
     /// This download has logged in again once already.
     bool loggedInAgain_ = false;
-    std::shared_ptr<std::atomic<bool>> cancelled_;
+    std::shared_ptr<engine::Cancellation> cancelled_;
     /// Set to give the check that is out up; null while none is.
-    std::shared_ptr<std::atomic<bool>> checkGivenUp_;
+    std::shared_ptr<engine::Cancellation> checkGivenUp_;
     bool wasCancelled_ = false;
     /// The download waits to go on from its part.
     bool goesOn_ = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "update/AutoUpdateWorkerDelegate.h"
 
 namespace engine {
+class Cancellation;
 class EventListener;
 class TouchListener;
 }  // namespace engine
@@ -232,7 +232,7 @@ private:
     /// The service's list has come in this run.
     bool _listCame = false;
     /// Set to give up the login to the module that its start waits for; null while none is out.
-    std::shared_ptr<std::atomic<bool>> _loginGivenUp;
+    std::shared_ptr<engine::Cancellation> _loginGivenUp;
     /// What the module's button said before its start went out; empty while none is under way.
     std::string _captionBeforeStart;
     /// Beneath the request-failed panel, over the rest of the hall.

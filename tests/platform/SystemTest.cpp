@@ -291,13 +291,13 @@ TEST_F(System, ADownloadGoesToItsFilePieceByPieceAndStopsAtItsLimitOrWhenGivenUp
     Downloader::download(host + "/file", whole, hear, {},
                          {.maxBytes = std::ssize(body), .onBytes = [seen](std::string_view bytes) { *seen += bytes; }});
     Downloader::download(host + "/file", longer, hear, {}, {.maxBytes = std::ssize(body) - 1});
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto cancelled = std::make_shared<Cancellation>();
     auto trickled = std::make_shared<std::atomic<int64_t>>(0);
     Downloader::download(host + "/trickle", given, hear, {},
                          {.onBytes =
                               [cancelled, trickled](std::string_view bytes) {
                                   // The player gives up once some of it has come.
-                                  if ((*trickled += std::ssize(bytes)) >= 50) cancelled->store(true);
+                                  if ((*trickled += std::ssize(bytes)) >= 50) cancelled->cancel();
                               },
                           .cancelled = cancelled});
     // A refusal is no part of the file: its body is the answer's, whole or as far as a refusal's is kept, and its
@@ -460,7 +460,8 @@ TEST_F(System, ADownloadGoesOnFromItsPartUnderItsTagOrComesWholeOverIt) {
     EXPECT_TRUE(*FileUtils::readText(cut) == body);
 
     ASSERT_TRUE(FileUtils::writeFile(cut + "2.part", body.substr(0, 1000)));
-    auto cancelled = std::make_shared<std::atomic<bool>>(true);
+    auto cancelled = std::make_shared<Cancellation>();
+    cancelled->cancel();
     Downloader::download(host + "/cut", cut + "2", hear, {}, {.cancelled = cancelled, .resumeTag = "tag"});
     settle();
     settle();
@@ -490,7 +491,7 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
 
     std::vector<std::string> heard;
     bool otherWorkDone = false;
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto cancelled = std::make_shared<Cancellation>();
     HttpClient::send({.url = host + "/held", .cancelled = cancelled},
                      [&](const HttpResponse& response) { heard.push_back(response.error); });
     MainThread::runInBackground([] { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); },
@@ -500,7 +501,7 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
     EXPECT_TRUE(otherWorkDone);
     EXPECT_TRUE(heard.empty());
 
-    cancelled->store(true);
+    cancelled->cancel();
     {
         const std::scoped_lock lock(mutex);
         goOn = true;
@@ -509,6 +510,61 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
     support::waitUntil([&] { return !heard.empty(); }, std::chrono::milliseconds(10), [] { MainThread::drain(); });
     server.stop();
     EXPECT_THAT(heard, ElementsAre("cancelled"));
+}
+
+// A transfer whose peer sends nothing looks at its time-out only now and then; a cancel and the pool's shut-down end
+// it at once. Its look here is longer than any run, so a transfer that met either only at its next look would hold
+// the test until CTest ends it; the peer has its request all along and never answers it. The request is sent on to
+// where the peer holds it, over the connection that its first answer came on, as no timer of a connection that is
+// being made would end the wait sooner.
+TEST_F(System, ACancelOrTheShutDownEndsATransferWhosePeerIsSilentAtOnce) {
+    HttpClient::lookAtSilenceEvery(std::chrono::hours(24));
+    struct LookAgainEverySecond {
+        ~LookAgainEverySecond() { HttpClient::lookAtSilenceEvery(std::chrono::seconds(1)); }
+    } lookAgain;
+    httplib::Server server;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int asked = 0;
+    bool answer = false;
+    server.Get("/silent", [&](const auto&, auto& out) {
+        std::unique_lock lock(mutex);
+        ++asked;
+        changed.notify_all();
+        changed.wait(lock, [&] { return answer; });
+        out.set_content("late", "text/plain");
+    });
+    server.Get("/moved", [](const auto&, auto& out) { out.set_redirect("/silent"); });
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    const std::jthread listener([&] { server.listen_after_bind(); });
+    const auto askedFor = [&](int times) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return asked == times; });
+    };
+
+    std::vector<std::string> heard;
+    const auto hear = [&](const HttpResponse& response) { heard.push_back(response.error); };
+    auto cancelled = std::make_shared<Cancellation>();
+    HttpClient::send({.url = host + "/moved", .readTimeoutSeconds = 24 * 3600, .cancelled = cancelled}, hear);
+    askedFor(1);
+    cancelled->cancel();
+    settle();
+    EXPECT_THAT(heard, ElementsAre("cancelled"));
+
+    // The pool's end forgets what the transfer would have answered.
+    HttpClient::send({.url = host + "/moved", .readTimeoutSeconds = 24 * 3600}, hear);
+    askedFor(2);
+    MainThread::shutDown();
+    MainThread::drain();
+    EXPECT_THAT(heard, ElementsAre("cancelled"));
+
+    {
+        const std::scoped_lock lock(mutex);
+        EXPECT_FALSE(answer) << "the peer answered";
+        answer = true;
+    }
+    changed.notify_all();
+    server.stop();
 }
 
 TEST(Log, MasksSecretsInEveryNotation) {

@@ -440,12 +440,12 @@ void GameHallLayer::startGameWithVerify(const std::string& name) {
                        "&source=" + source;
     body += "&validateCode=" + ChessMD5::ToMD5(body);
     engine::Ref<GameHallLayer> self(this);
-    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    auto givenUp = std::make_shared<engine::Cancellation>();
     _loginGivenUp = givenUp;
     showStartUnderWay(true);
     const auto answered = [self, name, givenUp](const engine::HttpResponse& answer) {
         // The player closed the module meanwhile: the login ended with it.
-        if (givenUp->load()) return;
+        if (givenUp->isCancelled()) return;
         self->_loginGivenUp.reset();
         self->_isVerifying = false;
         self->showStartUnderWay(false);
@@ -483,7 +483,7 @@ void GameHallLayer::showStartUnderWay(bool underWay) {
 
 void GameHallLayer::giveUpTheStart() {
     if (_worker) _worker->giveUpCheck();
-    if (_loginGivenUp) std::exchange(_loginGivenUp, nullptr)->store(true);
+    if (_loginGivenUp) std::exchange(_loginGivenUp, nullptr)->cancel();
     _isVerifying = false;
     showStartUnderWay(false);
 }

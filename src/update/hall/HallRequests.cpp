@@ -18,7 +18,7 @@ namespace hall {
 
 void postForm(const std::string& url, const std::string& tag, const std::string& body,
               std::function<void(const engine::HttpResponse&)> answer,
-              std::shared_ptr<const std::atomic<bool>> givenUp) {
+              std::shared_ptr<const engine::Cancellation> givenUp) {
     engine::HttpRequest request;
     request.method = engine::HttpRequest::Method::Post;
     request.url = url;

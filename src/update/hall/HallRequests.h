@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,10 +13,10 @@
 namespace hall {
 
 /// Values go in as they stand; the body ends at its first NUL, as the service reads it. The service may keep it as long
-/// as every request of the game's to it. With `givenUp`, the player may give it up: setting it ends the request.
+/// as every request of the game's to it. With `givenUp`, the player may give it up: cancelling it ends the request.
 void postForm(const std::string& url, const std::string& tag, const std::string& body,
               std::function<void(const engine::HttpResponse&)> answer,
-              std::shared_ptr<const std::atomic<bool>> givenUp = {});
+              std::shared_ptr<const engine::Cancellation> givenUp = {});
 
 /// The hall's own package and the account's token, as most of its forms begin.
 std::string hallForm();

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Cancellation;
 struct HttpResponse;
 
 struct DownloadOptions {
@@ -17,8 +18,9 @@ struct DownloadOptions {
     int64_t maxBytes = -1;
     /// Sees each piece as it is written, on the transfer's own thread, as a digest taken while it arrives would.
     std::function<void(std::string_view)> onBytes;
-    /// Set from any thread to give the download up. A host that keeps the download waiting does not hold the screen.
-    std::shared_ptr<const std::atomic<bool>> cancelled;
+    /// Cancelled from any thread to give the download up. A host that keeps the download waiting does not hold the
+    /// screen.
+    std::shared_ptr<const Cancellation> cancelled;
     /// "Name: value", sent with the request.
     std::vector<std::string> headers;
     /// When set, the part that a download cut short or given up leaves is kept, and the next download to the same path

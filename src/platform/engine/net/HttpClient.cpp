@@ -35,6 +35,8 @@ constexpr int kMostRedirects = 5;
 constexpr long kRedirects[] = {301, 302, 303, 307, 308};
 
 int timeoutLimit = 0;
+/// How long a transfer's wait for its peer lasts before it looks at its time-out again, as the library's own does.
+std::atomic<int64_t> lookMillis = 1000;
 struct Watcher {
     HttpClient::Callback callback;
 };
@@ -59,6 +61,14 @@ struct Curl {
     decltype(&curl_url_get) urlGet;
     decltype(&curl_url_cleanup) urlCleanup;
     decltype(&curl_free) free;
+    decltype(&curl_multi_init) multiInit;
+    decltype(&curl_multi_cleanup) multiCleanup;
+    decltype(&curl_multi_add_handle) multiAdd;
+    decltype(&curl_multi_remove_handle) multiRemove;
+    decltype(&curl_multi_perform) multiPerform;
+    decltype(&curl_multi_poll) multiPoll;
+    decltype(&curl_multi_wakeup) multiWakeup;
+    decltype(&curl_multi_info_read) multiInfoRead;
 };
 
 const Curl* curl() {
@@ -70,7 +80,12 @@ const Curl* curl() {
                library.find("curl_slist_free_all", c.freeList) && library.find("curl_url", c.url) &&
                library.find("curl_url_set", c.urlSet) && library.find("curl_url_get", c.urlGet) &&
                library.find("curl_url_cleanup", c.urlCleanup) && library.find("curl_free", c.free) &&
-               c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+               library.find("curl_multi_init", c.multiInit) && library.find("curl_multi_cleanup", c.multiCleanup) &&
+               library.find("curl_multi_add_handle", c.multiAdd) &&
+               library.find("curl_multi_remove_handle", c.multiRemove) &&
+               library.find("curl_multi_perform", c.multiPerform) && library.find("curl_multi_poll", c.multiPoll) &&
+               library.find("curl_multi_wakeup", c.multiWakeup) &&
+               library.find("curl_multi_info_read", c.multiInfoRead) && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     });
 }
 
@@ -139,13 +154,16 @@ public:
         if (!library) return fail("the HTTP library is missing");
         const Curl& c = *library;
         const std::unique_ptr<CURL, decltype(c.cleanup)> handle(c.init(), c.cleanup);
+        const std::unique_ptr<CURLM, decltype(c.multiCleanup)> multi(c.multiInit(), c.multiCleanup);
         std::unique_ptr<curl_slist, decltype(c.freeList)> headers(c.appendItem(nullptr, "Expect:"), c.freeList);
         const std::unique_ptr<curl_slist, decltype(c.freeList)> none(c.appendItem(nullptr, "Expect:"), c.freeList);
         for (const std::string& header : request.headers) {
             if (header.find_first_of("\r\n") != header.npos) return fail("a header holds a line break");
             c.appendItem(headers.get(), header.c_str());
         }
-        if (!handle) return fail("out of memory");
+        if (!handle || !multi) return fail("out of memory");
+        // Its waits for the peer end at once as it is given up or the pool stops; both let go before the multi goes.
+        const Wakers wakers(*this, c, multi.get());
 
         library_ = &c;
         handle_ = handle.get();
@@ -157,7 +175,7 @@ public:
             // sent on to.
             const bool thatHost = !origin.empty() && originOf(c, address) == origin;
             configure(c, handle.get(), address, thatHost ? headers.get() : none.get());
-            const CURLcode result = c.perform(handle.get());
+            const CURLcode result = perform(c, multi.get(), handle.get());
             // A refusal longer than is kept ends there, its status and its start kept as its answer.
             if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && refusalCut_)) {
                 if (isCancelled()) return fail(HttpResponse::kCancelled);
@@ -173,6 +191,57 @@ public:
     }
 
 private:
+    /// While it lives, a cancel of the transfer's request and the pool's shut-down wake the transfer's wait.
+    class Wakers {
+    public:
+        Wakers(const Transfer& transfer, const Curl& c, CURLM* multi)
+            : cancellation_(transfer.response_->request.cancelled) {
+            const auto wake = [&c, multi] { c.multiWakeup(multi); };
+            if (cancellation_) waker_ = cancellation_->wakeOnCancel(wake);
+            MainThread::wakeOnShutDown(wake);
+        }
+        ~Wakers() {
+            MainThread::wakeOnShutDown(nullptr);
+            if (cancellation_) cancellation_->forget(waker_);
+        }
+        Wakers(const Wakers&) = delete;
+        Wakers& operator=(const Wakers&) = delete;
+
+    private:
+        std::shared_ptr<const Cancellation> cancellation_;
+        uint64_t waker_ = 0;
+    };
+
+    /// Runs the transfer to its end as the library's own perform would, but waits for the peer in a way that a cancel
+    /// and the pool's shut-down wake, so that the transfer ends as they come rather than at its next look.
+    CURLcode perform(const Curl& c, CURLM* multi, CURL* easy) {
+        if (c.multiAdd(multi, easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+        CURLcode result = CURLE_OK;
+        for (int running = 1;;) {
+            if (c.multiPerform(multi, &running) != CURLM_OK) {
+                result = CURLE_OUT_OF_MEMORY;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                const CURLMsg* message = c.multiInfoRead(multi, &left);
+                result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_OUT_OF_MEMORY;
+                break;
+            }
+            // As the progress callback would answer at its next call, which a wait that was woken need not make.
+            if (MainThread::isShuttingDown() || isCancelled()) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            if (c.multiPoll(multi, nullptr, 0, static_cast<int>(lookMillis.load()), nullptr) != CURLM_OK) {
+                result = CURLE_OUT_OF_MEMORY;
+                break;
+            }
+        }
+        c.multiRemove(multi, easy);
+        return result;
+    }
+
     /// Where the answer sends the request on, for a request that follows redirects: an address of http or https.
     std::optional<std::string> redirectOf(long code) const {
         if (!follows_ || std::ranges::find(kRedirects, code) == std::end(kRedirects)) return std::nullopt;
@@ -232,8 +301,8 @@ private:
     }
 
     bool isCancelled() const {
-        const auto& flag = response_->request.cancelled;
-        return flag && flag->load();
+        const auto& cancellation = response_->request.cancelled;
+        return cancellation && cancellation->isCancelled();
     }
 
     /// Keeps the header lines of the answer coming in, and hands them to `onHead` as they end.
@@ -375,6 +444,23 @@ private:
 
 }  // namespace
 
+void Cancellation::cancel() {
+    cancelled_.store(true);
+    const std::scoped_lock lock(mutex_);
+    for (const auto& [waker, wake] : wakers_) wake();
+}
+
+uint64_t Cancellation::wakeOnCancel(std::function<void()> wake) const {
+    const std::scoped_lock lock(mutex_);
+    wakers_.emplace(nextWaker_, std::move(wake));
+    return nextWaker_++;
+}
+
+void Cancellation::forget(uint64_t waker) const {
+    const std::scoped_lock lock(mutex_);
+    wakers_.erase(waker);
+}
+
 void HttpClient::send(HttpRequest request, Callback callback) {
     if (timeoutLimit > 0) {
         request.connectTimeoutSeconds = std::min(request.connectTimeoutSeconds, timeoutLimit);
@@ -405,6 +491,10 @@ void HttpClient::limitTimeouts(int seconds) {
 
 int HttpClient::timeoutsLimit() {
     return timeoutLimit;
+}
+
+void HttpClient::lookAtSilenceEvery(std::chrono::milliseconds look) {
+    lookMillis = look.count();
 }
 
 void HttpClient::peerHolds(int localPort, int peerPort, bool held) {

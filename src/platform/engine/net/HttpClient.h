@@ -1,14 +1,36 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+/// The player's way to give requests up, from any thread: each that holds it fails as "cancelled" at once, also one
+/// whose peer sends nothing meanwhile.
+class Cancellation {
+public:
+    void cancel();
+    bool isCancelled() const { return cancelled_.load(); }
+
+    /// Calls `wake`, on the thread that cancels and with a lock held, as it is cancelled, until `forget` is told what
+    /// this gave: for a transfer that waits for its peer, which would otherwise see the cancel only at its next look.
+    uint64_t wakeOnCancel(std::function<void()> wake) const;
+    void forget(uint64_t waker) const;
+
+private:
+    std::atomic<bool> cancelled_ = false;
+    mutable std::mutex mutex_;
+    mutable uint64_t nextWaker_ = 0;
+    mutable std::map<uint64_t, std::function<void()>> wakers_;
+};
 
 struct HttpRequest {
     enum class Method { Get, Post, Put, Delete };
@@ -29,9 +51,9 @@ struct HttpRequest {
     /// Hears the status and the header lines ("Name: value") of an answer of success, once they are in and before its
     /// body, on the transfer's own thread; false ends the transfer as failed.
     std::function<bool(int status, const std::vector<std::string>& headers)> onHead;
-    /// Set from any thread to give the transfer up; it then fails as "cancelled". A transfer that has one is one the
-    /// player may give up: when its peer keeps it waiting, a headless tick waits for it no more.
-    std::shared_ptr<const std::atomic<bool>> cancelled;
+    /// Cancelled from any thread to give the transfer up; it then fails as "cancelled". A transfer that has one is one
+    /// the player may give up: when its peer keeps it waiting, a headless tick waits for it no more.
+    std::shared_ptr<const Cancellation> cancelled;
 };
 
 struct HttpResponse {
@@ -63,6 +85,10 @@ public:
     static void limitTimeouts(int seconds);
     /// The limit that `limitTimeouts` set, 0 for none.
     static int timeoutsLimit();
+    /// How often a transfer whose peer sends nothing looks at its time-out: every second, as the transfer library's
+    /// own wait does. A cancel and the pool's shut-down end such a wait at once whatever this is; a test that shows so
+    /// sets it past any time that the test runs.
+    static void lookAtSilenceEvery(std::chrono::milliseconds look);
 
     /// A peer in this process that holds a call on purpose, as a test's stand-in service that answers late or not at
     /// all by the test's choice, says so by the ports of the call's connection (the one that it came from, and the

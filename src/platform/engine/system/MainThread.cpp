@@ -90,6 +90,15 @@ public:
         changed_.notify_all();
     }
 
+    void wakeOnStop(MainThread::Job wake) {
+        const std::scoped_lock lock(mutex_);
+        if (!currentTicket_) return;
+        if (wake)
+            wakes_[*currentTicket_] = std::move(wake);
+        else
+            wakes_.erase(*currentTicket_);
+    }
+
     /// The task of the calling pool thread is waited for no more.
     void letGo() {
         const std::scoped_lock lock(mutex_);
@@ -102,6 +111,8 @@ public:
         {
             const std::scoped_lock lock(mutex_);
             stopping = true;
+            // Work that waits for its peer would otherwise see the stop only at its next look.
+            for (const auto& [work, wake] : wakes_) wake();
         }
         changed_.notify_all();
         workers_.clear();
@@ -110,6 +121,7 @@ public:
         letGo_.clear();
         heldUntil_.clear();
         answersLate_.clear();
+        wakes_.clear();
         takeReady();
         stopping = false;
     }
@@ -154,6 +166,7 @@ private:
             letGo_.erase(task.ticket);
             heldUntil_.erase(task.ticket);
             answersLate_.erase(task.ticket);
+            wakes_.erase(task.ticket);
             ready_.insert(completions_.extract(task.ticket));
             changed_.notify_all();
         }
@@ -171,6 +184,8 @@ private:
     std::map<uint64_t, int64_t> heldUntil_;
     /// Work whose peer answers it once the work beside it is done, and how to have it answer now.
     std::map<uint64_t, MainThread::Job> answersLate_;
+    /// Work that waits for its peer, and how to end its wait at once as the pool stops.
+    std::map<uint64_t, MainThread::Job> wakes_;
     std::vector<std::jthread> workers_;
     bool taking_ = true;
     static thread_local std::optional<uint64_t> currentTicket_;
@@ -223,6 +238,10 @@ void MainThread::answersLate(uint64_t work, Job answerNow) {
 
 bool MainThread::holdsWorkOff() {
     return dispatcher().holdsWorkOff();
+}
+
+void MainThread::wakeOnShutDown(Job wake) {
+    dispatcher().wakeOnStop(std::move(wake));
 }
 
 void MainThread::shutDown() {
