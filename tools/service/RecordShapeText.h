@@ -4,7 +4,7 @@
 #include <string_view>
 
 /// The text of a record's shape, read as the build makes the record: one that does not read stops the build at the
-/// record, with the text and the place where it stops reading.
+/// record's definition, with the shape's text and the words it may be written in.
 namespace service {
 
 namespace shape_text {
