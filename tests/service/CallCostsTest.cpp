@@ -11,6 +11,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 
 namespace {
@@ -571,6 +572,7 @@ TEST_F(Rankings, AnswerAsAWalkOfEveryAccountWouldAndReadWhatTheyAnswerWith) {
             service::Config{data, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }});
         EXPECT_TRUE(started->start()) << started->fault();
         client = std::make_unique<httplib::Client>(started->address());
+        support::waitForEveryAnswer(*client);
         return started;
     };
     const std::filesystem::path restarted = copied("restarted"), older = copied("older");

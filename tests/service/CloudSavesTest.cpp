@@ -10,6 +10,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Shares.h"
+#include "support/PatientClient.h"
 
 namespace {
 
@@ -495,6 +496,7 @@ TEST_F(CloudSaves, AFolderThatLacksAFileThatItsRowsNameIsRefusedNamingItAndOneCo
         service::Service whole(configOf(copied("at rest")));
         ASSERT_TRUE(whole.start()) << whole.fault();
         httplib::Client client(whole.address());
+        support::waitForEveryAnswer(client);
         const httplib::Result save = client.Post("/cloudsave/download", playerForm({{"qvid", "1"}, {"index", "2"}}),
                                                  "application/x-www-form-urlencoded");
         ASSERT_TRUE(save);

@@ -32,6 +32,7 @@
 #include "service/GameSecrets.h"
 #include "service/Workers.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 #include "support/Sanitizers.h"
 #include "support/ServiceProgram.h"
@@ -276,7 +277,7 @@ TEST(Workers, AConnectionThatComesWhileEveryWorkerAnswersWaitsForOne) {
     const auto call = [&](int index, const char* path) {
         callers.emplace_back([&, index, path] {
             httplib::Client client(pool.address());
-            client.set_read_timeout(60);
+            support::waitForEveryAnswer(client);
             const httplib::Result result = client.Post(path, "", "text/plain");
             statuses[index] = result ? result->status : -1;
         });
@@ -307,7 +308,7 @@ TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWai
     pool.waitFor(2);
 
     httplib::Client client(pool.address());
-    client.set_read_timeout(60);
+    support::waitForEveryAnswer(client);
     const httplib::Result quick = client.Post("/quick", "", "text/plain");
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->status, 200);
@@ -318,6 +319,7 @@ TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWai
 /// A visitor account that the game's own login makes for a device of its own; its token.
 std::string visitorOf(const std::string& address, int device) {
     httplib::Client client(address);
+    support::waitForEveryAnswer(client);
     const std::string text = fmt::format("qvid=hoard{}&visitorphone=", device);
     const httplib::Result made =
         client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
@@ -383,7 +385,7 @@ private:
 /// game makes for it, until told to stop or a call finds no service.
 void buyUntilStopped(const std::string& address, Purchases& purchases, std::stop_token stop) {
     httplib::Client client(address);
-    client.set_read_timeout(10);
+    support::waitForEveryAnswer(client);
     const std::string salt = service::gameSecrets().md5Salt;
     const auto post = [&](const std::string& path, const std::string& text) {
         const httplib::Result result =
@@ -689,7 +691,7 @@ TEST(HallPackages, GoOutFromTheirFileAsTheClientReadsThem) {
     service.withStore(
         [](service::Store& store) { service::RowsForTests(store).addAccount("player", service::Json::object()); });
     httplib::Client client(service.address());
-    client.set_read_timeout(120);
+    support::waitForEveryAnswer(client);
     const std::string module = "com.example.lanternmarch";
     const size_t before = residentBytes();
     const httplib::Result checked = client.Post(
@@ -768,6 +770,7 @@ struct SmallHallService {
                 service::RowsForTests(store).addAccount(account, {{"createTime", kNow}});
         });
         httplib::Client client(service.address());
+        support::waitForEveryAnswer(client);
         const httplib::Result checked = client.Post(
             "/checkupdate", service::Json{{"package_name", kSmallModule}, {"version", 1}, {"patch_version", 0}}.dump(),
             "application/json");
@@ -962,6 +965,7 @@ TEST(HallPackages, TheRestOfAPartGoesOutUnderThePackagesTagAndElseTheWhole) {
     SmallHallService hall({"player"});
     ASSERT_TRUE(hall.started) << hall.service.fault();
     httplib::Client client(hall.service.address());
+    support::waitForEveryAnswer(client);
     const std::string path = fmt::format("/modules/{}.zip", kSmallModule);
     const httplib::Result whole = client.Get(path, {{"token", "player"}});
     ASSERT_TRUE(whole);

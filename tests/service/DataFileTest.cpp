@@ -22,6 +22,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 #include "support/ServiceProgram.h"
 #include "support/WaitUntil.h"
@@ -231,6 +232,7 @@ TEST(DataFile, AnAccountsRowThatIsNoJsonIsLoggedAndItsNumberGoesToNoOneElse) {
     service::Service service(configOf(data));
     ASSERT_TRUE(service.start());
     httplib::Client client(service.address());
+    support::waitForEveryAnswer(client);
     const std::string text =
         "qvid=1&gamePackage=com.example.lanternmarch&phone=" + std::string(kNumber) + "&visitorphone=" + kNumber;
     const httplib::Result login =
@@ -260,7 +262,7 @@ TEST(DataFile, AnAccountsRowThatIsNoJsonIsLoggedAndItsNumberGoesToNoOneElse) {
 /// A client of a service that logs a visitor in from a device of his own and keeps a save of his, as the game does.
 class Visitor {
 public:
-    explicit Visitor(const std::string& address) : client_(address) { client_.set_read_timeout(30); }
+    explicit Visitor(const std::string& address) : client_(address) { support::waitForEveryAnswer(client_); }
 
     /// The token, or empty when refused.
     std::string logIn(const std::string& number, const std::string& device, const std::string& accountId = {}) {
@@ -421,6 +423,7 @@ Played play(const fs::path& data) {
         played.players.push_back({device, visitor.number(), token, accountId});
     }
     httplib::Client client(service.address());
+    support::waitForEveryAnswer(client);
     const std::string buyer = played.players.front().token;
     const auto form = [&](const std::string& path, const std::string& fields) {
         const std::string text = "qvid=1&gameToken=" + buyer + fields;

@@ -3,6 +3,7 @@
 
 #include "ServiceFixture.h"
 #include "core/SampleDates.h"
+#include "support/PatientClient.h"
 
 using service::Json;
 using support::ServiceFixture;
@@ -109,6 +110,7 @@ TEST_F(StartedToday, ARestartOnALaterWeekKeepsTheFirstStartsDates) {
     now += kWeek + 3600;
     ASSERT_TRUE(service.start());
     client = std::make_unique<httplib::Client>(service.address());
+    support::waitForEveryAnswer(*client);
     EXPECT_EQ(fundsLeft(), kFundsLeft - kDay - kWeek - 3600);
 }
 

@@ -5,6 +5,7 @@
 #include "ServiceFixture.h"
 #include "service/GameSecrets.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ TEST_F(ExchangeGifts, AClaimThatPassedStaysTheAccountsAfterTheServiceStartsAgain
     service::Service again({restarted, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }});
     ASSERT_TRUE(again.start()) << again.fault();
     client = std::make_unique<httplib::Client>(again.address());
+    support::waitForEveryAnswer(*client);
     EXPECT_EQ(claim("first").body.value("code", 0), 1) << "the same claim, its answer lost before the restart";
     ASSERT_EQ(claim("another").body.value("code", 0), 1);
     client.reset();
@@ -117,6 +119,7 @@ TEST_F(ExchangeGifts, AClaimThatPassedStaysTheAccountsAfterTheServiceStartsAgain
         {folder.path() / "again", support::contentDir("classic"), service::gameSecrets(), [this] { return now; }});
     ASSERT_TRUE(third.start()) << third.fault();
     client = std::make_unique<httplib::Client>(third.address());
+    support::waitForEveryAnswer(*client);
     EXPECT_EQ(claim("third").body.value("message", ""), "You have had this gift.");
     EXPECT_FALSE(offered());
     EXPECT_EQ(claim("another").body.value("code", 0), 1) << "the claim passed once more, its answer lost";

@@ -9,6 +9,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/ServiceProgram.h"
 
 namespace {
@@ -20,7 +21,7 @@ using namespace std::chrono_literals;
 /// A visitor's login, as the game sends it, from the device "LCdevice".
 Json logIn(const std::string& address, const std::string& number) {
     httplib::Client client(address);
-    client.set_read_timeout(30);
+    support::waitForEveryAnswer(client);
     const std::string text = "qvid=LCdevice&visitorphone=" + number;
     const httplib::Result result =
         client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),

@@ -15,6 +15,7 @@
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
 #include "service/Shares.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 
 namespace {
@@ -840,7 +841,7 @@ TEST_F(HostileClientFuzz, AFolderOpensWithEachRecordOfARowInEachShapeThatAHandLe
             {opened, support::contentDir("classic"), service::gameSecrets(), [this] { return now; }});
         const bool started = again.start();
         client = std::make_unique<httplib::Client>(again.address());
-        client->set_read_timeout(30);
+        support::waitForEveryAnswer(*client);
         const auto describe = [&](const std::string& token) {
             return postSigned("/getuserstartgkinfo", {{"gkid", 7}}, token);
         };
@@ -935,7 +936,7 @@ std::vector<std::pair<int, std::string>> sendAtOnce(const std::string& address, 
     for (int each = 0; each < times; ++each)
         senders.emplace_back([&, each] {
             httplib::Client client(address);
-            client.set_read_timeout(10);
+            support::waitForEveryAnswer(client);
             if (const httplib::Result result = client.Post(request.path, headers, request.body, type))
                 replies[each] = {result->status, result->body};
         });

@@ -8,6 +8,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 
 namespace {
@@ -23,6 +24,7 @@ protected:
     Ledger() : service(config()) {
         EXPECT_TRUE(service.start());
         client = std::make_unique<httplib::Client>(service.address());
+        support::waitForEveryAnswer(*client);
         token = logIn().value("token", "");
     }
 

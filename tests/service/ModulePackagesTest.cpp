@@ -8,6 +8,7 @@
 #include "service/Digests.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/ServiceProgram.h"
 #include "support/WaitUntil.h"
 
@@ -31,6 +32,7 @@ std::vector<std::string> halfMade(const fs::path& packages) {
 /// The service's answer to the module's update check.
 Json checkTheModule(const std::string& address) {
     httplib::Client client(address);
+    support::waitForEveryAnswer(client);
     const auto announced =
         client.Post("/checkupdate", Json{{"package_name", kModule}, {"version", "0.1"}}.dump(), "application/json");
     return announced ? Json::parse(announced->body, nullptr, false) : Json();

@@ -12,6 +12,7 @@
 #include "service/Ledger.h"
 #include "service/Store.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 
 namespace {
@@ -335,6 +336,7 @@ TEST(RechargePeriods, ADayThatThePeriodBeginsOrEndsWithinCountsOnlyWhatWasPaidIn
                             secrets, [&] { return clock; }});
     ASSERT_TRUE(stand.start());
     httplib::Client client(stand.address());
+    support::waitForEveryAnswer(client);
     const auto post = [&](const std::string& path, const std::string& body) {
         const httplib::Result result = client.Post(path, body, "application/x-www-form-urlencoded");
         const Json reply = result ? Json::parse(result->body, nullptr, false) : Json();

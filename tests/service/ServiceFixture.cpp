@@ -3,6 +3,7 @@
 #include "service/Database.h"
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 
 namespace support {
@@ -26,7 +27,7 @@ ServiceFixture::ServiceFixture(int64_t startClock, std::chrono::milliseconds who
                .wholeRequest = wholeRequest}) {
     EXPECT_TRUE(service.start());
     client = std::make_unique<httplib::Client>(service.address());
-    client->set_read_timeout(30);
+    support::waitForEveryAnswer(*client);
     changeAccount([](Json& account) { account = Json::object(); });
 }
 

@@ -12,6 +12,7 @@
 #include "service/Ledger.h"
 #include "service/Service.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 #include "support/Sanitizers.h"
 
@@ -343,6 +344,7 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
     });
     ASSERT_TRUE(service->start());
     auto client = std::make_unique<httplib::Client>(service->address());
+    support::waitForEveryAnswer(*client);
     const std::string form = "qvid=1&visitorphone=";
     const httplib::Result login =
         client->Post("/vlogin2017", form + "&validateCode=" + service::md5(secrets.md5Salt + form),
@@ -381,6 +383,7 @@ TEST(Store, ASignedCallWithoutATokenHeaderIsMatchedAmongTheAccountsInUse) {
         std::make_unique<service::Service>(service::Config{folder.path(), support::contentDir("classic"), secrets});
     ASSERT_TRUE(service->start());
     client = std::make_unique<httplib::Client>(service->address());
+    support::waitForEveryAnswer(*client);
     EXPECT_EQ(check(token), 200) << "after a restart";
 }
 

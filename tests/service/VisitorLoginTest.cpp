@@ -15,6 +15,7 @@
 #include "service/Digests.h"
 #include "service/GameSecrets.h"
 #include "service/Ledger.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
     /// What follows is sent from that address of loopback, as another program of this machine sends.
     void sendFrom(const std::string& address) {
         client = std::make_unique<httplib::Client>(service.address());
-        client->set_read_timeout(30);
+        support::waitForEveryAnswer(*client);
         client->set_interface(address);
     }
     size_t accounts() { return accountsOf(service); }
@@ -401,6 +402,7 @@ TEST_F(VisitorLogin, ALostRecordOfTheTriesIsMadeAgainAndOneOfAnotherShapeIsRefus
         }
         ASSERT_TRUE(again.start()) << again.fault();
         client = std::make_unique<httplib::Client>(again.address());
+        support::waitForEveryAnswer(*client);
         EXPECT_EQ(logIn("", "LCdevice-a", kTry).value("token", ""), token) << "the account that the try made";
         EXPECT_EQ(accountsOf(again), accountsMade);
         client.reset();
@@ -475,6 +477,7 @@ TEST_F(VisitorLogin, AnEmptiedRowIsRefusedAndNamedForTheOperator) {
             service::Service emptied(config);
             ASSERT_TRUE(emptied.start()) << emptied.fault();
             client = std::make_unique<httplib::Client>(emptied.address());
+            support::waitForEveryAnswer(*client);
             EXPECT_TRUE(refused(logIn(number, "LCdevice-a"), hollow.words));
             EXPECT_TRUE(refused(logIn("", "LCdevice-a", kTry), hollow.words));
             const std::string log = testing::internal::GetCapturedStderr();
@@ -489,6 +492,7 @@ TEST_F(VisitorLogin, AnEmptiedRowIsRefusedAndNamedForTheOperator) {
         service::Service mended(config);
         ASSERT_TRUE(mended.start()) << mended.fault();
         client = std::make_unique<httplib::Client>(mended.address());
+        support::waitForEveryAnswer(*client);
         EXPECT_EQ(logIn(number, "LCdevice-a").value("token", ""), token);
         client.reset();
     }

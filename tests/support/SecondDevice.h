@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/PatientClient.h"
+
 namespace support {
 
 /// The same account on a second device, which is another game on a copy of the data folder: it speaks to the service
@@ -12,7 +14,7 @@ namespace support {
 /// as long as a test likes.
 class SecondDevice {
 public:
-    explicit SecondDevice(const std::string& address) : client_(address) {}
+    explicit SecondDevice(const std::string& address) : client_(address) { waitForEveryAnswer(client_); }
 
     /// The order's id once the service has recorded it, priced `price` (in fen), with the goods that `goods` names
     /// ("&buyid=...&goldID=..."); empty when it was refused.

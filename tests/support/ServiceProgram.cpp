@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 
 namespace support {
 
@@ -69,6 +70,7 @@ int ServiceProgram::awaitEnd() {
 std::string announcedPackageDigest(const ServiceProgram& program, std::string_view module) {
     if (program.address().empty()) return {};
     httplib::Client client(program.address());
+    support::waitForEveryAnswer(client);
     const httplib::Result checked = client.Post(
         "/checkupdate", nlohmann::json{{"package_name", module}, {"version", 1}, {"patch_version", 0}}.dump(),
         "application/json");

@@ -39,6 +39,7 @@
 #include "support/DeviceAccount.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RecordingSink.h"
 #include "support/RowsForTests.h"
 #include "support/RunningGame.h"
@@ -426,6 +427,7 @@ Json loginOfAnotherDevice(const std::string& address, const std::string& number)
     const std::string text =
         "qvid=LCanother-device&gamePackage=" + online::packageName() + "&phone=" + number + "&visitorphone=" + number;
     httplib::Client client(address);
+    support::waitForEveryAnswer(client);
     const httplib::Result result =
         client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
                     "application/x-www-form-urlencoded");
@@ -899,7 +901,9 @@ TEST_P(AccountFindsItselfTest, ALoginRefusedForWhatAFileNamedLeadsTheDeviceBackT
     if (changed() == Changed::AnotherDevicesId) {
         service::Service kept(serviceOn(data.path()));
         ASSERT_TRUE(kept.start()) << kept.fault();
-        const httplib::Result named = httplib::Client(kept.address()).Get("/getaccountid?device=another-device");
+        httplib::Client client(kept.address());
+        support::waitForEveryAnswer(client);
+        const httplib::Result named = client.Get("/getaccountid?device=another-device");
         ASSERT_TRUE(named);
         changedId = Json::parse(named->body, nullptr, false).value("qvid", "");
         ASSERT_EQ(changedId.size(), id.size());

@@ -22,6 +22,7 @@
 #include "service/Store.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/StandInAnswers.h"
@@ -297,6 +298,7 @@ TEST_P(KilledFirstStart, AStrangerWhoNamesTheDeviceCannotPushOutTheTryOfTheStart
         service::Service stranger(later);
         ASSERT_TRUE(stranger.start()) << stranger.fault();
         httplib::Client client(stranger.address());
+        support::waitForEveryAnswer(client);
         for (int login = 0; login < 2 * allowance; ++login) {
             clock += service::LoginLimits().newAccountsPerDevice.refillSeconds;
             const std::string text = fmt::format("qvid={}&visitorphone=&loginTry={:032x}", named, login + 1);

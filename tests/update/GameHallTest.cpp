@@ -18,6 +18,7 @@
 #include "play/Nodes.h"
 #include "service/Digests.h"
 #include "service/Service.h"
+#include "support/PatientClient.h"
 #include "support/RecordingSink.h"
 #include "support/RunningGame.h"
 #include "support/SmallModule.h"
@@ -42,6 +43,7 @@ using hall_test::kModule;
 /// The hall's settings as the service itself gives them.
 Json servedSettings(const std::string& address) {
     httplib::Client client(address);
+    support::waitForEveryAnswer(client);
     const auto answer = client.Post("/getgamemallinfo", "platForm=1", "application/x-www-form-urlencoded");
     return answer ? Json::parse(answer->body, nullptr, false) : Json();
 }

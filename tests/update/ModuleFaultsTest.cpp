@@ -38,6 +38,7 @@
 #include "service/features/GameHall.h"
 #include "support/GameProcess.h"
 #include "support/Paths.h"
+#include "support/PatientClient.h"
 #include "support/RowsForTests.h"
 #include "support/RunningGame.h"
 #include "support/SmallModule.h"
@@ -99,7 +100,7 @@ public:
         for (const std::string& token : tokens)
             holders_.emplace_back([this, address, path, token] {
                 httplib::Client client(address);
-                client.set_read_timeout(60);
+                support::waitForEveryAnswer(client);
                 client.Get(path, {{"token", token}}, [this](const char*, size_t) {
                     std::unique_lock lock(mutex_);
                     if (started_.insert(std::this_thread::get_id()).second) changed_.notify_all();
@@ -200,6 +201,7 @@ private:
 /// A visitor's login, as the game sends it: the new account's token.
 std::string newVisitor(const std::string& address, const std::string& device) {
     httplib::Client client(address);
+    support::waitForEveryAnswer(client);
     const std::string text = "qvid=" + device + "&visitorphone=";
     const auto result =
         client.Post("/vlogin2017", text + "&validateCode=" + service::md5(service::gameSecrets().md5Salt + text),
@@ -978,8 +980,9 @@ TEST_F(ModuleFaults, APackageSentOnIsFollowedWithTheTokenOnlyWithinTheUpdateHost
     const Json real = realAnnouncement();
     ASSERT_TRUE(real.contains("file_2")) << real;
     const std::string token = qvData->playerToken;
-    const auto fetched =
-        httplib::Client(service().address()).Get(real["file_2"].get<std::string>(), {{"token", token}});
+    httplib::Client client(service().address());
+    support::waitForEveryAnswer(client);
+    const auto fetched = client.Get(real["file_2"].get<std::string>(), {{"token", token}});
     ASSERT_TRUE(fetched && fetched->status == 200);
     const std::string package = fetched->body;
 

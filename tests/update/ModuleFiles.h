@@ -11,6 +11,7 @@
 #include <string>
 
 #include "service/Digests.h"
+#include "support/PatientClient.h"
 #include "update/Archive.h"
 
 namespace hall_test {
@@ -18,6 +19,7 @@ namespace hall_test {
 /// What the update check of the service at the address announces for the module.
 inline nlohmann::json announcementAt(const std::string& address) {
     httplib::Client client(address);
+    support::waitForEveryAnswer(client);
     const auto answer = client.Post(
         "/checkupdate", nlohmann::json{{"package_name", kModule}, {"version", "0.1"}, {"patch_version", 0}}.dump(),
         "application/json");
