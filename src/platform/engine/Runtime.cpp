@@ -113,7 +113,8 @@ int Runtime::run(const std::function<void()>& afterTick) {
             due += kTick;
             if (Time::now() < due) break;
         }
-        if (options_.headless) continue;
+        // A run that has quit shows nothing more, nor waits for the next tick's time.
+        if (options_.headless || hasQuit()) continue;
         present();
         due = std::max(due, Time::now() - kMostTicksPerPicture * kTick);
         std::this_thread::sleep_until(due);

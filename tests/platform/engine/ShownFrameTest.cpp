@@ -288,6 +288,24 @@ TEST_F(WindowFrames, AWindowDrawsOnlyTheTicksThatChangeItsPicture) {
     EXPECT_EQ(runtime.getFramesShown(), shown + 1);
 }
 
+// A window's run ends with the tick that quits: it draws no picture of that tick, nor waits for the next one's time.
+TEST_F(WindowFrames, ARunThatQuitsDrawsNothingMoreAndEndsAtOnce) {
+    LayerColor* box = LayerColor::create(kRed, 20, 20);
+    scene->addChild(box);
+    ASSERT_TRUE(runtime.capture());
+    uint64_t shownAtTheQuit = 0;
+    scene->scheduleOnce(
+        [&](float) {
+            // What a picture after the quit would show.
+            box->setPosition(40, 40);
+            shownAtTheQuit = runtime.getFramesShown();
+            runtime.quit(3);
+        },
+        3 * Director::kTickSeconds, "quit");
+    EXPECT_EQ(runtime.run(), 3);
+    EXPECT_EQ(runtime.getFramesShown(), shownAtTheQuit);
+}
+
 TEST_F(WindowFrames, ASmallChangeIsDrawnOnlyWhereItShowsAndTheWindowKeepsTheRest) {
     scene->addChild(LayerColor::create(kBlue, 100, 100));
     // The left half of a picture, twice its size, with a label over it.
