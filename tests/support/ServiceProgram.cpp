@@ -55,7 +55,8 @@ ServiceProgram::~ServiceProgram() {
 }
 
 int ServiceProgram::end(int number) {
-    if (!ended_) kill(pid_, number);
+    // No process was started where the pid is not one: a signal to -1 would go to every process of the user.
+    if (!ended_ && pid_ > 0) kill(pid_, number);
     return awaitEnd();
 }
 
