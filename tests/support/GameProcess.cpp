@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/net/HttpClient.h"
@@ -197,14 +197,20 @@ GameRun StartedGame::killWhenAnswered(service::Service& service, const std::stri
         killed = true;
         killNow();
     });
-    const auto started = std::chrono::steady_clock::now();
-    while (pid_ > 0 && !ended_ && !exited() && std::chrono::steady_clock::now() - started < std::chrono::minutes(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // However long the machine takes to bring the game there: it ends by the kill or by its play, whose waits count its
+    // own ticks.
+    if (pid_ > 0 && !ended_) awaitTheEnd();
     // The hearer runs with the service locked, so that none runs on once this is done, and the game may be reaped.
     service.hearAnswers({});
     GameRun run = kill();
     run.killedWhileOut = killed && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
     return run;
+}
+
+void StartedGame::awaitTheEnd() const {
+    siginfo_t info{};
+    while (waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
 }
 
 void StartedGame::reap() {

@@ -87,8 +87,9 @@ public:
     /// Kills it from within `service` the moment the service has answered its call to `path` that follows the first
     /// `answeredFirst`, before that answer goes or while it is held: the kill lands after the service acted and before
     /// the game hears of it, however late the test's own thread comes to run. `alongside` hears every answer before
-    /// that, as `Service::hearAnswers` does. Waits for the end and gives what the game left; one that ended otherwise,
-    /// or still ran after five minutes, which is then killed, was not killed while out.
+    /// that, as `Service::hearAnswers` does. Waits for the end, however long the machine takes to bring the game there,
+    /// and gives what the game left; one that ended otherwise, by its play's own end or failure, was not killed while
+    /// out.
     GameRun killWhenAnswered(service::Service& service, const std::string& path, size_t answeredFirst = 0,
                              const service::Service::AnswerHearer& alongside = {});
 
@@ -96,6 +97,9 @@ private:
     GameRun ended() const;
     /// Whether the process has ended, which leaves it to be reaped.
     bool exited() const;
+    /// Waits for the process to end, and leaves it to be reaped: until then its id stays its own for a kill from
+    /// another thread.
+    void awaitTheEnd() const;
     /// Waits for the process's end and takes its status.
     void reap();
 
