@@ -656,20 +656,106 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
     EXPECT_THAT(found, testing::Contains(testing::StartsWith("unlisted.json (src/net/d.cpp: load:2)")));
 }
 
+/// The texts that a name made by an expression at `at` of the code may be joined of: each text that it holds, cut
+/// where a format's placeholder stands (`fmt::format("{}_{}.json", ...)`) and past a folder's `/`; those of each name
+/// that it holds, by the values that bind it or join it in the function that holds the expression, or outside every
+/// function where that binds none (`const std::string stem = "owed_";`, `std::string stem("owed_")`, `stem +=
+/// ".json"`); and those that a function
+/// of the code that it calls returns, as `std::string listFile(std::string_view stem) { return std::string(stem) +
+/// ".json"; }`.
+void piecesOf(const std::string& expression, size_t at, const std::string& code,
+              const std::vector<code_text::Function>& functions, std::set<std::string>& pieces,
+              std::set<std::string>& followed, int depth = 0) {
+    static const code_text::Regex text(R"re("((?:[^"\\]|\\.)*)")re"), placeholder(R"(\{[^{}]*\})");
+    static const code_text::Regex word(R"(\b([A-Za-z_]\w*)\b(\s*\()?)"), returned(R"(\breturn\b([^;]*);)");
+    for (code_text::RegexIterator each(expression.begin(), expression.end(), text), end; each != end; ++each) {
+        const std::string parts = std::regex_replace((*each)[1].str(), placeholder, "\n");
+        for (size_t from = 0; from <= parts.size();) {
+            const size_t to = std::min(parts.find('\n', from), parts.size());
+            const std::string part = parts.substr(from, to - from);
+            if (!part.empty()) pieces.insert(part);
+            if (const size_t folder = part.rfind('/'); folder != std::string::npos && folder + 1 < part.size())
+                pieces.insert(part.substr(folder + 1));
+            from = to + 1;
+        }
+    }
+    if (depth > 3) return;
+    const code_text::Function* within = code_text::functionAt(functions, at);
+    const std::string names = codeOf(expression);
+    for (code_text::RegexIterator each(names.begin(), names.end(), word), end; each != end; ++each) {
+        const std::string name = (*each)[1];
+        if (!followed.insert(name).second) continue;
+        if ((*each)[2].matched) {
+            for (const code_text::Function& function : functions) {
+                if (function.name != name) continue;
+                const auto body = code.begin() + static_cast<std::ptrdiff_t>(function.open);
+                for (code_text::RegexIterator value(body, code.begin() + static_cast<std::ptrdiff_t>(function.close),
+                                                    returned);
+                     value != end; ++value)
+                    piecesOf((*value)[1], function.open + value->position(1), code, functions, pieces, followed,
+                             depth + 1);
+            }
+            continue;
+        }
+        const code_text::Regex bound(
+            "\\b" + name +
+            R"((?:\s*\+?=(?!=)\s*([^;]*);|\s*\{([^;{}]*)\}|\s*\(([^;]*)\)\s*;|\s*\.\s*append\s*\(([^;]*);))");
+        // The values in the function first, then those outside every function.
+        for (const bool inside : {true, false}) {
+            if (inside && !within) continue;
+            bool bindsIt = false;
+            const size_t from = inside ? within->open : 0, to = inside ? within->close : code.size();
+            for (code_text::RegexIterator value(code.begin() + static_cast<std::ptrdiff_t>(from),
+                                                code.begin() + static_cast<std::ptrdiff_t>(to), bound);
+                 value != end; ++value) {
+                int group = 1;
+                while (!(*value)[group].matched) ++group;
+                const size_t place = from + value->position(group);
+                if (!inside && code_text::functionAt(functions, place)) continue;
+                bindsIt = true;
+                piecesOf((*value)[group], place, code, functions, pieces, followed, depth + 1);
+            }
+            if (bindsIt) break;
+        }
+    }
+}
+
+/// The kept list's file that the pieces join into whole, each piece taken as often as it may be; none where they
+/// join into none.
+std::optional<std::string> listFileJoinedOf(const std::set<std::string>& pieces) {
+    for (const KeptListName& list : kKeptLists) {
+        const std::string_view file = list.file;
+        std::vector<bool> reached(file.size() + 1);
+        reached[0] = true;
+        for (size_t at = 0; at < file.size(); ++at)
+            if (reached[at])
+                for (const std::string& piece : pieces)
+                    if (file.substr(at).starts_with(piece)) reached[at + piece.size()] = true;
+        if (reached.back()) return list.file;
+    }
+    return std::nullopt;
+}
+
 /// Every write, removal or renaming of a kept list's file past its list, `kept_list::store` and `letGo`: a call that
 /// writes or removes a file (`FileUtils::writeFile`, `removeFile`, `renameFile`, `std::filesystem::remove`, a stream
 /// opened to write, `setDamagedFileAside`, the resource folder's own `ChessWriteFile` and `ChessRemoveFile`) handed the
 /// file's name as `kKeptLists` writes it, or as the list's row gives it (`kept_list::nameOf(...).file`,
-/// `kKeptLists[...]`), itself or by a name bound to it. Such a write lets entries go on no word of the service's, and
-/// past the checks that every entry carries.
+/// `kKeptLists[...]`), itself or by a name bound to it, or a name joined of pieces that make it whole
+/// (`"owed_" + std::string("receipts.json")`, a format, a helper of the file). Such a write lets entries go on no word
+/// of the service's, and past the checks that every entry carries.
 std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text) {
     std::string files = R"(\bnameOf\s*\(\s*(?:KeptListId|\w+)::|\bkKeptLists\b)";
     for (const KeptListName& list : kKeptLists)
         files += "|\"" + std::regex_replace(list.file, code_text::Regex(R"(\.)"), "\\.") + "\"";
     const code_text::Regex what(files);
     const std::string code = code_text::codeWithTextsOf(text);
-    if (!std::regex_search(code, what)) return {};
-    const std::set<std::string> bound = namesBoundTo(code, what);
+    const std::set<std::string> bound =
+        std::regex_search(code, what) ? namesBoundTo(code, what) : std::set<std::string>();
+    const std::vector<code_text::Function> functions = code_text::functionsIn(codeOf(text));
+    // A name is joined of the source's own texts alone: where all of them join into no list's file, none of its calls'.
+    std::set<std::string> texts, none;
+    piecesOf(code, 0, code, functions, texts, none, 4);
+    const bool joinable = listFileJoinedOf(texts).has_value();
     static const code_text::Regex writes(
         R"(\b(writeFile|removeFile|renameFile|remove|rename|remove_all|ofstream|fopen|setDamagedFileAside|)"
         R"(ChessWriteFile|ChessDirectWriteFile|ChessEncryptWriteFile|ChessRemoveFile)\s*[({]|)"
@@ -678,12 +764,20 @@ std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text
     for (code_text::RegexIterator call(code.begin(), code.end(), writes), end; call != end; ++call) {
         const size_t open = call->position() + call->length() - 1;
         const std::vector<std::string> arguments = argumentsAt(code, open);
-        if (std::ranges::none_of(arguments, [&](const std::string& argument) { return names(argument, what, bound); }))
-            continue;
+        const bool named =
+            std::ranges::any_of(arguments, [&](const std::string& argument) { return names(argument, what, bound); });
+        std::optional<std::string> joined;
+        for (const std::string& argument : joinable ? arguments : std::vector<std::string>()) {
+            std::set<std::string> pieces, followed;
+            piecesOf(argument, open, code, functions, pieces, followed);
+            if (!joined) joined = listFileJoinedOf(pieces);
+        }
+        if (!named && !joined) continue;
         found.push_back(std::to_string(code_text::lineOf(code, call->position())) + ": " +
-                        ((*call)[1].matched ? (*call)[1] : (*call)[2]).str() +
-                        " of a kept list's file by its name: change its entries by kept_list::load and store, and let "
-                        "one go by letGo on the service's word, so that the list stays whole and checked");
+                        ((*call)[1].matched ? (*call)[1] : (*call)[2]).str() + " of a kept list's file " +
+                        (named ? "by its name" : "by a name joined of pieces into " + *joined) +
+                        ": change its entries by kept_list::load and store, and let one go by letGo on the "
+                        "service's word, so that the list stays whole and checked");
     }
     return found;
 }
@@ -698,8 +792,8 @@ TEST(KeptFiles, NoKeptListsFileIsWrittenOrRemovedButByItsList) {
 }
 
 // A kept list's file written over, removed or renamed by its name, its row's or a constant or a local bound to either,
-// by the plain writers or the resource folder's, is found with its line; the list's own store and letting go, and a
-// write of another file, are none.
+// or by a name joined of pieces that make it whole, by the plain writers or the resource folder's, is found with its
+// line; the list's own store and letting go, and a write of another file, joined or not, are none.
 TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
     const struct {
         const char* text;
@@ -722,6 +816,19 @@ TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
          0},
         {"void keep() {\n    (void)engine::FileUtils::writeFile(keptFilePath(\"lanterns.json\"), \"[]\");\n}", 0},
         {"void f() {\n    // engine::FileUtils::removeFile(keptFilePath(\"owed_receipts.json\"));\n}", 0},
+        // A name joined of pieces, in the call, by a format, or by a helper of the file and a local between.
+        {"void forget() {\n    ChessRemoveFile(\"owed_\" + std::string(\"receipts.json\"));\n}", 2},
+        {"void forget() {\n    (void)ChessWriteFile(fmt::format(\"{}_{}.json\", \"owed\", \"receipts\"), \"[]\");\n}",
+         2},
+        {"std::string listFile(std::string_view stem) {\n    return std::string(stem) + \".json\";\n}\n"
+         "void forget() {\n    std::string file = listFile(\"gift_\" + std::string(\"completions\"));\n"
+         "    ChessRemoveFile(file);\n}",
+         6},
+        {"void forget() {\n    std::string file(\"owed_\");\n    file += \"receipts.json\";\n    "
+         "ChessRemoveFile(file);\n}",
+         4},
+        {"void keep() {\n    ChessRemoveFile(\"owed_\" + std::string(\"lanterns.json\"));\n}", 0},
+        {"void keep(const std::string& stem) {\n    (void)ChessWriteFile(\"owed_\" + stem + \".json\", \"[]\");\n}", 0},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> found = keptListsWrittenPastTheirListIn(c.text);
@@ -734,6 +841,11 @@ TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
         keptListsWrittenPastTheirListIn(cases[0].text),
         testing::ElementsAre(testing::HasSubstr("writeFile of a kept list's file by its name: change its "
                                                 "entries by kept_list::load and store, and let one go by letGo")));
+    EXPECT_THAT(keptListsWrittenPastTheirListIn(
+                    "void forget() {\n    ChessRemoveFile(\"owed_\" + std::string(\"receipts.json\"));\n}"),
+                testing::ElementsAre(testing::HasSubstr(
+                    "ChessRemoveFile of a kept list's file by a name joined of pieces into owed_receipts.json: change "
+                    "its entries by kept_list::load and store, and let one go by letGo")));
 }
 
 }  // namespace
