@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,76 +96,255 @@ std::string namesOf(const std::string& shape) {
     return names;
 }
 
-/// Every member named by its key through a record's entry that the record's shape does not name at that place, with
-/// its place and what to write: subscripts of `recordToChange(account, kBook)` and of a `RecordEntry` (or `auto`)
-/// bound to one, in the function that binds it.
-std::vector<std::string> membersThatTheShapesDoNotName(const std::vector<code_text::Source>& sources) {
-    const auto records = recordsOfTheTable(sources);
-    static const std::string kSubscripts = R"(((?:\s*\[[^\]]*\])*))";
-    static const code_text::Regex changed(R"(\brecordToChange\s*\((?:[^;()]|\([^()]*\))*?,\s*(k\w+)\s*\))" +
-                                          kSubscripts);
-    static const code_text::Regex bound(R"(\b(?:RecordEntry|auto)\b\s*&?\s*(\w+)\s*=\s*recordToChange\s*\()"
-                                        R"((?:[^;()]|\([^()]*\))*?,\s*(k\w+)\s*\))" +
-                                        kSubscripts);
-    static const code_text::Regex subscript(R"re(\[\s*(?:"([^"]*)"\s*\]|[^\]]*\]))re");
-    std::vector<std::string> found;
-    for (const code_text::Source& source : sources) {
-        if (source.text.find("recordToChange") == std::string::npos) continue;
-        const std::string code = code_text::codeWithTextsOf(source.text);
-        // Walks the subscripts from the place of the shape, naming the first key that it does not name.
-        const auto walk = [&](std::string shape, const std::string& subscripts, const Defined& record, size_t at) {
-            for (code_text::RegexIterator step(subscripts.begin(), subscripts.end(), subscript), end; step != end;
-                 ++step) {
-                bool unnamed = false;
-                const std::optional<std::string> key =
-                    (*step)[1].matched ? std::optional<std::string>((*step)[1]) : std::nullopt;
-                const std::optional<std::string> entry = entryOf(shape, key, unnamed);
-                if (unnamed)
-                    found.push_back("tools/service/" + source.relative + ":" +
-                                    std::to_string(code_text::lineOf(code, at)) + ": the account's " + record.member +
-                                    " written with a member \"" + *key + "\" that its record's shape " + shape +
-                                    " does not name: write the members that it names (" + namesOf(shape) +
-                                    "), or name the member in the record's shape in accountRecords "
-                                    "(tools/service/AccountRecords.cpp)");
-                if (!entry) return;
-                shape = *entry;
-            }
-        };
-        for (code_text::RegexIterator match(code.begin(), code.end(), changed), end; match != end; ++match)
-            if (const auto record = records.find((*match)[1].str()); record != records.end())
-                walk(record->second.shape, (*match)[2], record->second, match->position());
-        const std::vector<code_text::Function> functions = code_text::functionsIn(code);
-        for (code_text::RegexIterator match(code.begin(), code.end(), bound), end; match != end; ++match) {
-            const auto record = records.find((*match)[2].str());
-            const code_text::Function* function = code_text::functionAt(functions, match->position());
-            if (record == records.end() || !function) continue;
-            // The bound entry's own subscripts were walked above, with the call.
-            bool unnamed = false;
-            std::optional<std::string> shape = record->second.shape;
-            const std::string initial = (*match)[3];
-            for (code_text::RegexIterator step(initial.begin(), initial.end(), subscript); shape && step != end; ++step)
-                shape = entryOf(*shape, (*step)[1].matched ? std::optional<std::string>((*step)[1]) : std::nullopt,
-                                unnamed);
-            if (!shape) continue;
-            const code_text::Regex used("\\b" + (*match)[1].str() + kSubscripts);
-            const size_t from = match->position() + match->length();
-            for (code_text::RegexIterator use(code.begin() + from, code.begin() + function->close, used); use != end;
-                 ++use)
-                walk(*shape, (*use)[1], record->second, from + use->position());
+/// A place within a record that an entry stands at: the record, and the shape that it gives there.
+struct Place {
+    const Defined* record;
+    std::string shape;
+};
+
+/// The subscripts that follow an entry, as `["colours"]["red"]`, and one of them: a key, or another subscript.
+const std::string kSubscripts = R"(((?:\s*\[[^\]]*\])*))";
+const code_text::Regex kSubscript(R"re(\[\s*(?:"([^"]*)"\s*\]|[^\]]*\]))re");
+/// The arguments of a call, with one level of brackets within.
+const std::string kArguments = R"(\s*\(((?:[^;()]|\([^()]*\))*)\))";
+
+/// The place that the subscripts lead to from a shape, naming to `unnamed` a key that an object of named members there
+/// does not name, after which the walk stops; none where the subscripts lead where the shape cannot be read.
+std::optional<std::string> walked(std::string shape, const std::string& subscripts,
+                                  const std::function<void(const std::string&, const std::string&)>& unnamed = {}) {
+    for (code_text::RegexIterator step(subscripts.begin(), subscripts.end(), kSubscript), end; step != end; ++step) {
+        bool notNamed = false;
+        const std::optional<std::string> key =
+            (*step)[1].matched ? std::optional<std::string>((*step)[1]) : std::nullopt;
+        const std::optional<std::string> entry = entryOf(shape, key, notNamed);
+        if (notNamed && unnamed) unnamed(*key, shape);
+        if (!entry) return std::nullopt;
+        shape = *entry;
+    }
+    return shape;
+}
+
+/// What makes a record's entries in a source: the accessors, `recordToChange(account, kBook)` and
+/// `listRecordToChange(account, kBook)`, and the functions and lambdas that return an entry that one of them makes,
+/// as `RecordEntry drawRecordOf(Account account, int64_t id) { RecordEntry record = recordToChange(account,
+/// kLuckyDraw)[std::to_string(id)]; ...; return record; }`, each with the place of its entry.
+class EntryMakers {
+public:
+    EntryMakers(const std::map<std::string, Defined, std::less<>>& records) : records_(records) { readCalls(); }
+
+    const std::map<std::string, Place, std::less<>>& helpers() const { return helpers_; }
+    void add(const std::string& name, Place place) {
+        helpers_.insert_or_assign(name, std::move(place));
+        readCalls();
+    }
+
+    /// A call of one of them followed by its subscripts: its name, its arguments and the subscripts.
+    const code_text::Regex& call() const { return call_; }
+    /// An entry bound to one's call: the name bound, then as `call`.
+    const code_text::Regex& bound() const { return bound_; }
+
+    /// The place of the entry that a call of one of them by its name and arguments makes, before its subscripts.
+    std::optional<Place> madeBy(const std::string& name, const std::string& arguments) const {
+        if (name == "recordToChange" || name == "listRecordToChange") {
+            static const code_text::Regex last(R"(,\s*(k\w+)\s*$)");
+            std::smatch constant;
+            if (!std::regex_search(arguments, constant, last)) return std::nullopt;
+            const auto record = records_.find(constant[1].str());
+            if (record == records_.end()) return std::nullopt;
+            return Place{&record->second, record->second.shape};
+        }
+        const auto helper = helpers_.find(name);
+        return helper == helpers_.end() ? std::nullopt : std::optional(helper->second);
+    }
+
+    /// The place that an expression of a function stands at, whole: a call of one of them and its subscripts, or an
+    /// entry that the function binds to one and its subscripts.
+    std::optional<Place> placeOf(const std::string& expression, const std::string& code,
+                                 const code_text::Function& function) const {
+        std::smatch made;
+        if (std::regex_match(expression, made, whole_)) {
+            const std::optional<Place> place = madeBy(made[1], made[2]);
+            if (!place) return std::nullopt;
+            const std::optional<std::string> shape = walked(place->shape, made[3]);
+            return shape ? std::optional(Place{place->record, *shape}) : std::nullopt;
+        }
+        static const code_text::Regex name(R"(^\s*(\w+))" + kSubscripts + R"(\s*$)");
+        if (!std::regex_match(expression, made, name)) return std::nullopt;
+        const auto from = code.begin() + static_cast<std::ptrdiff_t>(function.open);
+        for (code_text::RegexIterator binds(from, code.begin() + static_cast<std::ptrdiff_t>(function.close), bound_),
+             end;
+             binds != end; ++binds) {
+            if ((*binds)[1] != made[1].str()) continue;
+            const std::optional<Place> place = madeBy((*binds)[2], (*binds)[3]);
+            const std::optional<std::string> at = place ? walked(place->shape, (*binds)[4]) : std::nullopt;
+            const std::optional<std::string> shape = at ? walked(*at, made[2]) : std::nullopt;
+            if (shape) return Place{place->record, *shape};
+        }
+        return std::nullopt;
+    }
+
+private:
+    void readCalls() {
+        std::string names = "recordToChange|listRecordToChange";
+        for (const auto& [name, place] : helpers_) names += "|" + name;
+        const std::string made = R"(\b()" + names + ")" + kArguments + kSubscripts;
+        call_ = code_text::Regex(made);
+        whole_ = code_text::Regex(R"(^\s*)" + made + R"(\s*$)");
+        bound_ = code_text::Regex(R"(\b(?:RecordEntry|auto)\b\s*&{0,2}\s*(\w+)\s*=\s*)" + made);
+    }
+
+    const std::map<std::string, Defined, std::less<>>& records_;
+    std::map<std::string, Place, std::less<>> helpers_;
+    code_text::Regex call_, whole_, bound_;
+};
+
+/// The functions and lambdas of a source that return a record's entry, each with the place of its entry: a function
+/// declared to return a `RecordEntry`, or a lambda bound to a name, whose return is an entry that the makers make,
+/// until no more are found.
+std::map<std::string, Place, std::less<>> helpersIn(const std::string& code, EntryMakers& makers) {
+    static const code_text::Regex returned(R"(\breturn\b([^;]*);)");
+    static const code_text::Regex lambda(
+        R"(\b(\w+)\s*=\s*\[[^\]]*\]\s*(?:\([^()]*\))?\s*(?:mutable\s*)?(?:->\s*RecordEntry\s*)?\{)");
+    std::vector<code_text::Function> bodies;
+    for (const code_text::Function& function : code_text::functionsIn(code)) {
+        static const code_text::Regex declared(R"(\bRecordEntry\s*&?\s*(?:\w+::)*(\w+)\s*$)");
+        std::smatch type;
+        const size_t from = function.parameters > 200 ? function.parameters - 200 : 0;
+        const std::string head = code.substr(from, function.parameters - from);
+        if (std::regex_search(head, type, declared) && type[1] == function.name) bodies.push_back(function);
+    }
+    for (code_text::RegexIterator each(code.begin(), code.end(), lambda), end; each != end; ++each) {
+        const size_t open = each->position() + each->length() - 1;
+        bodies.push_back({(*each)[1], open, code_text::closing(code, open), open});
+    }
+    std::map<std::string, Place, std::less<>> found;
+    for (size_t before = std::string::npos; before != found.size();) {
+        before = found.size();
+        for (const code_text::Function& body : bodies) {
+            if (found.contains(body.name)) continue;
+            const auto from = code.begin() + static_cast<std::ptrdiff_t>(body.open);
+            for (code_text::RegexIterator value(from, code.begin() + static_cast<std::ptrdiff_t>(body.close), returned),
+                 end;
+                 value != end; ++value)
+                if (const std::optional<Place> place = makers.placeOf((*value)[1], code, body)) {
+                    found.emplace(body.name, *place);
+                    makers.add(body.name, *place);
+                    break;
+                }
         }
     }
     return found;
 }
 
+/// Every member named by its key through a record's entry that the record's shape does not name at that place, with
+/// its place and what to write: subscripts of `recordToChange(account, kBook)`, of a helper that returns such an
+/// entry (`drawRecordOf(account, id)["colour"]`), of a `RecordEntry` (or `auto`) bound to either, in the function
+/// that binds it, and of a function's `RecordEntry` parameter that a call of its source hands one. A helper is its own
+/// source's, or where that defines none of its name, the one that another source defines.
+std::vector<std::string> membersThatTheShapesDoNotName(const std::vector<code_text::Source>& sources) {
+    const auto records = recordsOfTheTable(sources);
+    std::vector<std::string> codes;
+    std::vector<std::map<std::string, Place, std::less<>>> helpers;
+    std::map<std::string, std::vector<Place>, std::less<>> everyHelper;
+    for (const code_text::Source& source : sources) {
+        codes.push_back(source.text.find("RecordEntry") == std::string::npos &&
+                                source.text.find("ecordToChange") == std::string::npos
+                            ? std::string()
+                            : code_text::codeWithTextsOf(source.text));
+        EntryMakers makers(records);
+        helpers.push_back(codes.back().empty() ? std::map<std::string, Place, std::less<>>()
+                                               : helpersIn(codes.back(), makers));
+        for (const auto& [name, place] : helpers.back()) everyHelper[name].push_back(place);
+    }
+    std::vector<std::string> found;
+    for (size_t index = 0; index < sources.size(); ++index) {
+        const code_text::Source& source = sources[index];
+        const std::string& code = codes[index];
+        if (code.empty()) continue;
+        const std::vector<code_text::Function> functions = code_text::functionsIn(code);
+        EntryMakers makers(records);
+        for (const auto& [name, places] : everyHelper)
+            if (places.size() == 1 && !helpers[index].contains(name) &&
+                std::ranges::none_of(functions, [&](const code_text::Function& f) { return f.name == name; }))
+                makers.add(name, places.front());
+        for (const auto& [name, place] : helpers[index]) makers.add(name, place);
+        // Walks the subscripts from the place, naming every key that the shape there does not name.
+        const auto walk = [&](const Place& place, const std::string& subscripts, size_t at) {
+            walked(place.shape, subscripts, [&](const std::string& key, const std::string& shape) {
+                found.push_back("tools/service/" + source.relative + ":" + std::to_string(code_text::lineOf(code, at)) +
+                                ": the account's " + place.record->member + " written with a member \"" + key +
+                                "\" that its record's shape " + shape + " does not name: write the members that it " +
+                                "names (" + namesOf(shape) +
+                                "), or name the member in the record's shape in accountRecords "
+                                "(tools/service/AccountRecords.cpp)");
+            });
+        };
+        for (code_text::RegexIterator match(code.begin(), code.end(), makers.call()), end; match != end; ++match)
+            if (const std::optional<Place> place = makers.madeBy((*match)[1], (*match)[2]))
+                walk(*place, (*match)[3], match->position());
+        for (code_text::RegexIterator match(code.begin(), code.end(), makers.bound()), end; match != end; ++match) {
+            const std::optional<Place> made = makers.madeBy((*match)[2], (*match)[3]);
+            const code_text::Function* function = code_text::functionAt(functions, match->position());
+            if (!made || !function) continue;
+            // The bound entry's own subscripts were walked above, with the call.
+            const std::optional<std::string> shape = walked(made->shape, (*match)[4]);
+            if (!shape) continue;
+            const code_text::Regex used("\\b" + (*match)[1].str() + kSubscripts);
+            const size_t from = match->position() + match->length();
+            for (code_text::RegexIterator use(code.begin() + from, code.begin() + function->close, used); use != end;
+                 ++use)
+                walk({made->record, *shape}, (*use)[1], from + use->position());
+        }
+        // An entry handed to a function of the source, as `roll(prizes, record)` to `std::pair<Json, int> roll(const
+        // Json& prizes, RecordEntry record)`: the parameter's subscripts in the function, from the place of what each
+        // call hands it.
+        static const code_text::Regex parameter(R"(\bRecordEntry\s*&{0,2}\s*(\w+)\s*$)");
+        for (const code_text::Function& function : functions) {
+            const std::vector<std::string> parameters = code_text::argumentsAt(code, function.parameters);
+            for (size_t at = 0; at < parameters.size(); ++at) {
+                std::smatch name;
+                if (!std::regex_search(parameters[at], name, parameter)) continue;
+                const code_text::Regex call("\\b" + function.name + R"(\s*\()");
+                const code_text::Regex used("\\b" + name[1].str() + kSubscripts);
+                for (code_text::RegexIterator each(code.begin(), code.end(), call), end; each != end; ++each) {
+                    const size_t bracket = each->position() + each->length() - 1;
+                    const code_text::Function* caller = code_text::functionAt(functions, each->position());
+                    if (bracket == function.parameters || !caller) continue;
+                    const std::vector<std::string> arguments = code_text::argumentsAt(code, bracket);
+                    const std::optional<Place> place =
+                        at < arguments.size() ? makers.placeOf(arguments[at], code, *caller) : std::nullopt;
+                    if (!place) continue;
+                    const auto body = code.begin() + static_cast<std::ptrdiff_t>(function.open);
+                    for (code_text::RegexIterator use(body, code.begin() + static_cast<std::ptrdiff_t>(function.close),
+                                                      used);
+                         use != end; ++use)
+                        walk(*place, (*use)[1], function.open + use->position());
+                }
+            }
+        }
+    }
+    // A function handed the same place by two calls names its member once.
+    std::set<std::string> once;
+    std::erase_if(found, [&](const std::string& fault) { return !once.insert(fault).second; });
+    return found;
+}
+
 TEST(RecordMembers, EveryMemberWrittenByItsKeyIsNamedByItsRecordsShape) {
     const std::vector<code_text::Source> sources = code_text::sourcesIn("tools/service");
-    ASSERT_TRUE(recordsOfTheTable(sources).contains("kLuckyDraw")) << "the walk reads the records' table";
+    const auto records = recordsOfTheTable(sources);
+    ASSERT_TRUE(records.contains("kLuckyDraw")) << "the walk reads the records' table";
+    const auto draws = std::ranges::find(sources, "features/ActivityCentre.cpp", &code_text::Source::relative);
+    ASSERT_NE(draws, sources.end());
+    EntryMakers makers(records);
+    ASSERT_TRUE(helpersIn(code_text::codeWithTextsOf(draws->text), makers).contains("drawRecordOf"))
+        << "the walk reads the helpers that return an entry";
     EXPECT_THAT(membersThatTheShapesDoNotName(sources), testing::IsEmpty());
 }
 
-// A newcomer's member that the record's shape does not name, written by its key through the record's entry or an
-// entry bound to it, for one value of a field too and at a place within the record, is named with its line and the
-// members to write; the members that the shape names, an object of any keys and a key that is not a text, pass.
+// A newcomer's member that the record's shape does not name, written by its key through the record's entry, an entry
+// that a helper or a lambda returns, of its own source or another's, an entry bound to either or one handed to a
+// function, for one value of a field too and at a place within the record, is named with its line and the members to
+// write; the members that the shape names, an object of any keys and a key that is not a text, pass.
 TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
     const std::vector<code_text::Source> sources = {
         {"AccountRecords.cpp",
@@ -176,19 +357,43 @@ TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
          "    book[\"colours\"][\"red\"] = 1;\n    book[\"days\"].push_back(1);\n"
          "    recordToChange(account, kShelves)[call.field(\"shelf\")][\"dust\"] = 1;\n"
          "    RecordEntry shelf = recordToChange(account, kShelves)[std::to_string(1)];\n"
-         "    shelf[\"lit\"] = true;\n    shelf[\"colour\"] = 2;\n    return accepted();\n}"},
+         "    shelf[\"lit\"] = true;\n    shelf[\"colour\"] = 2;\n    return accepted();\n}\n"
+         "Reply top(Call& call) {\n    shelfOf(call.account(), \"top\")[\"dust\"] = 1;\n    return accepted();\n}"},
+        {"features/Shelves.cpp",
+         "RecordEntry shelfOf(Account account, const std::string& id) {\n"
+         "    RecordEntry shelf = recordToChange(account, kShelves)[id];\n"
+         "    if (!shelf->is_object()) shelf = Json::object();\n    return shelf;\n}\n"
+         "RecordEntry bookOf(Call& call) {\n    return recordToChange(call.account(), kBook);\n}\n"
+         "Reply dust(Call& call) {\n    auto&& shelf = shelfOf(call.account(), call.field(\"shelf\"));\n"
+         "    if (call.field(\"colour\") == \"red\") shelf[\"colour\"] = 1;\n    shelf[\"lit\"] = true;\n"
+         "    bookOf(call)[\"colours\"][\"red\"] = 1;\n    bookOf(call)[\"dust\"] = 1;\n"
+         "    const auto colours = [&] { return bookOf(call)[\"colours\"]; };\n"
+         "    const auto book = [&] { return bookOf(call); };\n    book()[\"colour\"] = 2;\n"
+         "    colours()[\"red\"] = 1;\n    return accepted();\n}\n"
+         "void paint(RecordEntry shelf, const RecordEntry& book) {\n    shelf[\"lit\"] = false;\n"
+         "    shelf[\"colour\"] = 3;\n    book[\"colours\"][\"blue\"] = 1;\n    book[\"dust\"] = 2;\n}\n"
+         "Reply brush(Call& call) {\n    RecordEntry book = bookOf(call);\n"
+         "    paint(shelfOf(call.account(), \"low\"), book);\n    paint(shelfOf(call.account(), \"high\"), book);\n"
+         "    return accepted();\n}"},
     };
-    const auto named = [](int line, const std::string& member, const std::string& key, const std::string& shape,
-                          const std::string& names) {
-        return "tools/service/features/Books.cpp:" + std::to_string(line) + ": the account's " + member +
+    const auto named = [](const std::string& file, int line, const std::string& member, const std::string& key,
+                          const std::string& shape, const std::string& names) {
+        return "tools/service/features/" + file + ":" + std::to_string(line) + ": the account's " + member +
                " written with a member \"" + key + "\" that its record's shape " + shape +
                " does not name: write the members that it names (" + names +
                "), or name the member in the record's shape in accountRecords (tools/service/AccountRecords.cpp)";
     };
+    const std::string book = "{days:[int],colours:{int}}", shelf = "{lit:bool,day:int}";
     EXPECT_THAT(membersThatTheShapesDoNotName(sources),
-                testing::UnorderedElementsAre(named(4, "book", "colour", "{days:[int],colours:{int}}", "days, colours"),
-                                              named(7, "shelves", "dust", "{lit:bool,day:int}", "lit, day"),
-                                              named(10, "shelves", "colour", "{lit:bool,day:int}", "lit, day")));
+                testing::UnorderedElementsAre(named("Books.cpp", 4, "book", "colour", book, "days, colours"),
+                                              named("Books.cpp", 7, "shelves", "dust", shelf, "lit, day"),
+                                              named("Books.cpp", 10, "shelves", "colour", shelf, "lit, day"),
+                                              named("Books.cpp", 14, "shelves", "dust", shelf, "lit, day"),
+                                              named("Shelves.cpp", 11, "shelves", "colour", shelf, "lit, day"),
+                                              named("Shelves.cpp", 14, "book", "dust", book, "days, colours"),
+                                              named("Shelves.cpp", 17, "book", "colour", book, "days, colours"),
+                                              named("Shelves.cpp", 23, "shelves", "colour", shelf, "lit, day"),
+                                              named("Shelves.cpp", 25, "book", "dust", book, "days, colours")));
 }
 
 }  // namespace
