@@ -660,7 +660,7 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
 /// where a format's placeholder stands (`fmt::format("{}_{}.json", ...)`) and past a folder's `/`; those of each name
 /// that it holds, by the values that bind it or join it in the function that holds the expression, or outside every
 /// function where that binds none (`const std::string stem = "owed_";`, `std::string stem("owed_")`, `stem +=
-/// ".json"`); and those that a function
+/// ".json"`), or by what the calls of the file hand it where it is the function's parameter; and those that a function
 /// of the code that it calls returns, as `std::string listFile(std::string_view stem) { return std::string(stem) +
 /// ".json"; }`.
 void piecesOf(const std::string& expression, size_t at, const std::string& code,
@@ -716,6 +716,23 @@ void piecesOf(const std::string& expression, size_t at, const std::string& code,
                 piecesOf((*value)[group], place, code, functions, pieces, followed, depth + 1);
             }
             if (bindsIt) break;
+        }
+        // A parameter of the function, by what each call of the file hands it.
+        if (!within) continue;
+        const std::vector<std::string> parameters = argumentsAt(code, within->parameters);
+        const auto parameter = std::ranges::find_if(parameters, [&](const std::string& each) {
+            const size_t cut = each.find_last_of(" &*");
+            return each.substr(cut == std::string::npos ? 0 : cut + 1) == name;
+        });
+        if (parameter == parameters.end()) continue;
+        const size_t index = parameter - parameters.begin();
+        const code_text::Regex call("\\b" + within->name + R"(\s*\()");
+        for (code_text::RegexIterator use(code.begin(), code.end(), call); use != end; ++use) {
+            const size_t bracket = use->position() + use->length() - 1;
+            if (bracket == within->parameters) continue;
+            const std::vector<std::string> arguments = argumentsAt(code, bracket);
+            if (index < arguments.size())
+                piecesOf(arguments[index], bracket, code, functions, pieces, followed, depth + 1);
         }
     }
 }
@@ -792,8 +809,9 @@ TEST(KeptFiles, NoKeptListsFileIsWrittenOrRemovedButByItsList) {
 }
 
 // A kept list's file written over, removed or renamed by its name, its row's or a constant or a local bound to either,
-// or by a name joined of pieces that make it whole, by the plain writers or the resource folder's, is found with its
-// line; the list's own store and letting go, and a write of another file, joined or not, are none.
+// or by a name joined of pieces that make it whole, in the call or handed to the function that makes it, by the plain
+// writers or the resource folder's, is found with its line; the list's own store and letting go, and a write of another
+// file, joined or not, are none.
 TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
     const struct {
         const char* text;
@@ -827,7 +845,13 @@ TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
         {"void forget() {\n    std::string file(\"owed_\");\n    file += \"receipts.json\";\n    "
          "ChessRemoveFile(file);\n}",
          4},
+        {"void wipe(const std::string& name) {\n    ChessRemoveFile(name);\n}\nvoid forget() {\n"
+         "    wipe(\"lanterns.json\");\n    wipe(\"owed_\" + std::string(\"receipts.json\"));\n}",
+         2},
         {"void keep() {\n    ChessRemoveFile(\"owed_\" + std::string(\"lanterns.json\"));\n}", 0},
+        {"void wipe(const std::string& name) {\n    ChessRemoveFile(name);\n}\nvoid keep() {\n"
+         "    wipe(\"owed_\" + std::string(\"lanterns.json\"));\n}",
+         0},
         {"void keep(const std::string& stem) {\n    (void)ChessWriteFile(\"owed_\" + stem + \".json\", \"[]\");\n}", 0},
     };
     for (const auto& c : cases) {

@@ -96,6 +96,26 @@ std::string namesOf(const std::string& shape) {
     return names;
 }
 
+/// The code with each key written by a text constant of the source (`book[kColour]` of a `constexpr const char*
+/// kColour = "colour";`) written as its text, line for line.
+std::string withTheKeysOfConstants(const std::string& code) {
+    static const code_text::Regex constant(R"re(\b(k\w+)\s*(?:=|\{)\s*"([^"]*)"\s*\}?\s*;)re");
+    static const code_text::Regex key(R"(\[\s*(k\w+)\s*\])");
+    std::map<std::string, std::string, std::less<>> texts;
+    for (code_text::RegexIterator each(code.begin(), code.end(), constant), end; each != end; ++each)
+        texts[(*each)[1]] = (*each)[2];
+    if (texts.empty()) return code;
+    std::string written;
+    size_t from = 0;
+    for (code_text::RegexIterator each(code.begin(), code.end(), key), end; each != end; ++each) {
+        const auto text = texts.find((*each)[1].str());
+        if (text == texts.end()) continue;
+        written += code.substr(from, each->position() - from) + "[\"" + text->second + "\"]";
+        from = each->position() + each->length();
+    }
+    return written + code.substr(from);
+}
+
 /// A place within a record that an entry stands at: the record, and the shape that it gives there.
 struct Place {
     const Defined* record;
@@ -250,7 +270,7 @@ std::vector<std::string> membersThatTheShapesDoNotName(const std::vector<code_te
         codes.push_back(source.text.find("RecordEntry") == std::string::npos &&
                                 source.text.find("ecordToChange") == std::string::npos
                             ? std::string()
-                            : code_text::codeWithTextsOf(source.text));
+                            : withTheKeysOfConstants(code_text::codeWithTextsOf(source.text)));
         EntryMakers makers(records);
         helpers.push_back(codes.back().empty() ? std::map<std::string, Place, std::less<>>()
                                                : helpersIn(codes.back(), makers));
@@ -343,8 +363,9 @@ TEST(RecordMembers, EveryMemberWrittenByItsKeyIsNamedByItsRecordsShape) {
 
 // A newcomer's member that the record's shape does not name, written by its key through the record's entry, an entry
 // that a helper or a lambda returns, of its own source or another's, an entry bound to either or one handed to a
-// function, for one value of a field too and at a place within the record, is named with its line and the members to
-// write; the members that the shape names, an object of any keys and a key that is not a text, pass.
+// function, by its text or a constant's, for one value of a field too and at a place within the record, is named with
+// its line and the members to write; the members that the shape names, an object of any keys and a key that is not a
+// text, pass.
 TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
     const std::vector<code_text::Source> sources = {
         {"AccountRecords.cpp",
@@ -358,7 +379,10 @@ TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
          "    recordToChange(account, kShelves)[call.field(\"shelf\")][\"dust\"] = 1;\n"
          "    RecordEntry shelf = recordToChange(account, kShelves)[std::to_string(1)];\n"
          "    shelf[\"lit\"] = true;\n    shelf[\"colour\"] = 2;\n    return accepted();\n}\n"
-         "Reply top(Call& call) {\n    shelfOf(call.account(), \"top\")[\"dust\"] = 1;\n    return accepted();\n}"},
+         "Reply top(Call& call) {\n    shelfOf(call.account(), \"top\")[\"dust\"] = 1;\n    return accepted();\n}\n"
+         "constexpr const char* kLit = \"lit\";\nconstexpr const char* kColour = \"colour\";\n"
+         "Reply light(Call& call) {\n    RecordEntry shelf = shelfOf(call.account(), \"top\");\n"
+         "    shelf[kLit] = true;\n    shelf[kColour] = 1;\n    return accepted();\n}"},
         {"features/Shelves.cpp",
          "RecordEntry shelfOf(Account account, const std::string& id) {\n"
          "    RecordEntry shelf = recordToChange(account, kShelves)[id];\n"
@@ -389,6 +413,7 @@ TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
                                               named("Books.cpp", 7, "shelves", "dust", shelf, "lit, day"),
                                               named("Books.cpp", 10, "shelves", "colour", shelf, "lit, day"),
                                               named("Books.cpp", 14, "shelves", "dust", shelf, "lit, day"),
+                                              named("Books.cpp", 22, "shelves", "colour", shelf, "lit, day"),
                                               named("Shelves.cpp", 11, "shelves", "colour", shelf, "lit, day"),
                                               named("Shelves.cpp", 14, "book", "dust", book, "days, colours"),
                                               named("Shelves.cpp", 17, "book", "colour", book, "days, colours"),
