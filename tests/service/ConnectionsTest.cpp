@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -73,10 +74,11 @@ public:
 
     bool connected() const { return connected_; }
     void send(std::string_view bytes) const { ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    /// Whether the service has closed it.
+    /// Whether the service has closed it, as a reset of a client that sent on tells too.
     bool closedByPeer() const {
         char byte = 0;
-        return ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+        const ssize_t got = ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return got == 0 || (got < 0 && errno == ECONNRESET);
     }
     /// Up to `most` bytes that have come, left to be received.
     std::string peek(size_t most) const {
@@ -193,12 +195,14 @@ TEST_F(Connections, TricklingClientsAreClosedPastTheDeadlineOfAWholeRequest) {
 }
 
 /// A server of two workers, as the service's are: "/held" is answered once the test lets it go, "/quick" at once.
-/// It counts the connections that it has taken in, and those that a worker has begun to read.
+/// It counts the connections that it has taken in, and those that a worker has begun to read. A connection has until
+/// `deadline` to send its request whole.
 class TwoWorkers {
 public:
-    explicit TwoWorkers(std::chrono::milliseconds patience) {
+    explicit TwoWorkers(std::chrono::milliseconds patience,
+                        std::chrono::milliseconds deadline = std::chrono::minutes(1)) {
         port_ = server_.bind_to_any_port("127.0.0.1");
-        server_.new_task_queue = [this, patience] { return new Counted(*this, port_, patience); };
+        server_.new_task_queue = [this, patience, deadline] { return new Counted(*this, port_, patience, deadline); };
         server_.Post("/held", [this](const httplib::Request&, httplib::Response& response) {
             service::Workers::requestArrived();
             std::unique_lock lock(mutex_);
@@ -236,11 +240,16 @@ public:
         released_ = true;
         changed_.notify_all();
     }
+    /// Stops the server, and so the pool, and waits until the pool has stopped, however long it takes.
+    void stop() {
+        server_.stop();
+        listener_.join();
+    }
 
 private:
     struct Counted : service::Workers {
-        Counted(TwoWorkers& owner, int port, std::chrono::milliseconds patience)
-            : Workers(2, port, std::chrono::seconds(60), patience, std::chrono::seconds(60)), owner(owner) {}
+        Counted(TwoWorkers& owner, int port, std::chrono::milliseconds patience, std::chrono::milliseconds deadline)
+            : Workers(2, port, deadline, patience, std::chrono::seconds(60)), owner(owner) {}
         void enqueue(std::function<void()> job) override {
             // Run within the pool's own job, once it has marked when the connection's read began.
             Workers::enqueue([this, job = std::move(job)] {
@@ -314,6 +323,22 @@ TEST(Workers, AWorkerReadingForLongerThanThePatienceIsTakenForAConnectionThatWai
     EXPECT_EQ(quick->status, 200);
     EXPECT_TRUE(first.closedByPeer());
     EXPECT_FALSE(second.closedByPeer());
+}
+
+// A stop closes the connections whose requests are still coming in, both those that a worker reads and those that
+// wait for one, and ends once every worker has let go of its own. Each request may take a day and the pool waits as
+// long before it takes a reader's worker for another: a stop that waited for any of them, or let one that waits go on
+// to a worker, would never end, and the test's time-out ends the wait.
+TEST(Workers, AStopClosesTheConnectionsWhoseRequestsAreStillComingIn) {
+    TwoWorkers pool(kDayForARequest, kDayForARequest);
+    constexpr int kTricklers = 4;
+    const Crowd crowd(pool.port(), 0, kTricklers, kFastTrickle);
+    ASSERT_TRUE(crowd.allConnected());
+    // Two hold the workers, and the others wait for them.
+    pool.waitFor(kTricklers);
+    pool.waitForRead(2);
+    pool.stop();
+    EXPECT_EQ(crowd.tricklersClosed(), kTricklers);
 }
 
 /// A visitor account that the game's own login makes for a device of its own; its token.
