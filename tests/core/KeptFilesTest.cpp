@@ -656,16 +656,29 @@ TEST(KeptFiles, AKeptFileThatNoRowDamagesIsNamed) {
     EXPECT_THAT(found, testing::Contains(testing::StartsWith("unlisted.json (src/net/d.cpp: load:2)")));
 }
 
+/// The texts that the functions of other sources return, by their names, as `textsReturnedBy` reads them.
+using ReturnedTexts = std::map<std::string, std::set<std::string>, std::less<>>;
+
+/// A source as the pieces of its names are read: its code with its texts, its functions, and where they are gathered,
+/// the functions that it calls and does not define, whose texts another source's of their names returns.
+struct JoinedIn {
+    const std::string& code;
+    const std::vector<code_text::Function>& functions;
+    std::set<std::string>* calledElsewhere = nullptr;
+};
+
 /// The texts that a name made by an expression at `at` of the code may be joined of: each text that it holds, cut
 /// where a format's placeholder stands (`fmt::format("{}_{}.json", ...)`) and past a folder's `/`; those of each name
 /// that it holds, by the values that bind it or join it in the function that holds the expression, or outside every
 /// function where that binds none (`const std::string stem = "owed_";`, `std::string stem("owed_")`, `stem +=
 /// ".json"`), or by what the calls of the file hand it where it is the function's parameter; and those that a function
 /// of the code that it calls returns, as `std::string listFile(std::string_view stem) { return std::string(stem) +
-/// ".json"; }`.
-void piecesOf(const std::string& expression, size_t at, const std::string& code,
-              const std::vector<code_text::Function>& functions, std::set<std::string>& pieces,
+/// ".json"; }`. A function that it calls and the code does not define is named in `calledElsewhere`, for the texts
+/// that another source's of that name returns.
+void piecesOf(const std::string& expression, size_t at, const JoinedIn& source, std::set<std::string>& pieces,
               std::set<std::string>& followed, int depth = 0) {
+    const std::string& code = source.code;
+    const std::vector<code_text::Function>& functions = source.functions;
     static const code_text::Regex text(R"re("((?:[^"\\]|\\.)*)")re"), placeholder(R"(\{[^{}]*\})");
     static const code_text::Regex word(R"(\b([A-Za-z_]\w*)\b(\s*\()?)"), returned(R"(\breturn\b([^;]*);)");
     for (code_text::RegexIterator each(expression.begin(), expression.end(), text), end; each != end; ++each) {
@@ -686,34 +699,49 @@ void piecesOf(const std::string& expression, size_t at, const std::string& code,
         const std::string name = (*each)[1];
         if (!followed.insert(name).second) continue;
         if ((*each)[2].matched) {
+            // A member's call, or the library's, is no helper.
+            const std::string before = names.substr(0, each->position());
+            static const std::set<std::string, std::less<>> keywords = {"if",     "for",    "while",    "switch",
+                                                                        "return", "sizeof", "decltype", "static_cast"};
+            const bool helper = !before.ends_with(".") && !before.ends_with("->") && !before.ends_with("std::") &&
+                                !before.ends_with("fmt::") && !keywords.contains(name);
+            if (helper &&
+                std::ranges::none_of(functions, [&](const code_text::Function& f) { return f.name == name; })) {
+                if (source.calledElsewhere) source.calledElsewhere->insert(name);
+            }
             for (const code_text::Function& function : functions) {
                 if (function.name != name) continue;
                 const auto body = code.begin() + static_cast<std::ptrdiff_t>(function.open);
                 for (code_text::RegexIterator value(body, code.begin() + static_cast<std::ptrdiff_t>(function.close),
                                                     returned);
                      value != end; ++value)
-                    piecesOf((*value)[1], function.open + value->position(1), code, functions, pieces, followed,
-                             depth + 1);
+                    piecesOf((*value)[1], function.open + value->position(1), source, pieces, followed, depth + 1);
             }
             continue;
         }
-        const code_text::Regex bound(
-            "\\b" + name +
-            R"((?:\s*\+?=(?!=)\s*([^;]*);|\s*\{([^;{}]*)\}|\s*\(([^;]*)\)\s*;|\s*\.\s*append\s*\(([^;]*);))");
-        // The values in the function first, then those outside every function.
+        // The values in the function first, then those outside every function: each after a word of the name.
+        static const code_text::Regex value(
+            R"(^(?:\s*\+?=(?!=)\s*([^;]*);|\s*\{([^;{}]*)\}|\s*\(([^;]*)\)\s*;|\s*\.\s*append\s*\(([^;]*);))");
         for (const bool inside : {true, false}) {
             if (inside && !within) continue;
             bool bindsIt = false;
             const size_t from = inside ? within->open : 0, to = inside ? within->close : code.size();
-            for (code_text::RegexIterator value(code.begin() + static_cast<std::ptrdiff_t>(from),
-                                                code.begin() + static_cast<std::ptrdiff_t>(to), bound);
-                 value != end; ++value) {
+            for (size_t use = code.find(name, from); use < to; use = code.find(name, use + 1)) {
+                const size_t after = use + name.size();
+                if ((use > 0 && code_text::isWordCharacter(code[use - 1])) ||
+                    (after < code.size() && code_text::isWordCharacter(code[after])))
+                    continue;
+                std::match_results<std::string::const_iterator> bound;
+                const auto at = code.begin() + static_cast<std::ptrdiff_t>(after);
+                if (!std::regex_search(at, code.begin() + static_cast<std::ptrdiff_t>(to), bound, value,
+                                       std::regex_constants::match_continuous))
+                    continue;
                 int group = 1;
-                while (!(*value)[group].matched) ++group;
-                const size_t place = from + value->position(group);
+                while (!bound[group].matched) ++group;
+                const size_t place = after + bound.position(group);
                 if (!inside && code_text::functionAt(functions, place)) continue;
                 bindsIt = true;
-                piecesOf((*value)[group], place, code, functions, pieces, followed, depth + 1);
+                piecesOf(bound[group], place, source, pieces, followed, depth + 1);
             }
             if (bindsIt) break;
         }
@@ -731,8 +759,7 @@ void piecesOf(const std::string& expression, size_t at, const std::string& code,
             const size_t bracket = use->position() + use->length() - 1;
             if (bracket == within->parameters) continue;
             const std::vector<std::string> arguments = argumentsAt(code, bracket);
-            if (index < arguments.size())
-                piecesOf(arguments[index], bracket, code, functions, pieces, followed, depth + 1);
+            if (index < arguments.size()) piecesOf(arguments[index], bracket, source, pieces, followed, depth + 1);
         }
     }
 }
@@ -760,52 +787,125 @@ std::optional<std::string> listFileJoinedOf(const std::set<std::string>& pieces)
 /// `kKeptLists[...]`), itself or by a name bound to it, or a name joined of pieces that make it whole
 /// (`"owed_" + std::string("receipts.json")`, a format, a helper of the file). Such a write lets entries go on no word
 /// of the service's, and past the checks that every entry carries.
-std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text) {
-    std::string files = R"(\bnameOf\s*\(\s*(?:KeptListId|\w+)::|\bkKeptLists\b)";
-    for (const KeptListName& list : kKeptLists)
-        files += "|\"" + std::regex_replace(list.file, code_text::Regex(R"(\.)"), "\\.") + "\"";
-    const code_text::Regex what(files);
-    const std::string code = code_text::codeWithTextsOf(text);
-    const std::set<std::string> bound =
-        std::regex_search(code, what) ? namesBoundTo(code, what) : std::set<std::string>();
-    const std::vector<code_text::Function> functions = code_text::functionsIn(codeOf(text));
-    // A name is joined of the source's own texts alone: where all of them join into no list's file, none of its calls'.
-    std::set<std::string> texts, none;
-    piecesOf(code, 0, code, functions, texts, none, 4);
-    const bool joinable = listFileJoinedOf(texts).has_value();
+/// A write of a file: its line, its writer, whether it names a kept list's file whole, and for each argument the
+/// texts that the name that it makes may be joined of and the helpers of other sources that it calls.
+struct FileWrite {
+    size_t line;
+    std::string writer;
+    bool named;
+    std::vector<std::pair<std::set<std::string>, std::set<std::string>>> arguments;
+};
+
+/// Every write of a file in the text; with `joinedOnlyOfItsOwn`, the pieces of its arguments only where the text's own
+/// texts may join into a list's file.
+std::vector<FileWrite> fileWritesIn(const std::string& text, bool joinedOnlyOfItsOwn) {
+    static const code_text::Regex what = [] {
+        std::string files = R"(\bnameOf\s*\(\s*(?:KeptListId|\w+)::|\bkKeptLists\b)";
+        for (const KeptListName& list : kKeptLists)
+            files += "|\"" + std::regex_replace(list.file, code_text::Regex(R"(\.)"), "\\.") + "\"";
+        return code_text::Regex(files);
+    }();
     static const code_text::Regex writes(
         R"(\b(writeFile|removeFile|renameFile|remove|rename|remove_all|ofstream|fopen|setDamagedFileAside|)"
         R"(ChessWriteFile|ChessDirectWriteFile|ChessEncryptWriteFile|ChessRemoveFile)\s*[({]|)"
         R"(\b(ofstream)\s+\w+\s*[({])");
-    std::vector<std::string> found;
+    const std::string code = code_text::codeWithTextsOf(text);
+    if (!std::regex_search(code, writes)) return {};
+    const std::set<std::string> bound =
+        std::regex_search(code, what) ? namesBoundTo(code, what) : std::set<std::string>();
+    const std::vector<code_text::Function> functions = code_text::functionsIn(codeOf(text));
+    const JoinedIn source{code, functions};
+    // A name is joined of the source's own texts, or of those and a helper's of another source: where it holds no
+    // call of one, its own texts join into a list's file or none of its names do.
+    std::set<std::string> texts, none;
+    piecesOf(code, 0, source, texts, none, 4);
+    const bool joinable = !joinedOnlyOfItsOwn || listFileJoinedOf(texts).has_value();
+    std::vector<FileWrite> found;
     for (code_text::RegexIterator call(code.begin(), code.end(), writes), end; call != end; ++call) {
         const size_t open = call->position() + call->length() - 1;
         const std::vector<std::string> arguments = argumentsAt(code, open);
-        const bool named =
-            std::ranges::any_of(arguments, [&](const std::string& argument) { return names(argument, what, bound); });
-        std::optional<std::string> joined;
+        FileWrite& write = found.emplace_back(
+            code_text::lineOf(code, call->position()), ((*call)[1].matched ? (*call)[1] : (*call)[2]).str(),
+            std::ranges::any_of(arguments, [&](const std::string& argument) { return names(argument, what, bound); }));
         for (const std::string& argument : joinable ? arguments : std::vector<std::string>()) {
-            std::set<std::string> pieces, followed;
-            piecesOf(argument, open, code, functions, pieces, followed);
+            auto& [pieces, called] = write.arguments.emplace_back();
+            std::set<std::string> followed;
+            piecesOf(argument, open, {code, functions, &called}, pieces, followed);
+        }
+    }
+    return found;
+}
+
+/// The writes that name a kept list's file, whole or joined of pieces, with what to write.
+std::vector<std::string> keptListsWrittenPastTheirList(const std::vector<FileWrite>& writes,
+                                                       const ReturnedTexts& others = {}) {
+    std::vector<std::string> found;
+    for (const FileWrite& write : writes) {
+        std::optional<std::string> joined;
+        for (auto [pieces, called] : write.arguments) {
+            for (const std::string& name : called)
+                if (const auto returned = others.find(name); returned != others.end())
+                    pieces.insert(returned->second.begin(), returned->second.end());
             if (!joined) joined = listFileJoinedOf(pieces);
         }
-        if (!named && !joined) continue;
-        found.push_back(std::to_string(code_text::lineOf(code, call->position())) + ": " +
-                        ((*call)[1].matched ? (*call)[1] : (*call)[2]).str() + " of a kept list's file " +
-                        (named ? "by its name" : "by a name joined of pieces into " + *joined) +
+        if (!write.named && !joined) continue;
+        found.push_back(std::to_string(write.line) + ": " + write.writer + " of a kept list's file " +
+                        (write.named ? "by its name" : "by a name joined of pieces into " + *joined) +
                         ": change its entries by kept_list::load and store, and let one go by letGo on the "
                         "service's word, so that the list stays whole and checked");
     }
     return found;
 }
 
-TEST(KeptFiles, NoKeptListsFileIsWrittenOrRemovedButByItsList) {
+std::vector<std::string> keptListsWrittenPastTheirListIn(const std::string& text) {
+    return keptListsWrittenPastTheirList(fileWritesIn(text, true));
+}
+
+/// The texts that the functions of the sources of the names `called` return, by their names, each read in its own
+/// source.
+ReturnedTexts textsReturnedBy(const std::set<std::string>& called, const std::vector<code_text::Source>& sources) {
+    static const code_text::Regex returned(R"(\breturn\b([^;]*);)");
+    ReturnedTexts texts;
+    for (const auto& [relative, text] : sources) {
+        if (std::ranges::none_of(called, [&](const std::string& name) { return holdsWord(text, name); })) continue;
+        const std::string code = code_text::codeWithTextsOf(text);
+        const std::vector<code_text::Function> functions = code_text::functionsIn(codeOf(text));
+        const JoinedIn source{code, functions};
+        for (const code_text::Function& function : functions) {
+            if (!called.contains(function.name)) continue;
+            std::set<std::string> followed;
+            const auto body = code.begin() + static_cast<std::ptrdiff_t>(function.open);
+            for (code_text::RegexIterator
+                     value(body, code.begin() + static_cast<std::ptrdiff_t>(function.close), returned),
+                 end;
+                 value != end; ++value)
+                piecesOf((*value)[1], function.open + value->position(1), source, texts[function.name], followed, 1);
+        }
+    }
+    return texts;
+}
+
+/// Every write of a kept list's file past its list in the sources, where a helper of one source may make the name that
+/// another's write is handed.
+std::vector<std::string> keptListsWrittenPastTheirListIn(const std::vector<code_text::Source>& sources) {
+    std::vector<std::pair<std::string, std::vector<FileWrite>>> writes;
+    std::set<std::string> called;
+    for (const auto& [relative, text] : sources) {
+        if (relative == "net/KeptList.cpp") continue;
+        auto& [place, inText] = writes.emplace_back(relative, fileWritesIn(text, false));
+        for (const FileWrite& write : inText)
+            for (const auto& [pieces, names] : write.arguments) called.insert(names.begin(), names.end());
+    }
+    const ReturnedTexts others = textsReturnedBy(called, sources);
     std::vector<std::string> found;
-    for (const auto& [relative, text] : code_text::sourcesIn("src"))
-        if (relative != "net/KeptList.cpp")
-            for (const std::string& fault : keptListsWrittenPastTheirListIn(text))
-                found.push_back("src/" + relative + ":" + fault);
-    EXPECT_THAT(found, testing::IsEmpty());
+    for (const auto& [relative, inText] : writes)
+        for (const std::string& fault : keptListsWrittenPastTheirList(inText, others))
+            found.push_back("src/" + relative + ":" + fault);
+    return found;
+}
+
+TEST(KeptFiles, NoKeptListsFileIsWrittenOrRemovedButByItsList) {
+    EXPECT_THAT(keptListsWrittenPastTheirListIn(code_text::sourcesIn("src")), testing::IsEmpty());
 }
 
 // A kept list's file written over, removed or renamed by its name, its row's or a constant or a local bound to either,
@@ -861,6 +961,15 @@ TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
         else
             EXPECT_THAT(found, testing::ElementsAre(testing::StartsWith(std::to_string(c.line) + ": "))) << c.text;
     }
+    // A helper of another source, which joins the name for the write.
+    EXPECT_THAT(
+        keptListsWrittenPastTheirListIn(std::vector<code_text::Source>{
+            {"net/ListFiles.cpp",
+             "std::string listFile(std::string_view stem) {\n    return fmt::format(\"{}.json\", stem);\n}"},
+            {"ui/Forget.cpp",
+             "void forget() {\n    ChessRemoveFile(list_files::listFile(\"owed_receipts\"));\n"
+             "    ChessRemoveFile(listFile(\"owed_lanterns\"));\n}"}}),
+        testing::ElementsAre(testing::StartsWith("src/ui/Forget.cpp:2: ChessRemoveFile of a kept list's file")));
     EXPECT_THAT(
         keptListsWrittenPastTheirListIn(cases[0].text),
         testing::ElementsAre(testing::HasSubstr("writeFile of a kept list's file by its name: change its "
