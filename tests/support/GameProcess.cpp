@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -50,6 +51,11 @@ std::vector<std::string> optionsOfTheTest(bool headless = true) {
     return options;
 }
 
+/// The line that a run's output ends with where a signal ended the game.
+std::string endedBySignal(int number) {
+    return fmt::format("[the game was ended by signal {}: {}]\n", number, strsignal(number));
+}
+
 }  // namespace
 
 GameRun runGame(std::string_view variant, const std::filesystem::path& folder, const std::string& steps,
@@ -69,9 +75,15 @@ GameRun runGame(std::string_view variant, const std::filesystem::path& folder, c
     while (const size_t read = fread(chunk.data(), 1, chunk.size(), pipe)) run.output.append(chunk.data(), read);
     const int status = pclose(pipe);
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    // The shell tells a command that a signal ended by the signal's number above 128.
-    run.terminated = (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
-                     (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
+    // The shell tells a command that a signal ended by the signal's number above 128, and names the signal on its own
+    // error output, which is the test's and not the run's: the run's output names it too, so that a failure says what
+    // ended the game where its play stopped.
+    const int endedBy = WIFSIGNALED(status) ? WTERMSIG(status)
+                        : WIFEXITED(status) && WEXITSTATUS(status) > 128 && WEXITSTATUS(status) < 128 + NSIG
+                            ? WEXITSTATUS(status) - 128
+                            : 0;
+    run.terminated = endedBy == SIGTERM;
+    if (endedBy != 0) run.output += endedBySignal(endedBy);
     keepTheEnd(run.output);
     return run;
 }
@@ -228,6 +240,7 @@ std::string StartedGame::output() const {
 GameRun StartedGame::ended() const {
     GameRun run;
     run.output = output();
+    if (pid_ > 0 && WIFSIGNALED(status_)) run.output += endedBySignal(WTERMSIG(status_));
     keepTheEnd(run.output);
     run.passed = pid_ > 0 && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
     run.terminated = pid_ > 0 && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGTERM;
