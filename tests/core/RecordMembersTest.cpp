@@ -160,7 +160,8 @@ public:
 
     /// A call of one of them followed by its subscripts: its name, its arguments and the subscripts.
     const code_text::Regex& call() const { return call_; }
-    /// An entry bound to one's call: the name bound, then as `call`.
+    /// An entry bound to one's call, as `RecordEntry book = ...`, `RecordEntry book{...}` or `auto&& book(...)`: the
+    /// name bound, then as `call`.
     const code_text::Regex& bound() const { return bound_; }
 
     /// The place of the entry that a call of one of them by its name and arguments makes, before its subscripts.
@@ -210,7 +211,7 @@ private:
         const std::string made = R"(\b()" + names + ")" + kArguments + kSubscripts;
         call_ = code_text::Regex(made);
         whole_ = code_text::Regex(R"(^\s*)" + made + R"(\s*$)");
-        bound_ = code_text::Regex(R"(\b(?:RecordEntry|auto)\b\s*&{0,2}\s*(\w+)\s*=\s*)" + made);
+        bound_ = code_text::Regex(R"(\b(?:RecordEntry|auto)\b\s*&{0,2}\s*(\w+)\s*[=({]\s*)" + made);
     }
 
     const std::map<std::string, Defined, std::less<>>& records_;
@@ -382,7 +383,9 @@ TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
          "Reply top(Call& call) {\n    shelfOf(call.account(), \"top\")[\"dust\"] = 1;\n    return accepted();\n}\n"
          "constexpr const char* kLit = \"lit\";\nconstexpr const char* kColour = \"colour\";\n"
          "Reply light(Call& call) {\n    RecordEntry shelf = shelfOf(call.account(), \"top\");\n"
-         "    shelf[kLit] = true;\n    shelf[kColour] = 1;\n    return accepted();\n}"},
+         "    shelf[kLit] = true;\n    shelf[kColour] = 1;\n    RecordEntry book{recordToChange(call.account(), "
+         "kBook)};\n"
+         "    book[\"days\"].push_back(1);\n    book[\"dust\"] = 1;\n    return accepted();\n}"},
         {"features/Shelves.cpp",
          "RecordEntry shelfOf(Account account, const std::string& id) {\n"
          "    RecordEntry shelf = recordToChange(account, kShelves)[id];\n"
@@ -414,6 +417,7 @@ TEST(RecordMembers, AMemberThatTheShapeDoesNotNameIsNamed) {
                                               named("Books.cpp", 10, "shelves", "colour", shelf, "lit, day"),
                                               named("Books.cpp", 14, "shelves", "dust", shelf, "lit, day"),
                                               named("Books.cpp", 22, "shelves", "colour", shelf, "lit, day"),
+                                              named("Books.cpp", 25, "book", "dust", book, "days, colours"),
                                               named("Shelves.cpp", 11, "shelves", "colour", shelf, "lit, day"),
                                               named("Shelves.cpp", 14, "book", "dust", book, "days, colours"),
                                               named("Shelves.cpp", 17, "book", "colour", book, "days, colours"),
