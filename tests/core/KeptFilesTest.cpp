@@ -671,8 +671,9 @@ struct JoinedIn {
 /// where a format's placeholder stands (`fmt::format("{}_{}.json", ...)`) and past a folder's `/`; those of each name
 /// that it holds, by the values that bind it or join it in the function that holds the expression, or outside every
 /// function where that binds none (`const std::string stem = "owed_";`, `std::string stem("owed_")`, `stem +=
-/// ".json"`), or by what the calls of the file hand it where it is the function's parameter; and those that a function
-/// of the code that it calls returns, as `std::string listFile(std::string_view stem) { return std::string(stem) +
+/// ".json"`, `name << stem`), or by what the calls of the file hand it where it is the function's parameter; and those
+/// that a function of the code that it calls returns, as `std::string listFile(std::string_view stem) { return
+/// std::string(stem) +
 /// ".json"; }`. A function that it calls and the code does not define is named in `calledElsewhere`, for the texts
 /// that another source's of that name returns.
 void piecesOf(const std::string& expression, size_t at, const JoinedIn& source, std::set<std::string>& pieces,
@@ -721,7 +722,8 @@ void piecesOf(const std::string& expression, size_t at, const JoinedIn& source, 
         }
         // The values in the function first, then those outside every function: each after a word of the name.
         static const code_text::Regex value(
-            R"(^(?:\s*\+?=(?!=)\s*([^;]*);|\s*\{([^;{}]*)\}|\s*\(([^;]*)\)\s*;|\s*\.\s*append\s*\(([^;]*);))");
+            R"(^(?:\s*\+?=(?!=)\s*([^;]*);|\s*\{([^;{}]*)\}|\s*\(([^;]*)\)\s*;|\s*\.\s*append\s*\(([^;]*);|)"
+            R"(\s*<<\s*([^;]*);))");
         for (const bool inside : {true, false}) {
             if (inside && !within) continue;
             bool bindsIt = false;
@@ -948,6 +950,9 @@ TEST(KeptFiles, AKeptListsFileWrittenPastItsListIsFound) {
         {"void wipe(const std::string& name) {\n    ChessRemoveFile(name);\n}\nvoid forget() {\n"
          "    wipe(\"lanterns.json\");\n    wipe(\"owed_\" + std::string(\"receipts.json\"));\n}",
          2},
+        {"void forget() {\n    std::ostringstream name;\n    name << \"owed_\" << \"receipts.json\";\n"
+         "    ChessRemoveFile(name.str());\n}",
+         4},
         {"void keep() {\n    ChessRemoveFile(\"owed_\" + std::string(\"lanterns.json\"));\n}", 0},
         {"void wipe(const std::string& name) {\n    ChessRemoveFile(name);\n}\nvoid keep() {\n"
          "    wipe(\"owed_\" + std::string(\"lanterns.json\"));\n}",
