@@ -272,12 +272,14 @@ protected:
     /// serves a module's package: under its digest, and from a byte on to a download that a loaded machine cut short.
     void announceFolder(const fs::path& version, const std::vector<std::pair<std::string, std::string>>& entries = {},
                         int number = 2) {
-        const fs::path file = data.path() / "whole.zip";
-        ASSERT_TRUE(hall_test::writeFolderArchive(file, version, entries));
-        const std::string digest = service::sha256(readWhole(file));
-        announceAt("/modules/whole.zip", fs::file_size(file), digest, number);
-        service().setHandler("/modules/whole.zip",
-                             [file, digest](service::Call& call) { return service::packageReply(call, file, digest); });
+        const std::string bytes = hall_test::folderArchive(version, entries);
+        ASSERT_FALSE(bytes.empty());
+        const std::string digest = service::sha256(bytes);
+        announceAt("/modules/whole.zip", bytes.size(), digest, number);
+        const auto file = std::make_shared<const hall_test::MemoryFile>(bytes);
+        service().setHandler("/modules/whole.zip", [file, digest](service::Call& call) {
+            return service::packageReply(call, file->path(), digest);
+        });
     }
     /// The module's panel opened, as `acceptAndOpenTheModule`, and what the service's own route announces for it kept
     /// in `real`, with its package's path in `path`.
@@ -1130,16 +1132,19 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     std::string filler(256 << 10, '\0');
     std::mt19937 draw(7);
     for (char& byte : filler) byte = static_cast<char>(draw());
-    const fs::path package = data.path() / "next.zip";
-    ASSERT_TRUE(hall_test::writeFolderArchive(package, folder(), {{"GameResources/next.txt", filler}}));
+    const std::string bytes = hall_test::folderArchive(folder(), {{"GameResources/next.txt", filler}});
+    ASSERT_FALSE(bytes.empty());
+    const std::string digest = service::sha256(bytes);
+    const auto package = std::make_shared<const hall_test::MemoryFile>(bytes);
     auto host = std::make_shared<TricklingHost>();
     // A test that fails before it lets the host go on lets it go as it ends, so that the service can stop.
     const std::unique_ptr<TricklingHost, void (*)(TricklingHost*)> goesOnAtTheEnd(
         host.get(), [](TricklingHost* held) { held->goOn(); });
-    announceAt("/modules/next.zip", fs::file_size(package), service::sha256(readWhole(package)));
+    announceAt("/modules/next.zip", bytes.size(), digest);
     service().setHandler("/modules/next.zip", [package, host](service::Call&) {
-        return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(package.c_str(), "rb"), &std::fclose),
-                                        [host](char*, size_t) { host->sending(); });
+        return service::Reply::fromFile(
+            std::shared_ptr<std::FILE>(std::fopen(package->path().c_str(), "rb"), &std::fclose),
+            [host](char*, size_t) { host->sending(); });
     });
 
     play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
@@ -1162,7 +1167,7 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
     EXPECT_FALSE(fs::exists(folder() / "GameResources/next.txt"));
     // What came stays for the next Download of that package; the check that names another lets it go.
     EXPECT_EQ(engine::FileUtils::listFiles(downloads.string() + "/"),
-              std::vector<std::string>{std::string(kModule) + "-" + service::sha256(readWhole(package)) + ".zip.part"});
+              std::vector<std::string>{std::string(kModule) + "-" + digest + ".zip.part"});
     EXPECT_EQ(engine::FileUtils::listFiles(engine::FileUtils::getWritablePath() + "games/"),
               std::vector<std::string>({".download/", std::string(kModule) + "/"}));
 

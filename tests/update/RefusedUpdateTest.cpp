@@ -107,17 +107,20 @@ protected:
     }
     /// The host announces version 2 as this package, with its right size and digest.
     void announce(const RefusedPackage& package) {
-        const fs::path next = made.path() / "next", file = made.path() / "next.zip";
+        const fs::path next = made.path() / "next";
         package.make(installed(), next);
-        ASSERT_TRUE(hall_test::writeFolderArchive(file, next, package.beside));
+        const std::string bytes = hall_test::folderArchive(next, package.beside);
+        ASSERT_FALSE(bytes.empty());
         const Json announcement = {{"status", 100},
                                    {"patch_version", 2},
                                    {"file_2", kPackagePath},
-                                   {"size_2", fs::file_size(file)},
-                                   {"sha256_2", service::sha256(readWhole(file))}};
+                                   {"size_2", bytes.size()},
+                                   {"sha256_2", service::sha256(bytes)}};
+        const auto file = std::make_shared<const hall_test::MemoryFile>(bytes);
         host.setHandler("/checkupdate", [announcement](service::Call&) { return service::Reply(announcement); });
         host.setHandler(kPackagePath, [file](service::Call&) {
-            return service::Reply::fromFile(std::shared_ptr<std::FILE>(std::fopen(file.c_str(), "rb"), &std::fclose));
+            return service::Reply::fromFile(
+                std::shared_ptr<std::FILE>(std::fopen(file->path().c_str(), "rb"), &std::fclose));
         });
     }
     size_t fetched() const { return host.received(kPackagePath).size(); }

@@ -354,17 +354,19 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
     ASSERT_EQ(UserDefault::getInt(kModule), 1);
 
     struct Package {
-        fs::path file;
+        std::shared_ptr<const hall_test::MemoryFile> file;
+        uintmax_t size = 0;
         std::string sha256, filler;
-        int version;
+        int version = 0;
     };
     const auto make = [&](int version, size_t filler) {
         std::string bytes(filler, '\0');
         std::mt19937 draw(version);
         for (char& byte : bytes) byte = static_cast<char>(draw());
-        const fs::path file = data.path() / fmt::format("version{}.zip", version);
-        EXPECT_TRUE(hall_test::writeFolderArchive(file, folder(), {{"GameResources/next.bin", bytes}}));
-        return Package{file, service::sha256(readWhole(file)), bytes, version};
+        const std::string archive = hall_test::folderArchive(folder(), {{"GameResources/next.bin", bytes}});
+        EXPECT_FALSE(archive.empty());
+        return Package{std::make_shared<const hall_test::MemoryFile>(archive), archive.size(), service::sha256(archive),
+                       bytes, version};
     };
     auto served = std::make_shared<Package>();
     auto mutex = std::make_shared<std::mutex>();
@@ -377,12 +379,12 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
         return service::Reply(Json{{"status", 100},
                                    {"patch_version", package.version},
                                    {"file_2", "/modules/next.zip"},
-                                   {"size_2", fs::file_size(package.file)},
+                                   {"size_2", package.size},
                                    {"sha256_2", package.sha256}});
     });
     service().setHandler("/modules/next.zip", [now](service::Call& call) {
         const Package package = now();
-        return service::packageReply(call, package.file, package.sha256);
+        return service::packageReply(call, package.file->path(), package.sha256);
     });
 
     // Larger than the old one by half again, and than the third again that the old one's check could have borne.
@@ -392,7 +394,7 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
         *served = before;
     }
     const int64_t carried = relay->carried();
-    relay->arm(static_cast<int64_t>(fs::file_size(before.file) / 2), kTriesInTheOutage);
+    relay->arm(static_cast<int64_t>(before.size / 2), kTriesInTheOutage);
     play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5");
     play("wait-for text \"" + LL(AutoUpdateWorker::kStalledKey) + "\"");
     {
@@ -407,8 +409,7 @@ TEST_F(ResumedDownload, APackageThatChangedMeanwhileComesAgainWholeAndItsVersion
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked.back().header("if-range"), "\"" + before.sha256 + "\"");
     // Half of the old package, the new one once, and the checks' answers and the replies' heads.
-    EXPECT_LE(relay->carried() - carried,
-              static_cast<int64_t>(fs::file_size(before.file) / 2 + fs::file_size(after.file)) + (64 << 10));
+    EXPECT_LE(relay->carried() - carried, static_cast<int64_t>(before.size / 2 + after.size) + (64 << 10));
 }
 
 /// The module's content of the small hall, laid out for a service of its own whose module may change: the module's
