@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include "service/Digests.h"
 #include "service/Service.h"
@@ -87,6 +89,50 @@ TEST(ModulePackages, WhatAServiceKilledWhileItMadeAPackageLeftIsRemovedAtItsNext
     ASSERT_TRUE(answer.contains("size_2")) << answer.dump();
     EXPECT_EQ(fs::file_size(packages / (std::string(kModule) + ".zip")), answer["size_2"].get<uintmax_t>());
     EXPECT_EQ(halfMade(packages), std::vector<std::string>());
+}
+
+// A start on a data folder that holds the package of a module's folder as it stands keeps it, the file untouched, where
+// each start packed the module again; a package whose module changed since, or that no longer reads whole, is made
+// again, and answered with its own digest.
+TEST(ModulePackages, AStartKeepsThePackageOfTheModuleAsItStandsAndMakesAChangedOrDamagedOneAgain) {
+    const support::TempDir folder;
+    const fs::path data = folder.path() / "service", package = data / "packages" / (std::string(kModule) + ".zip");
+    // The hall's game, and a module of a few files of its own that the test may change.
+    const fs::path resources = folder.path() / "hall", module = resources / "modules" / kModule;
+    fs::create_directories(module / "GameResources");
+    fs::create_directory_symlink(support::contentDir("hall") / "GameResources", resources / "GameResources");
+    fs::copy_file(support::contentDir("hall") / "modules" / kModule / "GameResources/function.txt",
+                  module / "GameResources/function.txt");
+    std::ofstream(module / "GameResources/next.txt") << "1";
+    const auto startAndCheck = [&] {
+        const support::ServiceProgram program(data, resources);
+        EXPECT_FALSE(program.address().empty());
+        return checkTheModule(program.address());
+    };
+    const auto digestOfThePackage = [&] {
+        const int read = ::open(package.c_str(), O_RDONLY | O_CLOEXEC);
+        const std::string digest = read >= 0 ? service::sha256OfFile(read) : std::string();
+        if (read >= 0) ::close(read);
+        return digest;
+    };
+    const Json first = startAndCheck();
+    ASSERT_TRUE(first.contains("sha256_2")) << first.dump();
+    const auto made = fs::last_write_time(package);
+
+    EXPECT_EQ(startAndCheck(), first);
+    EXPECT_EQ(fs::last_write_time(package), made) << "packed again";
+
+    fs::resize_file(package, fs::file_size(package) / 2);
+    EXPECT_EQ(startAndCheck(), first) << "the damaged package kept";
+    EXPECT_EQ(digestOfThePackage(), first["sha256_2"]);
+
+    fs::remove(module / "GameResources/next.txt");
+    std::ofstream(module / "GameResources/next.txt") << "22";
+    const Json changed = startAndCheck();
+    ASSERT_TRUE(changed.contains("sha256_2")) << changed.dump();
+    EXPECT_NE(changed["sha256_2"], first["sha256_2"]) << "the package of the module as it stood kept";
+    EXPECT_EQ(changed["sha256_2"], digestOfThePackage());
+    EXPECT_EQ(changed["size_2"].get<uintmax_t>(), fs::file_size(package));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "service/Store.h"
 #include "state/History.h"
 #include "state/HistoryActor.h"
+#include "support/ModulePackages.h"
+#include "support/Paths.h"
 #include "support/RowsForTests.h"
 #include "ui/account/notices/LoginNoticeView.h"
 #include "ui/account/title/TitleActions.h"
@@ -82,6 +84,12 @@ void RunningGame::launch() {
     }
     // The replies to the start-up requests and the login.
     step(8);
+}
+
+void RunningGame::makeModulePackages() {
+    linkModulePackages(setup.resources.empty() ? contentDir(setup.variant) : std::filesystem::path(setup.resources),
+                       data.path() / "service");
+    service().makeModulePackages();
 }
 
 std::string RunningGame::shot(const std::string& name) {

@@ -86,6 +86,10 @@ protected:
     play::Player& player() { return *player_; }
     /// Not with `noService`.
     service::Service& service() { return *desktop_->service(); }
+    /// Has the service make its modules' packages now, as its first check of one would: those of its content as it
+    /// stands are linked from a run's own (`linkModulePackages`), and made only where they are not. Not with
+    /// `noService`.
+    void makeModulePackages();
 
     Setup setup;
     /// The game's writable folder.

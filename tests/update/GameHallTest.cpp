@@ -98,7 +98,7 @@ protected:
     /// hold of the screen.
     void SetUp() override {
         RunningGame::SetUp();
-        service().makeModulePackages();
+        makeModulePackages();
     }
 
     GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
@@ -375,7 +375,7 @@ TEST_F(HallWhoseLoginIsOut, AnEarlyDownloadIsKeptAndCarriedOutOnceTheLoginLands)
     start();
     // The module's package made before the panel checks for it, which a busy machine packed past the check's hold of
     // the screen.
-    service().makeModulePackages();
+    makeModulePackages();
     support::answerWith(service(), "/vlogin2017", support::Answer::None);
     launch();
     play("wait-for Text_reason\ntap Button_2_0\nwait 5\ntap Button_dl\nexpect not FileNode_xieyi");
@@ -411,7 +411,7 @@ protected:
     /// the screen.
     void SetUp() override {
         RunningGame::SetUp();
-        service().makeModulePackages();
+        makeModulePackages();
     }
 };
 

@@ -124,7 +124,7 @@ protected:
         if (c.road != Road::ModuleStart) return;
         // The module's package made before the panel checks for it, which a busy machine packed past the check's
         // hold of the screen.
-        service().makeModulePackages();
+        makeModulePackages();
         downloadTheModule();
         support::answerWith(service(), c.path, c.answer);
         play("tap Button_1\nwait 30");

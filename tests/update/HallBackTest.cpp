@@ -35,7 +35,7 @@ TEST_P(HallPanelsBack, ClosesThePanelOnTopAsItsClose) {
     start();
     // The module's package made before the panel checks for it, which a busy machine packed past the check's
     // hold of the screen.
-    service().makeModulePackages();
+    makeModulePackages();
     if (GetParam().unanswered) support::answerWith(service(), GetParam().unanswered, support::Answer::None);
     launch();
     play("wait 10");

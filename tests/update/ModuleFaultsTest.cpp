@@ -225,7 +225,7 @@ protected:
     /// answers that check. A check that the player may give up holds the screen for three seconds of a silent service
     /// alone: a busy machine's packing outlasts them, and the ticks of a wait for the panel's answer then run free of
     /// it, as fast as the machine goes, and end before it came.
-    void packTheModule() { service().makeModulePackages(); }
+    void packTheModule() { makeModulePackages(); }
 
     GameHallLayer& hall() { return *ChessApplication::getInstance()->getGameHallLayer(); }
     widgets::Widget* detail(const char* name) { return widgets::require<widgets::Widget>(hall().detailNode(), name); }

@@ -13,6 +13,7 @@
 #include "service/GameSecrets.h"
 #include "service/Service.h"
 #include "support/GameProcess.h"
+#include "support/ModulePackages.h"
 #include "support/Paths.h"
 #include "support/SmallModule.h"
 #include "update/Archive.h"
@@ -96,6 +97,7 @@ protected:
     /// the screen.
     HallAndHost() {
         EXPECT_TRUE(host.start()) << host.fault();
+        support::linkModulePackages(support::smallModuleContent("hall"), hostData.path());
         host.makeModulePackages();
     }
 

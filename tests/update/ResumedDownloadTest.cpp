@@ -35,6 +35,7 @@
 #include "service/Service.h"
 #include "service/features/GameHall.h"
 #include "support/GameProcess.h"
+#include "support/ModulePackages.h"
 #include "support/Paths.h"
 #include "support/RunningGame.h"
 #include "support/ServiceProgram.h"
@@ -266,7 +267,7 @@ protected:
         : RunningGame(Setup{.variant = "hall", .resources = support::smallModuleContent("hall").string()}) {}
     void SetUp() override {
         RunningGame::SetUp();
-        service().makeModulePackages();
+        makeModulePackages();
         relay = std::make_unique<Relay>(std::stoi(service().address().substr(service().address().rfind(':') + 1)));
         settings::set(settings::kUpdateHost, relay->address());
         engine::HttpClient::limitTimeouts(1);
@@ -438,6 +439,8 @@ protected:
         : RunningGame(
               Setup{.variant = "hall", .launch = false, .resources = support::smallModuleContent("hall").string()}) {}
     void SetUp() override {
+        // The module's files are links to the small hall's, as they stand: its package is the small hall's.
+        support::linkModulePackages(support::smallModuleContent("hall"), serviceData.path());
         program = std::make_unique<support::ServiceProgram>(serviceData.path(), resources.path());
         ASSERT_FALSE(program->address().empty()) << "the service printed no address";
         relay = std::make_unique<Relay>(portOf(program->address()));
@@ -585,6 +588,7 @@ class DownloadAcrossARestart : public testing::Test {
 protected:
     DownloadAcrossARestart() {
         EXPECT_TRUE(host.start()) << host.fault();
+        support::linkModulePackages(support::smallModuleContent("hall"), hostData.path());
         host.makeModulePackages();
         // The silence that tells a stall is shortened to a second in the program too, as it takes the test's own.
         engine::HttpClient::limitTimeouts(1);

@@ -2,11 +2,17 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "service/features/GameHall.h"
 
@@ -90,6 +96,45 @@ struct Package {
     std::string sha256;
 };
 
+/// How the packages are made, beside what they are made of: a package made another way is made again.
+constexpr std::string_view kPackedAs = "stored";
+
+/// What tells one state of a module's folder from another: each file's path, size and time of change. A package keeps
+/// it as its comment.
+std::string folderState(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(fmt::format("{} {} {}", entry.path().lexically_relative(folder).generic_string(),
+                                        entry.file_size(), entry.last_write_time().time_since_epoch().count()));
+    std::sort(files.begin(), files.end());
+    std::string listed(kPackedAs);
+    for (const std::string& file : files) listed += "\n" + file;
+    return sha256(listed);
+}
+
+/// The package that lies in the file, read whole for its digest; none where it cannot be read.
+std::optional<Package> readPackage(const fs::path& file) {
+    std::error_code error;
+    const int read = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    Package package{file, fs::file_size(file, error), read >= 0 ? sha256OfFile(read) : std::string()};
+    if (read >= 0) ::close(read);
+    if (error || package.sha256.empty()) return std::nullopt;
+    return package;
+}
+
+/// The package that an earlier start made of the folder as it stands now, which a start of the service on the same
+/// data folder keeps, where each start packed the modules again; none where it was made of the folder as it stood
+/// before, or does not read as a whole archive.
+std::optional<Package> keptPackage(const fs::path& file, const std::string& state) {
+    zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+    if (!archive) return std::nullopt;
+    const char* comment = zip_get_archive_comment(archive, nullptr, ZIP_FL_ENC_RAW);
+    const bool same = comment && state == comment;
+    zip_discard(archive);
+    return same ? readPackage(file) : std::nullopt;
+}
+
 const Package& package(const Config& config, const std::string& name) {
     static std::mutex mutex;
     static std::map<std::pair<fs::path, fs::path>, Package> made;
@@ -97,6 +142,8 @@ const Package& package(const Config& config, const std::string& name) {
     const fs::path file = config.dataFolder / kPackageFolder / (name + std::string(kPackageSuffix));
     const std::lock_guard lock(mutex);
     if (const auto known = made.find({folder, file}); known != made.end()) return known->second;
+    const std::string state = folderState(folder);
+    if (auto kept = keptPackage(file, state)) return made[{folder, file}] = std::move(*kept);
 
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
@@ -118,12 +165,11 @@ const Package& package(const Config& config, const std::string& name) {
         // Pictures and sounds are packed already; storing keeps a test's download quick.
         zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
     }
+    zip_set_archive_comment(archive, state.data(), static_cast<zip_uint16_t>(state.size()));
     if (zip_close(archive) != 0) throw Refusal(kServerError, "cannot write the package");
-    const int read = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    Package package{file, fs::file_size(file, error), read >= 0 ? sha256OfFile(read) : std::string()};
-    if (read >= 0) ::close(read);
-    if (error || package.sha256.empty()) throw Refusal(kServerError, "cannot read the package");
-    return made[{folder, file}] = std::move(package);
+    std::optional<Package> package = readPackage(file);
+    if (!package) throw Refusal(kServerError, "cannot read the package");
+    return made[{folder, file}] = std::move(*package);
 }
 
 Reply checkUpdate(Call& call) {

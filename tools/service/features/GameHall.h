@@ -18,8 +18,9 @@ Reply packageReply(const Call& call, const std::filesystem::path& file, const st
 /// service starts, before any package is made again.
 void removeHalfMadePackages(const std::filesystem::path& dataFolder);
 
-/// Makes the package of each module of the baked variant, as the first check of a module or its download does. Throws
-/// the refusal that such a check would answer where one cannot be made.
+/// Makes the package of each module of the baked variant, as the first check of a module or its download does, and
+/// keeps the one that the data folder holds where it was made of the module's folder as it stands. Throws the refusal
+/// that such a check would answer where one cannot be made.
 void makePackages(const Config& config);
 
 }  // namespace service
