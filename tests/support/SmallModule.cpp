@@ -27,7 +27,7 @@ constexpr uintmax_t kLargeBitmap = 4 << 10, kLargePng = 8 << 10;
 constexpr std::string_view kSealed = "BGT1";
 /// Which way of making a small module the folder holds, beside the bake that it was made of: a module made another way
 /// is made again.
-constexpr std::string_view kMadeAs = "keyed-grey";
+constexpr std::string_view kMadeAs = "keyed-grey-latin";
 
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -112,6 +112,40 @@ std::optional<std::string> smaller(const fs::path& path, const std::string& byte
     return made ? std::optional(SecretFile().encryptData(*made)) : std::nullopt;
 }
 
+/// An outline font of a few hundred KB that the bake's machine has: the module's own, of every script, is 5 MB a copy.
+constexpr const char* kSmallOutlineFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+/// The pixel fonts keep their glyphs below this code, Latin and its dashes and bullets: the Chinese ones are the most
+/// of their MB, and the module's texts are English.
+constexpr char16_t kPastTheKeptGlyphs = u'\u2100';
+
+/// The pixel font with only the glyphs that it keeps, its table and their bitmaps in their order; none where it does
+/// not read as one.
+std::optional<std::string> smallPixelFont(const std::string& font) {
+    // The tag, the name, the height, the width, a word unused and the count, then a code and a width a glyph.
+    constexpr size_t kHeader = 8 + 32 + 4 * 4, kEntry = 4;
+    if (font.size() < kHeader || !font.starts_with("QVPF")) return std::nullopt;
+    const uint32_t height = little32(font, kHeader - 16), count = little32(font, kHeader - 4);
+    if (count > (font.size() - kHeader) / kEntry) return std::nullopt;
+    std::string table, bitmaps;
+    size_t bitmap = kHeader + size_t{count} * kEntry;
+    for (uint32_t glyph = 0; glyph < count; ++glyph) {
+        const size_t entry = kHeader + size_t{glyph} * kEntry;
+        const auto code =
+            static_cast<char16_t>(static_cast<uint8_t>(font[entry]) | static_cast<uint8_t>(font[entry + 1]) << 8);
+        const uint32_t width = static_cast<uint8_t>(font[entry + 2]) | static_cast<uint8_t>(font[entry + 3]) << 8;
+        const size_t bytes = size_t{height} * ((width + 7) / 8);
+        if (bitmap + bytes > font.size()) return std::nullopt;
+        if (code < kPastTheKeptGlyphs) {
+            table += font.substr(entry, kEntry);
+            bitmaps += font.substr(bitmap, bytes);
+        }
+        bitmap += bytes;
+    }
+    std::string small = font.substr(0, kHeader) + table + bitmaps;
+    putLittle(small, kHeader - 4, static_cast<uint32_t>(table.size() / kEntry), 4);
+    return small;
+}
+
 /// What tells one bake of the variant from another: each file's path, size and time of change.
 std::string bakeOf(const fs::path& content) {
     std::string files;
@@ -125,9 +159,12 @@ std::string bakeOf(const fs::path& content) {
 void make(const fs::path& content, const fs::path& into) {
     // Links to the bake's files, which no test writes; the pictures that are rewritten are files of their own.
     fs::copy(content, into, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-    std::vector<fs::path> pictures;
+    std::vector<fs::path> pictures, fonts;
     for (const auto& entry : fs::recursive_directory_iterator(into / "modules")) {
         const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && (name.ends_with(".TTF") || name.ends_with(".ttf") ||
+                                        (name.ends_with(".bin") && entry.path().parent_path().filename() == "fonts")))
+            fonts.push_back(entry.path());
         const bool bitmap = name.ends_with(".bmp") || name.ends_with(".BMP"),
                    png = name.ends_with(".png") || name.ends_with(".PNG");
         if (entry.is_regular_file() &&
@@ -139,6 +176,13 @@ void make(const fs::path& content, const fs::path& into) {
         if (!small) continue;
         fs::remove(picture);
         std::ofstream(picture, std::ios::binary | std::ios::trunc) << *small;
+    }
+    for (const fs::path& font : fonts) {
+        const std::optional<std::string> small =
+            font.extension() == ".bin" ? smallPixelFont(readWhole(font)) : readWhole(kSmallOutlineFont);
+        if (!small || small->empty()) continue;
+        fs::remove(font);
+        std::ofstream(font, std::ios::binary | std::ios::trunc) << *small;
     }
 }
 

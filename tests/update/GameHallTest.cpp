@@ -83,7 +83,7 @@ std::vector<std::string> shownModules() {
 }
 
 /// The content that a test of the hall's downloads plays: the small module's, as the module's size is none of what
-/// it checks and each download writes the package, its copy and the installed module, some 53 MB each where the whole
+/// it checks and each download writes the package, its copy and the installed module, some 33 MB each where the whole
 /// module's are 98; the whole module's for the one test that shoots the module's own screens.
 std::string hallResources() {
     const std::string_view test = testing::UnitTest::GetInstance()->current_test_info()->name();
