@@ -26,6 +26,7 @@
 #include "update/Archive.h"
 #include "update/AutoUpdateWorker.h"
 #include "update/GameHallLayer.h"
+#include "update/ModuleFiles.h"
 #include "update/hall/HallRequests.h"
 
 namespace {
@@ -111,8 +112,12 @@ protected:
     void acceptAndOpenTheModule() {
         play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
     }
-    void download() {
-        play("tap Button_1\nwait 5\nwait-for text Download\ntap text Download\nwait-for text " + std::string(kStart));
+    /// Version 1 installed as the hall installs it (`installVersionOne`), and the module's panel opened over it: for a
+    /// test whose subject comes once it is, where each downloaded it as the test of the download does.
+    void installAndOpenTheModule() {
+        hall_test::installVersionOne();
+        acceptAndOpenTheModule();
+        play("expect text " + std::string(kStart));
     }
     /// The service announces a newer package whose bytes and digest are these.
     void announce(const std::string& bytes, const std::string& digest) {
@@ -180,8 +185,7 @@ TEST_F(GameHall, TheAgreementADownloadWithProgressAndTheModulesTitle) {
 }
 
 TEST_F(GameHall, AFailedUpdateLeavesTheHallUsableAndTheInstalledModuleWhole) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const auto before = fs::file_size(installed());
 
     const std::string hostile = archiveOf({{"GameResources/function.txt", "{}"}, {"../escaped.txt", "out"}});
@@ -260,8 +264,7 @@ TEST_F(GameHall, EachTouchFindsAnewWhereTheModuleLies) {
 }
 
 TEST_F(GameHall, ABannerOfAnInstalledModuleWithAnUpdateShowsTheTipOverItsDetail) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     play("tap Button_2\nwait 10");
     announce(archiveOf({{"GameResources/function.txt", "{}"}}), "");
     play("tap banner_com.example.lanternmarch\nwait 5\nwait-for text Download\nexpect text \"The Lantern March\"");
@@ -284,8 +287,7 @@ TEST_F(GameHall, AVerifiedIdentityLetsHaltedPlayGoOn) {
 }
 
 TEST_F(GameHall, AModuleLoginWhoseAnswerCannotBeReadCanBeAskedForAgain) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     service().setFault("/gamelogin", service::Service::Fault::Garbage);
     play("tap Button_1\nwait-for text \"cannot be reached\"");
     service().setFault("/gamelogin", service::Service::Fault::None);

@@ -21,6 +21,7 @@
 #include "ui/account/achievements/AchievementsManager.h"
 #include "update/Archive.h"
 #include "update/GameHallLayer.h"
+#include "update/ModuleFiles.h"
 
 namespace {
 
@@ -123,9 +124,12 @@ protected:
         }
         if (c.road != Road::ModuleStart) return;
         // The module's package made before the panel checks for it, which a busy machine packed past the check's
-        // hold of the screen.
+        // hold of the screen, and its version 1 installed: its start is what the case checks, and the download
+        // before it that of the hall's other tests.
         makeModulePackages();
-        downloadTheModule();
+        hall_test::installVersionOne();
+        openTheModule();
+        play("expect text Start");
         support::answerWith(service(), c.path, c.answer);
         play("tap Button_1\nwait 30");
     }
@@ -146,10 +150,6 @@ protected:
     void openTheModule() {
         play("if \"Button_dl\" tap Button_dl\nwait 10\ntap com.example.lanternmarch/Image\nwait 10");
         play("expect text \"The Lantern March\"");
-    }
-    void downloadTheModule() {
-        openTheModule();
-        play("tap Button_1\nwait 5\nwait-for text Download\ntap text Download\nwait-for text Start");
     }
 
     /// The stored login's result that a start takes as logged in.

@@ -247,6 +247,13 @@ protected:
     void acceptAndOpenTheModule() {
         play("wait 10\ntap Button_dl\nwait 5\ntap com.example.lanternmarch/Image\nwait 10");
     }
+    /// Version 1 installed as the hall installs it (`installVersionOne`), and the module's panel opened over it: for a
+    /// test whose subject comes once it is, where each downloaded it as the tests of the download do.
+    void installAndOpenTheModule() {
+        hall_test::installVersionOne();
+        acceptAndOpenTheModule();
+        play("expect text Start");
+    }
     /// From the module's panel: the update tip, its Download, and the end of the install.
     void download(const std::string& ending = "Start") {
         play("tap Button_1\nwait-for text \"The update is\"\ntap text Download\nwait 5\nwait-for text \"" + ending +
@@ -344,8 +351,7 @@ TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithIts
 // one that is not there, and a game without a file that its start reads first. Each is told in the hall as a damaged
 // module and offered again, the saves untouched, and the module downloaded again starts.
 TEST_F(ModuleFaults, AFolderThatLacksItsGameIsToldAsDamagedAndOfferedAgain) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const fs::path save = fs::path(engine::FileUtils::getWritablePath()) / "lantern_Sav1.LM";
     writeWhole(save, "the player's own save");
     const std::string whole = readWhole(featureFile());
@@ -396,8 +402,7 @@ TEST_F(ModuleFaults, AFolderThatLacksItsGameIsToldAsDamagedAndOfferedAgain) {
 }
 
 TEST_F(ModuleFaults, APackageThatWouldNotStartOrIsNotWhatWasAnnouncedLeavesVersionOneWhole) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const std::string whole = readWhole(featureFile());
     const std::string good = archiveOf({{"GameResources/function.txt", whole}});
     const fs::path game = folder() / "GameResources/lantern";
@@ -492,8 +497,7 @@ TEST_F(ModuleFaults, AnotherGameUnderTheModulesNameIsRefusedAtAFirstDownload) {
 // when the host offers another; a damaged record of the refusal is dropped, which costs one download at most and
 // leaves version 1 whole.
 TEST_F(ModuleFaults, ARefusedPackageComesAgainOnlyWhenAskedForOrAnotherIsOffered) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const std::string whole = readWhole(featureFile());
     const auto fetched = [this] { return service().received("/modules/next.zip").size(); };
     // The module's feature file alone, which the hall refuses.
@@ -902,8 +906,7 @@ TEST_F(ModuleFaults, EachRefusalOfTheDownloadIsToldInWordsAndNothingOfItIsKept) 
 // is told that the new version is in place, and removed on a task of the pool after that: the window no longer stands
 // still while thousands of files go, as it did when they were removed before the player was told.
 TEST_F(ModuleFaults, TheReplacedVersionGoesOnATaskAfterThePlayerIsToldOfTheNewOne) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const auto versionOne = digestsBelow(folder() / "GameResources");
     const fs::path games = data.path() / "games", mark = "only_in_version_one.txt";
     const fs::path patches = data.path() / "patch_dir" / kModule;
@@ -942,8 +945,7 @@ TEST_F(ModuleFaults, TheReplacedVersionGoesOnATaskAfterThePlayerIsToldOfTheNewOn
 // player reads that the update service does not know the account, with version 1 kept, and the device neither logs in
 // again nor hears that the service's accounts began anew, as the service that gave the token still knows it.
 TEST_F(ModuleFaults, AnUpdateHostThatDoesNotKnowTheAccountIsToldAsSuchAndNoLoginIsMadeAgain) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     StandInHost host;
     host.server().Post("/checkupdate", [](const httplib::Request&, httplib::Response& answer) {
         answer.set_content(Json{{"status", 100},
@@ -977,8 +979,7 @@ TEST_F(ModuleFaults, AnUpdateHostThatDoesNotKnowTheAccountIsToldAsSuchAndNoLogin
 // words, as one to an address of another kind is, with the version installed kept. Every redirect failed as "The
 // download failed." while the download carried the token.
 TEST_F(ModuleFaults, APackageSentOnIsFollowedWithTheTokenOnlyWithinTheUpdateHost) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const Json real = realAnnouncement();
     ASSERT_TRUE(real.contains("file_2")) << real;
     const std::string token = qvData->playerToken;
@@ -1125,8 +1126,7 @@ TEST_F(ModuleFaults, AModuleOfTheOlderHallFolderThatCannotStartIsToldAndTheHallG
 // installed and its part kept, and the next download, of another package, starts and installs. The last main deleted
 // the part with the close.
 TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownloadStarts) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const std::string whole = readWhole(featureFile());
     // Bytes that do not shrink, so that the package is more than one piece of the host's.
     std::string filler(256 << 10, '\0');
@@ -1184,8 +1184,7 @@ TEST_F(ModuleFaults, ThePlayerClosesThePanelWhileTheHostTricklesAndTheNextDownlo
 // theirs do, yet hold what the game cannot play: no generals, another table's rows, no stages, a title picture or a
 // sound cut short. Each is refused with version 1 kept file for file, and a new game of version 1 marches.
 TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOfVersionOneMarches) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const auto installed = digestsBelow(folder());
     const fs::path next = data.path() / "next";
     const auto fromVersionOne = [&](const std::function<void(const fs::path& game)>& change) {
@@ -1250,8 +1249,7 @@ TEST_F(ModuleFaults, AVersionWhoseTablesOrPicturesAreWrongIsRefusedAndANewGameOf
 // in words that name the file, the row and the field, with version 1 kept file for file, and a new game's sortie offers
 // every general of version 1.
 TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffersEveryGeneral) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const auto installed = digestsBelow(folder());
     const fs::path next = data.path() / "next";
     // The first row of a table, changed.
@@ -1341,8 +1339,7 @@ TEST_F(ModuleFaults, AVersionWhoseTablesHoldWrongValuesIsRefusedAndANewGameOffer
 // as the service that did not answer, with the installed module kept, where the Start stayed lit for a minute, the
 // word came even after the module was closed and its Retry started the module, and a check held for a while started it.
 TEST_F(ModuleFaults, AStartThatTheNetworkHoldsSaysSoAndEndsWithTheModulesPanel) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     upToDate();
     const struct {
         const char* path;
@@ -1597,7 +1594,7 @@ TEST_F(ModuleFaultsNextStart, AKillDuringAnInstallIsMendedWhenTheHallStartsAgain
     // Killed between the two renames of the swap: version 1 aside, the unpacked version 2 half there.
     const fs::path games = data.path() / "games";
     fs::create_directories(games);
-    fs::copy(offered(), games / (std::string(kModule) + ".old"), fs::copy_options::recursive);
+    linkedCopy(offered(), games / (std::string(kModule) + ".old"));
     writeWhole(games / (std::string(kModule) + ".new") / "GameResources/function.txt", "{\"GameName\": ");
     writeWhole(games / ".download" / (std::string(kModule) + ".zip.part"), "half a package");
     // Parts under a package's digest: one that a download goes on from, and one left so long ago that it was given up.

@@ -5,14 +5,24 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/engine/system/UserDefault.h"
+#include "platform/engine/system/ZipReader.h"
 #include "service/Digests.h"
+#include "support/ModulePackages.h"
+#include "support/Paths.h"
 #include "support/PatientClient.h"
+#include "support/SmallModule.h"
 #include "update/Archive.h"
+#include "update/AutoUpdateWorker.h"
+#include "update/ModulePackage.h"
 
 namespace hall_test {
 
@@ -63,6 +73,51 @@ inline std::map<std::string, std::string> digestsBelow(const std::filesystem::pa
             digests[entry.path().lexically_relative(folder).generic_string()] =
                 service::sha256(readWhole(entry.path()));
     return digests;
+}
+
+/// Each file below the folder, by its path there, with its size and time of change: what tells a folder changed in
+/// place.
+inline std::string stateBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, missing))
+        if (entry.is_regular_file())
+            files.push_back(fmt::format("{} {} {}", entry.path().lexically_relative(folder).generic_string(),
+                                        entry.file_size(), entry.last_write_time().time_since_epoch().count()));
+    std::sort(files.begin(), files.end());
+    std::string state;
+    for (const std::string& file : files) state += file + "\n";
+    return state;
+}
+
+/// The small module's version 1 installed as the hall installs it, for a test whose subject comes once it is: its
+/// package unpacked as the hall unpacks one, with the record of its files, made once a run and again for another
+/// package, linked into the game's folder and recorded as installed, where each test's download of it wrote the
+/// package and the module unpacked to the disk, some 75 MB. A test that changes a file of it writes the file anew,
+/// never into the one that stands there; a folder that one changed in place is made again.
+inline void installVersionOne() {
+    namespace fs = std::filesystem;
+    const fs::path package =
+        support::modulePackages(support::smallModuleContent("hall")) / (std::string(kModule) + ".zip");
+    std::error_code unread;
+    const std::string made = fmt::format("{}-{}", fs::file_size(package, unread),
+                                         fs::last_write_time(package, unread).time_since_epoch().count());
+    const fs::path module =
+        support::sharedFolder("installed-module",
+                              [&](const fs::path& folder) {
+                                  const fs::path into = folder / made, state = folder / (made + ".state");
+                                  if (fs::exists(state) && readWhole(state) == stateBelow(into)) return;
+                                  fs::remove_all(into);
+                                  fs::remove(state);
+                                  const auto archive = engine::ZipReader::open(package.string());
+                                  if (!archive || !archive->extractTo(into.string() + "/") ||
+                                      !module_package::writeRecord(into.string(), 1))
+                                      throw std::runtime_error("cannot install the small module's version 1");
+                                  std::ofstream(state, std::ios::binary) << stateBelow(into);
+                              }) /
+        made;
+    linkedCopy(module, AutoUpdateWorker::moduleFolder(kModule));
+    engine::UserDefault::setInt(kModule, 1);
 }
 
 }  // namespace hall_test
