@@ -1,5 +1,6 @@
 #include "support/SmallModule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -27,7 +28,7 @@ constexpr uintmax_t kLargeBitmap = 4 << 10, kLargePng = 8 << 10;
 constexpr std::string_view kSealed = "BGT1";
 /// Which way of making a small module the folder holds, beside the bake that it was made of: a module made another way
 /// is made again.
-constexpr std::string_view kMadeAs = "keyed-grey-latin";
+constexpr std::string_view kMadeAs = "keyed-grey-latin-short";
 
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -146,6 +147,34 @@ std::optional<std::string> smallPixelFont(const std::string& font) {
     return small;
 }
 
+/// The sounds keep this much of their samples at most, a tenth of a second or so: the game plays them, and no test
+/// listens to how long.
+constexpr uint32_t kKeptSoundBytes = 4096;
+
+/// The sound with its chunks up to its samples as they are, and the first of its samples alone; none where it does not
+/// read as one, or is short already.
+std::optional<std::string> shortSound(const std::string& sound) {
+    if (sound.size() < 12 || !sound.starts_with("RIFF") || sound.compare(8, 4, "WAVE") != 0) return std::nullopt;
+    uint32_t blockAlign = 1;
+    for (size_t at = 12; at + 8 <= sound.size();) {
+        const uint32_t length = little32(sound, at + 4);
+        if (sound.compare(at, 4, "fmt ") == 0 && length >= 16 && at + 22 <= sound.size())
+            blockAlign =
+                std::max<uint32_t>(1, static_cast<uint8_t>(sound[at + 20]) | static_cast<uint8_t>(sound[at + 21]) << 8);
+        if (sound.compare(at, 4, "data") != 0) {
+            at += 8 + size_t{length} + (length & 1);
+            continue;
+        }
+        const uint32_t kept = kKeptSoundBytes / blockAlign * blockAlign;
+        if (length <= kept || at + 8 + kept > sound.size()) return std::nullopt;
+        std::string small = sound.substr(0, at + 8 + kept);
+        putLittle(small, at + 4, kept, 4);
+        putLittle(small, 4, static_cast<uint32_t>(small.size() - 8), 4);
+        return small;
+    }
+    return std::nullopt;
+}
+
 /// What tells one bake of the variant from another: each file's path, size and time of change.
 std::string bakeOf(const fs::path& content) {
     std::string files;
@@ -159,9 +188,10 @@ std::string bakeOf(const fs::path& content) {
 void make(const fs::path& content, const fs::path& into) {
     // Links to the bake's files, which no test writes; the pictures that are rewritten are files of their own.
     fs::copy(content, into, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-    std::vector<fs::path> pictures, fonts;
+    std::vector<fs::path> pictures, fonts, sounds;
     for (const auto& entry : fs::recursive_directory_iterator(into / "modules")) {
         const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with(".wav")) sounds.push_back(entry.path());
         if (entry.is_regular_file() && (name.ends_with(".TTF") || name.ends_with(".ttf") ||
                                         (name.ends_with(".bin") && entry.path().parent_path().filename() == "fonts")))
             fonts.push_back(entry.path());
@@ -176,6 +206,12 @@ void make(const fs::path& content, const fs::path& into) {
         if (!small) continue;
         fs::remove(picture);
         std::ofstream(picture, std::ios::binary | std::ios::trunc) << *small;
+    }
+    for (const fs::path& sound : sounds) {
+        const std::optional<std::string> small = shortSound(readWhole(sound));
+        if (!small) continue;
+        fs::remove(sound);
+        std::ofstream(sound, std::ios::binary | std::ios::trunc) << *small;
     }
     for (const fs::path& font : fonts) {
         const std::optional<std::string> small =
