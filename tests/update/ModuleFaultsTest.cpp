@@ -307,8 +307,7 @@ protected:
 };
 
 TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithItsSavesKept) {
-    acceptAndOpenTheModule();
-    download();
+    installAndOpenTheModule();
     const fs::path save = fs::path(engine::FileUtils::getWritablePath()) / "lantern_Sav1.LM";
     writeWhole(save, "the player's own save");
     const std::string whole = readWhole(featureFile());
@@ -324,7 +323,10 @@ TEST_F(ModuleFaults, AModuleThatCannotStartIsToldInTheHallAndOfferedAgainWithIts
         {"a feature file that names a folder outside", [] { writeWhole(featureFile(), R"({"GamePath": "../x"})"); }},
         // Each of these still starts, and its saves read as damaged or stop at a missing scene.
         {"a byte of the constants changed", [] { flipAByte(gameFolder() / "json/const.json"); }},
-        {"the constants cut short", [] { fs::resize_file(gameFolder() / "json/const.json", 100); }},
+        {"the constants cut short",
+         [] {
+             writeWhole(gameFolder() / "json/const.json", readWhole(gameFolder() / "json/const.json").substr(0, 100));
+         }},
         {"a battle's scene removed", [] { fs::remove(gameFolder() / "Scenes/S_00.eex_new"); }},
         // A record that lists none of the files, or not those that the start reads first, would check nothing.
         {"a record of no files", [] { writeWhole(folder() / "files.record", "0\n"); }},
