@@ -10,9 +10,19 @@ cd "$folder"
 
 server=
 game=
+# Signals a program of this script's only while it still runs: the id of one that has ended may be another's by now,
+# as another test's game.
+running() {
+    local ids
+    ids=$(jobs -pr)
+    [[ -n $1 ]] && grep -qx "$1" <<<"$ids"
+}
+end_running() {
+    ! running "$2" || kill "$1" "$2" 2>/dev/null || true
+}
 finish() {
-    [[ -z $game ]] || kill -KILL "$game" 2>/dev/null || true
-    [[ -z $server ]] || kill "$server" 2>/dev/null || true
+    end_running -KILL "$game"
+    end_running -TERM "$server"
     wait 2>/dev/null || true
 }
 trap finish EXIT
@@ -70,6 +80,11 @@ for screen in 1350x600 1024x768; do
     fi
 
     # SIGTERM ends the game while its message window shows.
+    if ! running "$game"; then
+        cat "log-$screen.txt"
+        echo "$screen: the game ended before SIGTERM, while its message window showed" >&2
+        exit 1
+    fi
     kill -TERM "$game"
     wait "$game" 2>/dev/null || true
     game=
@@ -77,7 +92,7 @@ for screen in 1350x600 1024x768; do
     while xwininfo -root -tree 2>/dev/null | grep -q '"qvgame"'; do
         sleep 0.1
     done
-    kill "$server" 2>/dev/null || true
+    end_running -TERM "$server"
     wait "$server" 2>/dev/null || true
     server=
 done
