@@ -960,9 +960,10 @@ TEST_F(Saves, ACopyRefusedForGoodWaitsNoLonger) {
 
 // The save stands on this device once it is written, and its cloud copy goes behind the player's back: however late
 // the service answers the copy, no spinner holds the taps of the scene meanwhile.
-/// How long the tests that play on while a copy is out hold its late answer: long enough for a list to open on a
-/// loaded machine, short of the game's time-out.
-constexpr std::chrono::seconds kCopyHeld{8};
+/// How long the tests that play on while a copy is out hold its late answer: past any run, since each lets it go once
+/// it has seen what it looks for. Held so, the game counts the call's time-out on its own clock, which the test's
+/// ticks move, however slowly the machine runs them.
+constexpr std::chrono::hours kCopyHeld{24};
 
 TEST_F(Saves, ACopyAnsweredLateHoldsNoTaps) {
     StoreManager* store = StoreManager::getInstance();
@@ -1606,6 +1607,18 @@ TEST_F(Saves, RecordsReadBeforeTheCopyWasTakenGiveWayToItsAnswer) {
     support::waitUntil([&] { return service().received("/cloudsave/getCloud").size() != lists; },
                        std::chrono::milliseconds(1), [] { engine::Director::getInstance()->tick(); });
     ASSERT_EQ(store->waitingSlots(), std::set<int>{1}) << "the copy, out as the records were asked for";
+    // The copy's answer comes first, and then the records read before it was taken.
+    service().sendSlowAnswersNow(kCopy);
+    support::waitUntil([&] { return store->waitingSlots().empty(); }, std::chrono::milliseconds(1),
+                       [] { engine::Director::getInstance()->tick(); });
+    std::atomic<bool> listed = false;
+    service().hearAnswers([&](const std::string& path, service::Store&) {
+        if (path == "/cloudsave/getCloud") listed = true;
+    });
+    service().sendSlowAnswersNow("/cloudsave/getCloud");
+    // Answered, it is held no more, and the play's steps wait for the game to take it.
+    support::waitUntil([&] { return listed.load(); });
+    service().hearAnswers({});
     play("wait-for img_zb\nwait 30");
     service().setHandler("/cloudsave/getCloud", {});
     support::answerNormally(service(), "/cloudsave/getCloud");

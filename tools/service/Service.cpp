@@ -484,10 +484,19 @@ void Service::serve(const httplib::Request& incoming, std::string body, httplib:
                 }
                 stopping_.notify_all();
             });
-        stopping_.wait_for(lock, slowWait_, [this, sendNow, sent = slowAnswersSent_] {
-            return isStopping_ || slowAnswersSent_ != sent || *sendNow;
-        });
-        if (told) tellSlowAnswer(incoming, {});
+        else
+            // A wait of the test's own is held on purpose, until the test lets it go, as a stall is.
+            tellHold(incoming, true);
+        stopping_.wait_for(
+            lock, slowWait_,
+            [this, sendNow, &request, sent = slowAnswersSent_, sentTo = entryFor(slowAnswersSentTo_, request.path)] {
+                return isStopping_ || slowAnswersSent_ != sent ||
+                       entryFor(slowAnswersSentTo_, request.path) != sentTo || *sendNow;
+            });
+        if (told)
+            tellSlowAnswer(incoming, {});
+        else
+            tellHold(incoming, false);
     }
     const std::string path = request.path;
     const bool answers = fault == Fault::None || fault == Fault::Slow || fault == Fault::Lost ||
@@ -655,10 +664,13 @@ void Service::setSlowAnswersWait(std::chrono::milliseconds wait) {
     slowWait_ = wait;
 }
 
-void Service::sendSlowAnswersNow() {
+void Service::sendSlowAnswersNow(const std::string& path) {
     {
         const std::scoped_lock lock(mutex_);
-        ++slowAnswersSent_;
+        if (path.empty())
+            ++slowAnswersSent_;
+        else
+            ++slowAnswersSentTo_[path];
     }
     stopping_.notify_all();
 }

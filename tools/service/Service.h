@@ -63,11 +63,13 @@ public:
     using AnswerHearer = std::function<void(const std::string& path, Store& store)>;
     void hearAnswers(AnswerHearer hearer);
     /// How long a slow answer waits before it goes: a second unless a test needs its answer held longer, as one that
-    /// plays on while it waits, whose ticks take what the machine gives them. It stays short of the game's time-out.
+    /// plays on while it waits. A wait of the test's own is a hold on purpose, which its client is told of, as of a
+    /// stall: a client of this process counts its time-out on the game's clock meanwhile, whose ticks go on without it.
+    /// A test that holds an answer until it lets it go sets a wait past any run.
     void setSlowAnswersWait(std::chrono::milliseconds wait);
-    /// Lets every slow answer that waits now go at once, as if its wait were over: a test that has seen what it looks
-    /// for while an answer is out needn't wait out the rest of it.
-    void sendSlowAnswersNow();
+    /// Lets every slow answer that waits now go at once, as if its wait were over, or those of `path` alone: a test
+    /// that has seen what it looks for while an answer is out needn't wait out the rest of it.
+    void sendSlowAnswersNow(const std::string& path = {});
     /// Answers with this in place of the endpoint's own handler; an empty one puts that back.
     void setHandler(const std::string& path, Routes::Handler handler);
     /// Every reply's body passes through this before it goes out; an empty one sends them as they are.
@@ -123,6 +125,8 @@ private:
     std::chrono::milliseconds slowWait_{std::chrono::seconds(1)};
     /// Counts the calls of `sendSlowAnswersNow`: a slow answer goes once it has moved from what it was as it began.
     size_t slowAnswersSent_ = 0;
+    /// The same, of the calls with a path named.
+    std::map<std::string, size_t> slowAnswersSentTo_;
     std::map<std::string, Routes::Handler> replacements_;
     std::function<void(const std::string& path, std::string& body)> replyFilter_;
     std::deque<Request> received_;

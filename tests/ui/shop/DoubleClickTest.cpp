@@ -75,8 +75,9 @@ TEST_P(DoubleClickInAWindow, BuysOnce) {
     fs::copy(data.path(), next.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
     // The answer waits until the game has dealt with the second click, which it then either sent, or kept back as the
-    // purchase that is still out: on a busy machine as on a quiet one, the second click comes while the first is out.
-    service().setSlowAnswersWait(8s);
+    // purchase that is still out, and the test lets it go: on a busy machine as on a quiet one, the second click comes
+    // while the first is out. The wait is past any run, so that only the test ends it.
+    service().setSlowAnswersWait(24h);
     service().setFault(door.path, service::Service::Fault::Slow);
     const size_t sentBefore = service().received(door.path).size();
 
