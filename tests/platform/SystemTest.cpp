@@ -16,6 +16,7 @@
 #include "platform/engine/net/Downloader.h"
 #include "platform/engine/net/HttpClient.h"
 #include "platform/engine/system/Base64.h"
+#include "platform/engine/system/Clock.h"
 #include "platform/engine/system/FileUtils.h"
 #include "platform/engine/system/Log.h"
 #include "platform/engine/system/Random.h"
@@ -561,6 +562,64 @@ TEST_F(System, ACancelOrTheShutDownEndsATransferWhosePeerIsSilentAtOnce) {
     {
         const std::scoped_lock lock(mutex);
         EXPECT_FALSE(answer) << "the peer answered";
+        answer = true;
+    }
+    changed.notify_all();
+    server.stop();
+}
+
+// A request that its peer holds on purpose times out on the driven clock of a headless run, whose ticks go on
+// meanwhile; the tick that moves the clock past its time-out waits for it, and ends it at once. Its look here is longer
+// than any run, so a transfer that met its time-out only at its next look would hold the test until CTest ends it.
+// The request is sent on to where the peer holds it, over the connection that its first answer came on, so that the
+// transfer knows its connection as the hold begins; nor would the timer of its connection end the wait sooner.
+TEST_F(System, AHeldRequestTimesOutAsTheDrivenClockPassesItsTimeOut) {
+    HttpClient::lookAtSilenceEvery(std::chrono::hours(24));
+    struct LookAgainEverySecond {
+        ~LookAgainEverySecond() { HttpClient::lookAtSilenceEvery(std::chrono::seconds(1)); }
+    } lookAgain;
+    Clock::drive(1'750'000'000);
+    httplib::Server server;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool answer = false;
+    server.Get("/held", [&](const httplib::Request& in, auto& out) {
+        HttpClient::peerHolds(in.remote_port, in.local_port, true);
+        std::unique_lock lock(mutex);
+        holding = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return answer; });
+        HttpClient::peerHolds(in.remote_port, in.local_port, false);
+        out.set_content("late", "text/plain");
+    });
+    server.Get("/moved", [](const auto&, auto& out) { out.set_redirect("/held"); });
+    const std::string host = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    const std::jthread listener([&] { server.listen_after_bind(); });
+
+    std::vector<std::string> heard;
+    const int64_t sent = Clock::steadyMillis();
+    HttpClient::send({.url = host + "/moved", .connectTimeoutSeconds = 24 * 3600, .readTimeoutSeconds = 1},
+                     [&](const HttpResponse& response) { heard.push_back(response.error); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return holding; });
+    }
+    // Until the clock reaches its time-out the ticks go on without it; the last of these leaves it short by a tick.
+    while (Clock::steadyMillis() + 1000 / Clock::kTicksPerSecond + 1 < sent + 1000) {
+        Clock::tick();
+        settle();
+    }
+    EXPECT_TRUE(heard.empty());
+    while (heard.empty()) {
+        Clock::tick();
+        settle();
+    }
+    EXPECT_THAT(heard, ElementsAre("timed out"));
+    EXPECT_GE(Clock::steadyMillis(), sent + 1000);
+
+    {
+        const std::scoped_lock lock(mutex);
         answer = true;
     }
     changed.notify_all();

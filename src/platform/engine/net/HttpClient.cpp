@@ -162,7 +162,8 @@ public:
             c.appendItem(headers.get(), header.c_str());
         }
         if (!handle || !multi) return fail("out of memory");
-        // Its waits for the peer end at once as it is given up or the pool stops; both let go before the multi goes.
+        // Its waits for the peer end at once as it is given up, as the pool stops and as a hold on the driven clock
+        // runs out; all let go before the multi goes.
         const Wakers wakers(*this, c, multi.get());
 
         library_ = &c;
@@ -191,17 +192,18 @@ public:
     }
 
 private:
-    /// While it lives, a cancel of the transfer's request and the pool's shut-down wake the transfer's wait.
+    /// While it lives, a cancel of the transfer's request, the pool's shut-down and the tick that moves the driven
+    /// clock past the time-out of a hold wake the transfer's wait.
     class Wakers {
     public:
         Wakers(const Transfer& transfer, const Curl& c, CURLM* multi)
             : cancellation_(transfer.response_->request.cancelled) {
             const auto wake = [&c, multi] { c.multiWakeup(multi); };
             if (cancellation_) waker_ = cancellation_->wakeOnCancel(wake);
-            MainThread::wakeOnShutDown(wake);
+            MainThread::wakeWith(wake);
         }
         ~Wakers() {
-            MainThread::wakeOnShutDown(nullptr);
+            MainThread::wakeWith(nullptr);
             if (cancellation_) cancellation_->forget(waker_);
         }
         Wakers(const Wakers&) = delete;
@@ -212,8 +214,9 @@ private:
         uint64_t waker_ = 0;
     };
 
-    /// Runs the transfer to its end as the library's own perform would, but waits for the peer in a way that a cancel
-    /// and the pool's shut-down wake, so that the transfer ends as they come rather than at its next look.
+    /// Runs the transfer to its end as the library's own perform would, but waits for the peer in a way that a cancel,
+    /// the pool's shut-down and the end of a hold wake, so that the transfer ends as they come rather than at its next
+    /// look.
     CURLcode perform(const Curl& c, CURLM* multi, CURL* easy) {
         if (c.multiAdd(multi, easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
         CURLcode result = CURLE_OK;
@@ -229,7 +232,7 @@ private:
                 break;
             }
             // As the progress callback would answer at its next call, which a wait that was woken need not make.
-            if (MainThread::isShuttingDown() || isCancelled()) {
+            if (MainThread::isShuttingDown() || isCancelled() || heldPastItsTimeOut()) {
                 result = CURLE_ABORTED_BY_CALLBACK;
                 break;
             }
@@ -375,6 +378,12 @@ private:
             library_->getInfo(handle_, CURLINFO_PRIMARY_PORT, &peer) != CURLE_OK || local == 0 || peer == 0)
             return {};
         return {local, peer};
+    }
+
+    /// Whether its peer holds it on purpose and the driven clock has passed its time-out.
+    bool heldPastItsTimeOut() const {
+        const std::scoped_lock lock(holds().mutex);
+        return held_ && Clock::steadyMillis() >= givesUpAt();
     }
 
     /// Whether the peer has been silent for longer than the request allows. The machine's seconds of a hold on

@@ -86,8 +86,8 @@ public:
     /// The limit that `limitTimeouts` set, 0 for none.
     static int timeoutsLimit();
     /// How often a transfer whose peer sends nothing looks at its time-out: every second, as the transfer library's
-    /// own wait does. A cancel and the pool's shut-down end such a wait at once whatever this is; a test that shows so
-    /// sets it past any time that the test runs.
+    /// own wait does. A cancel, the pool's shut-down and a held request's time-out on the driven clock end such a wait
+    /// at once whatever this is; a test that shows so sets it past any time that the test runs.
     static void lookAtSilenceEvery(std::chrono::milliseconds look);
 
     /// A peer in this process that holds a call on purpose, as a test's stand-in service that answers late or not at

@@ -50,6 +50,7 @@ public:
             std::vector<uint64_t> waited;
             changed_.wait(lock, [&] {
                 waited = waitedFor();
+                wakeHeldPastTheirTime(waited);
                 return std::ranges::all_of(waited, [this](uint64_t work) { return answersLate_.contains(work); });
             });
             // What is left waits for the rest to be done, which it is: each is told so once, with no lock held, as
@@ -90,7 +91,7 @@ public:
         changed_.notify_all();
     }
 
-    void wakeOnStop(MainThread::Job wake) {
+    void wakeWith(MainThread::Job wake) {
         const std::scoped_lock lock(mutex_);
         if (!currentTicket_) return;
         if (wake)
@@ -122,6 +123,7 @@ public:
         heldUntil_.clear();
         answersLate_.clear();
         wakes_.clear();
+        wokenFor_.clear();
         takeReady();
         stopping = false;
     }
@@ -151,6 +153,17 @@ private:
         return waited;
     }
 
+    /// Wakes the work among `waited` whose hold has run out on the driven clock, once for each time that it was held
+    /// until: it gives its peer up then, and would otherwise see so only at its next look while the tick waits for it.
+    void wakeHeldPastTheirTime(const std::vector<uint64_t>& waited) {
+        for (const uint64_t work : waited) {
+            const auto held = heldUntil_.find(work);
+            const auto wake = wakes_.find(work);
+            if (held == heldUntil_.end() || wake == wakes_.end()) continue;
+            if (std::exchange(wokenFor_[work], held->second) != held->second) wake->second();
+        }
+    }
+
     void serve() {
         std::unique_lock lock(mutex_);
         while (true) {
@@ -167,6 +180,7 @@ private:
             heldUntil_.erase(task.ticket);
             answersLate_.erase(task.ticket);
             wakes_.erase(task.ticket);
+            wokenFor_.erase(task.ticket);
             ready_.insert(completions_.extract(task.ticket));
             changed_.notify_all();
         }
@@ -184,8 +198,10 @@ private:
     std::map<uint64_t, int64_t> heldUntil_;
     /// Work whose peer answers it once the work beside it is done, and how to have it answer now.
     std::map<uint64_t, MainThread::Job> answersLate_;
-    /// Work that waits for its peer, and how to end its wait at once as the pool stops.
+    /// Work that waits for its peer, and how to end its wait at once as the pool stops or its hold runs out.
     std::map<uint64_t, MainThread::Job> wakes_;
+    /// Work woken as its hold ran out, and the time on the driven clock that it was held until then.
+    std::map<uint64_t, int64_t> wokenFor_;
     std::vector<std::jthread> workers_;
     bool taking_ = true;
     static thread_local std::optional<uint64_t> currentTicket_;
@@ -240,8 +256,8 @@ bool MainThread::holdsWorkOff() {
     return dispatcher().holdsWorkOff();
 }
 
-void MainThread::wakeOnShutDown(Job wake) {
-    dispatcher().wakeOnStop(std::move(wake));
+void MainThread::wakeWith(Job wake) {
+    dispatcher().wakeWith(std::move(wake));
 }
 
 void MainThread::shutDown() {

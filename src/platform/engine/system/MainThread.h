@@ -45,10 +45,10 @@ public:
     /// Whether work that its peer holds is under way.
     static bool holdsWorkOff();
     /// Called by background work on its own thread as it begins to wait for what only its peer would end soon, as a
-    /// transfer waits for its peer's bytes: `shutDown` calls `wake` on its own thread, with a lock held, so that the
-    /// work gives up at once rather than at its next look. An empty one forgets it, as the work must before what
-    /// `wake` touches goes.
-    static void wakeOnShutDown(Job wake);
+    /// transfer waits for its peer's bytes: `shutDown`, and the headless tick whose driven clock reaches the time that
+    /// `heldUntil` named for the work, call `wake` on their own thread, with a lock held, so that the work gives up
+    /// at once rather than at its next look. An empty one forgets it, as the work must before what `wake` touches goes.
+    static void wakeWith(Job wake);
 
     /// Ends the background work and forgets the jobs that have not run.
     static void shutDown();
