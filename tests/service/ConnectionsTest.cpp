@@ -361,13 +361,14 @@ bool endedWell(int status) {
 
 // It ends well, though they never send their requests whole and no deadline closes them before the test's time-out
 // does, and the account that it made for a player while they held on is in its folder for the next service. A service
-// whose end waited for them would never end, and the test's time-out ends it: the test waits for the end however long
-// a loaded machine takes.
+// whose end waited for them would never end, since the stop's own patience is as long, and the test's time-out ends
+// it: the test waits for the end however long a loaded machine takes.
 TEST(ServiceProgram, EndsAtSigtermWhileIdleAndTricklingClientsHoldOn) {
     const support::TempDir folder;
     const fs::path data = folder.path() / "service";
     Program program(data, {}, {}, Program::Await::Address,
-                    {"--request-deadline", std::to_string(kDayForARequest.count())});
+                    {"--request-deadline", std::to_string(kDayForARequest.count()), "--stop-patience",
+                     std::to_string(kDayForARequest.count())});
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
     const Crowd crowd(portOf(program.address()), kIdle, kTrickling, kFastTrickle);
     ASSERT_TRUE(crowd.allConnected());
@@ -435,13 +436,16 @@ void buyUntilStopped(const std::string& address, Purchases& purchases, std::stop
     }
 }
 
-// The calls that it has read whole are answered before it ends, one at a time as every call is, and a second after
-// the signal it ends all the same; every purchase that it answered as made is paid in its folder for the next
-// service, whichever way it ended. A service that answered on would never end, as the buyers call again and again.
+// The calls that it has read whole are answered before it ends, one at a time as every call is, and it ends once they
+// are; every purchase that it answered as made is paid in its folder for the next service. The stop has a day's
+// patience, where the program's own would end it as a failure a second after the signal, which a loaded machine may
+// take: a service that answered on would never end, as the buyers call again and again, and the test's time-out ends
+// it.
 TEST(ServiceProgram, EndsAtSigtermWhileAHundredClientsBuyAndKeepsEveryPurchaseItAnswered) {
     const support::TempDir folder;
     const fs::path data = folder.path() / "service";
-    Program program(data, support::contentDir("classic"));
+    Program program(data, support::contentDir("classic"), {}, Program::Await::Address,
+                    {"--stop-patience", std::to_string(kDayForARequest.count())});
     ASSERT_FALSE(program.address().empty()) << "the service printed no address";
     Purchases purchases;
     {

@@ -14,7 +14,7 @@
 namespace {
 
 /// How long SIGTERM waits for the calls under way.
-constexpr std::chrono::seconds kPatience{1};
+constexpr std::chrono::milliseconds kPatience{1000};
 
 }  // namespace
 
@@ -49,6 +49,12 @@ int main(int argc, char** argv) {
                    "Milliseconds that a connection has to send its request whole, however often it sends a byte")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    // As long as a test of its end needs, which waits for the stop itself rather than for a second.
+    int64_t patienceMs = kPatience.count();
+    app.add_option("--stop-patience", patienceMs,
+                   "Milliseconds that SIGTERM waits for the calls under way before it cuts them")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     turns.turn = std::chrono::milliseconds(turnMs);
     turns.rotationWait = std::chrono::milliseconds(rotationWaitMs);
@@ -73,15 +79,19 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int heard = 0;
     sigwait(&endings, &heard);
-    // A client that trickles its request faster than the read timeout would hold its worker, and so the end, for as
-    // long as it likes. Past this the service ends as a kill would end it, which loses nothing: each call writes what
-    // it changed in one step at its end.
+    // The stop closes the connections still sending their requests and waits for the calls that it has read whole.
+    // Past the patience the service ends as a kill would end it, which loses nothing that it kept: each call writes
+    // what it changed in one step at its end. The calls that it cut go unanswered, and its status says that the stop
+    // did not finish.
     std::promise<void> stopped;
     std::future<void> done = stopped.get_future();
     std::jthread stopping([&] {
         service.stop();
         stopped.set_value();
     });
-    if (done.wait_for(kPatience) != std::future_status::ready) std::_Exit(EXIT_SUCCESS);
+    if (done.wait_for(std::chrono::milliseconds(patienceMs)) != std::future_status::ready) {
+        fmt::print(stderr, "qvservice: calls still under way {} ms after the signal were cut\n", patienceMs);
+        std::_Exit(EXIT_FAILURE);
+    }
     return EXIT_SUCCESS;
 }
