@@ -3,6 +3,7 @@
 # display of a wide screen and of a 4:3 one. It stays within the screen, and SIGTERM ends the game while it shows.
 set -euo pipefail
 build=$(realpath "$1")
+source "$(cd "$(dirname "$0")" && pwd)/jobs.sh"
 folder=$build/window-message
 rm -rf "$folder"
 mkdir -p "$folder"
@@ -10,16 +11,6 @@ cd "$folder"
 
 server=
 game=
-# Signals a program of this script's only while it still runs: the id of one that has ended may be another's by now,
-# as another test's game.
-running() {
-    local ids
-    ids=$(jobs -pr)
-    [[ -n $1 ]] && grep -qx "$1" <<<"$ids"
-}
-end_running() {
-    ! running "$2" || kill "$1" "$2" 2>/dev/null || true
-}
 finish() {
     end_running -KILL "$game"
     end_running -TERM "$server"

@@ -3,6 +3,7 @@
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/jobs.sh"
 folder=$build/window
 rm -rf "$folder"
 mkdir -p "$folder"
@@ -13,16 +14,6 @@ cd "$folder"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
 server=$!
 game=
-# Signals a program of this script's only while it still runs: the id of one that has ended may be another's by now,
-# as another test's game.
-running() {
-    local ids
-    ids=$(jobs -pr)
-    [[ -n $1 ]] && grep -qx "$1" <<<"$ids"
-}
-end_running() {
-    ! running "$2" || kill "$1" "$2" 2>/dev/null || true
-}
 finish() {
     end_running -TERM "$game"
     end_running -TERM "$server"
