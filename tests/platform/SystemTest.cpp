@@ -517,7 +517,8 @@ TEST_F(System, AHeadlessWaitLetsGoOfATransferThatThePlayerMayGiveUpOnceItsPeerKe
 // it at once. Its look here is longer than any run, so a transfer that met either only at its next look would hold
 // the test until CTest ends it; the peer has its request all along and never answers it. The request is sent on to
 // where the peer holds it, over the connection that its first answer came on, as no timer of a connection that is
-// being made would end the wait sooner.
+// being made would end the wait sooner; its time-out to connect is as long as its silence's, as the library wakes the
+// wait at it over a connection that it had already too.
 TEST_F(System, ACancelOrTheShutDownEndsATransferWhosePeerIsSilentAtOnce) {
     HttpClient::lookAtSilenceEvery(std::chrono::hours(24));
     struct LookAgainEverySecond {
@@ -546,14 +547,19 @@ TEST_F(System, ACancelOrTheShutDownEndsATransferWhosePeerIsSilentAtOnce) {
     std::vector<std::string> heard;
     const auto hear = [&](const HttpResponse& response) { heard.push_back(response.error); };
     auto cancelled = std::make_shared<Cancellation>();
-    HttpClient::send({.url = host + "/moved", .readTimeoutSeconds = 24 * 3600, .cancelled = cancelled}, hear);
+    HttpClient::send({.url = host + "/moved",
+                      .connectTimeoutSeconds = 24 * 3600,
+                      .readTimeoutSeconds = 24 * 3600,
+                      .cancelled = cancelled},
+                     hear);
     askedFor(1);
     cancelled->cancel();
     settle();
     EXPECT_THAT(heard, ElementsAre("cancelled"));
 
     // The pool's end forgets what the transfer would have answered.
-    HttpClient::send({.url = host + "/moved", .readTimeoutSeconds = 24 * 3600}, hear);
+    HttpClient::send({.url = host + "/moved", .connectTimeoutSeconds = 24 * 3600, .readTimeoutSeconds = 24 * 3600},
+                     hear);
     askedFor(2);
     MainThread::shutDown();
     MainThread::drain();
