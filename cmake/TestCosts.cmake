@@ -11,7 +11,8 @@ function(qv_test_costs)
         "^HallPackages\\.AHoardOfOlderAccounts" 8
         "^HostileClientFuzz\\.EveryRouteRefuses" 72
         "^HostileClientFuzz\\." 19
-        "^bench\\.runs$" 78
+        "^bench\\.service$" 50
+        "^bench\\.runs$" 25
         # The module's download, install and checks, case after case.
         "^ModuleFaults\\.AVersionWhoseTablesHoldWrongValues" 15
         "^Editions/SealedModule\\." 12
